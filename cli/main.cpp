@@ -1,0 +1,13 @@
+// tarvel-report: prints the exercise and its answer for the given field texts.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "regional.h"
+#include "report_command.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    return tarvel::RunReportCommand(arguments, tarvel::RegionalDecimalSeparator(), std::cout,
+                                    std::cerr);
+}

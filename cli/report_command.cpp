@@ -1,0 +1,110 @@
+#include "report_command.h"
+
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <utility>
+
+#include "consumption.h"
+#include "error.h"
+#include "input_set.h"
+#include "report.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Использование: tarvel-report [ПОЛЕ=ТЕКСТ]...\n"
+    "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
+    "текст задачи и ответ, как окно программы после нажатия OK.\n"
+    "\n"
+    "Поля (в скобках начальный текст):\n"
+    "  LabeledEdit2  машин в день (125)\n"
+    "  LabeledEdit1  масла на машину, л (1,25)\n"
+    "  Label_D       дневное потребление D, л (по умолчанию 1,25 x 125)\n"
+    "  Label_h       хранение 1 л в день, $ (0,02)\n"
+    "  Label_K       размещение заказа, $ (20)\n"
+    "  Label_L       срок выполнения заказа, дней (2)\n"
+    "  Label_c1      цена 1 л без скидки, $ (3)\n"
+    "  Label_c2      цена 1 л со скидкой, $ (2,5)\n"
+    "  Label_q       порог скидки, л (1000)\n"
+    "Изменение LabeledEdit1 или LabeledEdit2 пересчитывает Label_D.\n"
+    "Десятичный разделитель берётся из региональных настроек (LC_ALL, LC_NUMERIC,\n"
+    "LANG); без них - запятая.\n"
+    "\n"
+    "Код возврата: 0 - ответ получен, 1 - было сообщение об ошибке в данных,\n"
+    "2 - неверный вызов.\n";
+
+class StreamSink : public LineSink {
+public:
+    explicit StreamSink(std::ostream& out) : out_(out) {}
+    void Clear() override {}
+    void Append(const std::string& line) override { out_ << line << '\n'; }
+
+private:
+    std::ostream& out_;
+};
+
+// Runs the daily consumption rule as the change handler of `changed` would;
+// a failure is reported and leaves Label_D as it was.
+bool RunConsumptionRule(TextInputSet& inputs, Field changed, const std::string& separator,
+                        std::ostream& err) {
+    try {
+        if (auto derived = DailyConsumption(inputs, changed, separator)) {
+            inputs.SetText(Field::Label_D, std::move(*derived));
+        }
+        return true;
+    } catch (const Error& error) {
+        err << DisplayedMessage(error.Message()) << '\n';
+        return false;
+    }
+}
+
+}  // namespace
+
+int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator,
+                     std::ostream& out, std::ostream& err) {
+    std::vector<std::pair<Field, std::string>> assignments;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            out << kUsage;
+            return kExitOk;
+        }
+        const auto equals = argument.find('=');
+        const std::optional<Field> field =
+            equals == std::string::npos ? std::nullopt
+                                        : FieldByName(std::string_view(argument).substr(0, equals));
+        if (!field) {
+            err << "tarvel-report: неизвестный аргумент «" << argument.substr(0, 200)
+                << (argument.size() > 200 ? "…" : "") << "»\n"
+                << kUsage;
+            return kExitUsage;
+        }
+        assignments.emplace_back(*field, argument.substr(equals + 1));
+    }
+
+    // The window's start-up state: the initial texts, with Label_D derived
+    // from them as the start-up run of the rule does.
+    TextInputSet inputs;
+    bool ruleFailed = !RunConsumptionRule(inputs, Field::LabeledEdit2, separator, err);
+
+    for (auto& [field, text] : assignments) {
+        inputs.SetText(field, std::move(text));
+        if (field == Field::LabeledEdit1 || field == Field::LabeledEdit2) {
+            ruleFailed |= !RunConsumptionRule(inputs, field, separator, err);
+        }
+    }
+
+    StreamSink sink(out);
+    try {
+        WriteReport(inputs, separator, sink);
+    } catch (const Error& error) {
+        out.flush();
+        err << DisplayedMessage(error.Message()) << '\n';
+        return kExitError;
+    }
+    return ruleFailed ? kExitError : kExitOk;
+}
+
+}  // namespace tarvel

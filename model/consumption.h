@@ -1,0 +1,20 @@
+// The daily consumption rule: D = oil per car x cars per day, kept up to
+// date whenever either source field changes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "input_set.h"
+
+namespace tarvel {
+
+// The new text of Label_D after `changed` (LabeledEdit1 or LabeledEdit2)
+// changed, or nothing when the changed field is empty (Label_D then keeps
+// its text). Reads LabeledEdit1, then LabeledEdit2; throws Error when
+// either does not convert, and Label_D must then keep its text too.
+std::optional<std::string> DailyConsumption(const InputSet& inputs, Field changed,
+                                            std::string_view separator);
+
+}  // namespace tarvel

@@ -1,0 +1,95 @@
+#include "price_break.h"
+
+#include "number.h"
+
+namespace tarvel {
+
+using namespace ext;
+
+PriceBreakModel::PriceBreakModel(const InputSet& inputs, std::string separator)
+    : inputs_(inputs), separator_(std::move(separator)) {}
+
+Extended PriceBreakModel::Read(Field field) const {
+    return ParseNumber(inputs_.Text(field), separator_);
+}
+
+double PriceBreakModel::EconomicQuantity() const {
+    Extended x = Mul(Read(Field::Label_K), 2);
+    x = Mul(Read(Field::Label_D), x);
+    x = Div(x, Read(Field::Label_h));
+    return ToDouble(Sqrt(x));
+}
+
+double PriceBreakModel::CostAtEconomicQuantity() const {
+    const Extended c1 = Read(Field::Label_c1);
+    const Extended u = Mul(Read(Field::Label_D), c1);
+
+    const Extended k = Read(Field::Label_K);
+    Extended v = Mul(Read(Field::Label_D), k);
+    v = Div(v, EconomicQuantity());
+
+    const Extended w = Add(u, v);
+
+    const Extended h = Read(Field::Label_h);
+    Extended x = Mul(EconomicQuantity(), h);
+    x = Div(x, 2);
+
+    return ToDouble(Add(x, w));
+}
+
+ZoneLimitWorking PriceBreakModel::ZoneLimitSteps() const {
+    ZoneLimitWorking r;
+    const Extended a = 1;
+
+    const Extended c2 = Read(Field::Label_c2);
+    Extended u = Mul(Read(Field::Label_D), c2);
+    u = Sub(u, CostAtEconomicQuantity());
+    u = Mul(u, 2);
+    r.b = ToDouble(Div(u, Read(Field::Label_h)));
+
+    Extended k = Mul(Read(Field::Label_K), 2);
+    k = Mul(Read(Field::Label_D), k);
+    r.c = ToDouble(Div(k, Read(Field::Label_h)));
+
+    const Extended bb = Mul(r.b, r.b);
+    r.discriminant = ToDouble(Sub(bb, Mul(Mul(4, a), r.c)));
+
+    const Extended minusB = -static_cast<Extended>(r.b);
+    r.rootPlus = ToDouble(Div(Add(Sqrt(r.discriminant), minusB), Mul(2, a)));
+    r.rootMinus = ToDouble(Div(Sub(minusB, Sqrt(r.discriminant)), Mul(2, a)));
+
+    r.limit = EconomicQuantity() >= r.rootPlus ? r.rootMinus : r.rootPlus;
+    return r;
+}
+
+double PriceBreakModel::ZoneLimit() const { return ZoneLimitSteps().limit; }
+
+std::string PriceBreakModel::ZoneName() const {
+    const double q = ToDouble(Read(Field::Label_q));
+    if (q >= 0 && EconomicQuantity() > q) return std::string(kZone1);
+    if (EconomicQuantity() > q) return std::string(kZone3);  // only for a negative q
+    return std::string(ZoneLimit() > q ? kZone2 : kZone3);
+}
+
+double PriceBreakModel::OrderQuantity() const {
+    const double q = ToDouble(Read(Field::Label_q));
+    const double ym = EconomicQuantity();
+    if (ym > q) return ym;
+    if (ZoneLimit() > q) return q;
+    return EconomicQuantity();
+}
+
+double PriceBreakModel::ReorderPoint() const {
+    const Extended d = Read(Field::Label_D);
+    return ToDouble(Mul(d, Read(Field::Label_L)));
+}
+
+double PriceBreakModel::OrderInterval() const {
+    const Extended d = Read(Field::Label_D);
+    const double y = OrderQuantity();
+    const double r = ReorderPoint();
+    const Extended s = Div(Sub(y, r), d);
+    return static_cast<double>(RoundToInt64(s));
+}
+
+}  // namespace tarvel

@@ -1,0 +1,67 @@
+// The economic order quantity model with one price break.
+//
+// Daily demand D is met from stock; an order costs K, holding a litre for a
+// day costs h, a litre costs c1, or c2 when the order is at least q litres.
+// The daily cost of ordering y litres at price c is c*D + K*D/y + h*y/2.
+//
+// The model keeps nothing: every operation reads the field texts it needs,
+// in a fixed order, at the moment it needs them, and converts them anew.
+// Any operation may throw Error (a text that is not a number, or an
+// arithmetic fault), which ends it and every operation that called it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "extended.h"
+#include "input_set.h"
+
+namespace tarvel {
+
+inline constexpr std::string_view kZone1 = "1 зона";
+inline constexpr std::string_view kZone2 = "2 зона";
+inline constexpr std::string_view kZone3 = "3 зона";
+
+// The quadratic whose larger root is the zone limit Q, with its roots.
+struct ZoneLimitWorking {
+    double b = 0;             // linear coefficient (the leading one is 1)
+    double c = 0;             // constant term, 2KD/h
+    double discriminant = 0;  // b^2 - 4c
+    double rootPlus = 0;      // (sqrt(discriminant) - b) / 2
+    double rootMinus = 0;     // (-b - sqrt(discriminant)) / 2
+    double limit = 0;         // Q: rootPlus, or rootMinus when ym >= rootPlus
+};
+
+class PriceBreakModel {
+public:
+    // The separator is the decimal separator of the regional settings.
+    PriceBreakModel(const InputSet& inputs, std::string separator);
+
+    // ym = sqrt(2KD/h), the economic quantity at one price.
+    double EconomicQuantity() const;
+    // TCU1 = c1*D + K*D/ym + h*ym/2, the daily cost at ym at the full price.
+    double CostAtEconomicQuantity() const;
+    // Q, the larger order size at which the discounted cost equals TCU1.
+    double ZoneLimit() const;
+    // The same computation with its intermediate values.
+    ZoneLimitWorking ZoneLimitSteps() const;
+    // "1 зона" for 0 <= q < ym, "2 зона" for ym <= q < Q, else "3 зона".
+    std::string ZoneName() const;
+    // y: q in zone 2, ym otherwise.
+    double OrderQuantity() const;
+    // R = D*L, the stock level at which to order.
+    double ReorderPoint() const;
+    // t = round((y - R)/D), ties to even, a whole number of days.
+    double OrderInterval() const;
+
+    // Reads a field and converts it (the value is not rounded to double).
+    Extended Read(Field field) const;
+
+    const std::string& Separator() const { return separator_; }
+
+private:
+    const InputSet& inputs_;
+    std::string separator_;
+};
+
+}  // namespace tarvel

@@ -1,0 +1,14 @@
+// The decimal separator of the user's regional settings.
+#pragma once
+
+#include <string>
+
+namespace tarvel {
+
+// The numeric locale of the environment (LC_ALL, then LC_NUMERIC, then
+// LANG), as Qt reads it. Where none is set, or it names the C/POSIX locale
+// (no regional settings at all), the comma, which the program's own Russian
+// texts use. UTF-8, one character.
+std::string RegionalDecimalSeparator();
+
+}  // namespace tarvel

@@ -1,0 +1,26 @@
+// The OK action: the exercise restated with the field texts as typed, then
+// the answer computed by the price-break model.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "input_set.h"
+
+namespace tarvel {
+
+// Where the report's lines go: the window's text area, or a list.
+class LineSink {
+public:
+    virtual ~LineSink() = default;
+    virtual void Clear() = 0;
+    virtual void Append(const std::string& line) = 0;
+};
+
+// Clears the sink and appends the fourteen lines one by one, each as soon
+// as it is built. An Error from the model ends it at once: the lines
+// already appended stay, the failing line and those after it are not
+// written, and the Error propagates to the caller.
+void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& sink);
+
+}  // namespace tarvel

@@ -1,0 +1,33 @@
+#include "key_filter.h"
+
+#include <QKeyEvent>
+#include <QString>
+
+namespace tarvel {
+
+std::u16string TypedCharacters(const QKeyEvent& event) {
+    const int key = event.key();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (key == Qt::Key_Backspace) return u"\b";
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) return u"\r";
+    if (key == Qt::Key_Escape) return u"\x1b";
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) &&
+        key >= Qt::Key_A && key <= Qt::Key_Z) {
+        return std::u16string(1, static_cast<char16_t>(key - Qt::Key_A + 1));
+    }
+    const QString text = event.text();
+    if (text.isEmpty()) return {};
+    const char16_t first = text.at(0).unicode();
+    if (first < 0x20 || first == 0x7f) return {};  // Tab, Delete and the like
+    return text.toStdU16String();
+}
+
+void DecimalFilter(char16_t& key) {
+    if (key != u'\b' && key != u',' && !(key >= u'0' && key <= u'9')) key = 0;
+}
+
+void WholeNumberFilter(char16_t& key) {
+    if (key != u'\b' && !(key >= u'0' && key <= u'9')) key = 0;
+}
+
+}  // namespace tarvel
