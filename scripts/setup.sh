@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what building, testing and running Tarvel need on Debian 12
+# (or a derivative), skipping packages that are already there.
+set -euo pipefail
+
+packages=(
+    g++ cmake make pkg-config
+    qt6-base-dev            # Qt 6 Widgets, Test, and the tools CMake needs
+    libgtest-dev            # GoogleTest for the library tests
+    fonts-dejavu-core       # a font for offscreen window tests
+    fonts-wine              # Wine's Tahoma: the window's own font
+    xvfb x11-utils imagemagick  # tools/screenshot.sh: a real window and its picture
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,192 @@
+// tarvel-report: in process for its logic, as a process for its exit
+// statuses, its streams and the regional separator.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "report_command.h"
+
+namespace tarvel {
+namespace {
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome RunInProcess(std::vector<std::string> arguments, const std::string& separator = ",") {
+    std::ostringstream out, err;
+    const int status = RunReportCommand(arguments, separator, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string Answer(const std::string& out) {  // the four answer lines
+    const auto start = out.find("ОТВЕТ\n");
+    return start == std::string::npos ? "" : out.substr(start + std::string("ОТВЕТ\n").size());
+}
+
+TEST(ReportCommand, StartsFromTheWindowsStartUpState) {
+    const Outcome run = RunInProcess({});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Answer(run.out),
+              "q попадает в следующую зону - 2 зона\n"
+              "Необходимо заказывать 1000 л. масла,\n"
+              "когда уровень запаса понижается до 312,5 л.\n"
+              "Таким образом, необходимо заказывать масло, через 4 суток\n");
+    EXPECT_EQ(run.out.rfind("Автомобильная мастерская", 0), 0u);
+}
+
+TEST(ReportCommand, Assignments) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* answer;
+    } cases[] = {
+        {{"Label_D=187,5"},
+         "q попадает в следующую зону - 2 зона\nНеобходимо заказывать 1000 л. масла,\n"
+         "когда уровень запаса понижается до 375 л.\nТаким образом, необходимо заказывать масло, через 3 суток\n"},
+        {{"Label_q=500"},
+         "q попадает в следующую зону - 1 зона\nНеобходимо заказывать 559,016994374947 л. масла,\n"
+         "когда уровень запаса понижается до 312,5 л.\nТаким образом, необходимо заказывать масло, через 2 суток\n"},
+        // The rule runs on each change of its fields: 2,5 x 125 = 312,5.
+        {{"LabeledEdit1=2,50"},
+         "q попадает в следующую зону - 2 зона\nНеобходимо заказывать 1000 л. масла,\n"
+         "когда уровень запаса понижается до 625 л.\nТаким образом, необходимо заказывать масло, через 1 суток\n"},
+        // ... and after a direct Label_D, a later change derives it again.
+        {{"Label_D=187,5", "LabeledEdit2=150"},
+         "q попадает в следующую зону - 2 зона\nНеобходимо заказывать 1000 л. масла,\n"
+         "когда уровень запаса понижается до 375 л.\nТаким образом, необходимо заказывать масло, через 3 суток\n"},
+        // An emptied source field leaves Label_D as it was.
+        {{"LabeledEdit1=", "Label_q=1000"},
+         "q попадает в следующую зону - 2 зона\nНеобходимо заказывать 1000 л. масла,\n"
+         "когда уровень запаса понижается до 312,5 л.\nТаким образом, необходимо заказывать масло, через 4 суток\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        const Outcome run = RunInProcess(c.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(Answer(run.out), c.answer);
+    }
+}
+
+TEST(ReportCommand, FailureKeepsTheLinesBeforeIt) {
+    const Outcome run = RunInProcess({"Label_L=2,,"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "'2,,' is not a valid floating point value.\n");
+    EXPECT_EQ(Answer(run.out),
+              "q попадает в следующую зону - 2 зона\nНеобходимо заказывать 1000 л. масла,\n");
+}
+
+TEST(ReportCommand, AFailedRuleIsReportedAndLeavesLabelD) {
+    // «1,2,» after «1,2»: the rule fails and D stays 150 (1,2 x 125).
+    const Outcome run = RunInProcess({"LabeledEdit1=1,2", "LabeledEdit1=1,2,"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "'1,2,' is not a valid floating point value.\n");
+    EXPECT_NE(Answer(run.out).find("понижается до 300 л."), std::string::npos);
+}
+
+TEST(ReportCommand, BadCalls) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"Label_x=1"}, {"Label_q"}, {"--explain-nothing"}, {"label_q=1"}}) {
+        const Outcome run = RunInProcess(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("Использование: tarvel-report"), std::string::npos);
+    }
+    const Outcome help = RunInProcess({"Label_q=1", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Использование: tarvel-report", 0), 0u);
+    EXPECT_EQ(help.err, "");
+}
+
+TEST(ReportCommand, HugeTextsAreQuotedAndRejectedQuickly) {
+    const std::string text(128 * 1024, '7');
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome run = RunInProcess({"Label_q=" + text + ",5,"});
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "'" + text + ",5,' is not a valid floating point value.\n");
+    EXPECT_LT(elapsed, std::chrono::seconds(1));
+}
+
+// --- The program itself ---------------------------------------------------
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs tarvel-report with `environment` (assignments for env) and arguments
+// (already quoted for the shell).
+Outcome RunProgram(const std::string& environment, const std::string& arguments) {
+    const std::string dir = ::testing::TempDir();
+    const std::string out = dir + "tarvel-report.out", err = dir + "tarvel-report.err";
+    const std::string command = "env -u LC_ALL -u LC_NUMERIC -u LANG " + environment + " '" +
+                                TARVEL_REPORT + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+TEST(ReportProgram, ExitStatusesAndStreams) {
+    const Outcome ok = RunProgram("", "Label_D=187,5");
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_NE(ok.out.find("через 3 суток\n"), std::string::npos);
+    EXPECT_EQ(ok.err, "");
+
+    const Outcome failed = RunProgram("", "Label_q=");
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "'' is not a valid floating point value.\n");
+    EXPECT_EQ(failed.out.substr(failed.out.size() - std::string("\nОТВЕТ\n").size()), "\nОТВЕТ\n");
+
+    EXPECT_EQ(RunProgram("", "nonsense").status, 2);
+    EXPECT_EQ(RunProgram("", "--help").status, 0);
+
+    const Outcome bytes = RunProgram("", "Label_q=500 \"Label_c1=$(printf '\\377\\376')\"");
+    EXPECT_EQ(bytes.status, 0);
+    EXPECT_NE(bytes.out.find("по \xff\xfe доллара"), std::string::npos);
+}
+
+TEST(ReportProgram, TakesTheSeparatorFromTheRegionalSettings) {
+    const struct {
+        const char* environment;
+        const char* reorderPoint;  // for the start-up D of 156,25 and L = 2
+    } commaCases[] = {
+        {"", "312,5"},  // no regional settings at all
+        {"LANG=C", "312,5"},
+        {"LC_ALL=POSIX", "312,5"},
+        {"LANG=C.UTF-8", "312,5"},
+        {"LANG=ru_RU.UTF-8", "312,5"},
+        {"LC_ALL=de_DE.UTF-8 LANG=en_US.UTF-8", "312,5"},
+        {"LC_NUMERIC=ru_RU.UTF-8 LANG=en_US.UTF-8", "312,5"},
+    };
+    for (const auto& c : commaCases) {
+        SCOPED_TRACE(c.environment);
+        const Outcome run = RunProgram(c.environment, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_NE(run.out.find(std::string("понижается до ") + c.reorderPoint + " л."), std::string::npos);
+    }
+
+    // With a point, the comma texts the window starts with no longer convert.
+    const Outcome point = RunProgram("LANG=en_US.UTF-8", "");
+    EXPECT_EQ(point.status, 1);
+    EXPECT_EQ(point.err,
+              "'1,25' is not a valid floating point value.\n'187,5' is not a valid floating point value.\n");
+    // Texts written with the point give the answer, and the status still
+    // tells of the start-up rule's failure.
+    const Outcome pointTexts = RunProgram("LC_NUMERIC=en_US.UTF-8 LANG=ru_RU.UTF-8",
+                                      "LabeledEdit1=1.25 Label_h=0.02 Label_c2=2.5");
+    EXPECT_EQ(pointTexts.status, 1);
+    EXPECT_EQ(pointTexts.err, "'1,25' is not a valid floating point value.\n");
+    EXPECT_NE(pointTexts.out.find("понижается до 312.5 л."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tarvel

@@ -1,0 +1,198 @@
+// The price-break model: answers, failures and the order of field reads.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "error.h"
+#include "number.h"
+#include "price_break.h"
+#include "test_inputs.h"
+
+namespace tarvel {
+namespace {
+
+using testing::Inputs;
+using testing::RecordingInputs;
+using F = Field;
+
+std::string Show(double value) { return FormatNumber(value, ","); }
+
+TEST(PriceBreakModel, WorkedExample) {
+    const Inputs inputs;  // D "187,5", h "0,02", K "20", L "2", c1 "3", c2 "2,5", q "1000"
+    const PriceBreakModel model(inputs, ",");
+
+    EXPECT_EQ(model.EconomicQuantity(), static_cast<double>(std::sqrt(375000.0L)));
+    EXPECT_EQ(Show(model.EconomicQuantity()), "612,372435695794");
+    EXPECT_NEAR(model.CostAtEconomicQuantity(), 574.74744871, 1e-8);
+
+    const ZoneLimitWorking q = model.ZoneLimitSteps();
+    EXPECT_NEAR(q.b, -10599.7448713, 1e-7);
+    EXPECT_EQ(q.c, 375000);
+    EXPECT_NEAR(q.discriminant, 1.10854591e8, 1);
+    EXPECT_NEAR(q.rootPlus, 10564.2477865, 1e-7);
+    EXPECT_NEAR(q.rootMinus, 35.4970848, 1e-7);
+    EXPECT_EQ(q.limit, q.rootPlus);
+    EXPECT_EQ(model.ZoneLimit(), q.rootPlus);
+
+    EXPECT_EQ(model.ZoneName(), "2 зона");
+    EXPECT_EQ(model.OrderQuantity(), 1000);
+    EXPECT_EQ(model.ReorderPoint(), 375);
+    EXPECT_EQ(model.OrderInterval(), 3);
+}
+
+// The text of the double nearest ym, to 17 digits: parses back to ym.
+std::string ExactText(double value) {
+    char buffer[40];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 17).ptr;
+    std::string text(buffer, end);
+    text[text.find('.')] = ',';
+    return text;
+}
+
+struct AnswerCase {
+    const char* name;
+    Inputs inputs;
+    const char* zone;
+    const char* quantity;
+    const char* reorderPoint;
+    const char* interval;
+};
+
+TEST(PriceBreakModel, Answers) {
+    const std::string ym = ExactText(std::sqrt(375000.0));
+    const AnswerCase cases[] = {
+        {"defaults", {}, "2 зона", "1000", "375", "3"},
+        {"zone 1", {{F::Label_q, "500"}}, "1 зона", "612,372435695794", "375", "1"},
+        {"below Q", {{F::Label_q, "10564"}}, "2 зона", "10564", "375", "54"},
+        {"above Q", {{F::Label_q, "10565"}}, "3 зона", "612,372435695794", "375", "1"},
+        {"q = ym is zone 2", {{F::Label_q, ym.c_str()}}, "2 зона", "612,372435695794", "375", "1"},
+        {"q = 0", {{F::Label_q, "0"}}, "1 зона", "612,372435695794", "375", "1"},
+        {"negative q", {{F::Label_q, "-5"}}, "3 зона", "612,372435695794", "375", "1"},
+        {"dearer discount", {{F::Label_c2, "4"}}, "3 зона", "612,372435695794", "375", "1"},
+        {"no discriminant, zone 1", {{F::Label_c2, "3,1"}, {F::Label_q, "500"}}, "1 зона",
+         "612,372435695794", "375", "1"},
+        {"no lead time", {{F::Label_L, "0"}}, "2 зона", "1000", "0", "5"},
+        {"tie rounds down to even", {{F::Label_D, "100"}, {F::Label_q, "450"}}, "2 зона", "450",
+         "200", "2"},
+        {"tie rounds up to even", {{F::Label_D, "100"}, {F::Label_q, "550"}}, "2 зона", "550", "200",
+         "4"},
+        {"spaces and signs", {{F::Label_q, " +1000 "}, {F::Label_K, "2E1"}}, "2 зона", "1000", "375",
+         "3"},
+        {"start-up D", {{F::Label_D, "156,25"}}, "2 зона", "1000", "312,5", "4"},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PriceBreakModel model(c.inputs, ",");
+        EXPECT_EQ(model.ZoneName(), c.zone);
+        EXPECT_EQ(Show(model.OrderQuantity()), c.quantity);
+        EXPECT_EQ(Show(model.ReorderPoint()), c.reorderPoint);
+        EXPECT_EQ(Show(model.OrderInterval()), c.interval);
+    }
+}
+
+TEST(PriceBreakModel, DearerDiscountTakesTheLowerRoot) {
+    const Inputs inputs{{F::Label_c2, "4"}};
+    const ZoneLimitWorking q = PriceBreakModel(inputs, ",").ZoneLimitSteps();
+    EXPECT_NEAR(q.rootPlus, -21.4, 0.05);
+    EXPECT_EQ(q.limit, q.rootMinus);
+    EXPECT_NEAR(q.limit, -17503.83, 0.01);
+}
+
+std::string Failure(const InputSet& inputs, std::string (*operation)(const PriceBreakModel&)) {
+    try {
+        operation(PriceBreakModel(inputs, ","));
+    } catch (const Error& error) {
+        return error.Message();
+    }
+    return "(no error)";
+}
+
+std::string Zone(const PriceBreakModel& m) { return m.ZoneName(); }
+std::string Interval(const PriceBreakModel& m) { return Show(m.OrderInterval()); }
+std::string Quantity(const PriceBreakModel& m) { return Show(m.OrderQuantity()); }
+
+TEST(PriceBreakModel, Failures) {
+    const struct {
+        const char* name;
+        Inputs inputs;
+        std::string (*operation)(const PriceBreakModel&);
+        const char* message;
+    } cases[] = {
+        {"no holding cost", {{F::Label_h, "0"}}, Zone, "Floating point division by zero"},
+        {"no holding cost, no ordering cost", {{F::Label_h, "0"}, {F::Label_K, "0"}}, Zone,
+         "Invalid floating point operation"},
+        {"negative holding cost", {{F::Label_h, "-0,02"}}, Zone, "Invalid floating point operation"},
+        {"no ordering cost: ym = 0, TCU1 divides 0 by 0", {{F::Label_K, "0"}}, Zone,
+         "Invalid floating point operation"},
+        {"no demand", {{F::Label_D, "0"}}, Zone, "Invalid floating point operation"},
+        {"no demand, negative q: (y - R)/D is 0/0", {{F::Label_D, "0"}, {F::Label_q, "-5"}}, Interval,
+         "Invalid floating point operation"},
+        {"negative discriminant", {{F::Label_c2, "3,1"}}, Zone, "Invalid floating point operation"},
+        {"q too large for a double", {{F::Label_q, "1E400"}}, Zone, "Floating point overflow"},
+        {"2K overflows", {{F::Label_K, "1E4932"}}, Zone, "Floating point overflow"},
+        {"ym too large for a double", {{F::Label_K, "1E400"}, {F::Label_D, "1E300"}}, Zone,
+         "Floating point overflow"},
+        {"interval beyond 64 bits", {{F::Label_L, "-1E30"}}, Interval, "Invalid floating point operation"},
+        {"unreadable q", {{F::Label_q, "1,2,3"}}, Quantity, "'1,2,3' is not a valid floating point value"},
+        {"empty D", {{F::Label_D, ""}}, Quantity, "'' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Failure(c.inputs, c.operation), c.message);
+    }
+}
+
+TEST(PriceBreakModel, ReadsFieldsInTheWrittenOrderEveryTime) {
+    const Inputs texts;
+    RecordingInputs inputs(texts);
+    const PriceBreakModel model(inputs, ",");
+
+    model.EconomicQuantity();
+    EXPECT_EQ(inputs.reads, (std::vector<Field>{F::Label_K, F::Label_D, F::Label_h}));
+
+    inputs.reads.clear();
+    model.CostAtEconomicQuantity();
+    EXPECT_EQ(inputs.reads,
+              (std::vector<Field>{F::Label_c1, F::Label_D, F::Label_K, F::Label_D, F::Label_K, F::Label_D,
+                                  F::Label_h, F::Label_h, F::Label_K, F::Label_D, F::Label_h}));
+
+    inputs.reads.clear();
+    model.ReorderPoint();
+    EXPECT_EQ(inputs.reads, (std::vector<Field>{F::Label_D, F::Label_L}));
+
+    // The whole answer reads q, K, D, h, then c2 and c1 (q is at least ym), then L.
+    inputs.reads.clear();
+    model.ZoneName();
+    model.OrderQuantity();
+    model.ReorderPoint();
+    model.OrderInterval();
+    EXPECT_EQ(inputs.FirstReads(), (std::vector<Field>{F::Label_q, F::Label_K, F::Label_D, F::Label_h,
+                                                       F::Label_c2, F::Label_c1, F::Label_L}));
+}
+
+TEST(PriceBreakModel, FieldsNeverReadCannotFail) {
+    const Inputs texts{{F::Label_q, "500"}, {F::Label_c1, "три"}, {F::Label_c2, ""}};
+    RecordingInputs inputs(texts);
+    const PriceBreakModel model(inputs, ",");
+    EXPECT_EQ(model.ZoneName(), "1 зона");
+    EXPECT_EQ(model.OrderInterval(), 1);
+    EXPECT_EQ(inputs.FirstReads(),
+              (std::vector<Field>{F::Label_q, F::Label_K, F::Label_D, F::Label_h, F::Label_L}));
+
+    // With q at or above ym the same texts fail, at c2 before c1.
+    const Inputs above{{F::Label_c1, "три"}, {F::Label_c2, "x"}};
+    EXPECT_EQ(Failure(above, Zone), "'x' is not a valid floating point value");
+}
+
+TEST(PriceBreakModel, TheFirstUnreadableFieldInReadingOrderIsReported) {
+    const Inputs inputs{{F::Label_L, "l"}, {F::Label_h, "h"}, {F::Label_K, "k"}, {F::Label_q, "q"}};
+    EXPECT_EQ(Failure(inputs, Zone), "'q' is not a valid floating point value");
+    const Inputs laterFields{{F::Label_L, "l"}, {F::Label_h, "h"}, {F::Label_K, "k"}};
+    EXPECT_EQ(Failure(laterFields, Zone), "'k' is not a valid floating point value");
+}
+
+}  // namespace
+}  // namespace tarvel

@@ -1,0 +1,131 @@
+// The OK action's report: exact lines, and what stays after a failure.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "error.h"
+#include "report.h"
+#include "test_inputs.h"
+
+namespace tarvel {
+namespace {
+
+using testing::Inputs;
+using F = Field;
+
+class ListSink : public LineSink {
+public:
+    void Clear() override { lines.clear(); }
+    void Append(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
+};
+
+const std::vector<std::string> kDefaultReport = {
+    "Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.",
+    "Мастерская покупает масло в большом количестве по 3 доллара за литр.",
+    "Цена может быть снижена до 2,5 долларов за литр при условии, что мастерская покупает более 1000 литров.",
+    "За день в мастерской обслуживается около 125 автомобилей, и на каждый из них для замены требуется 1,25 л масла.",
+    "Мастерская хранит на складе большие объёмы масла, что обходится в 0,02 доллара в день за 1 литр.",
+    "Стоимость размещения заказа на большой объём масла равна 20 долларов.",
+    "Срок выполнения заказа - 2 дня.",
+    "Требуется определить оптимальную стратегию управления запасами.",
+    "",
+    "ОТВЕТ",
+    "q попадает в следующую зону - 2 зона",
+    "Необходимо заказывать 1000 л. масла,",
+    "когда уровень запаса понижается до 375 л.",
+    "Таким образом, необходимо заказывать масло, через 3 суток",
+};
+
+TEST(Report, WorkedExample) {
+    ListSink sink;
+    sink.lines = {"text typed into the area before OK"};
+    WriteReport(Inputs{}, ",", sink);
+    EXPECT_EQ(sink.lines, kDefaultReport);
+
+    WriteReport(Inputs{}, ",", sink);  // the area is cleared first
+    EXPECT_EQ(sink.lines, kDefaultReport);
+}
+
+TEST(Report, ZoneOneAnswer) {
+    ListSink sink;
+    WriteReport(Inputs{{F::Label_q, "500"}}, ",", sink);
+    ASSERT_EQ(sink.lines.size(), 14u);
+    EXPECT_EQ(sink.lines[2],
+              "Цена может быть снижена до 2,5 долларов за литр при условии, что мастерская покупает более 500 литров.");
+    EXPECT_EQ(sink.lines[10], "q попадает в следующую зону - 1 зона");
+    EXPECT_EQ(sink.lines[11], "Необходимо заказывать 612,372435695794 л. масла,");
+    EXPECT_EQ(sink.lines[12], "когда уровень запаса понижается до 375 л.");
+    EXPECT_EQ(sink.lines[13], "Таким образом, необходимо заказывать масло, через 1 суток");
+}
+
+TEST(Report, StatementQuotesTheTextsVerbatim) {
+    const Inputs inputs{{F::Label_c1, " три "},      {F::Label_c2, "<b>2</b>"}, {F::Label_q, "%s%n"},
+                        {F::LabeledEdit2, "1\t2"},   {F::LabeledEdit1, "\xff"}, {F::Label_h, ""},
+                        {F::Label_K, "1.5"},         {F::Label_L, "2,,"}};
+    ListSink sink;
+    EXPECT_THROW(WriteReport(inputs, ",", sink), Error);
+    ASSERT_EQ(sink.lines.size(), 10u);
+    EXPECT_EQ(sink.lines[1], "Мастерская покупает масло в большом количестве по  три  доллара за литр.");
+    EXPECT_EQ(sink.lines[2],
+              "Цена может быть снижена до <b>2</b> долларов за литр при условии, что мастерская покупает более %s%n литров.");
+    EXPECT_EQ(sink.lines[3],
+              "За день в мастерской обслуживается около 1\t2 автомобилей, и на каждый из них для замены требуется \xff л масла.");
+    EXPECT_EQ(sink.lines[4], "Мастерская хранит на складе большие объёмы масла, что обходится в  доллара в день за 1 литр.");
+    EXPECT_EQ(sink.lines[5], "Стоимость размещения заказа на большой объём масла равна 1.5 долларов.");
+    EXPECT_EQ(sink.lines[6], "Срок выполнения заказа - 2,, дня.");
+}
+
+TEST(Report, AFailureKeepsTheLinesWrittenBeforeIt) {
+    const struct {
+        const char* name;
+        Inputs inputs;
+        std::size_t lines;
+        const char* message;
+    } cases[] = {
+        {"empty q", {{F::Label_q, ""}}, 10, "'' is not a valid floating point value"},
+        {"unreadable L", {{F::Label_L, "2,,"}}, 12, "'2,,' is not a valid floating point value"},
+        {"negative discriminant", {{F::Label_c2, "3,1"}}, 10, "Invalid floating point operation"},
+        {"no holding cost", {{F::Label_h, "0"}}, 10, "Floating point division by zero"},
+        {"interval beyond 64 bits", {{F::Label_L, "-1E30"}}, 13, "Invalid floating point operation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListSink sink;
+        try {
+            WriteReport(c.inputs, ",", sink);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.Message(), c.message);
+        }
+        ASSERT_EQ(sink.lines.size(), c.lines);
+        if (c.lines == 10) {
+            // Only the quoted text differs from the default statement.
+            for (std::size_t i : {0u, 1u, 7u, 8u, 9u}) EXPECT_EQ(sink.lines[i], kDefaultReport[i]);
+        }
+    }
+
+    ListSink sink;
+    EXPECT_THROW(WriteReport(Inputs{{F::Label_L, "2,,"}}, ",", sink), Error);
+    EXPECT_EQ(std::vector<std::string>(sink.lines.begin() + 10, sink.lines.end()),
+              (std::vector<std::string>{"q попадает в следующую зону - 2 зона",
+                                        "Необходимо заказывать 1000 л. масла,"}));
+}
+
+TEST(Report, UnreadablePricesDoNotMatterInZoneOne) {
+    ListSink sink;
+    WriteReport(Inputs{{F::Label_q, "500"}, {F::Label_c1, "?"}, {F::Label_c2, "?"}}, ",", sink);
+    EXPECT_EQ(sink.lines.size(), 14u);
+}
+
+TEST(Report, FormatsWithTheRegionalSeparator) {
+    ListSink sink;
+    const Inputs inputs{{F::Label_D, "156.25"}, {F::Label_h, "0.02"}, {F::Label_c2, "2.5"}};
+    WriteReport(inputs, ".", sink);
+    ASSERT_EQ(sink.lines.size(), 14u);
+    EXPECT_EQ(sink.lines[12], "когда уровень запаса понижается до 312.5 л.");
+}
+
+}  // namespace
+}  // namespace tarvel
