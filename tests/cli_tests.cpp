@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "report_command.h"
 
@@ -127,12 +128,18 @@ std::string ReadFile(const std::string& path) {
 // Runs tarvel-report with `environment` (assignments for env) and arguments
 // (already quoted for the shell).
 Outcome RunProgram(const std::string& environment, const std::string& arguments) {
-    const std::string dir = ::testing::TempDir();
-    const std::string out = dir + "tarvel-report.out", err = dir + "tarvel-report.err";
+    // ctest runs the tests of this file in parallel processes: own files.
+    static int calls = 0;
+    const std::string stem = ::testing::TempDir() + "tarvel-report." + std::to_string(getpid()) + "." +
+                             std::to_string(++calls);
+    const std::string out = stem + ".out", err = stem + ".err";
     const std::string command = "env -u LC_ALL -u LC_NUMERIC -u LANG " + environment + " '" +
                                 TARVEL_REPORT + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return outcome;
 }
 
 TEST(ReportProgram, ExitStatusesAndStreams) {
