@@ -8,8 +8,12 @@ namespace tarvel {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
+    // The whole message; what() ends at the first NUL a quoted text may hold.
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // Messages of the arithmetic faults.

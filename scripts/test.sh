@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test: the test suites (ctest), then the same
+# suites built with AddressSanitizer and UndefinedBehaviorSanitizer, then
+# each fuzz target for FUZZ_SECONDS (default 60).
+# QUICK=1 runs the test suites only, for a quick loop while developing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
+if [ "${QUICK:-0}" != 1 ]; then
+    scripts/sanitize.sh
+    scripts/fuzz.sh
+fi

@@ -1,0 +1,65 @@
+// FormatNumber on any double, and on any extended value of the kind the
+// model computes: the text parses again and formats to itself, so fifteen
+// digits survive the round trip.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "error.h"
+#include "fuzz_input.h"
+#include "number.h"
+
+using namespace tarvel;
+
+namespace {
+
+void CheckRoundTrip(Extended value, std::string_view separator, bool isDouble) {
+    const std::string text = FormatNumber(value, separator);
+    Extended parsed = 0;
+    try {
+        parsed = ParseNumber(text, separator);
+    } catch (const Error&) {
+        fuzz::Finding("a formatted number does not parse");
+    }
+    if (FormatNumber(parsed, separator) != text) fuzz::Finding("the extended round trip changed the text");
+    // Fifteen digits can round the largest doubles up past the double range
+    // ("1,79769313486232E308"): such a text overflows when read as a double.
+    const bool fitsDouble = std::fabs(parsed) <= std::numeric_limits<double>::max();
+    if (isDouble && fitsDouble && FormatNumber(static_cast<double>(parsed), separator) != text) {
+        fuzz::Finding("the double round trip changed the text");
+    }
+    if (isDouble && !fitsDouble && std::fabs(value) < 1.7976931348623e308) {
+        fuzz::Finding("a double formatted beyond the double range");
+    }
+}
+
+// An x87 encoding the arithmetic can produce: the explicit integer bit set
+// exactly for normal numbers (no unnormals, pseudo-denormals, ...).
+bool IsCanonical(const std::uint8_t* bytes) {
+    std::uint64_t significand = 0;
+    std::uint16_t signExponent = 0;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&signExponent, bytes + 8, 2);
+    const bool integerBit = (significand >> 63) != 0;
+    const unsigned exponent = signExponent & 0x7fff;
+    return exponent == 0 ? !integerBit : integerBit;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 9) return 0;
+    const std::string_view separator = fuzz::SeparatorFrom(data[0]);
+    double d = 0;
+    std::memcpy(&d, data + 1, 8);
+    if (std::isfinite(d)) CheckRoundTrip(d, separator, true);
+
+    if (size >= 11 && IsCanonical(data + 1)) {
+        Extended x = 0;
+        std::memcpy(&x, data + 1, 10);
+        if (std::isfinite(x)) CheckRoundTrip(x, separator, false);
+    }
+    return 0;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with Clang (ASan and UBSan on) and runs each
+# for FUZZ_SECONDS (default 60), starting from the seed corpus in
+# fuzz/corpus. Any finding fails the run; the input that found it is left
+# in build-fuzz/findings/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+build=build-fuzz
+cmake -S . -B "$build" -DTARVEL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)"
+mkdir -p "$build/findings"
+for target in parse_number format_number consumption report; do
+    corpus="$build/corpus/$target"
+    mkdir -p "$corpus"
+    cp fuzz/corpus/"$target"/* "$corpus"/
+    echo "fuzz_$target: $seconds s"
+    if ! "$build/fuzz/fuzz_$target" "$corpus" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+            -max_len=4096 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+            >"$build/fuzz_$target.log" 2>&1; then
+        tail -n 40 "$build/fuzz_$target.log"
+        echo "fuzz_$target: FINDING (input in $build/findings/)" >&2
+        exit 1
+    fi
+    grep -E '^stat::number_of_executed_units' "$build/fuzz_$target.log" | sed "s/^/fuzz_$target /"
+done
