@@ -2,6 +2,7 @@
 // statuses, its streams and the regional separator.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,30 @@ TEST(ReportCommand, HugeTextsAreQuotedAndRejectedQuickly) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "'" + text + ",5,' is not a valid floating point value.\n");
     EXPECT_LT(elapsed, std::chrono::seconds(1));
+}
+
+TEST(ReportCommand, HostileTextsInEveryField) {
+    const std::string million(1'000'000, '1');
+    const std::string texts[] = {"",       "   ",     "\t1",     "1.5",        "1,2,3", "٣",   "１２",
+                                 "1E4999", "\xff\xfe", "\xed\xa0\x80", "<img src=x>", "%s%n",  million};
+    for (const char* name : {"LabeledEdit2", "LabeledEdit1", "Label_D", "Label_h", "Label_K", "Label_L",
+                                    "Label_c1", "Label_c2", "Label_q"}) {
+        const bool source = std::string(name).rfind("LabeledEdit", 0) == 0;
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string(name) + "=" + text.substr(0, 20));
+            const auto start = std::chrono::steady_clock::now();
+            const Outcome run = RunInProcess({std::string(name) + "=" + text});
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+            // An emptied source of D is no error; everything else is one
+            // message quoting the text, from the rule (the report then answers
+            // with D as it was) or from the report.
+            const bool error = !(source && text.empty());
+            EXPECT_EQ(run.status, error ? 1 : 0);
+            EXPECT_EQ(run.err, error ? "'" + text + "' is not a valid floating point value.\n" : "");
+            const auto lines = std::count(run.out.begin(), run.out.end(), '\n');
+            EXPECT_EQ(lines, source ? 14 : name == std::string("Label_L") ? 12 : 10);
+        }
+    }
 }
 
 // --- The program itself ---------------------------------------------------

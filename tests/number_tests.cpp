@@ -67,6 +67,11 @@ TEST(ParseNumber, RejectsEverythingElseQuotingTheText) {
     }
 }
 
+TEST(ParseNumber, TheMessageQuotesTextsWithNulBytesWhole) {
+    const std::string text("1\0x", 3);
+    EXPECT_EQ(ParseError(text), std::string("'1\0x' is not a valid floating point value", 41));
+}
+
 TEST(ParseNumber, LongTextsAreLinearAndOverflowIsInvalid) {
     const std::string manyDigits(5000, '9');
     EXPECT_EQ(ParseError(manyDigits), NotANumberMessage(manyDigits));

@@ -20,8 +20,22 @@ using tarvel::Field;
 
 namespace tarvel {
 
+std::string FieldTextToUtf8(QString text) {
+    if (!text.isValidUtf16()) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool pairStart = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            if (pairStart) {
+                ++i;
+            } else if (text[i].isSurrogate()) {
+                text[i] = QChar::ReplacementCharacter;
+            }
+        }
+    }
+    return text.toStdString();
+}
+
 std::string FormInputSet::Text(Field field) const {
-    return edits_[static_cast<std::size_t>(field)]->text().toStdString();
+    return FieldTextToUtf8(edits_[static_cast<std::size_t>(field)]->text());
 }
 
 }  // namespace tarvel
@@ -96,6 +110,11 @@ constexpr EditLayout kEditLayout[] = {
     {Field::Label_q, 16, 299, "Порог получения скидки, л."},
 };
 constexpr int kEditWidth = 177;
+// The longest text a field takes, as in a Windows edit field: a longer paste
+// is cut here. The report quotes field texts, and laying out a word-wrapped
+// line of one unbroken megabyte takes minutes; 32767 characters take a tenth
+// of a second.
+constexpr int kMaxFieldLength = 32767;
 constexpr int kEditHeight = 21;
 
 }  // namespace
@@ -118,6 +137,7 @@ TForm1::TForm1(std::string separator, QWidget* parent)
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromUtf8(tarvel::FieldName(layout.field)));
         edit->setGeometry(layout.left, layout.top, kEditWidth, kEditHeight);
+        edit->setMaxLength(kMaxFieldLength);
         edit->setText(QString::fromUtf8(tarvel::DefaultText(layout.field)));
         edits_[static_cast<std::size_t>(layout.field)] = edit;
 

@@ -19,6 +19,11 @@ class QPushButton;
 
 namespace tarvel {
 
+// A field's text as the model reads it: UTF-8. UTF-8 has no form for a lone
+// surrogate (pasted text may hold one): it becomes U+FFFD, the replacement
+// character, rather than the "?" of QString::toStdString.
+std::string FieldTextToUtf8(QString text);
+
 // The window's fields as the model's input set.
 class FormInputSet : public InputSet {
 public:
