@@ -28,9 +28,21 @@ constexpr std::array<Extended, 13> kPow10Pow2 = {
 // The largest power of ten below the extended format's maximum (~1.19e4932).
 constexpr std::int64_t kMaxFinitePow10 = 4932;
 
-// 10^n for 0 <= n <= kMaxFinitePow10. Exact for n <= 27, since 5^27 < 2^64
-// and each partial product is a power of ten no larger than the result.
+// 10^0 ... 10^27: exact, since 5^27 < 2^64.
+constexpr auto kExactPow10 = [] {
+    std::array<Extended, 28> powers{};
+    Extended p = 1;
+    for (Extended& power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}();
+
+// 10^n for 0 <= n <= kMaxFinitePow10: exact up to 10^27, beyond that a
+// product of the rounded powers 10^(2^k).
 Extended Pow10(std::int64_t n) {
+    if (n < static_cast<std::int64_t>(kExactPow10.size())) return kExactPow10[static_cast<std::size_t>(n)];
     Extended p = 1;
     for (std::size_t k = 0; n != 0; ++k, n >>= 1) {
         if (n & 1) p *= kPow10Pow2[k];
@@ -40,71 +52,111 @@ Extended Pow10(std::int64_t n) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The digits of a number, accumulated as value * 10 + digit. While the
+// value stays below 2^63 it is exact in a 64-bit integer, as it is in the
+// extended format; from there on each step is an extended operation and
+// may round.
+class Digits {
+public:
+    // Takes the digits from p on; returns where they end.
+    const char* Take(const char* p, const char* end) {
+        for (; p != end; ++p) {
+            const auto digit = static_cast<unsigned>(*p - '0');
+            if (digit > 9) break;
+            if (exact_ < kExactLimit) {
+                exact_ = exact_ * 10 + digit;
+            } else {
+                TakeRounded(digit);
+            }
+        }
+        return p;
+    }
+
+    bool IsZero() const { return !pastExact_ && exact_ == 0; }
+    bool Overflowed() const { return pastExact_ && std::isinf(rounded_); }
+    Extended Value() const {
+        return pastExact_ ? rounded_ : static_cast<Extended>(static_cast<std::int64_t>(exact_));
+    }
+
+private:
+    static constexpr std::uint64_t kExactLimit = 922'337'203'685'477'580ULL;  // (2^63 - 1) / 10, down
+
+    void TakeRounded(unsigned digit) {
+        if (!pastExact_) {
+            rounded_ = static_cast<Extended>(static_cast<std::int64_t>(exact_));
+            pastExact_ = true;
+        }
+        rounded_ = rounded_ * 10 + digit;
+    }
+
+    std::uint64_t exact_ = 0;
+    Extended rounded_ = 0;
+    bool pastExact_ = false;
+};
+
 }  // namespace
 
 Extended ParseNumber(std::string_view text, std::string_view separator) {
     const auto invalid = [&]() -> Error { return Error(NotANumberMessage(text)); };
-    std::size_t i = 0;
-    const std::size_t n = text.size();
+    const char* p = text.data();
+    const char* const end = p + text.size();
 
-    while (i < n && text[i] == ' ') ++i;
+    while (p != end && *p == ' ') ++p;
 
     bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
 
-    Extended mantissa = 0;
-    bool consumed = false;
+    Digits digits;
+    const char* const integerStart = p;
+    p = digits.Take(p, end);
+    bool consumed = p != integerStart;
     std::int64_t fractionDigits = 0;
-    while (i < n && IsDigit(text[i])) {
-        mantissa = mantissa * 10 + (text[i] - '0');
+    const auto separatorLength = static_cast<std::ptrdiff_t>(separator.size());
+    if (separatorLength > 0 && end - p >= separatorLength && *p == separator[0] &&
+        (separatorLength == 1 || std::string_view(p, separator.size()) == separator)) {
+        p += separatorLength;
         consumed = true;
-        ++i;
-    }
-    if (!separator.empty() && text.substr(i, separator.size()) == separator) {
-        i += separator.size();
-        consumed = true;
-        while (i < n && IsDigit(text[i])) {
-            mantissa = mantissa * 10 + (text[i] - '0');
-            ++fractionDigits;
-            ++i;
-        }
+        const char* const fractionStart = p;
+        p = digits.Take(p, end);
+        fractionDigits = p - fractionStart;
     }
     if (!consumed) throw invalid();
 
     std::int64_t exponent = 0;
-    if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        ++p;
         bool negativeExponent = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) {
-            negativeExponent = text[i] == '-';
-            ++i;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
         }
         // Digits are taken while the magnitude is below 500; a further digit
         // stays unread and so makes the text invalid below.
-        while (i < n && IsDigit(text[i]) && exponent < 500) {
-            exponent = exponent * 10 + (text[i] - '0');
-            ++i;
-        }
+        for (; p != end && IsDigit(*p) && exponent < 500; ++p) exponent = exponent * 10 + (*p - '0');
         if (negativeExponent) exponent = -exponent;
     }
 
-    while (i < n && text[i] == ' ') ++i;
-    if (i != n) throw invalid();
+    while (p != end && *p == ' ') ++p;
+    if (p != end) throw invalid();
 
     // The accumulated digits overflow only for texts of about 4933 digits
     // or more; such a text is invalid whatever its exponent.
-    if (std::isinf(mantissa)) throw invalid();
+    if (digits.Overflowed()) throw invalid();
+    Extended value = digits.Value();
 
-    Extended value = mantissa;
-    std::int64_t scale = exponent - fractionDigits;
-    if (value != 0 && scale > 0) {
+    const std::int64_t scale = exponent - fractionDigits;
+    if (digits.IsZero() || scale == 0) {
+        // nothing to scale
+    } else if (scale < 0 && scale >= -static_cast<std::int64_t>(kExactPow10.size() - 1)) {
+        value /= kExactPow10[static_cast<std::size_t>(-scale)];  // the usual decimal fraction
+    } else if (scale > 0) {
         if (scale > kMaxFinitePow10) throw invalid();
         value *= Pow10(scale);
         if (std::isinf(value)) throw invalid();
-    } else if (value != 0 && scale < 0) {
+    } else {
         // One division for every scale the format can hold, so "0,02" is
         // 2/100 rounded once; a longer fraction divides in steps, each of
         // which may underflow silently.

@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev            # Qt 6 Widgets, Test, and the tools CMake needs
     libgtest-dev            # GoogleTest for the library tests
     clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for the fuzz targets
+    libbenchmark-dev libx11-dev libxdamage-dev  # bench/: Google Benchmark, the start-up timer
     fonts-dejavu-core       # a font for offscreen window tests
     fonts-wine              # Wine's Tahoma: the window's own font
     xvfb x11-utils imagemagick  # tools/screenshot.sh: a real window and its picture

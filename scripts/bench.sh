@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sets up, builds in Release (build-release/) and prints the benchmark
+# tables: the calculation beside the standard conversions, the window's
+# actions, and start-up time and peak memory beside an empty Qt window, all
+# under a virtual X server. STARTUP_RUNS sets the start-up runs (default 21).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+BUILD_DIR=build-release BUILD_TYPE=Release scripts/build.sh >/dev/null
+build=build-release
+
+display=:$((150 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do xwininfo -display "$display" -root >/dev/null 2>&1 && break; sleep 0.1; done
+run() { env DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL=ru_RU.UTF-8 "$@"; }
+repeat=(--benchmark_repetitions=7 --benchmark_report_aggregates_only=true --benchmark_color=false)
+
+echo "== The calculation (no window): medians of 7 repetitions"
+run "$build/bench/model_bench" --benchmark_min_time=0.1 "${repeat[@]}"
+echo
+echo "== The window's actions (under Xvfb): medians of 7 repetitions"
+run "$build/bench/window_bench" --benchmark_min_time=0.2 "${repeat[@]}"
+echo
+echo "== Start-up to first paint, and peak memory (under Xvfb)"
+run "$build/bench/startup_bench" "${STARTUP_RUNS:-21}" "$PWD/$build/app/tarvel" \
+    "$PWD/$build/bench/empty_window" "$PWD/$build/bench/empty_window --label"
