@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "consumption.h"
+#include "cost_chart.h"
 #include "error.h"
 #include "input_set.h"
+#include "explain.h"
 #include "report.h"
 
 namespace tarvel {
@@ -15,9 +17,12 @@ namespace tarvel {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Использование: tarvel-report [ПОЛЕ=ТЕКСТ]...\n"
+    "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [ПОЛЕ=ТЕКСТ]...\n"
     "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
     "текст задачи и ответ, как окно программы после нажатия OK.\n"
+    "\n"
+    "  --explain     после ответа - ход решения по шагам\n"
+    "  --chart ФАЙЛ  график затрат в день, ФАЙЛ .svg или .png\n"
     "\n"
     "Поля (в скобках начальный текст):\n"
     "  LabeledEdit2  машин в день (125)\n"
@@ -64,23 +69,40 @@ bool RunConsumptionRule(TextInputSet& inputs, Field changed, const std::string& 
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator,
-                     std::ostream& out, std::ostream& err) {
+                     std::ostream& out, std::ostream& err, ChartWriter& charts) {
     std::vector<std::pair<Field, std::string>> assignments;
-    for (const std::string& argument : arguments) {
+    bool explain = false;
+    std::optional<std::string> chartPath;
+    const auto usage = [&](const std::string& problem) {
+        err << "tarvel-report: " << problem << "\n" << kUsage;
+        return kExitUsage;
+    };
+    const auto quoted = [](const std::string& text) {
+        return "«" + text.substr(0, 200) + (text.size() > 200 ? "…" : "") + "»";
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
             out << kUsage;
             return kExitOk;
+        }
+        if (argument == "--explain") {
+            explain = true;
+            continue;
+        }
+        if (argument == "--chart" || argument.rfind("--chart=", 0) == 0) {
+            if (argument == "--chart" && i + 1 == arguments.size()) return usage("--chart без имени файла");
+            chartPath = argument == "--chart" ? arguments[++i] : argument.substr(std::string("--chart=").size());
+            if (!ChartWriter::KnowsFormat(*chartPath)) {
+                return usage("график пишется только в файл .svg или .png: " + quoted(*chartPath));
+            }
+            continue;
         }
         const auto equals = argument.find('=');
         const std::optional<Field> field =
             equals == std::string::npos ? std::nullopt
                                         : FieldByName(std::string_view(argument).substr(0, equals));
-        if (!field) {
-            err << "tarvel-report: неизвестный аргумент «" << argument.substr(0, 200)
-                << (argument.size() > 200 ? "…" : "") << "»\n"
-                << kUsage;
-            return kExitUsage;
-        }
+        if (!field) return usage("неизвестный аргумент " + quoted(argument));
         assignments.emplace_back(*field, argument.substr(equals + 1));
     }
 
@@ -97,14 +119,23 @@ int RunReportCommand(const std::vector<std::string>& arguments, const std::strin
     }
 
     StreamSink sink(out);
+    int status = ruleFailed ? kExitError : kExitOk;
     try {
         WriteReport(inputs, separator, sink);
     } catch (const Error& error) {
         out.flush();
         err << DisplayedMessage(error.Message()) << '\n';
-        return kExitError;
+        status = kExitError;
     }
-    return ruleFailed ? kExitError : kExitOk;
+    if (explain) WriteExplanation(inputs, separator, sink);
+    if (chartPath) {
+        if (const auto problem = charts.Write(inputs, separator, *chartPath)) {
+            out.flush();
+            err << "tarvel-report: " << *problem << '\n';
+            status = kExitError;
+        }
+    }
+    return status;
 }
 
 }  // namespace tarvel

@@ -84,12 +84,27 @@ double PriceBreakModel::ReorderPoint() const {
     return ToDouble(Mul(d, Read(Field::Label_L)));
 }
 
-double PriceBreakModel::OrderInterval() const {
+OrderIntervalWorking PriceBreakModel::OrderIntervalSteps() const {
+    OrderIntervalWorking r;
     const Extended d = Read(Field::Label_D);
-    const double y = OrderQuantity();
-    const double r = ReorderPoint();
-    const Extended s = Div(Sub(y, r), d);
-    return static_cast<double>(RoundToInt64(s));
+    r.quantity = OrderQuantity();
+    r.reorderPoint = ReorderPoint();
+    r.days = Div(Sub(r.quantity, r.reorderPoint), d);
+    r.interval = static_cast<double>(RoundToInt64(r.days));
+    return r;
+}
+
+double PriceBreakModel::OrderInterval() const { return OrderIntervalSteps().interval; }
+
+double PriceBreakModel::DailyCost(double y, Field price) const {
+    const Extended c = Read(price);
+    const Extended purchase = Mul(Read(Field::Label_D), c);
+    const Extended k = Read(Field::Label_K);
+    Extended ordering = Mul(Read(Field::Label_D), k);
+    ordering = Div(ordering, y);
+    Extended holding = Mul(y, Read(Field::Label_h));
+    holding = Div(holding, 2);
+    return ToDouble(Add(holding, Add(purchase, ordering)));
 }
 
 }  // namespace tarvel

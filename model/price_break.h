@@ -32,6 +32,14 @@ struct ZoneLimitWorking {
     double limit = 0;         // Q: rootPlus, or rootMinus when ym >= rootPlus
 };
 
+// The order interval with the value it rounds.
+struct OrderIntervalWorking {
+    double quantity = 0;      // y
+    double reorderPoint = 0;  // R
+    Extended days = 0;        // (y - R) / D, before rounding
+    double interval = 0;      // t: days rounded to the nearest whole number, ties to even
+};
+
 class PriceBreakModel {
 public:
     // The separator is the decimal separator of the regional settings.
@@ -53,6 +61,11 @@ public:
     double ReorderPoint() const;
     // t = round((y - R)/D), ties to even, a whole number of days.
     double OrderInterval() const;
+    // The same computation with its intermediate values.
+    OrderIntervalWorking OrderIntervalSteps() const;
+    // The daily cost c*D + K*D/y + h*y/2 of ordering y litres at the price
+    // read from `price` (Label_c1 or Label_c2).
+    double DailyCost(double y, Field price) const;
 
     // Reads a field and converts it (the value is not rounded to double).
     Extended Read(Field field) const;

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     g++ cmake make pkg-config
     qt6-base-dev            # Qt 6 Widgets, Test, and the tools CMake needs
+    qt6-svg-dev             # the SVG chart of tarvel-report
     libgtest-dev            # GoogleTest for the library tests
     clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for the fuzz targets
     libbenchmark-dev libx11-dev libxdamage-dev  # bench/: Google Benchmark, the start-up timer

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "cost_chart.h"
 #include "report_command.h"
 
 namespace tarvel {
@@ -25,7 +26,8 @@ struct Outcome {
 
 Outcome RunInProcess(std::vector<std::string> arguments, const std::string& separator = ",") {
     std::ostringstream out, err;
-    const int status = RunReportCommand(arguments, separator, out, err);
+    ChartWriter charts;
+    const int status = RunReportCommand(arguments, separator, out, err, charts);
     return {status, out.str(), err.str()};
 }
 
@@ -117,6 +119,90 @@ TEST(ReportCommand, HugeTextsAreQuotedAndRejectedQuickly) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "'" + text + ",5,' is not a valid floating point value.\n");
     EXPECT_LT(elapsed, std::chrono::seconds(1));
+}
+
+// The lines after the report: "", the heading, the steps.
+std::string Working(const std::string& out) {
+    const auto start = out.find("\nХОД РЕШЕНИЯ\n");
+    return start == std::string::npos ? "" : out.substr(start + 1);
+}
+
+TEST(ReportCommand, ExplainsTheWorkedExample) {
+    const Outcome run = RunInProcess({"--explain", "Label_D=187,5"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(Working(run.out),
+              "ХОД РЕШЕНИЯ\n"
+              "D = 187,5 л в сутки\n"
+              "ym = √(2·K·D/h) = √(2·20·187,5/0,02) = 612,372435695794 л\n"
+              "TCU1 = c1·D + K·D/ym + h·ym/2 = 574,747448713916 $ в сутки (цена c1 = 3 при заказе ym)\n"
+              "c2·D + K·D/Q + h·Q/2 = TCU1, то есть Q² + b·Q + c = 0: b = -10599,7448713916, c = 375000, "
+              "b² − 4c = 110854591,338592\n"
+              "корни: r⁺ = 10564,2477865468, r⁻ = 35,4970848447485; Q = r⁺, так как ym < r⁺: Q = 10564,2477865468 л\n"
+              "зоны: 1 зона — 0 ≤ q < 612,372435695794; 2 зона — 612,372435695794 ≤ q < 10564,2477865468; "
+              "3 зона — остальные q\n"
+              "q = 1000 л: 2 зона\n"
+              "y = 1000 л; R = D·L = 187,5·2 = 375 л\n"
+              "t = round((y − R)/D) = round(3,33333333333333) = 3 сут\n"
+              "затраты при заказе y = 1000 л по цене c2 = 2,5: c·D + K·D/y + h·y/2 = 482,5 $ в сутки\n");
+    // The report before it is unchanged, with the empty line between.
+    const Outcome plain = RunInProcess({"Label_D=187,5"});
+    EXPECT_EQ(run.out.substr(0, plain.out.size() + 1), plain.out + "\n");
+}
+
+TEST(ReportCommand, ExplainsEachZone) {
+    const Outcome zone1 = RunInProcess({"Label_D=187,5", "Label_q=500", "--explain"});
+    EXPECT_NE(Working(zone1.out).find("q = 500 л: 1 зона\n"), std::string::npos);
+    EXPECT_NE(Working(zone1.out).find("затраты при заказе y = 612,372435695794 л по цене c2 = 2,5"), std::string::npos);
+
+    const Outcome zone3 = RunInProcess({"--explain", "Label_D=187,5", "Label_q=10565"});
+    EXPECT_NE(Working(zone3.out).find("q = 10565 л: 3 зона\n"), std::string::npos);
+    EXPECT_NE(Working(zone3.out).find("по цене c1 = 3: c·D + K·D/y + h·y/2 = 574,747448713916 $ в сутки\n"),
+              std::string::npos);
+
+    // A dearer discount: Q is the lower root, and there is no zone 2.
+    const Outcome dearer = RunInProcess({"--explain", "Label_D=187,5", "Label_c2=4"});
+    EXPECT_NE(Working(dearer.out).find("Q = r⁻, так как ym ≥ r⁺: Q = -17503,8312474764 л\n"), std::string::npos);
+    EXPECT_NE(Working(dearer.out).find("зоны: 1 зона — 0 ≤ q < 612,372435695794; 3 зона — остальные q\n"),
+              std::string::npos);
+}
+
+TEST(ReportCommand, ExplainShowsAFailedStepAndLeavesOutWhatNeedsIt) {
+    // No real root: the zone limit fails, and q = 1000 needs it.
+    const Outcome run = RunInProcess({"--explain", "Label_D=187,5", "Label_c2=3,1"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Invalid floating point operation.\n");
+    const std::string working = Working(run.out);
+    EXPECT_NE(working.find("TCU1 = "), std::string::npos);
+    const std::string last = "ошибка: Invalid floating point operation.\n";
+    ASSERT_GT(working.size(), last.size());
+    EXPECT_EQ(working.substr(working.size() - last.size()), last);
+    EXPECT_EQ(working.find("зоны:"), std::string::npos);
+    EXPECT_EQ(working.find("y = "), std::string::npos);
+
+    // With q below ym the same inputs answer: only the limit is missing.
+    const Outcome zone1 = RunInProcess({"--explain", "Label_D=187,5", "Label_c2=3,1", "Label_q=500"});
+    EXPECT_EQ(zone1.status, 0);
+    EXPECT_NE(Working(zone1.out).find("ошибка: Invalid floating point operation.\nq = 500 л: 1 зона\n"),
+              std::string::npos);
+
+    // An unreadable lead time: the steps before it stand.
+    const Outcome lead = RunInProcess({"--explain", "Label_D=187,5", "Label_L=2,,"});
+    EXPECT_EQ(lead.status, 1);
+    EXPECT_NE(Working(lead.out).find("q = 1000 л: 2 зона\nошибка: '2,,' is not a valid floating point value.\n"),
+              std::string::npos);
+}
+
+TEST(ReportCommand, ChartOptions) {
+    const Outcome badFormat = RunInProcess({"--chart", "chart.jpg"});
+    EXPECT_EQ(badFormat.status, 2);
+    EXPECT_EQ(badFormat.out, "");
+    EXPECT_EQ(RunInProcess({"--chart"}).status, 2);
+
+    const std::string missing = ::testing::TempDir() + "no-such-folder/chart.svg";
+    const Outcome unwritable = RunInProcess({"--chart=" + missing, "Label_D=187,5"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.err.rfind("tarvel-report: не удалось записать " + missing, 0), 0u);
+    EXPECT_NE(unwritable.out.find("через 3 суток\n"), std::string::npos);  // the report is still there
 }
 
 TEST(ReportCommand, HostileTextsInEveryField) {
