@@ -13,6 +13,7 @@ packages=(
     fonts-dejavu-core       # a font for offscreen window tests
     fonts-wine              # Wine's Tahoma: the window's own font
     xvfb x11-utils imagemagick  # tools/screenshot.sh: a real window and its picture
+    dpkg-dev desktop-file-utils appstream man-db  # the package: dpkg-shlibdeps and its checks
 )
 
 missing=()

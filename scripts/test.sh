@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the test suites (ctest), then the same
 # suites built with AddressSanitizer and UndefinedBehaviorSanitizer, then
-# each fuzz target for FUZZ_SECONDS (default 60).
+# each fuzz target for FUZZ_SECONDS (default 60), then the package check
+# (which installs and removes the .deb).
 # QUICK=1 runs the test suites only, for a quick loop while developing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,4 +12,5 @@ ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
 if [ "${QUICK:-0}" != 1 ]; then
     scripts/sanitize.sh
     scripts/fuzz.sh
+    scripts/package-check.sh
 fi

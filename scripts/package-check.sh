@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Checks what the package installs: the desktop entry, the AppStream
+# metadata and the manual pages validate; the .deb installs with apt on
+# this machine, both programs run from /usr/bin, and it removes cleanly.
+# Installs and removes the package: run as root, or with sudo at hand.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+deb=$(scripts/package.sh)
+built=build-release/packaging
+
+echo "== desktop-file-validate"
+desktop-file-validate packaging/ru.tarvel.Tarvel.desktop
+echo "== appstreamcli validate"
+appstreamcli validate --no-net "$built/ru.tarvel.Tarvel.metainfo.xml"
+echo "== man --warnings"
+for page in "$built"/man/*.1 "$built"/man/ru/*.1; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    if [ -n "$warnings" ]; then
+        echo "$page: $warnings" >&2
+        exit 1
+    fi
+done
+
+echo "== install $deb"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+dpkg -s tarvel | grep -E '^(Version|Depends):'
+answer=$(env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 /usr/bin/tarvel-report Label_D=187,5 | tail -n 1)
+[ "$answer" = "Таким образом, необходимо заказывать масло, через 3 суток" ] ||
+    { echo "/usr/bin/tarvel-report answered: $answer" >&2; exit 1; }
+echo "/usr/bin/tarvel-report: $answer"
+status=0
+QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/tarvel >/dev/null 2>&1 || status=$?
+[ "$status" -eq 124 ] || { echo "/usr/bin/tarvel ended with status $status within 3 s" >&2; exit 1; }
+echo "/usr/bin/tarvel: running after 3 s"
+
+echo "== remove"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tarvel >/dev/null
+for file in /usr/bin/tarvel /usr/bin/tarvel-report /usr/share/applications/ru.tarvel.Tarvel.desktop; do
+    [ ! -e "$file" ] || { echo "$file is still there after removal" >&2; exit 1; }
+done
+echo "package check: passed"
