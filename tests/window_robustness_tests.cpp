@@ -22,42 +22,14 @@
 #include "consumption.h"
 #include "error_display.h"
 #include "report.h"
+#include "window_test_support.h"
 
 using tarvel::Field;
+using tarvel::testing::LibraryReport;
+using tarvel::testing::MemoLines;
+using tarvel::testing::RecordingDisplay;
 
 namespace {
-
-class RecordingDisplay : public tarvel::ErrorDisplay {
-public:
-    void ShowError(QWidget*, const QString& message) override { messages << message; }
-    QStringList messages;
-};
-
-class ListSink : public tarvel::LineSink {
-public:
-    void Clear() override { lines.clear(); }
-    void Append(const std::string& line) override { lines << QString::fromStdString(line); }
-    QStringList lines;
-};
-
-QStringList MemoLines(const TForm1& form) { return form.Memo1->toPlainText().split(QLatin1Char('\n')); }
-
-// The report library's lines and error for the window's current texts.
-struct LibraryOutcome {
-    QStringList lines;
-    QStringList messages;
-};
-LibraryOutcome LibraryReport(const TForm1& form) {
-    LibraryOutcome outcome;
-    ListSink sink;
-    try {
-        tarvel::WriteReport(form.Inputs(), ",", sink);
-    } catch (const tarvel::Error& error) {
-        outcome.messages << QString::fromStdString(tarvel::DisplayedMessage(error.Message()));
-    }
-    outcome.lines = sink.lines;
-    return outcome;
-}
 
 struct Key {
     Qt::Key key;
@@ -221,7 +193,7 @@ private slots:
 
             // After OK: the library's lines for the current texts.
             if (okRuns) {
-                const LibraryOutcome library = LibraryReport(form);
+                const auto library = LibraryReport(form);
                 // A pasted line break is kept in a field, and splits its
                 // quoting line in the text area: compare the whole text.
                 const QString memo = form.Memo1->toPlainText(), expected = library.lines.join(QLatin1Char('\n'));

@@ -18,39 +18,14 @@
 #include "UnitTarvel.h"
 #include "error_display.h"
 #include "report.h"
+#include "window_test_support.h"
 
 using tarvel::Field;
+using tarvel::testing::LibraryReport;
+using tarvel::testing::MemoLines;
+using tarvel::testing::RecordingDisplay;
 
 namespace {
-
-class RecordingDisplay : public tarvel::ErrorDisplay {
-public:
-    void ShowError(QWidget* owner, const QString& message) override {
-        owners << owner;
-        messages << message;
-    }
-    QList<QWidget*> owners;
-    QStringList messages;
-};
-
-class ListSink : public tarvel::LineSink {
-public:
-    void Clear() override { lines.clear(); }
-    void Append(const std::string& line) override { lines << QString::fromStdString(line); }
-    QStringList lines;
-};
-
-QStringList MemoLines(const TForm1& form) { return form.Memo1->toPlainText().split(QLatin1Char('\n')); }
-
-// What the report library writes for the window's current texts.
-QStringList LibraryReport(const TForm1& form) {
-    ListSink sink;
-    try {
-        tarvel::WriteReport(form.Inputs(), ",", sink);
-    } catch (const tarvel::Error&) {
-    }
-    return sink.lines;
-}
 
 void ReplaceText(QLineEdit* edit, const QString& text) {
     edit->setFocus();
@@ -184,7 +159,7 @@ private slots:
         QTest::mouseClick(form->Button_OK, Qt::LeftButton);
         const QStringList lines = MemoLines(*form);
         QCOMPARE(lines.size(), 14);
-        QCOMPARE(lines, LibraryReport(*form));
+        QCOMPARE(lines, LibraryReport(*form).lines);
         QCOMPARE(lines[10], QStringLiteral("q попадает в следующую зону - 2 зона"));
         QCOMPARE(lines[11], QStringLiteral("Необходимо заказывать 1000 л. масла,"));
         QCOMPARE(lines[12], QStringLiteral("когда уровень запаса понижается до 312,5 л."));
@@ -246,7 +221,7 @@ private slots:
             QCOMPARE(display.messages, QStringList{QString::fromUtf8(c.message)});
             QCOMPARE(display.owners.last(), form.get());
             QCOMPARE(MemoLines(*form).size(), c.lines);
-            QCOMPARE(MemoLines(*form), LibraryReport(*form));
+            QCOMPARE(MemoLines(*form), LibraryReport(*form).lines);
             QCOMPARE(c.edit->text(), QString::fromUtf8(c.text));
 
             // Corrected, OK works again.
