@@ -39,7 +39,7 @@ public:
         if (limit) {
             sink_.Append("c2·D + K·D/Q + h·Q/2 = TCU1, то есть Q² + b·Q + c = 0: b = " + N(limit->b) +
                          ", c = " + N(limit->c) + ", b² − 4c = " + N(limit->discriminant));
-            const bool plus = limit->limit == limit->rootPlus && !(*ym >= limit->rootPlus);
+            const bool plus = !(*ym >= limit->rootPlus);  // the model's choice between the roots
             sink_.Append("корни: r⁺ = " + N(limit->rootPlus) + ", r⁻ = " + N(limit->rootMinus) + "; Q = " +
                          (plus ? "r⁺, так как ym < r⁺" : "r⁻, так как ym ≥ r⁺") + ": Q = " + N(limit->limit) + " л");
             std::string zones = "зоны: 1 зона — 0 ≤ q < " + N(*ym);

@@ -122,12 +122,12 @@ constexpr EditLayout kEditLayout[] = {
     {Field::Label_q, 16, 299, "Порог получения скидки, л."},
 };
 constexpr int kEditWidth = 177;
+constexpr int kEditHeight = 21;
 // The longest text a field takes, as in a Windows edit field: a longer paste
 // is cut here. The report quotes field texts, and laying out a word-wrapped
 // line of one unbroken megabyte takes minutes; 32767 characters take a tenth
 // of a second.
 constexpr int kMaxFieldLength = 32767;
-constexpr int kEditHeight = 21;
 
 }  // namespace
 
