@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto errorAt = [&](const std::string& text) -> std::optional<std::string> {
         try {
             const Extended value = ParseNumber(text, separator);
-            if (std::fabs(value) > std::numeric_limits<double>::max()) return std::string(kOverflow);
+            if (value.Abs() > std::numeric_limits<double>::max()) return std::string(kOverflow);
             return std::nullopt;
         } catch (const Error&) {
             return NotANumberMessage(text);

@@ -26,11 +26,11 @@ void CheckRoundTrip(Extended value, std::string_view separator, bool isDouble) {
     if (FormatNumber(parsed, separator) != text) fuzz::Finding("the extended round trip changed the text");
     // Fifteen digits can round the largest doubles up past the double range
     // ("1,79769313486232E308"): such a text overflows when read as a double.
-    const bool fitsDouble = std::fabs(parsed) <= std::numeric_limits<double>::max();
-    if (isDouble && fitsDouble && FormatNumber(static_cast<double>(parsed), separator) != text) {
+    const bool fitsDouble = parsed.Abs() <= std::numeric_limits<double>::max();
+    if (isDouble && fitsDouble && FormatNumber(parsed.ToDouble(), separator) != text) {
         fuzz::Finding("the double round trip changed the text");
     }
-    if (isDouble && !fitsDouble && std::fabs(value) < 1.7976931348623e308) {
+    if (isDouble && !fitsDouble && value.Abs() < 1.7976931348623e308) {
         fuzz::Finding("a double formatted beyond the double range");
     }
 }
@@ -57,9 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (std::isfinite(d)) CheckRoundTrip(d, separator, true);
 
     if (size >= 11 && IsCanonical(data + 1)) {
-        Extended x = 0;
-        std::memcpy(&x, data + 1, 10);
-        if (std::isfinite(x)) CheckRoundTrip(x, separator, false);
+        std::uint64_t significand = 0;
+        std::uint16_t signExponent = 0;
+        std::memcpy(&significand, data + 1, 8);
+        std::memcpy(&signExponent, data + 9, 2);
+        const Extended x = Extended::FromBits(signExponent, significand);
+        if (x.IsFinite()) CheckRoundTrip(x, separator, false);
     }
     return 0;
 }

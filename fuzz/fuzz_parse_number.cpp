@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.Message() != NotANumberMessage(text)) fuzz::Finding("wrong conversion message");
         return 0;
     }
-    if (!std::isfinite(value)) fuzz::Finding("a non-finite value was accepted");
+    if (!value.IsFinite()) fuzz::Finding("a non-finite value was accepted");
     const std::string formatted = FormatNumber(value, separator);
     try {
         ParseNumber(formatted, separator);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 
@@ -21,19 +22,31 @@ namespace {
 // 10^(2^k) for k = 0..12, each rounded once to the extended format
 // (exact up to 10^16).
 constexpr std::array<Extended, 13> kPow10Pow2 = {
-    1e1L, 1e2L, 1e4L, 1e8L, 1e16L, 1e32L, 1e64L, 1e128L,
-    1e256L, 1e512L, 1e1024L, 1e2048L, 1e4096L};
+    Extended::FromBits(0x4002, 0xa000000000000000),  // 1e1
+    Extended::FromBits(0x4005, 0xc800000000000000),  // 1e2
+    Extended::FromBits(0x400c, 0x9c40000000000000),  // 1e4
+    Extended::FromBits(0x4019, 0xbebc200000000000),  // 1e8
+    Extended::FromBits(0x4034, 0x8e1bc9bf04000000),  // 1e16
+    Extended::FromBits(0x4069, 0x9dc5ada82b70b59e),  // 1e32
+    Extended::FromBits(0x40d3, 0xc2781f49ffcfa6d5),  // 1e64
+    Extended::FromBits(0x41a8, 0x93ba47c980e98ce0),  // 1e128
+    Extended::FromBits(0x4351, 0xaa7eebfb9df9de8e),  // 1e256
+    Extended::FromBits(0x46a3, 0xe319a0aea60e91c7),  // 1e512
+    Extended::FromBits(0x4d48, 0xc976758681750c17),  // 1e1024
+    Extended::FromBits(0x5a92, 0x9e8b3b5dc53d5de5),  // 1e2048
+    Extended::FromBits(0x7525, 0xc46052028a20979b),  // 1e4096
+};
 
 // The largest power of ten below the extended format's maximum (~1.19e4932).
 constexpr std::int64_t kMaxFinitePow10 = 4932;
 
-// 10^0 ... 10^27: exact, since 5^27 < 2^64.
+// 10^0 ... 10^27: exact, since 10^n = 5^n * 2^n and 5^27 < 2^64.
 constexpr auto kExactPow10 = [] {
     std::array<Extended, 28> powers{};
-    Extended p = 1;
-    for (Extended& power : powers) {
-        power = p;
-        p *= 10;
+    std::uint64_t five = 1;
+    for (std::size_t n = 0; n < powers.size(); ++n, five *= 5) {
+        const Extended p(five);
+        powers[n] = Extended::FromBits(static_cast<std::uint16_t>(p.SignExponent() + n), p.Significand());
     }
     return powers;
 }();
@@ -72,17 +85,15 @@ public:
     }
 
     bool IsZero() const { return !pastExact_ && exact_ == 0; }
-    bool Overflowed() const { return pastExact_ && std::isinf(rounded_); }
-    Extended Value() const {
-        return pastExact_ ? rounded_ : static_cast<Extended>(static_cast<std::int64_t>(exact_));
-    }
+    bool Overflowed() const { return pastExact_ && rounded_.IsInfinite(); }
+    Extended Value() const { return pastExact_ ? rounded_ : Extended(exact_); }
 
 private:
     static constexpr std::uint64_t kExactLimit = 922'337'203'685'477'580ULL;  // (2^63 - 1) / 10, down
 
     void TakeRounded(unsigned digit) {
         if (!pastExact_) {
-            rounded_ = static_cast<Extended>(static_cast<std::int64_t>(exact_));
+            rounded_ = Extended(exact_);
             pastExact_ = true;
         }
         rounded_ = rounded_ * 10 + digit;
@@ -154,7 +165,7 @@ Extended ParseNumber(std::string_view text, std::string_view separator) {
     } else if (scale > 0) {
         if (scale > kMaxFinitePow10) throw invalid();
         value *= Pow10(scale);
-        if (std::isinf(value)) throw invalid();
+        if (value.IsInfinite()) throw invalid();
     } else {
         // One division for every scale the format can hold, so "0,02" is
         // 2/100 rounded once; a longer fraction divides in steps, each of
@@ -169,42 +180,194 @@ Extended ParseNumber(std::string_view text, std::string_view separator) {
     return negative ? -value : value;
 }
 
+namespace {
+
+// A non-negative integer of 32-bit limbs, least significant first, large
+// enough for the exact value of any extended number times the power of ten
+// that brings it to 18 digits (about 16,600 bits).
+class BigInteger {
+public:
+    explicit BigInteger(std::uint64_t value) {
+        limbs_[0] = static_cast<std::uint32_t>(value);
+        limbs_[1] = static_cast<std::uint32_t>(value >> 32);
+        size_ = limbs_[1] != 0 ? 2 : 1;
+    }
+
+    void ShiftLeft(std::size_t bits) {
+        const std::size_t whole = bits / 32, part = bits % 32;
+        if (part != 0) {
+            limbs_[size_] = 0;
+            for (std::size_t i = size_; i > 0; --i) {
+                limbs_[i] = (limbs_[i] << part) | (limbs_[i - 1] >> (32 - part));
+            }
+            limbs_[0] <<= part;
+            ++size_;
+        }
+        if (whole != 0) {
+            for (std::size_t i = size_; i-- > 0;) limbs_[i + whole] = limbs_[i];
+            for (std::size_t i = 0; i < whole; ++i) limbs_[i] = 0;
+            size_ += whole;
+        }
+        Trim();
+    }
+
+    void Multiply(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < size_; ++i) {
+            const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
+            limbs_[i] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
+    }
+
+    // Divides in place; gives the remainder.
+    std::uint32_t Divide(std::uint32_t divisor) {
+        std::uint64_t remainder = 0;
+        for (std::size_t i = size_; i-- > 0;) {
+            const std::uint64_t current = (remainder << 32) | limbs_[i];
+            limbs_[i] = static_cast<std::uint32_t>(current / divisor);
+            remainder = current % divisor;
+        }
+        Trim();
+        return static_cast<std::uint32_t>(remainder);
+    }
+
+    bool Bit(std::size_t n) const { return n / 32 < size_ && ((limbs_[n / 32] >> (n % 32)) & 1) != 0; }
+
+    bool AnyBitBelow(std::size_t n) const {
+        for (std::size_t i = 0; i < size_ && i * 32 < n; ++i) {
+            const std::uint32_t mask = n - i * 32 >= 32 ? ~0u : (1u << (n - i * 32)) - 1;
+            if ((limbs_[i] & mask) != 0) return true;
+        }
+        return false;
+    }
+
+    // The number shifted right by n bits, or the largest 64-bit number when
+    // that does not fit 64 bits.
+    std::uint64_t BitsFrom(std::size_t n) const {
+        const std::size_t word = n / 32, part = n % 32;
+        const auto limb = [&](std::size_t i) { return i < size_ ? std::uint64_t{limbs_[i]} : 0; };
+        if (size_ > word + 3) return ~std::uint64_t{0};
+        const std::uint64_t low = limb(word) | limb(word + 1) << 32, high = limb(word + 2);
+        if (part == 0) return high != 0 ? ~std::uint64_t{0} : low;
+        if (high >> part != 0) return ~std::uint64_t{0};
+        return (low >> part) | (high << (64 - part));
+    }
+
+private:
+    void Trim() {
+        while (size_ > 1 && limbs_[size_ - 1] == 0) --size_;
+    }
+
+    std::array<std::uint32_t, 540> limbs_;
+    std::size_t size_;
+};
+
+constexpr std::uint64_t kTen17 = 100'000'000'000'000'000;
+constexpr std::uint64_t kTen18 = 1'000'000'000'000'000'000;
+constexpr std::uint32_t kTen9 = 1'000'000'000;
+
+struct Decimal18 {
+    std::uint64_t digits;  // 10^17 <= digits < 10^18
+    int exponent;          // of the first digit: value ~ digits * 10^(exponent - 17)
+};
+
+// floor(significand * 2^binary * 10^scale) and how the rest compares with
+// one half: -1 below, 0 exactly, 1 above.
+struct Scaled {
+    std::uint64_t quotient;
+    int rest;
+};
+
+Scaled ScaleExactly(std::uint64_t significand, int binary, int scale) {
+    BigInteger n(significand);
+    if (scale >= 0) {
+        // significand * 10^scale / 2^-binary (the value is below 10^18, so
+        // binary is negative): the rest is in the bits shifted out.
+        for (; scale >= 9; scale -= 9) n.Multiply(kTen9);
+        std::uint32_t factor = 1;
+        for (; scale > 0; --scale) factor *= 10;
+        n.Multiply(factor);
+        if (binary >= 0) {
+            n.ShiftLeft(static_cast<std::size_t>(binary));
+            return {n.BitsFrom(0), -1};
+        }
+        const auto shift = static_cast<std::size_t>(-binary);
+        const int rest = !n.Bit(shift - 1) ? -1 : n.AnyBitBelow(shift - 1) ? 1 : 0;
+        return {n.BitsFrom(shift), rest};
+    }
+    // significand * 2^binary / 10^-scale, in stages of even divisors: the
+    // last stage's remainder against half its divisor decides, and any
+    // earlier remainder breaks a tie upwards.
+    bool earlier = false;
+    std::uint64_t remainder = 0, divisor = 1;
+    if (binary >= 0) {
+        n.ShiftLeft(static_cast<std::size_t>(binary));
+    } else {
+        const int shift = -binary;  // a few bits at most: the value is at least 10^18
+        remainder = significand & ((std::uint64_t{1} << shift) - 1);
+        divisor = std::uint64_t{1} << shift;
+        n = BigInteger(significand >> shift);
+    }
+    for (int left = -scale; left > 0;) {
+        const int step = left >= 9 ? 9 : left;
+        std::uint32_t stageDivisor = 1;
+        for (int i = 0; i < step; ++i) stageDivisor *= 10;
+        earlier = earlier || remainder != 0;
+        remainder = n.Divide(stageDivisor);
+        divisor = stageDivisor;
+        left -= step;
+    }
+    const std::uint64_t half = divisor / 2;
+    const int rest = remainder < half ? -1 : remainder > half ? 1 : earlier ? 1 : 0;
+    return {n.BitsFrom(0), rest};
+}
+
+// The first 18 significant digits of a finite positive value, rounded to
+// nearest with ties to even, from its exact binary value.
+Decimal18 EighteenDigits(Extended magnitude) {
+    std::uint64_t significand = magnitude.Significand();
+    int binary = magnitude.BiasedExponent() == 0 ? 1 - Extended::kBias - 63
+                                                 : magnitude.BiasedExponent() - Extended::kBias - 63;
+    // value = significand * 2^binary; with the significand normalized its
+    // bit length is binary + 64, and log10(2) ~ 78913 / 2^18 estimates the
+    // decimal exponent within one.
+    const int zeros = std::countl_zero(significand);
+    significand <<= zeros;
+    binary -= zeros;
+    int exponent = ((binary + 63) * 78913) >> 18;
+    for (;;) {
+        auto [digits, rest] = ScaleExactly(significand, binary, 17 - exponent);
+        if (digits >= kTen18) {
+            ++exponent;
+            continue;
+        }
+        if (digits < kTen17) {
+            --exponent;
+            continue;
+        }
+        if (rest > 0 || (rest == 0 && (digits & 1) != 0)) ++digits;
+        if (digits == kTen18) return {kTen17, exponent + 1};
+        return {digits, exponent};
+    }
+}
+
+}  // namespace
+
 std::string FormatNumber(Extended value, std::string_view separator) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+    if (value.IsNaN()) return "NAN";
+    if (value.IsInfinite()) return value < 0 ? "-INF" : "INF";
     if (value == 0) return "0";
 
     std::string result;
     if (value < 0) result += '-';
-    const Extended magnitude = value < 0 ? -value : value;
 
-    // 18 significant digits, rounded to nearest with ties to even: d.ddd...e±x.
-    // A value that is exactly a double takes the double conversion, which
-    // gives the same digits faster.
-    char buffer[64];
-    std::to_chars_result written;
-    const double asDouble = static_cast<double>(magnitude);
-    if (static_cast<Extended>(asDouble) == magnitude) {
-        written = std::to_chars(buffer, buffer + sizeof buffer, asDouble,
-                                std::chars_format::scientific, 17);
-    } else {
-        written = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
-                                std::chars_format::scientific, 17);
-    }
-    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
-
-    // Collect the 18 digits and the decimal exponent.
+    // 18 significant digits, rounded to nearest with ties to even.
+    const auto [digits18, exponent] = EighteenDigits(value.Abs());
     std::array<char, 18> digits{};
-    std::size_t count = 0;
-    std::size_t pos = 0;
-    for (; pos < scientific.size() && scientific[pos] != 'e'; ++pos) {
-        if (IsDigit(scientific[pos]) && count < digits.size()) digits[count++] = scientific[pos];
-    }
-    // The exponent follows "e" with its sign ("e+02", "e-05").
-    int exponent10 = 0;
-    const char* exponentBegin = scientific.data() + pos + 1;
-    if (exponentBegin < scientific.data() + scientific.size() && *exponentBegin == '+') ++exponentBegin;
-    std::from_chars(exponentBegin, scientific.data() + scientific.size(), exponent10);
+    std::to_chars(digits.data(), digits.data() + digits.size(), digits18);
+    int exponent10 = exponent;
 
     // Cut to 15 digits, the sixteenth rounding half up.
     std::size_t length = 15;

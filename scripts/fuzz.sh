@@ -10,7 +10,7 @@ build=build-fuzz
 cmake -S . -B "$build" -DTARVEL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)"
 mkdir -p "$build/findings"
-for target in parse_number format_number consumption report; do
+for target in parse_number format_number consumption report extended; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     cp fuzz/corpus/"$target"/* "$corpus"/

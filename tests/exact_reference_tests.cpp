@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -35,16 +34,15 @@ const BigUint& PowerOfTen(int exponent) {
 // The general format with 15 significant digits, from the exact value: the
 // 18-digit decimal (ties to even), then 15 digits with the sixteenth
 // rounding half up.
-std::string ReferenceFormat(long double value) {
+std::string ReferenceFormat(Extended value) {
     if (value == 0) return "0";
     std::string sign = value < 0 ? "-" : "";
-    value = std::fabs(value);
-    int binaryExponent = 0;
-    const long double fraction = std::frexp(value, &binaryExponent);  // value = fraction * 2^exp
-    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    const int e2 = binaryExponent - 64;  // value = significand * 2^e2
+    // value = significand * 2^e2
+    const std::uint64_t significand = value.Significand();
+    const int e2 = (value.BiasedExponent() == 0 ? 1 : value.BiasedExponent()) - Extended::kBias - 63;
+    const int bits = 64 - std::countl_zero(significand) + e2;  // 2^(bits-1) <= value < 2^bits
 
-    int decimalExponent = static_cast<int>(std::floor(std::log10(value)));
+    int decimalExponent = static_cast<int>(std::floor((bits - 1) * 0.30102999566398119521));
     u128 digits18 = 0;
     for (;;) {
         BigUint numerator(significand), denominator(1);
@@ -89,6 +87,8 @@ std::string ReferenceFormat(long double value) {
 TEST(FormatNumberReference, TheReferenceAgreesWithKnownTexts) {
     EXPECT_EQ(ReferenceFormat(187.5), "187,5");
     EXPECT_EQ(ReferenceFormat(std::sqrt(375000.0)), "612,372435695794");
+    EXPECT_EQ(ReferenceFormat(Extended::FromBits(0, 1)), "3,64519953188247E-4951");
+    EXPECT_EQ(ReferenceFormat(Extended::FromBits(0x7ffe, ~std::uint64_t{0})), "1,18973149535723E4932");
     EXPECT_EQ(ReferenceFormat(1e-5), "1E-5");
     EXPECT_EQ(ReferenceFormat(1e15), "1E15");
     EXPECT_EQ(ReferenceFormat(-0.0001), "-0,0001");
@@ -112,9 +112,9 @@ TEST(FormatNumberReference, RandomExtendedValuesOfTheModel) {
     std::uniform_real_distribution<double> mantissa(1, 10);
     std::uniform_int_distribution<int> exponent(-300, 300);
     for (int i = 0; i < 100'000; ++i) {
-        const long double product = static_cast<long double>(std::ldexp(mantissa(random), exponent(random))) *
-                                    std::ldexp(mantissa(random), exponent(random));
-        ASSERT_EQ(FormatNumber(product, ","), ReferenceFormat(product)) << static_cast<double>(product);
+        const Extended product =
+            Extended(std::ldexp(mantissa(random), exponent(random))) * std::ldexp(mantissa(random), exponent(random));
+        ASSERT_EQ(FormatNumber(product, ","), ReferenceFormat(product)) << product.ToDouble();
     }
 }
 
@@ -125,15 +125,20 @@ TEST(FormatNumberReference, NearTies) {
     for (int before = -5; before <= 19; ++before) {
         const int j = 19 - before;  // fraction digits of m / 2^j
         if (j > 52 || j < 1) continue;
-        const long double low = std::pow(10.0L, before - 1), high = std::pow(10.0L, before);
-        const auto mLow = static_cast<std::uint64_t>(std::ceil(std::ldexp(low, j)));
-        const auto mHigh = static_cast<std::uint64_t>(std::floor(std::ldexp(high, j)));
+        // m between 10^(before-1) * 2^j and 10^before * 2^j.
+        const auto scaled = [&](int power, bool up) {
+            u128 p = static_cast<u128>(1) << j, ten = 1;
+            for (int i = 0; i < (power < 0 ? -power : power); ++i) ten *= 10;
+            if (power >= 0) return static_cast<std::uint64_t>(p * ten);
+            return static_cast<std::uint64_t>((p + (up ? ten - 1 : 0)) / ten);
+        };
+        const std::uint64_t mLow = scaled(before - 1, true), mHigh = scaled(before, false);
         if (mHigh <= mLow) continue;
         std::uniform_int_distribution<std::uint64_t> pick(mLow, mHigh - 1);
         for (int i = 0; i < 2000; ++i) {
             const std::uint64_t m = pick(random) | 1;
-            const long double value = std::ldexp(static_cast<long double>(m), -j);
-            ASSERT_EQ(FormatNumber(value, ","), ReferenceFormat(value)) << static_cast<double>(value);
+            const Extended value = Extended::Scaled(m, -j);
+            ASSERT_EQ(FormatNumber(value, ","), ReferenceFormat(value)) << m << " / 2^" << j;
             ++checked;
         }
     }
@@ -141,9 +146,9 @@ TEST(FormatNumberReference, NearTies) {
     std::uniform_int_distribution<std::uint64_t> fifteen(100'000'000'000'000ULL, 999'999'999'999'999ULL);
     std::uniform_int_distribution<int> exponent(-300, 290);
     for (int i = 0; i < 20'000; ++i) {
+        // The double nearest d1...d15 5 (any double near it serves).
         const std::string text = std::to_string(fifteen(random)) + "5e" + std::to_string(exponent(random));
-        double tie = 0;
-        std::from_chars(text.data(), text.data() + text.size(), tie);
+        const double tie = ParseNumber(text, ",").ToDouble();
         for (double value : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e308)}) {
             ASSERT_EQ(FormatNumber(value, ","), ReferenceFormat(value)) << std::hexfloat << value;
             ++checked;
@@ -154,8 +159,14 @@ TEST(FormatNumberReference, NearTies) {
 
 // --- ParseNumber's reference ---------------------------------------------------
 
+// q * 2^exponent, for q of up to 65 bits (2^64 after rounding up).
+Extended Make(u128 q, int exponent) {
+    if (q >> 64 != 0) return Extended::Scaled(static_cast<std::uint64_t>(q >> 1), exponent + 1);
+    return Extended::Scaled(static_cast<std::uint64_t>(q), exponent);
+}
+
 // N * 10^scale rounded once to the 64-bit significand, ties to even.
-long double ReferenceParse(std::uint64_t n, int scale) {
+Extended ReferenceParse(std::uint64_t n, int scale) {
     if (n == 0) return 0;
     if (scale >= 0) {
         BigUint exact(n);
@@ -167,7 +178,7 @@ long double ReferenceParse(std::uint64_t n, int scale) {
         remainder.ShiftLeft(1);
         const int half = Compare(remainder, divisor);
         if (half > 0 || (half == 0 && q % 2 == 1)) ++q;
-        return std::ldexp(static_cast<long double>(q), shift);  // 2^64 is exact too
+        return Make(q, shift);
     }
     const BigUint& divisor = PowerOfTen(-scale);
     int e = 63 - (BigUint(n).BitLength() - divisor.BitLength());
@@ -180,11 +191,13 @@ long double ReferenceParse(std::uint64_t n, int scale) {
         remainder.ShiftLeft(1);
         const int half = Compare(remainder, divisor);
         if (half > 0 || (half == 0 && q % 2 == 1)) ++q;
-        return std::ldexp(static_cast<long double>(q), -e);
+        return Make(q, -e);
     }
 }
 
-bool SameBits(long double a, long double b) { return std::memcmp(&a, &b, 10) == 0; }
+bool SameBits(Extended a, Extended b) {
+    return a.SignExponent() == b.SignExponent() && a.Significand() == b.Significand();
+}
 
 // A text for N * 10^scale in one of the forms a user may type.
 std::string TextFor(std::uint64_t n, int digits, int scale, std::mt19937_64& random) {
@@ -219,8 +232,8 @@ TEST(ParseNumberReference, RandomTextsRoundOnceToNearest) {
         const int scale = static_cast<int>(random() % 55) - 27;
         const std::string text = TextFor(n, digits, scale, random);
         const bool negative = random() % 2 == 0;
-        const long double expected = ReferenceParse(n, scale);
-        const long double parsed = ParseNumber(std::string(i % 4 == 0 ? " " : "") + (negative ? "-" : "") + text +
+        const Extended expected = ReferenceParse(n, scale);
+        const Extended parsed = ParseNumber(std::string(i % 4 == 0 ? " " : "") + (negative ? "-" : "") + text +
                                                    (i % 3 == 0 ? "  " : ""),
                                                ",");
         ASSERT_TRUE(SameBits(parsed, negative ? -expected : expected)) << text;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <string>
 
 #include "error.h"
@@ -11,8 +11,16 @@
 namespace tarvel {
 namespace {
 
-// Bit-exact comparison of two extended values (the 80 significant bits).
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+// Bit-exact comparison of two extended values.
+bool SameBits(Extended a, Extended b) {
+    return a.SignExponent() == b.SignExponent() && a.Significand() == b.Significand();
+}
+
+// An extended value by its encoding (sign and exponent, significand): an
+// exact literal for a value that no decimal text states exactly.
+constexpr Extended X(std::uint16_t signExponent, std::uint64_t significand) {
+    return Extended::FromBits(signExponent, significand);
+}
 
 std::string ParseError(std::string_view text, std::string_view separator = ",") {
     try {
@@ -29,30 +37,30 @@ TEST(ParseNumber, ReadsTheFormsTheFieldsHold) {
         Extended expected;
     } cases[] = {
         {"125", 125},
-        {"1,25", 1.25L},
-        {"0,02", 2.0L / 100},  // rounded once
-        {"187,5", 187.5L},
+        {"1,25", 1.25},
+        {"0,02", X(0x3ff9, 0xa3d70a3d70a3d70a)},  // 2/100 rounded once
+        {"187,5", 187.5},
         {",", 0},
         {"1,", 1},
-        {",5", 0.5L},
+        {",5", 0.5},
         {" 12 ", 12},
         {"+3", 3},
-        {"-2,5", -2.5L},
+        {"-2,5", -2.5},
         {"-,5e+1", -5},
         {"1e", 1},
         {"1E+", 1},
-        {"2,5E-3", 25.0L / 10000},
-        {"0,1", 1.0L / 10},
-        {"0,001", 1.0L / 1000},
-        {"12345678901234567890", 12345678901234567890.0L},
-        {"1,234567890123456789E27", 1234567890123456789.0L * 1e9L},
+        {"2,5E-3", X(0x3ff6, 0xa3d70a3d70a3d70a)},  // 25/10000
+        {"0,1", X(0x3ffb, 0xcccccccccccccccd)},
+        {"0,001", X(0x3ff5, 0x83126e978d4fdf3b)},
+        {"12345678901234567890", 12345678901234567890ULL},
+        {"1,234567890123456789E27", X(0x4058, 0xff4d7adb5e5ea46f)},  // ...789 * 10^9, rounded
         {"1E-4999", 0},  // underflows silently
         {"00000000000000000000000000001", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const Extended value = ParseNumber(c.text, ",");
-        EXPECT_TRUE(SameBits(value, c.expected)) << static_cast<double>(value);
+        EXPECT_TRUE(SameBits(value, c.expected)) << value.ToDouble();
     }
 }
 
@@ -80,20 +88,21 @@ TEST(ParseNumber, LongTextsAreLinearAndOverflowIsInvalid) {
     const std::string longFraction = "0," + std::string(6000, '0') + "1";
     EXPECT_EQ(ParseNumber(longFraction, ","), 0);
     const std::string smallButFinite = "0,00" + std::string(4932, '1');
-    EXPECT_NEAR(static_cast<double>(ParseNumber(smallButFinite, ",")), 0.001111111111, 1e-12);
+    EXPECT_NEAR(ParseNumber(smallButFinite, ",").ToDouble(), 0.001111111111, 1e-12);
 
     // Powers beyond 10^27 are rounded products: close, not always exact.
-    EXPECT_NEAR(static_cast<double>(ParseNumber("1E400", ",") / 1e400L), 1, 1e-17);
-    EXPECT_NEAR(static_cast<double>(ParseNumber("1E-400", ",") / 1e-400L), 1, 1e-17);
+    const Extended e400 = X(0x452f, 0xda763fc8cb9ff9e6), eMinus400 = X(0x3ace, 0x95fe7e07c91efafa);
+    EXPECT_NEAR((ParseNumber("1E400", ",") / e400).ToDouble(), 1, 1e-17);
+    EXPECT_NEAR((ParseNumber("1E-400", ",") / eMinus400).ToDouble(), 1, 1e-17);
 
     const std::string million = std::string(1'000'000, '0') + "7";
     EXPECT_EQ(ParseNumber(million, ","), 7);
 }
 
 TEST(ParseNumber, UsesTheGivenSeparator) {
-    EXPECT_EQ(ParseNumber("1.5", "."), 1.5L);
+    EXPECT_EQ(ParseNumber("1.5", "."), 1.5);
     EXPECT_EQ(ParseError("1,5", "."), "'1,5' is not a valid floating point value");
-    EXPECT_EQ(ParseNumber("1٫5", "٫"), 1.5L);  // Arabic decimal separator, two UTF-8 bytes
+    EXPECT_EQ(ParseNumber("1٫5", "٫"), 1.5);  // Arabic decimal separator, two UTF-8 bytes
     EXPECT_EQ(ParseError("1\xd9", "٫"), "'1\xd9' is not a valid floating point value");
 }
 
@@ -102,31 +111,31 @@ TEST(FormatNumber, WritesFifteenSignificantDigits) {
         Extended value;
         const char* expected;
     } cases[] = {
-        {187.5L, "187,5"},
+        {187.5, "187,5"},
         {1000, "1000"},
         {3, "3"},
         {0, "0"},
-        {-0.0L, "0"},
-        {-2.5L, "-2,5"},
-        {static_cast<double>(std::sqrt(375000.0L)), "612,372435695794"},
-        {1e-5L, "1E-5"},
-        {1.5e-5L, "1,5E-5"},
-        {1e15L, "1E15"},
-        {0.0001L, "0,0001"},
-        {0.05L, "0,05"},
-        {156.25L, "156,25"},
+        {-0.0, "0"},
+        {-2.5, "-2,5"},
+        {Extended(375000).Sqrt().ToDouble(), "612,372435695794"},
+        {X(0x3fee, 0xa7c5ac471b478423), "1E-5"},
+        {X(0x3fee, 0xfba8826aa8eb4635), "1,5E-5"},
+        {1e15, "1E15"},
+        {X(0x3ff1, 0xd1b71758e219652c), "0,0001"},
+        {X(0x3ffa, 0xcccccccccccccccd), "0,05"},
+        {156.25, "156,25"},
         {0.1, "0,1"},
-        {1.0L / 3, "0,333333333333333"},
-        {2.0L / 3, "0,666666666666667"},
-        {123456789012345.0L, "123456789012345"},
-        {999999999999999.9L, "1E15"},          // the carry reaches a new digit
-        {0.00009999999999999999L, "0,0001"},   // and moves it into the positional range
-        {1234567890123456.0L, "1,23456789012346E15"},
-        {1.234567890123445L, "1,23456789012345"},  // the sixteenth digit rounds half up
-        {1e4000L, "1E4000"},
+        {X(0x3ffd, 0xaaaaaaaaaaaaaaab), "0,333333333333333"},  // 1/3
+        {X(0x3ffe, 0xaaaaaaaaaaaaaaab), "0,666666666666667"},  // 2/3
+        {123456789012345LL, "123456789012345"},
+        {X(0x4030, 0xe35fa9319ffff99a), "1E15"},  // 999999999999999,9: the carry reaches a new digit
+        {X(0x3ff1, 0xd1b71758e2195f45), "0,0001"},  // 0,00009999999999999999: into the positional range
+        {1234567890123456LL, "1,23456789012346E15"},
+        {X(0x3fff, 0x9e06521462ce32cf), "1,23456789012345"},  // 1,234567890123445: the sixteenth digit rounds half up
+        {X(0x73e6, 0xd1ba8323fe558c61), "1E4000"},
         {-1e-300, "-1E-300"},
         {10, "10"},
-        {1e14L, "100000000000000"},
+        {1e14, "100000000000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -139,16 +148,16 @@ TEST(FormatNumber, RoundsToEighteenDigitsBeforeTheCut) {
     // is a tie, 100000000000000499|5, rounded to ...500, whose sixteenth
     // digit then rounds the fifteenth up; cutting 19 digits straight to 15
     // would not.
-    EXPECT_EQ(FormatNumber(1000000000000004995.0L, ","), "1,00000000000001E18");
-    EXPECT_EQ(FormatNumber(1000000000000004994.0L, ","), "1E18");
+    EXPECT_EQ(FormatNumber(1000000000000004995ULL, ","), "1,00000000000001E18");
+    EXPECT_EQ(FormatNumber(1000000000000004994ULL, ","), "1E18");
     // An extended value that is not a double keeps all its digits.
-    EXPECT_EQ(FormatNumber(0.1L, ","), "0,1");
-    EXPECT_EQ(FormatNumber(1.0L + std::ldexp(1.0L, -40), ","), "1,00000000000091");
+    EXPECT_EQ(FormatNumber(X(0x3ffb, 0xcccccccccccccccd), ","), "0,1");
+    EXPECT_EQ(FormatNumber(Extended(1) + Extended::Scaled(1, -40), ","), "1,00000000000091");
 }
 
 TEST(FormatNumber, UsesTheGivenSeparator) {
-    EXPECT_EQ(FormatNumber(187.5L, "."), "187.5");
-    EXPECT_EQ(FormatNumber(1.5e-5L, "٫"), "1٫5E-5");
+    EXPECT_EQ(FormatNumber(187.5, "."), "187.5");
+    EXPECT_EQ(FormatNumber(X(0x3fee, 0xfba8826aa8eb4635), "٫"), "1٫5E-5");
 }
 
 TEST(DisplayedMessage, AddsAFinalPeriodAfterLettersOnly) {

@@ -24,7 +24,7 @@ TEST(PriceBreakModel, WorkedExample) {
     const Inputs inputs;  // D "187,5", h "0,02", K "20", L "2", c1 "3", c2 "2,5", q "1000"
     const PriceBreakModel model(inputs, ",");
 
-    EXPECT_EQ(model.EconomicQuantity(), static_cast<double>(std::sqrt(375000.0L)));
+    EXPECT_EQ(model.EconomicQuantity(), 0x1.322fabf90ea67p+9);  // the double nearest sqrt(375000)
     EXPECT_EQ(Show(model.EconomicQuantity()), "612,372435695794");
     EXPECT_NEAR(model.CostAtEconomicQuantity(), 574.74744871, 1e-8);
 
