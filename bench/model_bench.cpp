@@ -6,10 +6,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
 #include "consumption.h"
+#include "extended.h"
 #include "input_set.h"
 #include "number.h"
 #include "ratio_reporter.h"
@@ -99,7 +103,7 @@ BENCHMARK(ToChars17Digits);
 
 // The product the daily consumption rule formats is an extended value.
 void FormatNumberExtended(benchmark::State& state) {
-    const long double product = static_cast<long double>(1.1) * 125.0;
+    const Extended product = Extended(1.1) * 125.0;
     for (auto _ : state) benchmark::DoNotOptimize(FormatNumber(product, ","));
 }
 BENCHMARK(FormatNumberExtended);
@@ -109,6 +113,45 @@ void DailyConsumptionRule(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(DailyConsumption(inputs, Field::LabeledEdit2, ","));
 }
 BENCHMARK(DailyConsumptionRule);
+
+// The arithmetic in software beside the x87 unit, one operation on operands
+// of the model's kind (the x87 only where there is one).
+const Extended kOperands[] = {Extended(187.5), Extended(0.02) * 1000, Extended(612.372435695794), 3};
+
+template <typename Operation>
+void Software(benchmark::State& state, Operation operation) {
+    for (auto _ : state) {
+        for (Extended a : kOperands) benchmark::DoNotOptimize(operation(a, kOperands[1]));
+    }
+}
+BENCHMARK_CAPTURE(Software, add, [](Extended a, Extended b) { return a + b; });
+BENCHMARK_CAPTURE(Software, mul, [](Extended a, Extended b) { return a * b; });
+BENCHMARK_CAPTURE(Software, div, [](Extended a, Extended b) { return a / b; });
+BENCHMARK_CAPTURE(Software, sqrt, [](Extended a, Extended) { return a.Sqrt(); });
+
+#if defined(__x86_64__) || defined(__i386__)
+long double Hardware(Extended x) {
+    long double h = 0;
+    const std::uint64_t significand = x.Significand();
+    const std::uint16_t signExponent = x.SignExponent();
+    std::memcpy(&h, &significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&h) + 8, &signExponent, 2);
+    return h;
+}
+
+template <typename Operation>
+void X87(benchmark::State& state, Operation operation) {
+    long double operands[std::size(kOperands)];
+    for (std::size_t i = 0; i < std::size(kOperands); ++i) operands[i] = Hardware(kOperands[i]);
+    for (auto _ : state) {
+        for (long double a : operands) benchmark::DoNotOptimize(operation(a, operands[1]));
+    }
+}
+BENCHMARK_CAPTURE(X87, add, [](long double a, long double b) { return a + b; });
+BENCHMARK_CAPTURE(X87, mul, [](long double a, long double b) { return a * b; });
+BENCHMARK_CAPTURE(X87, div, [](long double a, long double b) { return a / b; });
+BENCHMARK_CAPTURE(X87, sqrt, [](long double a, long double) { return std::sqrt(a); });
+#endif
 
 class NullSink : public LineSink {
 public:
@@ -135,6 +178,10 @@ int main(int argc, char** argv) {
         {"ParseNumberLong", "FromCharsLong"},
         {"ParseNumberTenThousandDigits", "FromCharsTenThousandDigits"},
         {"FormatNumberDoubles", "ToChars17Digits"},
+        {"Software/add", "X87/add"},
+        {"Software/mul", "X87/mul"},
+        {"Software/div", "X87/div"},
+        {"Software/sqrt", "X87/sqrt"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

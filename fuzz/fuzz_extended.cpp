@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../tests/x87.h"
+#include "bit_cast.h"
 #include "fuzz_input.h"
 
 using namespace tarvel;
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Same(a * b, x87::Mul(a, b), "mul differs from the x87");
     Same(a / b, x87::Div(a, b), "div differs from the x87");
     Same(a.Sqrt(), x87::Sqrt(a), "sqrt differs from the x87");
-    if (std::bit_cast<std::uint64_t>(a.ToDouble()) != std::bit_cast<std::uint64_t>(x87::ToDouble(a))) {
+    if (BitCast<std::uint64_t>(a.ToDouble()) != BitCast<std::uint64_t>(x87::ToDouble(a))) {
         fuzz::Finding("rounding to double differs from the x87");
     }
     if (a.ToInt64() != x87::ToInt64(a)) fuzz::Finding("rounding to an integer differs from the x87");

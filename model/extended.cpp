@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "bit_cast.h"
 #include "uint128.h"
 
 namespace tarvel {
@@ -81,7 +82,7 @@ std::uint64_t RoundShift(std::uint64_t significand, int shift) {
 }  // namespace
 
 Extended::Extended(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & 0x000f'ffff'ffff'ffff;
@@ -265,9 +266,9 @@ Extended Extended::Sqrt() const {
 double Extended::ToDouble() const {
     const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
     const std::uint64_t infinity = std::uint64_t{0x7ff} << 52;
-    if (IsNaN()) return std::bit_cast<double>(sign | infinity | ((significand_ << 1) >> 12) | (std::uint64_t{1} << 51));
-    if (IsInfinite()) return std::bit_cast<double>(sign | infinity);
-    if (IsZero()) return std::bit_cast<double>(sign);
+    if (IsNaN()) return BitCast<double>(sign | infinity | ((significand_ << 1) >> 12) | (std::uint64_t{1} << 51));
+    if (IsInfinite()) return BitCast<double>(sign | infinity);
+    if (IsZero()) return BitCast<double>(sign);
 
     const Unpacked x = Unpack(*this);
     const int biased = x.exponent + 1023;
@@ -282,7 +283,7 @@ double Extended::ToDouble() const {
     } else {
         bits = RoundShift(x.significand, 12 - biased);  // a subnormal double, or 0
     }
-    return std::bit_cast<double>(sign | bits);
+    return BitCast<double>(sign | bits);
 }
 
 std::optional<std::int64_t> Extended::ToInt64() const {

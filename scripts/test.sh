@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the test suites (ctest), then the same
-# suites built with AddressSanitizer and UndefinedBehaviorSanitizer, then
-# each fuzz target for FUZZ_SECONDS (default 60), then the package check
-# (which installs and removes the .deb).
+# suites cross-built for arm64 (under qemu-user) and for WebAssembly (under
+# node), then the suites built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target for FUZZ_SECONDS (default
+# 60), then the package check (which installs and removes the .deb).
 # QUICK=1 runs the test suites only, for a quick loop while developing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,8 @@ scripts/setup.sh
 scripts/build.sh
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
 if [ "${QUICK:-0}" != 1 ]; then
+    scripts/cross.sh arm64
+    scripts/cross.sh wasm
     scripts/sanitize.sh
     scripts/fuzz.sh
     scripts/package-check.sh

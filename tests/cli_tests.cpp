@@ -244,8 +244,8 @@ Outcome RunProgram(const std::string& environment, const std::string& arguments)
     const std::string stem = ::testing::TempDir() + "tarvel-report." + std::to_string(getpid()) + "." +
                              std::to_string(++calls);
     const std::string out = stem + ".out", err = stem + ".err";
-    const std::string command = "env -u LC_ALL -u LC_NUMERIC -u LANG " + environment + " '" +
-                                TARVEL_REPORT + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const std::string command = "env -u LC_ALL -u LC_NUMERIC -u LANG " + environment + " " + TARVEL_REPORT_RUNNER +
+                                " '" + TARVEL_REPORT + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
     std::remove(out.c_str());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "big_uint.h"
+#include "bit_cast.h"
 #include "error.h"
 #include "number.h"
 
@@ -98,7 +99,7 @@ TEST(FormatNumberReference, AMillionRandomDoubles) {
     std::mt19937_64 random(20261214);
     int checked = 0;
     while (checked < 1'000'000) {
-        const double value = std::bit_cast<double>(random());
+        const double value = BitCast<double>(random());
         if (!std::isfinite(value)) continue;
         ASSERT_EQ(FormatNumber(value, ","), ReferenceFormat(value)) << std::hexfloat << value;
         ++checked;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bit_cast.h"
 #include "extended_operands.h"
 #include "x87.h"
 
@@ -70,7 +71,7 @@ TEST(ExtendedAgainstX87, ConversionsToDoubleAndToIntegers) {
     const long n = OperationsPerKind();
     for (long i = 0; i < n; ++i) {
         const Extended a = operands.Any();
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(a.ToDouble()), std::bit_cast<std::uint64_t>(testing::x87::ToDouble(a)))
+        ASSERT_EQ(BitCast<std::uint64_t>(a.ToDouble()), BitCast<std::uint64_t>(testing::x87::ToDouble(a)))
             << Hex(a);
         const Extended b = operands.IntegerOperand();
         ASSERT_EQ(b.ToInt64(), testing::x87::ToInt64(b)) << Hex(b);
@@ -107,7 +108,7 @@ TEST(ExtendedAgainstX87, EdgesOfTheFormat) {
         }
         EXPECT_TRUE(Same(a.Sqrt(), testing::x87::Sqrt(a)));
         EXPECT_EQ(a.ToInt64(), testing::x87::ToInt64(a));
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(a.ToDouble()), std::bit_cast<std::uint64_t>(testing::x87::ToDouble(a)));
+        EXPECT_EQ(BitCast<std::uint64_t>(a.ToDouble()), BitCast<std::uint64_t>(testing::x87::ToDouble(a)));
     }
 }
 

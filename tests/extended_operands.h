@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 
+#include "bit_cast.h"
 #include "extended.h"
 
 namespace tarvel::testing {
@@ -100,7 +101,7 @@ public:
     double Double() {
         double d;
         do {
-            d = std::bit_cast<double>(Bits() >> (Below(4) == 0 ? 1 + Below(12) : 0) |
+            d = BitCast<double>(Bits() >> (Below(4) == 0 ? 1 + Below(12) : 0) |
                                       (Below(2) ? std::uint64_t{1} << 63 : 0));
         } while (d != d || d - d != 0);  // finite only
         return d;

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "bit_cast.h"
 #include "extended.h"
 
 #ifndef TARVEL_VECTORS
@@ -66,7 +67,7 @@ TEST(ExtendedVectors, EveryOperationGivesTheX87sBits) {
             EXPECT_EQ(Show(a.Sqrt()), Show(expected));
         } else if (op == "todouble") {
             const Extended a = ReadExtended(in);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(a.ToDouble()), ReadHex(in));
+            EXPECT_EQ(BitCast<std::uint64_t>(a.ToDouble()), ReadHex(in));
         } else if (op == "toint64") {
             const Extended a = ReadExtended(in);
             std::string expected;
@@ -80,7 +81,7 @@ TEST(ExtendedVectors, EveryOperationGivesTheX87sBits) {
             const auto order = a <=> b;
             EXPECT_EQ(order < 0 ? "lt" : order > 0 ? "gt" : order == 0 ? "eq" : "unordered", expected);
         } else if (op == "fromdouble") {
-            const double d = std::bit_cast<double>(ReadHex(in));
+            const double d = BitCast<double>(ReadHex(in));
             EXPECT_EQ(Show(Extended(d)), Show(ReadExtended(in)));
         } else if (op == "fromint64") {
             std::int64_t k = 0;

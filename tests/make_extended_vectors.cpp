@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "bit_cast.h"
 #include "extended_operands.h"
 #include "x87.h"
 
@@ -47,7 +48,7 @@ int main() {
         const Extended a = operands.Any();
         std::printf("todouble");
         Put(a);
-        std::printf(" %016" PRIx64 "\n", std::bit_cast<std::uint64_t>(x87::ToDouble(a)));
+        std::printf(" %016" PRIx64 "\n", tarvel::BitCast<std::uint64_t>(x87::ToDouble(a)));
     }
     for (int i = 0; i < 160; ++i) {
         const Extended a = operands.IntegerOperand();
@@ -70,7 +71,7 @@ int main() {
     }
     for (int i = 0; i < 50; ++i) {
         const double d = operands.Double();
-        std::printf("fromdouble %016" PRIx64, std::bit_cast<std::uint64_t>(d));
+        std::printf("fromdouble %016" PRIx64, tarvel::BitCast<std::uint64_t>(d));
         Put(x87::FromHardware(d));
         std::printf("\n");
     }

@@ -1,8 +1,8 @@
 // The price-break model: answers, failures and the order of field reads.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,12 +43,21 @@ TEST(PriceBreakModel, WorkedExample) {
     EXPECT_EQ(model.OrderInterval(), 3);
 }
 
-// The text of the double nearest ym, to 17 digits: parses back to ym.
+// The text of a double (positive, below 2^53) to 17 decimals, rounded to
+// nearest: parses back to that double.
 std::string ExactText(double value) {
-    char buffer[40];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 17).ptr;
-    std::string text(buffer, end);
-    text[text.find('.')] = ',';
+    __extension__ typedef unsigned __int128 UInt128;
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));  // value = m * 2^(e - 53)
+    const int shift = 53 - exponent;
+    const UInt128 scaled = static_cast<UInt128>(significand) * 100'000'000'000'000'000ULL;  // times 10^17
+    UInt128 decimals = (scaled + (static_cast<UInt128>(1) << (shift - 1))) >> shift;
+    std::string text;
+    for (int i = 0; decimals != 0 || i <= 17; ++i, decimals /= 10) {
+        if (i == 17) text.insert(text.begin(), ',');
+        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(decimals % 10)));
+    }
     return text;
 }
 

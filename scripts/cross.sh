@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Builds Tarvel for another target and runs its tests there:
+#   scripts/cross.sh arm64   cross-built with Debian's aarch64 compiler and
+#                            multiarch libraries into build-arm64/, tests run
+#                            under qemu-user; tarvel-report must print what the
+#                            x86-64 build prints on tools/report-cases.sh;
+#                            also build-arm64/tarvel_<version>_arm64.deb
+#   scripts/cross.sh wasm    the Qt-free libraries and their tests built with
+#                            Debian's emscripten into build-wasm/, run by node
+# Installs what is missing with apt-get first (through sudo when not root).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target=${1:-}
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+install() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+jobs=$(nproc)
+case "$target" in
+arm64)
+    dpkg --print-foreign-architectures | grep -qx arm64 || $sudo dpkg --add-architecture arm64
+    install g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 qt6-svg-dev:arm64 libgtest-dev:arm64
+    build=build-arm64
+    cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" -j"$jobs"
+    # Every suite, the window's offscreen too, under qemu-aarch64.
+    ctest --test-dir "$build" --output-on-failure -j"$jobs"
+
+    # The same digits as the host build, byte for byte.
+    scripts/build.sh >/dev/null
+    tools/report-cases.sh "${BUILD_DIR:-build}/cli/tarvel-report" >"$build/report-cases.host"
+    tools/report-cases.sh qemu-aarch64 "$build/cli/tarvel-report" >"$build/report-cases.arm64"
+    if ! diff -u "$build/report-cases.host" "$build/report-cases.arm64" >&2; then
+        echo "arm64: tarvel-report prints something else than the host build" >&2
+        exit 1
+    fi
+    echo "arm64: tarvel-report prints what the host build prints, on $(grep -c '^== ' "$build/report-cases.host") calls"
+    (cd "$build" && rm -f tarvel_*.deb && cpack -G DEB >/dev/null && ls "$PWD"/tarvel_*_arm64.deb)
+    ;;
+wasm)
+    install emscripten googletest nodejs
+    build=build-wasm
+    # Debian's emscripten runs its optimizer with node, which must find
+    # Debian's node modules (acorn) even where node itself is not Debian's.
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    # Node 20's fetch cannot load the module by its file path: without it,
+    # the loader reads the file.
+    cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DTARVEL_WITH_QT=OFF -DTARVEL_GTEST_SOURCE=/usr/src/googletest \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
+    cmake --build "$build" -j"$jobs"
+    ctest --test-dir "$build" --output-on-failure -j"$jobs"
+    ;;
+*)
+    echo "usage: $0 arm64|wasm" >&2
+    exit 2
+    ;;
+esac
