@@ -16,30 +16,35 @@ namespace tarvel {
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [ПОЛЕ=ТЕКСТ]...\n"
-    "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
-    "текст задачи и ответ, как окно программы после нажатия OK.\n"
-    "\n"
-    "  --explain     после ответа - ход решения по шагам\n"
-    "  --chart ФАЙЛ  график затрат в день, ФАЙЛ .svg или .png\n"
-    "\n"
-    "Поля (в скобках начальный текст):\n"
-    "  LabeledEdit2  машин в день (125)\n"
-    "  LabeledEdit1  масла на машину, л (1,25)\n"
-    "  Label_D       дневное потребление D, л (по умолчанию 1,25 x 125)\n"
-    "  Label_h       хранение 1 л в день, $ (0,02)\n"
-    "  Label_K       размещение заказа, $ (20)\n"
-    "  Label_L       срок выполнения заказа, дней (2)\n"
-    "  Label_c1      цена 1 л без скидки, $ (3)\n"
-    "  Label_c2      цена 1 л со скидкой, $ (2,5)\n"
-    "  Label_q       порог скидки, л (1000)\n"
-    "Изменение LabeledEdit1 или LabeledEdit2 пересчитывает Label_D.\n"
-    "Десятичный разделитель берётся из региональных настроек (LC_ALL, LC_NUMERIC,\n"
-    "LANG); без них - запятая.\n"
-    "\n"
-    "Код возврата: 0 - ответ получен, 1 - было сообщение об ошибке в данных,\n"
-    "2 - неверный вызов.\n";
+// The usage text, with the fields' initial texts as the window has them
+// under these regional settings.
+std::string Usage(std::string_view separator) {
+    std::string usage =
+        "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [ПОЛЕ=ТЕКСТ]...\n"
+        "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
+        "текст задачи и ответ, как окно программы после нажатия OK.\n"
+        "\n"
+        "  --explain     после ответа - ход решения по шагам\n"
+        "  --chart ФАЙЛ  график затрат в день, ФАЙЛ .svg или .png\n"
+        "\n"
+        "Поля (в скобках начальный текст):\n";
+    for (Field field : kAllFields) {
+        std::string name(FieldName(field));
+        name.resize(14, ' ');
+        const std::string initial = field == Field::Label_D ? "по умолчанию " + DefaultText(Field::LabeledEdit1, separator) +
+                                                                  " x " + DefaultText(Field::LabeledEdit2, separator)
+                                                            : DefaultText(field, separator);
+        usage += "  " + name + std::string(FieldDescription(field)) + " (" + initial + ")\n";
+    }
+    usage +=
+        "Изменение LabeledEdit1 или LabeledEdit2 пересчитывает Label_D.\n"
+        "Десятичный разделитель берётся из региональных настроек (LC_ALL, LC_NUMERIC,\n"
+        "LANG); без них - запятая.\n"
+        "\n"
+        "Код возврата: 0 - ответ получен, 1 - было сообщение об ошибке в данных,\n"
+        "2 - неверный вызов.\n";
+    return usage;
+}
 
 class StreamSink : public LineSink {
 public:
@@ -74,7 +79,7 @@ int RunReportCommand(const std::vector<std::string>& arguments, const std::strin
     bool explain = false;
     std::optional<std::string> chartPath;
     const auto usage = [&](const std::string& problem) {
-        err << "tarvel-report: " << problem << "\n" << kUsage;
+        err << "tarvel-report: " << problem << "\n" << Usage(separator);
         return kExitUsage;
     };
     const auto quoted = [](const std::string& text) {
@@ -83,7 +88,7 @@ int RunReportCommand(const std::vector<std::string>& arguments, const std::strin
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
-            out << kUsage;
+            out << Usage(separator);
             return kExitOk;
         }
         if (argument == "--explain") {
@@ -108,7 +113,7 @@ int RunReportCommand(const std::vector<std::string>& arguments, const std::strin
 
     // The window's start-up state: the initial texts, with Label_D derived
     // from them as the start-up run of the rule does.
-    TextInputSet inputs;
+    TextInputSet inputs(separator);
     bool ruleFailed = !RunConsumptionRule(inputs, Field::LabeledEdit2, separator, err);
 
     for (auto& [field, text] : assignments) {

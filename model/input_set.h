@@ -28,9 +28,13 @@ inline constexpr std::array<Field, 9> kAllFields = {
 // The field's name, as the window's controls are named ("Label_q").
 std::string_view FieldName(Field field);
 std::optional<Field> FieldByName(std::string_view name);
+// What the field holds, briefly, in Russian ("порог скидки, л").
+std::string_view FieldDescription(Field field);
 
-// The texts the window starts with.
-std::string_view DefaultText(Field field);
+// The text a field starts with: its number written with the decimal
+// separator of the regional settings ("1,25", or "1.25" where the separator
+// is the point), so that it reads back under those settings.
+std::string DefaultText(Field field, std::string_view separator);
 
 // Where the model reads its inputs: the current text of a field, UTF-8.
 // Every read asks again; nothing is cached.
@@ -43,7 +47,8 @@ public:
 // An input set held in memory: for the command line and for tests.
 class TextInputSet : public InputSet {
 public:
-    TextInputSet();  // the default texts
+    // The default texts, with the given decimal separator.
+    explicit TextInputSet(std::string_view separator = ",");
     std::string Text(Field field) const override;
     void SetText(Field field, std::string text);
 

@@ -39,8 +39,11 @@ arm64)
 
     # The same digits as the host build, byte for byte.
     scripts/build.sh >/dev/null
-    tools/report-cases.sh "${BUILD_DIR:-build}/cli/tarvel-report" >"$build/report-cases.host"
-    tools/report-cases.sh qemu-aarch64 "$build/cli/tarvel-report" >"$build/report-cases.arm64"
+    # Under a comma locale and under a point locale.
+    { tools/report-cases.sh "${BUILD_DIR:-build}/cli/tarvel-report"
+      tools/report-cases.sh -p "${BUILD_DIR:-build}/cli/tarvel-report"; } >"$build/report-cases.host"
+    { tools/report-cases.sh qemu-aarch64 "$build/cli/tarvel-report"
+      tools/report-cases.sh -p qemu-aarch64 "$build/cli/tarvel-report"; } >"$build/report-cases.arm64"
     if ! diff -u "$build/report-cases.host" "$build/report-cases.arm64" >&2; then
         echo "arm64: tarvel-report prints something else than the host build" >&2
         exit 1

@@ -12,6 +12,8 @@ packages=(
     libbenchmark-dev libx11-dev libxdamage-dev  # bench/: Google Benchmark, the start-up timer
     fonts-dejavu-core       # a font for offscreen window tests
     fonts-wine              # Wine's Tahoma: the window's own font
+    qt6-translations-l10n   # Qt's own texts (context menus, message box buttons) in Russian
+    librsvg2-bin            # the window icon's sizes, rendered from its SVG at build time
     xvfb x11-utils imagemagick  # tools/screenshot.sh: a real window and its picture
     dpkg-dev desktop-file-utils appstream man-db  # the package: dpkg-shlibdeps and its checks
 )

@@ -292,18 +292,25 @@ TEST(ReportProgram, TakesTheSeparatorFromTheRegionalSettings) {
         EXPECT_NE(run.out.find(std::string("понижается до ") + c.reorderPoint + " л."), std::string::npos);
     }
 
-    // With a point, the comma texts the window starts with no longer convert.
-    const Outcome point = RunProgram("LANG=en_US.UTF-8", "");
-    EXPECT_EQ(point.status, 1);
-    EXPECT_EQ(point.err,
-              "'1,25' is not a valid floating point value.\n'187,5' is not a valid floating point value.\n");
-    // Texts written with the point give the answer, and the status still
-    // tells of the start-up rule's failure.
-    const Outcome pointTexts = RunProgram("LC_NUMERIC=en_US.UTF-8 LANG=ru_RU.UTF-8",
-                                      "LabeledEdit1=1.25 Label_h=0.02 Label_c2=2.5");
-    EXPECT_EQ(pointTexts.status, 1);
-    EXPECT_EQ(pointTexts.err, "'1,25' is not a valid floating point value.\n");
-    EXPECT_NE(pointTexts.out.find("понижается до 312.5 л."), std::string::npos);
+    // With a point, the initial numbers are written with the point too
+    // ("1.25", "0.02", "2.5"), so they read back and answer as with a comma.
+    for (const char* environment : {"LANG=en_US.UTF-8", "LC_NUMERIC=en_US.UTF-8 LANG=ru_RU.UTF-8"}) {
+        SCOPED_TRACE(environment);
+        const Outcome point = RunProgram(environment, "");
+        EXPECT_EQ(point.status, 0);
+        EXPECT_EQ(point.err, "");
+        EXPECT_NE(point.out.find("требуется 1.25 л масла."), std::string::npos);
+        EXPECT_NE(point.out.find("обходится в 0.02 доллара"), std::string::npos);
+        EXPECT_NE(point.out.find("Цена может быть снижена до 2.5 долларов"), std::string::npos);
+        EXPECT_NE(point.out.find("понижается до 312.5 л."), std::string::npos);
+        EXPECT_NE(point.out.find("через 4 суток"), std::string::npos);
+        // A comma is no number there.
+        const Outcome comma = RunProgram(environment, "Label_h=0,02");
+        EXPECT_EQ(comma.status, 1);
+        EXPECT_EQ(comma.err, "'0,02' is not a valid floating point value.\n");
+        // The usage gives the initial texts as they are there.
+        EXPECT_NE(RunProgram(environment, "--help").out.find("масла на машину, л (1.25)"), std::string::npos);
+    }
 }
 
 }  // namespace

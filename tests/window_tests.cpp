@@ -117,12 +117,13 @@ private slots:
         QVERIFY(display.messages.isEmpty());
     }
 
-    void windowIsAFixedToolWindow() {
+    void windowIsAFixedNormalWindow() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Управление запасами"));
         QCOMPARE(form->size(), QSize(677, 410));
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QCOMPARE(form->pos(), QPoint(366, 200));
-        QCOMPARE(form->windowType(), Qt::Tool);
+        QCOMPARE(form->windowType(), Qt::Window);  // a taskbar button, a place in Alt+Tab
+        QVERIFY(form->windowFlags() & Qt::CustomizeWindowHint);
         QVERIFY(form->windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(form->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
         QCOMPARE(form->palette().color(QPalette::Window), QColor(166, 202, 240));
@@ -359,16 +360,31 @@ private slots:
                                                         "Таким образом, необходимо заказывать масло, через 4 суток"}));
     }
 
-    void aFailedStartUpRuleIsShownOnceTheWindowIsUp() {
-        RecordingDisplay startUp;
+    void aPointLocaleStartsWithPointTexts() {
+        RecordingDisplay pointDisplay;
         TForm1 pointForm(".");
-        pointForm.SetErrorDisplay(&startUp);
-        QCOMPARE(pointForm.Label_D->text(), QStringLiteral("187,5"));
-        QVERIFY(startUp.messages.isEmpty());
+        pointForm.SetErrorDisplay(&pointDisplay);
         pointForm.show();
-        QTRY_COMPARE(startUp.messages, QStringList{QStringLiteral("'1,25' is not a valid floating point value.")});
-        QTest::qWait(20);
-        QCOMPARE(startUp.messages.size(), 1);
+        QVERIFY(QTest::qWaitForWindowExposed(&pointForm));
+        const struct {
+            QLineEdit* edit;
+            const char* text;
+        } fields[] = {{pointForm.LabeledEdit1, "1.25"}, {pointForm.Label_D, "156.25"}, {pointForm.Label_h, "0.02"},
+                      {pointForm.Label_c2, "2.5"},      {pointForm.LabeledEdit2, "125"}, {pointForm.Label_q, "1000"}};
+        for (const auto& f : fields) QCOMPARE(f.edit->text(), QString::fromUtf8(f.text));
+        // The exercise in the text area is prose: its comma stays.
+        QCOMPARE(MemoLines(pointForm)[6], QStringLiteral("них для замены требуется 1,25 л масла."));
+
+        PressEnterIn(pointForm.Label_q);
+        QCOMPARE(MemoLines(pointForm).mid(12), (QStringList{"когда уровень запаса понижается до 312.5 л.",
+                                                            "Таким образом, необходимо заказывать масло, через 4 суток"}));
+        // The point can be typed, and so can the comma (which then fails).
+        pointForm.Label_h->setFocus();
+        pointForm.Label_h->end(false);
+        QTest::keyClick(pointForm.Label_h, Qt::Key_Period);
+        QTest::keyClick(pointForm.Label_h, Qt::Key_Comma);
+        QCOMPARE(pointForm.Label_h->text(), QStringLiteral("0.02.,"));
+        QVERIFY(pointDisplay.messages.isEmpty());
         pointForm.SetErrorDisplay(nullptr);
     }
 

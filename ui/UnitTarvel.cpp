@@ -3,13 +3,15 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QIcon>
 #include <QTimer>
 
 #include "consumption.h"
@@ -32,6 +34,41 @@ std::string FieldTextToUtf8(QString text) {
         }
     }
     return text.toStdString();
+}
+
+QFont CaptionFont(QFont font, const QList<std::pair<QString, int>>& captionsAndWidths) {
+    constexpr int kSmallest = 8;
+    for (int size = font.pixelSize(); size > kSmallest; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const auto& [caption, width] : captionsAndWidths) {
+            fits = fits && metrics.horizontalAdvance(caption) <= width;
+        }
+        if (fits) return font;
+    }
+    font.setPixelSize(kSmallest);
+    return font;
+}
+
+QPalette WindowPalette(QPalette palette) {
+    const QColor black(0, 0, 0), white(255, 255, 255), grey(109, 109, 109), lightGrey(240, 240, 240);
+    palette.setColor(QPalette::Window, QColor(166, 202, 240));  // sky blue
+    palette.setColor(QPalette::WindowText, black);
+    palette.setColor(QPalette::Base, white);
+    palette.setColor(QPalette::AlternateBase, lightGrey);
+    palette.setColor(QPalette::Text, black);
+    palette.setColor(QPalette::PlaceholderText, grey);
+    palette.setColor(QPalette::Button, lightGrey);
+    palette.setColor(QPalette::ButtonText, black);
+    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    palette.setColor(QPalette::ToolTipText, black);
+    // Disabled (Label_D): grey text on a light grey field.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, grey);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, lightGrey);
+    return palette;
 }
 
 std::string FormInputSet::Text(Field field) const {
@@ -74,17 +111,34 @@ const char* const kInitialMemoLines[] = {
 // Tahoma, 11 pixels high (8 points at 96 pixels per inch). Where Tahoma is
 // not installed, Wine's metric-compatible Tahoma is used if it is there;
 // otherwise the system substitutes a font.
-QFont WindowFont() {
+QFont WindowFont(const QString& family) {
     static const bool loaded = [] {
         if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return true;
         const QString wineTahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
         return QFile::exists(wineTahoma) && QFontDatabase::addApplicationFont(wineTahoma) >= 0;
     }();
     (void)loaded;
-    QFont font(QStringLiteral("Tahoma"));
+    QFont font(family);
     font.setPixelSize(11);
     return font;
 }
+
+// A push button that shows when it has the keyboard focus, with a dotted
+// rectangle inside its frame, as Windows draws it: the styles draw a default
+// button the same with and without the focus.
+class FocusShowingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
+};
 
 // The OK glyph the Qt styles draw on an OK button where the icon theme has
 // none, taken from Qt's own resources: asking the style would search the
@@ -97,9 +151,6 @@ QIcon OkGlyph() {
     }
     return glyph;
 }
-
-// Sky blue: red 166, green 202, blue 240.
-const QColor kSkyBlue(166, 202, 240);
 
 constexpr int kLabelSpacing = 3;  // between a caption and its field
 
@@ -123,6 +174,9 @@ constexpr EditLayout kEditLayout[] = {
 };
 constexpr int kEditWidth = 177;
 constexpr int kEditHeight = 21;
+constexpr int kClientWidth = 677;
+constexpr int kRightColumn = 240;  // where LabeledEdit1 and Memo1 start
+constexpr int kCaptionGap = 4;     // kept free before the next control
 // The longest text a field takes, as in a Windows edit field: a longer paste
 // is cut here. The report quotes field texts, and laying out a word-wrapped
 // line of one unbroken megabyte takes minutes; 32767 characters take a tenth
@@ -131,18 +185,27 @@ constexpr int kMaxFieldLength = 32767;
 
 }  // namespace
 
-TForm1::TForm1(std::string separator, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily)
+    // A normal top-level window, so that it has its taskbar button and its
+    // place in Alt+Tab; title and close button only.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       separator_(std::move(separator)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Управление запасами"));
-    setFont(WindowFont());
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, kSkyBlue);
-    setPalette(windowPalette);
+    if (const QString key = QString::fromStdString(separator_); key.size() == 1) separatorKey_ = key[0].unicode();
+
+    // Where Tahoma has a wider substitute, the captions shrink until each
+    // ends before the next control: in the left column before the right
+    // one, on the right before the window's edge.
+    QList<std::pair<QString, int>> captions;
+    for (const EditLayout& layout : kEditLayout) {
+        const int right = layout.left < kRightColumn ? kRightColumn : kClientWidth;
+        captions.append({QString::fromUtf8(layout.caption), right - kCaptionGap - layout.left});
+    }
+    setFont(tarvel::CaptionFont(WindowFont(fontFamily), captions));
+    setPalette(tarvel::WindowPalette(palette()));
     setAutoFillBackground(true);
-    setFixedSize(677, 410);
+    setFixedSize(kClientWidth, 410);
     move(366, 200);
 
     for (const EditLayout& layout : kEditLayout) {
@@ -150,7 +213,7 @@ TForm1::TForm1(std::string separator, QWidget* parent)
         edit->setObjectName(QString::fromUtf8(tarvel::FieldName(layout.field)));
         edit->setGeometry(layout.left, layout.top, kEditWidth, kEditHeight);
         edit->setMaxLength(kMaxFieldLength);
-        edit->setText(QString::fromUtf8(tarvel::DefaultText(layout.field)));
+        edit->setText(QString::fromStdString(tarvel::DefaultText(layout.field, separator_)));
         edits_[static_cast<std::size_t>(layout.field)] = edit;
 
         auto* caption = new QLabel(QString::fromUtf8(layout.caption), this);
@@ -172,13 +235,14 @@ TForm1::TForm1(std::string separator, QWidget* parent)
     Label_D->setEnabled(false);
     Label_D->setReadOnly(true);
 
-    Button_OK = new QPushButton(OkGlyph(), QStringLiteral("OK"), this);
+    Button_OK = new FocusShowingButton(OkGlyph(), QStringLiteral("OK"), this);
     Button_OK->setObjectName(QStringLiteral("Button_OK"));
     Button_OK->setGeometry(16, 339, 177, 25);
     Button_OK->setDefault(true);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Задача и ответ"));
     Memo1->setGeometry(240, 59, 417, 305);
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -262,14 +326,14 @@ void TForm1::LabeledEdit2Change() { UpdateDailyConsumption(Field::LabeledEdit2);
 
 // --- Key filters --------------------------------------------------------------
 
-void TForm1::LabeledEdit1KeyPress(char16_t& key) { tarvel::DecimalFilter(key); }
+void TForm1::LabeledEdit1KeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
 void TForm1::LabeledEdit2KeyPress(char16_t& key) { tarvel::WholeNumberFilter(key); }
-void TForm1::Label_hKeyPress(char16_t& key) { tarvel::DecimalFilter(key); }
-void TForm1::Label_KKeyPress(char16_t& key) { tarvel::DecimalFilter(key); }
-void TForm1::Label_LKeyPress(char16_t& key) { tarvel::DecimalFilter(key); }
-void TForm1::Label_c1KeyPress(char16_t& key) { tarvel::DecimalFilter(key); }
-void TForm1::Label_c2KeyPress(char16_t& key) { tarvel::DecimalFilter(key); }
-void TForm1::Label_qKeyPress(char16_t& key) { tarvel::DecimalFilter(key); }
+void TForm1::Label_hKeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
+void TForm1::Label_KKeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
+void TForm1::Label_LKeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
+void TForm1::Label_c1KeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
+void TForm1::Label_c2KeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
+void TForm1::Label_qKeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
 
 TForm1::KeyPressHandler TForm1::KeyPressHandlerOf(const QObject* edit) const {
     if (edit == LabeledEdit1) return &TForm1::LabeledEdit1KeyPress;

@@ -1,12 +1,16 @@
 // The main window: the exercise's fields, the OK button and the text area.
 #pragma once
 
+#include <QFont>
+#include <QList>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "error_display.h"
 #include "input_set.h"
@@ -23,6 +27,15 @@ namespace tarvel {
 // surrogate (pasted text may hold one): it becomes U+FFFD, the replacement
 // character, rather than the "?" of QString::toStdString.
 std::string FieldTextToUtf8(QString text);
+
+// The caption font: `font` at its pixel size, or smaller where a substitute
+// for Tahoma is wider, so that every caption fits its width (at least 8
+// pixels high).
+QFont CaptionFont(QFont font, const QList<std::pair<QString, int>>& captionsAndWidths);
+
+// The window's colours: black text on sky blue, white fields with black
+// text, whatever the desktop's theme.
+QPalette WindowPalette(QPalette palette);
 
 // The window's fields as the model's input set.
 class FormInputSet : public InputSet {
@@ -41,8 +54,10 @@ class TForm1 : public QWidget {
 
 public:
     // `separator` is the decimal separator of the regional settings; errors go
-    // to a message box unless another display is given.
-    explicit TForm1(std::string separator, QWidget* parent = nullptr);
+    // to a message box unless another display is given. The font is Tahoma
+    // (another family only to try the window with a substitute font).
+    explicit TForm1(std::string separator, QWidget* parent = nullptr,
+                    const QString& fontFamily = QStringLiteral("Tahoma"));
     ~TForm1() override;
 
     // The controls, owned by the window.
@@ -111,6 +126,7 @@ private:
     KeyPressHandler KeyPressHandlerOf(const QObject* edit) const;
 
     std::string separator_;
+    char16_t separatorKey_ = u',';  // the separator as a typed character
     std::array<QLineEdit*, tarvel::kAllFields.size()> edits_{};
     tarvel::FormInputSet inputs_{edits_};
     tarvel::MessageBoxErrorDisplay messageBox_;

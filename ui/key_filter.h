@@ -20,8 +20,9 @@ namespace tarvel {
 std::u16string TypedCharacters(const QKeyEvent& event);
 
 // Backspace, the comma and the digits pass; anything else becomes 0. The
-// comma is fixed, whatever the regional separator.
-void DecimalFilter(char16_t& key);
+// comma passes whatever the regional separator is; where that is another
+// character (the point), it passes too, or no decimal could be typed.
+void DecimalFilter(char16_t& key, char16_t regionalSeparator = u',');
 // Backspace and the digits pass; anything else becomes 0.
 void WholeNumberFilter(char16_t& key);
 
