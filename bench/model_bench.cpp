@@ -12,12 +12,12 @@
 #include <string>
 #include <utility>
 
-#include "consumption.h"
-#include "extended.h"
-#include "input_set.h"
-#include "number.h"
+#include "model/consumption.h"
+#include "model/extended.h"
+#include "model/input_set.h"
+#include "model/number.h"
 #include "ratio_reporter.h"
-#include "report.h"
+#include "report/report.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "UnitTarvel.h"
+#include "ui/UnitTarvel.h"
 
 namespace {
 

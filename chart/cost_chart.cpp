@@ -1,4 +1,4 @@
-#include "cost_chart.h"
+#include "chart/cost_chart.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "error.h"
-#include "number.h"
+#include "model/error.h"
+#include "model/number.h"
 
 namespace tarvel {
 
@@ -39,27 +39,56 @@ double TickStep(double range, int count) {
 
 }  // namespace
 
-std::variant<ChartData, std::string> ChartDataFor(const InputSet& inputs, const std::string& separator) {
+ChartData ChartDataFor(const InputSet& inputs, const std::string& separator) {
     const PriceBreakModel model(inputs, separator);
     ChartData data;
     try {
         data.d = ext::ToDouble(model.Read(Field::Label_D));
         data.h = ext::ToDouble(model.Read(Field::Label_h));
         data.k = ext::ToDouble(model.Read(Field::Label_K));
-        if (!(data.d > 0 && data.h > 0 && data.k > 0)) {
-            return std::string("D, h и K должны быть больше нуля");
-        }
-        data.ym = model.EconomicQuantity();
-        data.limit = model.ZoneLimit();
+        if (!(data.d > 0 && data.h > 0 && data.k > 0)) throw Error("графика нет: D, h и K должны быть больше нуля");
+        data.zones = model.ZoneLimits();
         data.c1 = ext::ToDouble(model.Read(Field::Label_c1));
         data.c2 = ext::ToDouble(model.Read(Field::Label_c2));
         data.q = ext::ToDouble(model.Read(Field::Label_q));
-        data.zone = model.ZoneName();
+        model.ZoneName();  // fails as the answer's zone does
         data.quantity = model.OrderQuantity();
     } catch (const Error& error) {
-        return DisplayedMessage(error.Message());
+        if (error.Message().rfind("графика нет: ", 0) == 0) throw;
+        throw Error("графика нет: " + DisplayedMessage(error.Message()));
     }
     return data;
+}
+
+std::vector<QRectF> PlaceMarkerLabels(const std::vector<MarkerLabel>& markers, double chartWidth) {
+    constexpr double kRowTop[2] = {8, 30};
+    constexpr double kHeight = 18;
+    const auto isFree = [&](const QRectF& candidate, std::size_t index, const std::vector<QRectF>& placed) {
+        if (candidate.left() < 0 || candidate.right() > chartWidth) return false;
+        for (const QRectF& other : placed) {
+            if (candidate.intersects(other.adjusted(-4, 0, 4, 0))) return false;
+        }
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            const double line = markers[i].x;
+            if (i != index && line >= candidate.left() - 2 && line <= candidate.right() + 2) return false;
+        }
+        return true;
+    };
+    std::vector<QRectF> placed;
+    for (std::size_t index = 0; index < markers.size(); ++index) {
+        const MarkerLabel& marker = markers[index];
+        QRectF label;
+        for (int place = 0; place < 4 && label.isNull(); ++place) {  // right of the line, then left; two rows
+            const double left = place % 2 == 0 ? marker.x + 4 : marker.x - 4 - marker.width;
+            const QRectF candidate(left, kRowTop[place / 2], marker.width, kHeight);
+            if (isFree(candidate, index, placed)) label = candidate;
+        }
+        if (label.isNull()) {
+            label = QRectF(std::min(marker.x + 4, chartWidth - marker.width), kRowTop[1], marker.width, kHeight);
+        }
+        placed.push_back(label);
+    }
+    return placed;
 }
 
 CostChart::CostChart(const InputSet& inputs, std::string separator, ChartData data)
@@ -67,13 +96,14 @@ CostChart::CostChart(const InputSet& inputs, std::string separator, ChartData da
     plot_ = QRectF(90, 62, kSize.width() - 90 - 30, kSize.height() - 62 - 92);
 
     // Litres: from 0 to past the largest of ym, q and Q that is positive.
-    double right = data_.ym;
+    const double ym = data_.zones.economicQuantity;
+    double right = ym;
     if (data_.q > 0) right = std::max(right, data_.q);
-    if (data_.limit > 0) right = std::max(right, data_.limit);
+    if (data_.zones.limit > 0) right = std::max(right, data_.zones.limit);
     xMax_ = right * 1.15;
 
     // Dollars: the curves from a tenth of ym on, where they are not yet steep.
-    const double left = std::min(data_.ym * 0.1, xMax_ / kSamples * 4);
+    const double left = std::min(ym * 0.1, xMax_ / kSamples * 4);
     for (int i = 0; i <= kSamples; ++i) {
         const double x = left + (xMax_ - left) * i / kSamples;
         curve_.x.push_back(x);
@@ -85,12 +115,13 @@ CostChart::CostChart(const InputSet& inputs, std::string separator, ChartData da
     const double low = std::min(*lowC1, *lowC2);
     // The top: where the curves leave the chart on the right, or the cost at
     // ym, whichever is higher; the steep start runs off the top.
-    const double high = std::max({curve_.c1.back(), curve_.c2.back(), model_.DailyCost(data_.ym, Field::Label_c1),
-                                  model_.DailyCost(data_.ym, Field::Label_c2)});
+    const double high = std::max({curve_.c1.back(), curve_.c2.back(), model_.DailyCost(ym, Field::Label_c1),
+                                  model_.DailyCost(ym, Field::Label_c2)});
     // Below the lowest cost, a band that no curve enters, for the zones' names.
     const double margin = std::max((high - low) * 0.08, std::abs(high) * 1e-6 + 1e-9);
     yMin_ = low - 2.5 * margin;
     yMax_ = high + margin;
+    chosenCost_ = model_.DailyCostPaid(data_.quantity).cost;
 }
 
 double CostChart::XPixel(double litres) const { return plot_.left() + plot_.width() * litres / xMax_; }
@@ -101,6 +132,11 @@ double CostChart::YPixel(double dollars) const {
 
 std::string CostChart::Number(double value) const { return FormatNumber(value, separator_); }
 
+QString CostChart::Rounded(double value) const {
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value) + 1e-300)));
+    return QString::fromStdString(Number(std::round(value * scale) / scale));
+}
+
 void CostChart::Paint(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(QRectF(QPointF(0, 0), QSizeF(kSize)), Qt::white);
@@ -108,25 +144,27 @@ void CostChart::Paint(QPainter& painter) const {
     font.setPixelSize(13);
     painter.setFont(font);
     const QFontMetricsF metrics(font, painter.device());
-    const auto text = [](const std::string& s) { return QString::fromStdString(s); };
-    const auto rounded = [&](double v) {  // for labels: six significant digits
-        const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(v) + 1e-300)));
-        return Number(std::round(v * scale) / scale);
-    };
 
-    // Zones, from left to right; an empty zone 2 (Q not above ym) is not drawn.
-    const double zone2End = std::max(data_.limit, data_.ym);
-    const struct {
-        double from, to;
-        const char* name;
-    } zones[] = {{0, data_.ym, "1 зона"}, {data_.ym, zone2End, "2 зона"}, {zone2End, xMax_, "3 зона"}};
-    for (int i = 0; i < 3; ++i) {
-        const double from = XPixel(std::clamp(zones[i].from, 0.0, xMax_));
-        const double to = XPixel(std::clamp(zones[i].to, 0.0, xMax_));
+    PaintZones(painter, metrics);
+    PaintGrid(painter);
+    PaintCurves(painter);
+    PaintMarkers(painter, metrics);
+    PaintChosenQuantity(painter, metrics);
+    PaintLegend(painter, metrics);
+}
+
+// The zones, from left to right, each with its name along the bottom, or
+// upwards where the zone is narrow; an empty zone 2 is not drawn.
+void CostChart::PaintZones(QPainter& painter, const QFontMetricsF& metrics) const {
+    const Zones& zones = data_.zones;
+    const double bounds[3][2] = {
+        {0, zones.economicQuantity}, {zones.economicQuantity, zones.Zone2End()}, {zones.Zone2End(), xMax_}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double from = XPixel(std::clamp(bounds[i][0], 0.0, xMax_));
+        const double to = XPixel(std::clamp(bounds[i][1], 0.0, xMax_));
         if (to - from < 1) continue;
         painter.fillRect(QRectF(from, plot_.top(), to - from, plot_.height()), kZone[i]);
-        // The zone's name along the bottom, or upwards where the zone is narrow.
-        const QString name = QString::fromUtf8(zones[i].name);
+        const QString name = QString::fromUtf8(kZoneNames[i].data(), static_cast<qsizetype>(kZoneNames[i].size()));
         const double nameWidth = metrics.horizontalAdvance(name) + 8;
         painter.setPen(QColor(90, 90, 90));
         if (nameWidth < to - from) {
@@ -139,8 +177,11 @@ void CostChart::Paint(QPainter& painter) const {
             painter.restore();
         }
     }
+}
 
-    // Grid and tick numbers in the regional format.
+// The grid, with the tick numbers in the regional format.
+void CostChart::PaintGrid(QPainter& painter) const {
+    const auto text = [](const std::string& s) { return QString::fromStdString(s); };
     painter.setPen(QPen(kGrid, 1));
     const double xStep = TickStep(xMax_, 8), yStep = TickStep(yMax_ - yMin_, 6);
     for (double x = 0; x <= xMax_ + xStep * 1e-9; x += xStep) {
@@ -157,8 +198,11 @@ void CostChart::Paint(QPainter& painter) const {
         painter.drawText(QRectF(0, YPixel(y) - 9, plot_.left() - 6, 18), Qt::AlignRight | Qt::AlignVCenter,
                          text(Number(std::round(y / yStep) * yStep)));
     }
+}
 
-    // The curves, clipped to the plot; the cost paid (c1 below q, c2 from q) bold.
+// Both curves clipped to the plot, the cost paid bold (c1 below q, c2 from
+// q on), and the plot's frame over them.
+void CostChart::PaintCurves(QPainter& painter) const {
     painter.save();
     painter.setClipRect(plot_);
     const auto path = [&](const std::vector<double>& cost, double from, double to) {
@@ -167,7 +211,11 @@ void CostChart::Paint(QPainter& painter) const {
         for (std::size_t i = 0; i < curve_.x.size(); ++i) {
             if (curve_.x[i] < from || curve_.x[i] > to) continue;
             const QPointF point(XPixel(curve_.x[i]), YPixel(cost[i]));
-            if (started) line.lineTo(point); else line.moveTo(point);
+            if (started) {
+                line.lineTo(point);
+            } else {
+                line.moveTo(point);
+            }
             started = true;
         }
         return line;
@@ -185,54 +233,37 @@ void CostChart::Paint(QPainter& painter) const {
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot_);
+}
 
-    // Markers at ym, q and Q (those inside the range), each a line from
-    // above the plot down through it, with its label beside it in one of two
-    // rows: a label covers neither another label nor another marker's line.
-    struct Marker {
-        double x;
-        QString label;
+// The markers at ym, q and Q (those inside the range), each a dashed line
+// from above the plot down through it, with its label beside it.
+void CostChart::PaintMarkers(QPainter& painter, const QFontMetricsF& metrics) const {
+    std::vector<QString> labels;
+    std::vector<MarkerLabel> markers;
+    const auto add = [&](double x, const char* name) {
+        if (x < 0 || x > xMax_) return;
+        labels.push_back(QString::fromUtf8(name) + QStringLiteral(" = ") + Rounded(x));
+        markers.push_back({XPixel(x), metrics.horizontalAdvance(labels.back()) + 2});
     };
-    std::vector<Marker> markers;
-    const auto addMarker = [&](double x, const char* name) {
-        if (x >= 0 && x <= xMax_) markers.push_back({x, QString::fromUtf8(name) + text(" = " + rounded(x))});
-    };
-    addMarker(data_.ym, "ym");
-    addMarker(data_.q, "q");
-    addMarker(data_.limit, "Q");
-    constexpr double kRowTop[2] = {8, 30};
-    std::vector<QRectF> placed;
-    for (const Marker& marker : markers) {
-        const double px = XPixel(marker.x);
-        const double width = metrics.horizontalAdvance(marker.label) + 2;
-        QRectF label;
-        for (int row = 0; row < 4 && label.isNull(); ++row) {  // right of the line, then left; two rows
-            const double left = row % 2 == 0 ? px + 4 : px - 4 - width;
-            const QRectF candidate(left, kRowTop[row / 2], width, 18);
-            bool free = candidate.left() >= 0 && candidate.right() <= kSize.width();
-            for (const QRectF& other : placed) free = free && !candidate.intersects(other.adjusted(-4, 0, 4, 0));
-            for (const Marker& other : markers) {
-                const double ox = XPixel(other.x);
-                if (&other != &marker && ox >= candidate.left() - 2 && ox <= candidate.right() + 2) free = false;
-            }
-            if (free) label = candidate;
-        }
-        if (label.isNull()) label = QRectF(std::min(px + 4, kSize.width() - width), kRowTop[1], width, 18);
-        placed.push_back(label);
+    add(data_.zones.economicQuantity, "ym");
+    add(data_.q, "q");
+    add(data_.zones.limit, "Q");
+    const std::vector<QRectF> placed = PlaceMarkerLabels(markers, kSize.width());
+    for (std::size_t i = 0; i < markers.size(); ++i) {
         painter.setPen(QPen(kMarker, 1.5, Qt::DashLine));
-        painter.drawLine(QPointF(px, kRowTop[0]), QPointF(px, plot_.bottom()));
+        painter.drawLine(QPointF(markers[i].x, 8), QPointF(markers[i].x, plot_.bottom()));
         painter.setPen(kMarker);
-        painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, marker.label);
+        painter.drawText(placed[i], Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
     }
+}
 
-    // The chosen quantity y on the paid cost curve.
-    const Field price = data_.quantity >= data_.q ? Field::Label_c2 : Field::Label_c1;
-    const double cost = model_.DailyCost(data_.quantity, price);
-    const QPointF at(XPixel(data_.quantity), YPixel(cost));
+// The quantity to order, y, as a dot on the cost paid, with its value.
+void CostChart::PaintChosenQuantity(QPainter& painter, const QFontMetricsF& metrics) const {
+    const QPointF at(XPixel(data_.quantity), YPixel(chosenCost_));
     painter.setPen(QPen(Qt::white, 2));
     painter.setBrush(kPaid);
     painter.drawEllipse(at, 7, 7);
-    const QString chosen = QStringLiteral("y = ") + text(rounded(data_.quantity)) + QStringLiteral(" л");
+    const QString chosen = QStringLiteral("y = ") + Rounded(data_.quantity) + QStringLiteral(" л");
     const double chosenWidth = metrics.horizontalAdvance(chosen) + 10;
     QRectF box(at.x() + 10, at.y() + 10, chosenWidth, 20);
     if (box.right() > plot_.right()) box.moveRight(at.x() - 10);
@@ -241,8 +272,11 @@ void CostChart::Paint(QPainter& painter) const {
     painter.setBrush(QColor(255, 255, 255, 230));
     painter.drawRect(box);
     painter.drawText(box, Qt::AlignCenter, chosen);
+}
 
-    // Axis titles and the legend below the plot.
+// The axes' titles, and the legend below the plot.
+void CostChart::PaintLegend(QPainter& painter, const QFontMetricsF& metrics) const {
+    const auto text = [](const std::string& s) { return QString::fromStdString(s); };
     painter.setPen(Qt::black);
     painter.drawText(QRectF(plot_.left(), plot_.bottom() + 24, plot_.width(), 20), Qt::AlignCenter,
                      QStringLiteral("Размер заказа, л"));
@@ -276,55 +310,47 @@ void CostChart::Paint(QPainter& painter) const {
 
 // --- Writing ------------------------------------------------------------------
 
-ChartWriter::ChartWriter()
-    : argv_{const_cast<char*>("tarvel-report"), const_cast<char*>("-platform"), const_cast<char*>("offscreen"),
-            nullptr} {}
-
-ChartWriter::~ChartWriter() = default;
-
 bool ChartWriter::KnowsFormat(const std::string& path) {
     const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
     return suffix == QLatin1String("svg") || suffix == QLatin1String("png");
 }
 
-std::optional<std::string> ChartWriter::Write(const InputSet& inputs, const std::string& separator,
-                                              const std::string& path) {
+void ChartWriter::Write(const InputSet& inputs, const std::string& separator, const std::string& path) const {
     const QString file = QString::fromStdString(path);
-    if (!KnowsFormat(path)) return std::string("график пишется только в файл .svg или .png");
-    auto data = ChartDataFor(inputs, separator);
-    if (auto* reason = std::get_if<std::string>(&data)) return "графика нет: " + *reason;
-    if (!QGuiApplication::instance()) application_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    if (!KnowsFormat(path)) throw Error("график пишется только в файл .svg или .png");
+    ChartData data = ChartDataFor(inputs, separator);
+    const CostChart chart = [&] {
+        try {
+            return CostChart(inputs, separator, std::move(data));
+        } catch (const Error& error) {
+            throw Error("графика нет: " + DisplayedMessage(error.Message()));
+        }
+    }();
 
-    try {
-        const CostChart chart(inputs, separator, std::get<ChartData>(std::move(data)));
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) {
-            return "не удалось записать " + path + ": " + out.errorString().toStdString();
-        }
-        if (QFileInfo(file).suffix().toLower() == QLatin1String("svg")) {
-            QSvgGenerator svg;
-            svg.setOutputDevice(&out);
-            svg.setSize(CostChart::kSize);
-            svg.setViewBox(QRect(QPoint(0, 0), CostChart::kSize));
-            svg.setResolution(96);
-            svg.setTitle(QStringLiteral("Затраты в день"));
-            QPainter painter(&svg);
-            chart.Paint(painter);
-        } else {
-            QImage image(CostChart::kSize, QImage::Format_RGB32);
-            QPainter painter(&image);
-            chart.Paint(painter);
-            painter.end();
-            if (!image.save(&out, "PNG")) {
-                out.cancelWriting();
-                return "не удалось записать " + path;
-            }
-        }
-        if (!out.commit()) return "не удалось записать " + path + ": " + out.errorString().toStdString();
-    } catch (const Error& error) {
-        return "графика нет: " + DisplayedMessage(error.Message());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        throw Error("не удалось записать " + path + ": " + out.errorString().toStdString());
     }
-    return std::nullopt;
+    if (QFileInfo(file).suffix().toLower() == QLatin1String("svg")) {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&out);
+        svg.setSize(CostChart::kSize);
+        svg.setViewBox(QRect(QPoint(0, 0), CostChart::kSize));
+        svg.setResolution(96);
+        svg.setTitle(QStringLiteral("Затраты в день"));
+        QPainter painter(&svg);
+        chart.Paint(painter);
+    } else {
+        QImage image(CostChart::kSize, QImage::Format_RGB32);
+        QPainter painter(&image);
+        chart.Paint(painter);
+        painter.end();
+        if (!image.save(&out, "PNG")) {
+            out.cancelWriting();
+            throw Error("не удалось записать " + path);
+        }
+    }
+    if (!out.commit()) throw Error("не удалось записать " + path + ": " + out.errorString().toStdString());
 }
 
 }  // namespace tarvel

@@ -1,14 +1,21 @@
 // tarvel-report: prints the exercise and its answer for the given field texts.
+#include <QGuiApplication>
+
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "cost_chart.h"
-#include "regional.h"
-#include "report_command.h"
+#include "cli/report_command.h"
+#include "regional/regional.h"
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    tarvel::ChartWriter charts;
-    return tarvel::RunReportCommand(arguments, tarvel::RegionalDecimalSeparator(), std::cout, std::cerr, charts);
+    const tarvel::ReportOptions options = tarvel::ReadReportArguments(std::vector<std::string>(argv + 1, argv + argc));
+    // Painting a chart needs Qt's application object: one without a display.
+    int qtArgc = 3;
+    char program[] = "tarvel-report", platform[] = "-platform", offscreen[] = "offscreen";
+    char* qtArgv[] = {program, platform, offscreen, nullptr};
+    std::optional<QGuiApplication> application;
+    if (options.WritesChart()) application.emplace(qtArgc, qtArgv);
+    return tarvel::RunReport(options, tarvel::RegionalDecimalSeparator(), std::cout, std::cerr);
 }

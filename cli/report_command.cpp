@@ -1,16 +1,16 @@
-#include "report_command.h"
+#include "cli/report_command.h"
 
 #include <optional>
 #include <ostream>
 #include <string_view>
 #include <utility>
 
-#include "consumption.h"
-#include "cost_chart.h"
-#include "error.h"
-#include "input_set.h"
-#include "explain.h"
-#include "report.h"
+#include "chart/cost_chart.h"
+#include "model/consumption.h"
+#include "model/error.h"
+#include "model/input_set.h"
+#include "report/explain.h"
+#include "report/report.h"
 
 namespace tarvel {
 
@@ -73,54 +73,64 @@ bool RunConsumptionRule(TextInputSet& inputs, Field changed, const std::string& 
 
 }  // namespace
 
-int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator,
-                     std::ostream& out, std::ostream& err, ChartWriter& charts) {
-    std::vector<std::pair<Field, std::string>> assignments;
-    bool explain = false;
-    std::optional<std::string> chartPath;
-    const auto usage = [&](const std::string& problem) {
-        err << "tarvel-report: " << problem << "\n" << Usage(separator);
-        return kExitUsage;
-    };
+ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
+    ReportOptions options;
     const auto quoted = [](const std::string& text) {
         return "«" + text.substr(0, 200) + (text.size() > 200 ? "…" : "") + "»";
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
-            out << Usage(separator);
-            return kExitOk;
+            options.help = true;
+            return options;
         }
         if (argument == "--explain") {
-            explain = true;
+            options.explain = true;
             continue;
         }
         if (argument == "--chart" || argument.rfind("--chart=", 0) == 0) {
-            if (argument == "--chart" && i + 1 == arguments.size()) return usage("--chart без имени файла");
-            chartPath = argument == "--chart" ? arguments[++i] : argument.substr(std::string("--chart=").size());
-            if (!ChartWriter::KnowsFormat(*chartPath)) {
-                return usage("график пишется только в файл .svg или .png: " + quoted(*chartPath));
+            if (argument == "--chart" && i + 1 == arguments.size()) {
+                options.problem = "--chart без имени файла";
+                return options;
+            }
+            options.chartPath =
+                argument == "--chart" ? arguments[++i] : argument.substr(std::string("--chart=").size());
+            if (!ChartWriter::KnowsFormat(*options.chartPath)) {
+                options.problem = "график пишется только в файл .svg или .png: " + quoted(*options.chartPath);
+                return options;
             }
             continue;
         }
         const auto equals = argument.find('=');
         const std::optional<Field> field =
-            equals == std::string::npos ? std::nullopt
-                                        : FieldByName(std::string_view(argument).substr(0, equals));
-        if (!field) return usage("неизвестный аргумент " + quoted(argument));
-        assignments.emplace_back(*field, argument.substr(equals + 1));
+            equals == std::string::npos ? std::nullopt : FieldByName(std::string_view(argument).substr(0, equals));
+        if (!field) {
+            options.problem = "неизвестный аргумент " + quoted(argument);
+            return options;
+        }
+        options.assignments.emplace_back(*field, argument.substr(equals + 1));
+    }
+    return options;
+}
+
+int RunReport(const ReportOptions& options, const std::string& separator, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << Usage(separator);
+        return kExitOk;
+    }
+    if (!options.problem.empty()) {
+        err << "tarvel-report: " << options.problem << "\n" << Usage(separator);
+        return kExitUsage;
     }
 
     // The window's start-up state: the initial texts, with Label_D derived
     // from them as the start-up run of the rule does.
     TextInputSet inputs(separator);
-    bool ruleFailed = !RunConsumptionRule(inputs, Field::LabeledEdit2, separator, err);
+    bool ruleFailed = !RunConsumptionRule(inputs, kStartUpChange, separator, err);
 
-    for (auto& [field, text] : assignments) {
-        inputs.SetText(field, std::move(text));
-        if (field == Field::LabeledEdit1 || field == Field::LabeledEdit2) {
-            ruleFailed |= !RunConsumptionRule(inputs, field, separator, err);
-        }
+    for (const auto& [field, text] : options.assignments) {
+        inputs.SetText(field, text);
+        if (RecomputesDailyConsumption(field)) ruleFailed |= !RunConsumptionRule(inputs, field, separator, err);
     }
 
     StreamSink sink(out);
@@ -132,15 +142,22 @@ int RunReportCommand(const std::vector<std::string>& arguments, const std::strin
         err << DisplayedMessage(error.Message()) << '\n';
         status = kExitError;
     }
-    if (explain) WriteExplanation(inputs, separator, sink);
-    if (chartPath) {
-        if (const auto problem = charts.Write(inputs, separator, *chartPath)) {
+    if (options.explain) WriteExplanation(inputs, separator, sink);
+    if (options.chartPath) {
+        try {
+            ChartWriter().Write(inputs, separator, *options.chartPath);
+        } catch (const Error& error) {
             out.flush();
-            err << "tarvel-report: " << *problem << '\n';
+            err << "tarvel-report: " << error.Message() << '\n';
             status = kExitError;
         }
     }
     return status;
+}
+
+int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator, std::ostream& out,
+                     std::ostream& err) {
+    return RunReport(ReadReportArguments(arguments), separator, out, err);
 }
 
 }  // namespace tarvel

@@ -2,24 +2,44 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace tarvel {
+#include "model/input_set.h"
 
-class ChartWriter;
+namespace tarvel {
 
 // Exit statuses.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitError = 1;  // an error was reported: by the OK action or a rule run
 inline constexpr int kExitUsage = 2;
 
-// Runs the command with its arguments (without the program name):
-// FIELD=TEXT assignments applied in order to the window's start-up state,
-// then the OK action; the report's lines go to `out`, messages to `err`.
-// --explain adds the working; --chart FILE writes the cost chart through
-// `charts`.
-int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator,
-                     std::ostream& out, std::ostream& err, ChartWriter& charts);
+// What a call asks for.
+struct ReportOptions {
+    std::vector<std::pair<Field, std::string>> assignments;  // FIELD=TEXT, in order
+    bool explain = false;                                    // --explain
+    std::optional<std::string> chartPath;                    // --chart FILE
+    bool help = false;                                       // --help
+    std::string problem;                                     // why the call is bad, if it is
+
+    // Whether running it paints a chart (which needs Qt's application object).
+    bool WritesChart() const { return chartPath && !help && problem.empty(); }
+};
+
+// Reads the arguments (without the program name), up to --help or the
+// first bad one.
+ReportOptions ReadReportArguments(const std::vector<std::string>& arguments);
+
+// Runs a call: the FIELD=TEXT assignments applied in order to the window's
+// start-up state, then the OK action; the report's lines go to `out`,
+// messages to `err`. --explain adds the working; --chart FILE writes the
+// cost chart. Gives the exit status.
+int RunReport(const ReportOptions& options, const std::string& separator, std::ostream& out, std::ostream& err);
+
+// Both in one.
+int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace tarvel

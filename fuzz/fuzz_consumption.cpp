@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "consumption.h"
-#include "error.h"
+#include "model/consumption.h"
+#include "model/error.h"
 #include "fuzz_input.h"
-#include "number.h"
+#include "model/number.h"
 
 using namespace tarvel;
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "../tests/x87.h"
-#include "bit_cast.h"
+#include "tests/x87.h"
+#include "model/bit_cast.h"
 #include "fuzz_input.h"
 
 using namespace tarvel;

@@ -7,9 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "error.h"
+#include "model/error.h"
 #include "fuzz_input.h"
-#include "number.h"
+#include "model/number.h"
 
 using namespace tarvel;
 

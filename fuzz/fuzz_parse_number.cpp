@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "error.h"
+#include "model/error.h"
 #include "fuzz_input.h"
-#include "number.h"
+#include "model/number.h"
 
 using namespace tarvel;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "error.h"
+#include "model/error.h"
 #include "fuzz_input.h"
-#include "input_set.h"
-#include "report.h"
+#include "model/input_set.h"
+#include "report/report.h"
 
 using namespace tarvel;
 

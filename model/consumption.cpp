@@ -1,7 +1,7 @@
-#include "consumption.h"
+#include "model/consumption.h"
 
-#include "extended.h"
-#include "number.h"
+#include "model/extended.h"
+#include "model/number.h"
 
 namespace tarvel {
 

@@ -6,9 +6,18 @@
 #include <string>
 #include <string_view>
 
-#include "input_set.h"
+#include "model/input_set.h"
 
 namespace tarvel {
+
+// The fields whose every change runs the rule: oil per car and cars a day.
+constexpr bool RecomputesDailyConsumption(Field changed) {
+    return changed == Field::LabeledEdit1 || changed == Field::LabeledEdit2;
+}
+
+// Start-up runs the rule once, as a change of the cars field, so that
+// Label_D starts as the product of the initial texts.
+inline constexpr Field kStartUpChange = Field::LabeledEdit2;
 
 // The new text of Label_D after `changed` (LabeledEdit1 or LabeledEdit2)
 // changed, or nothing when the changed field is empty (Label_D then keeps

@@ -1,4 +1,4 @@
-#include "error.h"
+#include "model/error.h"
 
 namespace tarvel {
 

@@ -1,11 +1,11 @@
-#include "extended.h"
+#include "model/extended.h"
 
 #include <bit>
 #include <limits>
 #include <utility>
 
-#include "bit_cast.h"
-#include "uint128.h"
+#include "model/bit_cast.h"
+#include "model/uint128.h"
 
 namespace tarvel {
 

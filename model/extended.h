@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "error.h"
+#include "model/error.h"
 
 namespace tarvel {
 

@@ -1,4 +1,4 @@
-#include "input_set.h"
+#include "model/input_set.h"
 
 namespace tarvel {
 

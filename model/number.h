@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "extended.h"
+#include "model/extended.h"
 
 namespace tarvel {
 

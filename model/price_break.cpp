@@ -1,6 +1,6 @@
-#include "price_break.h"
+#include "model/price_break.h"
 
-#include "number.h"
+#include "model/number.h"
 
 namespace tarvel {
 
@@ -58,11 +58,25 @@ ZoneLimitWorking PriceBreakModel::ZoneLimitSteps() const {
     r.rootPlus = ToDouble(Div(Add(Sqrt(r.discriminant), minusB), Mul(2, a)));
     r.rootMinus = ToDouble(Div(Sub(minusB, Sqrt(r.discriminant)), Mul(2, a)));
 
-    r.limit = EconomicQuantity() >= r.rootPlus ? r.rootMinus : r.rootPlus;
+    r.economicQuantity = EconomicQuantity();
+    r.limitIsRootPlus = !(r.economicQuantity >= r.rootPlus);
+    r.limit = r.limitIsRootPlus ? r.rootPlus : r.rootMinus;
     return r;
 }
 
 double PriceBreakModel::ZoneLimit() const { return ZoneLimitSteps().limit; }
+
+Zones PriceBreakModel::ZoneLimits() const {
+    const double ym = EconomicQuantity();
+    return {ym, ZoneLimit()};
+}
+
+Field PricePaid(double y, double q) { return y >= q ? Field::Label_c2 : Field::Label_c1; }
+
+CostPaid PriceBreakModel::DailyCostPaid(double y) const {
+    const Field price = PricePaid(y, ToDouble(Read(Field::Label_q)));
+    return {price, DailyCost(y, price)};
+}
 
 std::string PriceBreakModel::ZoneName() const {
     const double q = ToDouble(Read(Field::Label_q));

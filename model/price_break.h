@@ -13,14 +13,15 @@
 #include <string>
 #include <string_view>
 
-#include "extended.h"
-#include "input_set.h"
+#include "model/extended.h"
+#include "model/input_set.h"
 
 namespace tarvel {
 
 inline constexpr std::string_view kZone1 = "1 зона";
 inline constexpr std::string_view kZone2 = "2 зона";
 inline constexpr std::string_view kZone3 = "3 зона";
+inline constexpr std::string_view kZoneNames[] = {kZone1, kZone2, kZone3};
 
 // The quadratic whose larger root is the zone limit Q, with its roots.
 struct ZoneLimitWorking {
@@ -29,7 +30,28 @@ struct ZoneLimitWorking {
     double discriminant = 0;  // b^2 - 4c
     double rootPlus = 0;      // (sqrt(discriminant) - b) / 2
     double rootMinus = 0;     // (-b - sqrt(discriminant)) / 2
-    double limit = 0;         // Q: rootPlus, or rootMinus when ym >= rootPlus
+    double economicQuantity = 0;  // ym, against which the root is chosen
+    bool limitIsRootPlus = true;  // Q is rootPlus, unless ym >= rootPlus
+    double limit = 0;             // Q
+};
+
+// Where the zones of the threshold q lie: zone 1 from 0 to ym, zone 2 from
+// ym to Q (only where Q lies above ym), zone 3 every other q.
+struct Zones {
+    double economicQuantity = 0;  // ym
+    double limit = 0;             // Q
+    bool HasZone2() const { return limit > economicQuantity; }
+    double Zone2End() const { return HasZone2() ? limit : economicQuantity; }
+};
+
+// The price paid for an order of y litres: c2 from the threshold q on, c1
+// below it.
+Field PricePaid(double y, double q);
+
+// The daily cost of an order of y litres at the price paid for it.
+struct CostPaid {
+    Field price = Field::Label_c1;  // Label_c1 or Label_c2
+    double cost = 0;
 };
 
 // The order interval with the value it rounds.
@@ -53,6 +75,8 @@ public:
     double ZoneLimit() const;
     // The same computation with its intermediate values.
     ZoneLimitWorking ZoneLimitSteps() const;
+    // ym and Q, the limits of the zones.
+    Zones ZoneLimits() const;
     // "1 зона" for 0 <= q < ym, "2 зона" for ym <= q < Q, else "3 зона".
     std::string ZoneName() const;
     // y: q in zone 2, ym otherwise.
@@ -66,6 +90,8 @@ public:
     // The daily cost c*D + K*D/y + h*y/2 of ordering y litres at the price
     // read from `price` (Label_c1 or Label_c2).
     double DailyCost(double y, Field price) const;
+    // The daily cost of ordering y litres at the price paid for y (reads q).
+    CostPaid DailyCostPaid(double y) const;
 
     // Reads a field and converts it (the value is not rounded to double).
     Extended Read(Field field) const;

@@ -1,11 +1,11 @@
-#include "explain.h"
+#include "report/explain.h"
 
 #include <optional>
 #include <string>
 
-#include "error.h"
-#include "number.h"
-#include "price_break.h"
+#include "model/error.h"
+#include "model/number.h"
+#include "model/price_break.h"
 
 namespace tarvel {
 
@@ -39,12 +39,15 @@ public:
         if (limit) {
             sink_.Append("c2·D + K·D/Q + h·Q/2 = TCU1, то есть Q² + b·Q + c = 0: b = " + N(limit->b) +
                          ", c = " + N(limit->c) + ", b² − 4c = " + N(limit->discriminant));
-            const bool plus = !(*ym >= limit->rootPlus);  // the model's choice between the roots
+            const bool plus = limit->limitIsRootPlus;
             sink_.Append("корни: r⁺ = " + N(limit->rootPlus) + ", r⁻ = " + N(limit->rootMinus) + "; Q = " +
                          (plus ? "r⁺, так как ym < r⁺" : "r⁻, так как ym ≥ r⁺") + ": Q = " + N(limit->limit) + " л");
-            std::string zones = "зоны: 1 зона — 0 ≤ q < " + N(*ym);
-            if (limit->limit > *ym) zones += "; 2 зона — " + N(*ym) + " ≤ q < " + N(limit->limit);
-            sink_.Append(zones + "; 3 зона — остальные q");
+            const Zones zones{limit->economicQuantity, limit->limit};
+            std::string text = "зоны: " + std::string(kZone1) + " — 0 ≤ q < " + N(zones.economicQuantity);
+            if (zones.HasZone2()) {
+                text += "; " + std::string(kZone2) + " — " + N(zones.economicQuantity) + " ≤ q < " + N(zones.limit);
+            }
+            sink_.Append(text + "; " + std::string(kZone3) + " — остальные q");
         }
 
         // q as the model takes it, rounded to double; the zone needs Q unless q < ym.
@@ -60,12 +63,11 @@ public:
             sink_.Append("t = round((y − R)/D) = round(" + N(interval->days) + ") = " + N(interval->interval) +
                          " сут");
             const double y = interval->quantity;
-            const Field price = y >= *q ? Field::Label_c2 : Field::Label_c1;
-            const auto cost = Step([&] { return model_.DailyCost(y, price); });
-            if (cost) {
+            const auto paid = Step([&] { return model_.DailyCostPaid(y); });
+            if (paid) {
                 sink_.Append(std::string("затраты при заказе y = ") + N(y) + " л по цене " +
-                             (price == Field::Label_c2 ? "c2 = " : "c1 = ") + N(model_.Read(price)) +
-                             ": c·D + K·D/y + h·y/2 = " + N(*cost) + " $ в сутки");
+                             (paid->price == Field::Label_c2 ? "c2 = " : "c1 = ") + N(model_.Read(paid->price)) +
+                             ": c·D + K·D/y + h·y/2 = " + N(paid->cost) + " $ в сутки");
             }
         }
     }

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "input_set.h"
-#include "report.h"
+#include "model/input_set.h"
+#include "report/report.h"
 
 namespace tarvel {
 

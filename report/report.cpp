@@ -1,7 +1,7 @@
-#include "report.h"
+#include "report/report.h"
 
-#include "number.h"
-#include "price_break.h"
+#include "model/number.h"
+#include "model/price_break.h"
 
 namespace tarvel {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "input_set.h"
+#include "model/input_set.h"
 
 namespace tarvel {
 

@@ -12,8 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "cost_chart.h"
-#include "report_command.h"
+#include "gui_environment.h"
+#include "cli/report_command.h"
 
 namespace tarvel {
 namespace {
@@ -26,8 +26,7 @@ struct Outcome {
 
 Outcome RunInProcess(std::vector<std::string> arguments, const std::string& separator = ",") {
     std::ostringstream out, err;
-    ChartWriter charts;
-    const int status = RunReportCommand(arguments, separator, out, err, charts);
+    const int status = RunReportCommand(arguments, separator, out, err);
     return {status, out.str(), err.str()};
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "consumption.h"
-#include "error.h"
+#include "model/consumption.h"
+#include "model/error.h"
 #include "test_inputs.h"
 
 namespace tarvel {

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "big_uint.h"
-#include "bit_cast.h"
-#include "error.h"
-#include "number.h"
+#include "model/bit_cast.h"
+#include "model/error.h"
+#include "model/number.h"
 
 namespace tarvel {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bit_cast.h"
+#include "model/bit_cast.h"
 #include "extended_operands.h"
 #include "x87.h"
 

@@ -9,8 +9,8 @@
 #include <random>
 #include <utility>
 
-#include "bit_cast.h"
-#include "extended.h"
+#include "model/bit_cast.h"
+#include "model/extended.h"
 
 namespace tarvel::testing {
 

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "bit_cast.h"
-#include "extended.h"
+#include "model/bit_cast.h"
+#include "model/extended.h"
 
 #ifndef TARVEL_VECTORS
 #error "TARVEL_VECTORS names the vector file"

@@ -6,7 +6,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "bit_cast.h"
+#include "model/bit_cast.h"
 #include "extended_operands.h"
 #include "x87.h"
 

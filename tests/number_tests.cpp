@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "error.h"
-#include "number.h"
+#include "model/error.h"
+#include "model/number.h"
 
 namespace tarvel {
 namespace {

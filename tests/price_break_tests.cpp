@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "error.h"
-#include "number.h"
-#include "price_break.h"
+#include "model/error.h"
+#include "model/number.h"
+#include "model/price_break.h"
 #include "test_inputs.h"
 
 namespace tarvel {
@@ -100,6 +100,40 @@ TEST(PriceBreakModel, Answers) {
         EXPECT_EQ(Show(model.ReorderPoint()), c.reorderPoint);
         EXPECT_EQ(Show(model.OrderInterval()), c.interval);
     }
+}
+
+TEST(PriceBreakModel, ZonesRootAndPricePaid) {
+    const struct {
+        const char* name;
+        Inputs inputs;
+        bool limitIsRootPlus;
+        bool hasZone2;
+        Field pricePaidForYm;  // an order of ym litres
+        const char* costPaidForY;  // the daily cost paid for the quantity to order
+    } cases[] = {
+        {"worked example: Q above ym", {{F::Label_D, "187,5"}}, true, true, F::Label_c1, "482,5"},
+        {"dearer discount: both roots below ym, TCU1 at ym", {{F::Label_c2, "4"}}, false, false, F::Label_c1,
+         "574,747448713916"},
+        {"q below ym: ym at the discount", {{F::Label_q, "500"}}, true, true, F::Label_c2, "480,997448713916"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PriceBreakModel model(c.inputs, ",");
+        const ZoneLimitWorking working = model.ZoneLimitSteps();
+        EXPECT_EQ(working.limitIsRootPlus, c.limitIsRootPlus);
+        EXPECT_EQ(working.limit, c.limitIsRootPlus ? working.rootPlus : working.rootMinus);
+        const Zones zones = model.ZoneLimits();
+        EXPECT_EQ(zones.economicQuantity, model.EconomicQuantity());
+        EXPECT_EQ(zones.limit, working.limit);
+        EXPECT_EQ(zones.HasZone2(), c.hasZone2);
+        EXPECT_EQ(zones.Zone2End(), c.hasZone2 ? zones.limit : zones.economicQuantity);
+        EXPECT_EQ(model.DailyCostPaid(zones.economicQuantity).price, c.pricePaidForYm);
+        EXPECT_EQ(Show(model.DailyCostPaid(model.OrderQuantity()).cost), c.costPaidForY);
+    }
+    // The threshold itself is discounted.
+    EXPECT_EQ(PricePaid(999.9, 1000), F::Label_c1);
+    EXPECT_EQ(PricePaid(1000, 1000), F::Label_c2);
+    EXPECT_EQ(PricePaid(1000.1, 1000), F::Label_c2);
 }
 
 TEST(PriceBreakModel, DearerDiscountTakesTheLowerRoot) {

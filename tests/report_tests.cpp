@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "error.h"
-#include "report.h"
+#include "model/error.h"
+#include "report/report.h"
 #include "test_inputs.h"
 
 namespace tarvel {

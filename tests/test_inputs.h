@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "input_set.h"
+#include "model/input_set.h"
 
 namespace tarvel::testing {
 

@@ -16,8 +16,8 @@
 #include <cmath>
 #include <memory>
 
-#include "UnitTarvel.h"
-#include "application.h"
+#include "ui/UnitTarvel.h"
+#include "ui/application.h"
 #include "window_test_support.h"
 
 using tarvel::testing::RecordingDisplay;

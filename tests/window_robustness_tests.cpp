@@ -18,10 +18,10 @@
 #include <optional>
 #include <string>
 
-#include "UnitTarvel.h"
-#include "consumption.h"
-#include "error_display.h"
-#include "report.h"
+#include "ui/UnitTarvel.h"
+#include "model/consumption.h"
+#include "ui/error_display.h"
+#include "report/report.h"
 #include "window_test_support.h"
 
 using tarvel::Field;

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "UnitTarvel.h"
-#include "error_display.h"
-#include "report.h"
+#include "ui/UnitTarvel.h"
+#include "ui/error_display.h"
+#include "report/report.h"
 
 namespace tarvel::testing {
 

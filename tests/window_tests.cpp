@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "UnitTarvel.h"
-#include "error_display.h"
-#include "report.h"
+#include "ui/UnitTarvel.h"
+#include "ui/error_display.h"
+#include "report/report.h"
 #include "window_test_support.h"
 
 using tarvel::Field;

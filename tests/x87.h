@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-#include "extended.h"
+#include "model/extended.h"
 
 static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "the reference is the x87 80-bit format");
 

@@ -1,4 +1,4 @@
-#include "UnitTarvel.h"
+#include "ui/UnitTarvel.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "consumption.h"
-#include "key_filter.h"
-#include "report.h"
+#include "model/consumption.h"
+#include "ui/key_filter.h"
+#include "report/report.h"
 
 using tarvel::Field;
 
@@ -265,14 +265,15 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
         if (edit != Label_D) edit->installEventFilter(this);
     }
     connect(Button_OK, &QPushButton::clicked, this, [this] { Guarded([this] { Button_OKClick(); }); });
-    connect(LabeledEdit1, &QLineEdit::textChanged, this,
-            [this] { Guarded([this] { LabeledEdit1Change(); }); });
-    connect(LabeledEdit2, &QLineEdit::textChanged, this,
-            [this] { Guarded([this] { LabeledEdit2Change(); }); });
+    for (Field field : tarvel::kAllFields) {
+        if (!tarvel::RecomputesDailyConsumption(field)) continue;
+        const ChangeHandler handler = ChangeHandlerOf(field);
+        connect(Edit(field), &QLineEdit::textChanged, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    }
 
     // Label_D follows the texts it is derived from from the start. An error
     // here waits until the window is shown.
-    Guarded([this] { LabeledEdit2Change(); });
+    Guarded([this] { (this->*ChangeHandlerOf(tarvel::kStartUpChange))(); });
     startingUp_ = false;
 }
 
@@ -319,6 +320,10 @@ void TForm1::UpdateDailyConsumption(Field changed) {
     if (auto derived = tarvel::DailyConsumption(inputs_, changed, separator_)) {
         Label_D->setText(QString::fromStdString(*derived));
     }
+}
+
+TForm1::ChangeHandler TForm1::ChangeHandlerOf(Field field) {
+    return field == Field::LabeledEdit1 ? &TForm1::LabeledEdit1Change : &TForm1::LabeledEdit2Change;
 }
 
 void TForm1::LabeledEdit1Change() { UpdateDailyConsumption(Field::LabeledEdit1); }

@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "error_display.h"
-#include "input_set.h"
-#include "price_break.h"
+#include "ui/error_display.h"
+#include "model/input_set.h"
+#include "model/price_break.h"
 
 class QLabel;
 class QLineEdit;
@@ -118,6 +118,10 @@ protected:
 
 private:
     using KeyPressHandler = void (TForm1::*)(char16_t&);
+    using ChangeHandler = void (TForm1::*)();
+
+    // The change handler of a source field of Label_D.
+    static ChangeHandler ChangeHandlerOf(tarvel::Field field);
 
     tarvel::PriceBreakModel Model() const { return tarvel::PriceBreakModel(inputs_, separator_); }
     void UpdateDailyConsumption(tarvel::Field changed);

@@ -1,4 +1,4 @@
-#include "error_display.h"
+#include "ui/error_display.h"
 
 #include <QApplication>
 #include <QMessageBox>

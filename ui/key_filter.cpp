@@ -1,4 +1,4 @@
-#include "key_filter.h"
+#include "ui/key_filter.h"
 
 #include <QKeyEvent>
 #include <QString>
