@@ -14,13 +14,6 @@ using namespace tarvel;
 
 namespace {
 
-class ListSink : public LineSink {
-public:
-    void Clear() override { lines.clear(); }
-    void Append(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
-
 bool Contains(const std::string& line, const std::string& text) { return line.find(text) != std::string::npos; }
 
 }  // namespace
@@ -32,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TextInputSet inputs;
     for (std::size_t i = 0; i < kAllFields.size(); ++i) inputs.SetText(kAllFields[i], texts[i]);
 
-    ListSink sink;
+    LineList sink;
     bool failed = false;
     try {
         WriteReport(inputs, separator, sink);

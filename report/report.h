@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/input_set.h"
 
@@ -15,6 +16,14 @@ public:
     virtual ~LineSink() = default;
     virtual void Clear() = 0;
     virtual void Append(const std::string& line) = 0;
+};
+
+// A sink that keeps the lines in a list.
+class LineList : public LineSink {
+public:
+    void Clear() override { lines.clear(); }
+    void Append(const std::string& line) override { lines.push_back(line); }
+    std::vector<std::string> lines;
 };
 
 // Clears the sink and appends the fourteen lines one by one, each as soon

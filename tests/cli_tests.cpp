@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "gui_environment.h"
+#include "test_inputs.h"
 #include "cli/report_command.h"
 
 namespace tarvel {
@@ -30,53 +31,51 @@ Outcome RunInProcess(std::vector<std::string> arguments, const std::string& sepa
     return {status, out.str(), err.str()};
 }
 
-std::string Answer(const std::string& out) {  // the four answer lines
+// The lines after "ОТВЕТ".
+std::vector<std::string> Answer(const std::string& out) {
+    std::vector<std::string> lines;
     const auto start = out.find("ОТВЕТ\n");
-    return start == std::string::npos ? "" : out.substr(start + std::string("ОТВЕТ\n").size());
+    if (start == std::string::npos) return lines;
+    std::istringstream rest(out.substr(start + std::string("ОТВЕТ\n").size()));
+    for (std::string line; std::getline(rest, line);) lines.push_back(line);
+    return lines;
+}
+
+// Line by line, so that a failing row shows the one number that differs.
+void ExpectAnswer(const std::string& out, const std::vector<std::string>& expected) {
+    const std::vector<std::string> answer = Answer(out);
+    ASSERT_EQ(answer.size(), expected.size()) << out;
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(answer[i], expected[i]);
 }
 
 TEST(ReportCommand, StartsFromTheWindowsStartUpState) {
     const Outcome run = RunInProcess({});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(Answer(run.out),
-              "q попадает в следующую зону - 2 зона\n"
-              "Необходимо заказывать 1000 л. масла,\n"
-              "когда уровень запаса понижается до 312,5 л.\n"
-              "Таким образом, необходимо заказывать масло, через 4 суток\n");
+    ExpectAnswer(run.out, testing::AnswerLines("2 зона", "1000", "312,5", "4"));
     EXPECT_EQ(run.out.rfind("Автомобильная мастерская", 0), 0u);
 }
 
 TEST(ReportCommand, Assignments) {
     const struct {
         std::vector<std::string> arguments;
-        const char* answer;
+        const char *zone, *y, *r, *t;
     } cases[] = {
-        {{"Label_D=187,5"},
-         "q попадает в следующую зону - 2 зона\nНеобходимо заказывать 1000 л. масла,\n"
-         "когда уровень запаса понижается до 375 л.\nТаким образом, необходимо заказывать масло, через 3 суток\n"},
-        {{"Label_q=500"},
-         "q попадает в следующую зону - 1 зона\nНеобходимо заказывать 559,016994374947 л. масла,\n"
-         "когда уровень запаса понижается до 312,5 л.\nТаким образом, необходимо заказывать масло, через 2 суток\n"},
+        {{"Label_D=187,5"}, "2 зона", "1000", "375", "3"},
+        {{"Label_q=500"}, "1 зона", "559,016994374947", "312,5", "2"},
         // The rule runs on each change of its fields: 2,5 x 125 = 312,5.
-        {{"LabeledEdit1=2,50"},
-         "q попадает в следующую зону - 2 зона\nНеобходимо заказывать 1000 л. масла,\n"
-         "когда уровень запаса понижается до 625 л.\nТаким образом, необходимо заказывать масло, через 1 суток\n"},
+        {{"LabeledEdit1=2,50"}, "2 зона", "1000", "625", "1"},
         // ... and after a direct Label_D, a later change derives it again.
-        {{"Label_D=187,5", "LabeledEdit2=150"},
-         "q попадает в следующую зону - 2 зона\nНеобходимо заказывать 1000 л. масла,\n"
-         "когда уровень запаса понижается до 375 л.\nТаким образом, необходимо заказывать масло, через 3 суток\n"},
+        {{"Label_D=187,5", "LabeledEdit2=150"}, "2 зона", "1000", "375", "3"},
         // An emptied source field leaves Label_D as it was.
-        {{"LabeledEdit1=", "Label_q=1000"},
-         "q попадает в следующую зону - 2 зона\nНеобходимо заказывать 1000 л. масла,\n"
-         "когда уровень запаса понижается до 312,5 л.\nТаким образом, необходимо заказывать масло, через 4 суток\n"},
+        {{"LabeledEdit1=", "Label_q=1000"}, "2 зона", "1000", "312,5", "4"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());
         const Outcome run = RunInProcess(c.arguments);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(Answer(run.out), c.answer);
+        ExpectAnswer(run.out, testing::AnswerLines(c.zone, c.y, c.r, c.t));
     }
 }
 
@@ -84,8 +83,8 @@ TEST(ReportCommand, FailureKeepsTheLinesBeforeIt) {
     const Outcome run = RunInProcess({"Label_L=2,,"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "'2,,' is not a valid floating point value.\n");
-    EXPECT_EQ(Answer(run.out),
-              "q попадает в следующую зону - 2 зона\nНеобходимо заказывать 1000 л. масла,\n");
+    const auto answer = testing::AnswerLines("2 зона", "1000", "375", "3");
+    ExpectAnswer(run.out, {answer[0], answer[1]});
 }
 
 TEST(ReportCommand, AFailedRuleIsReportedAndLeavesLabelD) {
@@ -93,7 +92,7 @@ TEST(ReportCommand, AFailedRuleIsReportedAndLeavesLabelD) {
     const Outcome run = RunInProcess({"LabeledEdit1=1,2", "LabeledEdit1=1,2,"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "'1,2,' is not a valid floating point value.\n");
-    EXPECT_NE(Answer(run.out).find("понижается до 300 л."), std::string::npos);
+    ExpectAnswer(run.out, testing::AnswerLines("2 зона", "1000", "300", "5"));
 }
 
 TEST(ReportCommand, BadCalls) {

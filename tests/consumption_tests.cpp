@@ -12,7 +12,6 @@ namespace tarvel {
 namespace {
 
 using testing::Inputs;
-using testing::RecordingInputs;
 using F = Field;
 
 // The rule after `changed` got `text`: the new Label_D, "(kept)", or the error.
@@ -64,19 +63,10 @@ TEST(DailyConsumption, OnlyTheChangedFieldIsTestedForEmptiness) {
 }
 
 TEST(DailyConsumption, ReadsOilPerCarFirst) {
-    Inputs texts{{F::LabeledEdit1, "a"}, {F::LabeledEdit2, "b"}};
-    RecordingInputs inputs(texts);
-    EXPECT_THROW(DailyConsumption(inputs, F::LabeledEdit2, ","), Error);
-    EXPECT_EQ(inputs.reads, (std::vector<Field>{F::LabeledEdit2, F::LabeledEdit1}));
-
-    texts.SetText(F::LabeledEdit1, "1");
-    inputs.reads.clear();
-    try {
-        DailyConsumption(inputs, F::LabeledEdit2, ",");
-    } catch (const Error& error) {
-        EXPECT_EQ(error.Message(), "'b' is not a valid floating point value");
+    for (Field changed : {F::LabeledEdit1, F::LabeledEdit2}) {
+        EXPECT_EQ(testing::FailureOrder([&](const InputSet& inputs) { DailyConsumption(inputs, changed, ","); }),
+                  (std::vector<Field>{F::LabeledEdit1, F::LabeledEdit2}));
     }
-    EXPECT_EQ(inputs.reads, (std::vector<Field>{F::LabeledEdit2, F::LabeledEdit1, F::LabeledEdit2}));
 }
 
 }  // namespace

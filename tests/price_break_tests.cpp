@@ -15,7 +15,6 @@ namespace tarvel {
 namespace {
 
 using testing::Inputs;
-using testing::RecordingInputs;
 using F = Field;
 
 std::string Show(double value) { return FormatNumber(value, ","); }
@@ -188,42 +187,33 @@ TEST(PriceBreakModel, Failures) {
     }
 }
 
-TEST(PriceBreakModel, ReadsFieldsInTheWrittenOrderEveryTime) {
-    const Inputs texts;
-    RecordingInputs inputs(texts);
-    const PriceBreakModel model(inputs, ",");
-
-    model.EconomicQuantity();
-    EXPECT_EQ(inputs.reads, (std::vector<Field>{F::Label_K, F::Label_D, F::Label_h}));
-
-    inputs.reads.clear();
-    model.CostAtEconomicQuantity();
-    EXPECT_EQ(inputs.reads,
-              (std::vector<Field>{F::Label_c1, F::Label_D, F::Label_K, F::Label_D, F::Label_K, F::Label_D,
-                                  F::Label_h, F::Label_h, F::Label_K, F::Label_D, F::Label_h}));
-
-    inputs.reads.clear();
-    model.ReorderPoint();
-    EXPECT_EQ(inputs.reads, (std::vector<Field>{F::Label_D, F::Label_L}));
-
-    // The whole answer reads q, K, D, h, then c2 and c1 (q is at least ym), then L.
-    inputs.reads.clear();
-    model.ZoneName();
-    model.OrderQuantity();
-    model.ReorderPoint();
-    model.OrderInterval();
-    EXPECT_EQ(inputs.FirstReads(), (std::vector<Field>{F::Label_q, F::Label_K, F::Label_D, F::Label_h,
-                                                       F::Label_c2, F::Label_c1, F::Label_L}));
+TEST(PriceBreakModel, ReadsFieldsInTheWrittenOrder) {
+    using testing::FailureOrder;
+    using Fields = std::vector<Field>;
+    const auto model = [](const InputSet& inputs) { return PriceBreakModel(inputs, ","); };
+    EXPECT_EQ(FailureOrder([&](const InputSet& i) { model(i).EconomicQuantity(); }),
+              (Fields{F::Label_K, F::Label_D, F::Label_h}));
+    EXPECT_EQ(FailureOrder([&](const InputSet& i) { model(i).CostAtEconomicQuantity(); }),
+              (Fields{F::Label_c1, F::Label_D, F::Label_K, F::Label_h}));
+    EXPECT_EQ(FailureOrder([&](const InputSet& i) { model(i).ZoneLimit(); }),
+              (Fields{F::Label_c2, F::Label_D, F::Label_c1, F::Label_K, F::Label_h}));
+    EXPECT_EQ(FailureOrder([&](const InputSet& i) { model(i).ReorderPoint(); }), (Fields{F::Label_D, F::Label_L}));
+    // The whole answer: q, K, D, h, then c2 and c1 (q is at least ym), then L.
+    EXPECT_EQ(FailureOrder([&](const InputSet& i) {
+                  const PriceBreakModel m = model(i);
+                  m.ZoneName();
+                  m.OrderQuantity();
+                  m.ReorderPoint();
+                  m.OrderInterval();
+              }),
+              (Fields{F::Label_q, F::Label_K, F::Label_D, F::Label_h, F::Label_c2, F::Label_c1, F::Label_L}));
 }
 
 TEST(PriceBreakModel, FieldsNeverReadCannotFail) {
-    const Inputs texts{{F::Label_q, "500"}, {F::Label_c1, "три"}, {F::Label_c2, ""}};
-    RecordingInputs inputs(texts);
+    const Inputs inputs{{F::Label_q, "500"}, {F::Label_c1, "три"}, {F::Label_c2, ""}};
     const PriceBreakModel model(inputs, ",");
     EXPECT_EQ(model.ZoneName(), "1 зона");
     EXPECT_EQ(model.OrderInterval(), 1);
-    EXPECT_EQ(inputs.FirstReads(),
-              (std::vector<Field>{F::Label_q, F::Label_K, F::Label_D, F::Label_h, F::Label_L}));
 
     // With q at or above ym the same texts fail, at c2 before c1.
     const Inputs above{{F::Label_c1, "три"}, {F::Label_c2, "x"}};

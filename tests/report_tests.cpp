@@ -14,13 +14,6 @@ namespace {
 using testing::Inputs;
 using F = Field;
 
-class ListSink : public LineSink {
-public:
-    void Clear() override { lines.clear(); }
-    void Append(const std::string& line) override { lines.push_back(line); }
-    std::vector<std::string> lines;
-};
-
 const std::vector<std::string> kDefaultReport = {
     "Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.",
     "Мастерская покупает масло в большом количестве по 3 доллара за литр.",
@@ -39,7 +32,7 @@ const std::vector<std::string> kDefaultReport = {
 };
 
 TEST(Report, WorkedExample) {
-    ListSink sink;
+    LineList sink;
     sink.lines = {"text typed into the area before OK"};
     WriteReport(Inputs{}, ",", sink);
     EXPECT_EQ(sink.lines, kDefaultReport);
@@ -49,7 +42,7 @@ TEST(Report, WorkedExample) {
 }
 
 TEST(Report, ZoneOneAnswer) {
-    ListSink sink;
+    LineList sink;
     WriteReport(Inputs{{F::Label_q, "500"}}, ",", sink);
     ASSERT_EQ(sink.lines.size(), 14u);
     EXPECT_EQ(sink.lines[2],
@@ -64,7 +57,7 @@ TEST(Report, StatementQuotesTheTextsVerbatim) {
     const Inputs inputs{{F::Label_c1, " три "},      {F::Label_c2, "<b>2</b>"}, {F::Label_q, "%s%n"},
                         {F::LabeledEdit2, "1\t2"},   {F::LabeledEdit1, "\xff"}, {F::Label_h, ""},
                         {F::Label_K, "1.5"},         {F::Label_L, "2,,"}};
-    ListSink sink;
+    LineList sink;
     EXPECT_THROW(WriteReport(inputs, ",", sink), Error);
     ASSERT_EQ(sink.lines.size(), 10u);
     EXPECT_EQ(sink.lines[1], "Мастерская покупает масло в большом количестве по  три  доллара за литр.");
@@ -92,7 +85,7 @@ TEST(Report, AFailureKeepsTheLinesWrittenBeforeIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ListSink sink;
+        LineList sink;
         try {
             WriteReport(c.inputs, ",", sink);
             ADD_FAILURE() << "no error";
@@ -106,7 +99,7 @@ TEST(Report, AFailureKeepsTheLinesWrittenBeforeIt) {
         }
     }
 
-    ListSink sink;
+    LineList sink;
     EXPECT_THROW(WriteReport(Inputs{{F::Label_L, "2,,"}}, ",", sink), Error);
     EXPECT_EQ(std::vector<std::string>(sink.lines.begin() + 10, sink.lines.end()),
               (std::vector<std::string>{"q попадает в следующую зону - 2 зона",
@@ -114,13 +107,13 @@ TEST(Report, AFailureKeepsTheLinesWrittenBeforeIt) {
 }
 
 TEST(Report, UnreadablePricesDoNotMatterInZoneOne) {
-    ListSink sink;
+    LineList sink;
     WriteReport(Inputs{{F::Label_q, "500"}, {F::Label_c1, "?"}, {F::Label_c2, "?"}}, ",", sink);
     EXPECT_EQ(sink.lines.size(), 14u);
 }
 
 TEST(Report, FormatsWithTheRegionalSeparator) {
-    ListSink sink;
+    LineList sink;
     const Inputs inputs{{F::Label_D, "156.25"}, {F::Label_h, "0.02"}, {F::Label_c2, "2.5"}};
     WriteReport(inputs, ".", sink);
     ASSERT_EQ(sink.lines.size(), 14u);

@@ -1,4 +1,5 @@
-// Input sets for the tests: texts in memory, with a log of every read.
+// Input sets for the tests: texts in memory, the order of the first reads
+// as the errors show it, and the answer lines.
 #pragma once
 
 #include <initializer_list>
@@ -6,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/error.h"
 #include "model/input_set.h"
+#include "model/number.h"
 
 namespace tarvel::testing {
 
@@ -18,28 +21,46 @@ public:
     }
 };
 
-// Records the field of every read, in order.
-class RecordingInputs : public InputSet {
-public:
-    explicit RecordingInputs(const InputSet& texts) : texts_(texts) {}
-    std::string Text(Field field) const override {
-        reads.push_back(field);
-        return texts_.Text(field);
-    }
-    // The fields in the order of their first read.
-    std::vector<Field> FirstReads() const {
-        std::vector<Field> first;
-        for (Field field : reads) {
-            bool seen = false;
-            for (Field f : first) seen = seen || f == field;
-            if (!seen) first.push_back(field);
+// The order in which an operation first reads the fields, as far as it can
+// be seen from outside: with every text unreadable, each its own, the error
+// quotes the first field read; made readable again (its initial text), the
+// next failure quotes the next one, until the operation succeeds.
+template <typename Operation>
+std::vector<Field> FailureOrder(Operation operation) {
+    Inputs inputs;
+    for (Field field : kAllFields) inputs.SetText(field, "x" + std::string(FieldName(field)));
+    std::vector<Field> order;
+    for (std::size_t attempt = 0; attempt <= kAllFields.size(); ++attempt) {
+        std::string message;
+        try {
+            operation(static_cast<const InputSet&>(inputs));
+            return order;
+        } catch (const Error& error) {
+            message = error.Message();
         }
-        return first;
+        bool found = false;
+        for (Field field : kAllFields) {
+            if (message == NotANumberMessage(inputs.Text(field))) {
+                order.push_back(field);
+                inputs.SetText(field, DefaultText(field, ","));
+                found = true;
+            }
+        }
+        if (!found) {
+            order.push_back(static_cast<Field>(-1));  // an error that quotes no field
+            return order;
+        }
     }
-    mutable std::vector<Field> reads;
+    return order;
+}
 
-private:
-    const InputSet& texts_;
-};
+// The four answer lines of the report for a zone ("2 зона") and the texts
+// of y, R and t.
+inline std::vector<std::string> AnswerLines(const std::string& zone, const std::string& y, const std::string& r,
+                                            const std::string& t) {
+    return {"q попадает в следующую зону - " + zone, "Необходимо заказывать " + y + " л. масла,",
+            "когда уровень запаса понижается до " + r + " л.",
+            "Таким образом, необходимо заказывать масло, через " + t + " суток"};
+}
 
 }  // namespace tarvel::testing

@@ -37,19 +37,14 @@ struct LibraryOutcome {
 };
 
 inline LibraryOutcome LibraryReport(const TForm1& form) {
-    class Sink : public LineSink {
-    public:
-        void Clear() override { lines.clear(); }
-        void Append(const std::string& line) override { lines << QString::fromStdString(line); }
-        QStringList lines;
-    } sink;
+    LineList sink;
     LibraryOutcome outcome;
     try {
         WriteReport(form.Inputs(), ",", sink);
     } catch (const Error& error) {
         outcome.messages << QString::fromStdString(DisplayedMessage(error.Message()));
     }
-    outcome.lines = sink.lines;
+    for (const std::string& line : sink.lines) outcome.lines << QString::fromStdString(line);
     return outcome;
 }
 
