@@ -8,8 +8,9 @@
 namespace tarvel {
 
 template <typename To, typename From>
-    requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>)
 To BitCast(const From& from) {
+    static_assert(sizeof(To) == sizeof(From), "the same size");
+    static_assert(std::is_trivially_copyable_v<To> && std::is_trivially_copyable_v<From>, "plain bits");
 #if defined(__has_builtin) && __has_builtin(__builtin_bit_cast)
     return __builtin_bit_cast(To, from);
 #else

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-BUILD_DIR=build-release BUILD_TYPE=Release scripts/build.sh >/dev/null
+PRESET=release scripts/build.sh >/dev/null
 build=build-release
 
 display=:$((150 + RANDOM % 100))

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds Tarvel in build/ (BUILD_DIR to change).
+# Configures and builds Tarvel with a CMake preset (PRESET, default
+# "default": build/; "release": build-release/; see CMakePresets.json).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+preset=${PRESET:-default}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j"$(nproc)"

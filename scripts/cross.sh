@@ -31,17 +31,15 @@ arm64)
     dpkg --print-foreign-architectures | grep -qx arm64 || $sudo dpkg --add-architecture arm64
     install g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 qt6-svg-dev:arm64 libgtest-dev:arm64
     build=build-arm64
-    cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build" -j"$jobs"
+    PRESET=arm64 scripts/build.sh
     # Every suite, the window's offscreen too, under qemu-aarch64.
-    ctest --test-dir "$build" --output-on-failure -j"$jobs"
+    ctest --preset arm64 -j"$jobs"
 
     # The same digits as the host build, byte for byte.
-    scripts/build.sh >/dev/null
+    scripts/build.sh >/dev/null  # the host's
     # Under a comma locale and under a point locale.
-    { tools/report-cases.sh "${BUILD_DIR:-build}/cli/tarvel-report"
-      tools/report-cases.sh -p "${BUILD_DIR:-build}/cli/tarvel-report"; } >"$build/report-cases.host"
+    { tools/report-cases.sh build/cli/tarvel-report
+      tools/report-cases.sh -p build/cli/tarvel-report; } >"$build/report-cases.host"
     { tools/report-cases.sh qemu-aarch64 "$build/cli/tarvel-report"
       tools/report-cases.sh -p qemu-aarch64 "$build/cli/tarvel-report"; } >"$build/report-cases.arm64"
     if ! diff -u "$build/report-cases.host" "$build/report-cases.arm64" >&2; then
@@ -53,17 +51,11 @@ arm64)
     ;;
 wasm)
     install emscripten googletest nodejs
-    build=build-wasm
-    # Debian's emscripten runs its optimizer with node, which must find
-    # Debian's node modules (acorn) even where node itself is not Debian's.
-    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-    # Node 20's fetch cannot load the module by its file path: without it,
-    # the loader reads the file.
-    cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-        -DCMAKE_BUILD_TYPE=Release -DTARVEL_WITH_QT=OFF -DTARVEL_GTEST_SOURCE=/usr/src/googletest \
-        "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
-    cmake --build "$build" -j"$jobs"
-    ctest --test-dir "$build" --output-on-failure -j"$jobs"
+    # The preset gives node the path of Debian's node modules (acorn, for
+    # emscripten's optimizer) and runs the tests with node's fetch off, which
+    # cannot load the module by its file path.
+    PRESET=wasm scripts/build.sh
+    ctest --preset wasm -j"$jobs"
     ;;
 *)
     echo "usage: $0 arm64|wasm" >&2

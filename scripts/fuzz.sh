@@ -7,8 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=build-fuzz
-cmake -S . -B "$build" -DTARVEL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+PRESET=fuzz scripts/build.sh
 mkdir -p "$build/findings"
 for target in parse_number format_number consumption report extended; do
     corpus="$build/corpus/$target"

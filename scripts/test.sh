@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
+ctest --preset default -j"$(nproc)"
 if [ "${QUICK:-0}" != 1 ]; then
     scripts/cross.sh arm64
     scripts/cross.sh wasm
