@@ -1,9 +1,9 @@
 // Tarvel: the economic order quantity with one price break.
 #include <QApplication>
 
+#include "regional/regional.h"
 #include "ui/UnitTarvel.h"
 #include "ui/application.h"
-#include "regional/regional.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
-
 #include <cstring>
 
 int main(int argc, char** argv) {

@@ -24,8 +24,8 @@ namespace {
 using namespace tarvel;
 
 // Field texts as typed, and the same numbers as from_chars reads them.
-const std::pair<std::string, std::string> kTypical[] = {{"1,25", "1.25"}, {"0,02", "0.02"}, {"1000", "1000"},
-                                                        {"187,5", "187.5"}};
+const std::pair<std::string, std::string> kTypical[] = {
+    {"1,25", "1.25"}, {"0,02", "0.02"}, {"1000", "1000"}, {"187,5", "187.5"}};
 const std::string kLongOurs = "1234567890123456,789E-3";
 const std::string kLongReference = "1234567890123456.789E-3";
 const std::string kHugeOurs(10'000, '7');

@@ -7,7 +7,6 @@
 #include <QPainterPath>
 #include <QSaveFile>
 #include <QSvgGenerator>
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,10 +17,10 @@ namespace tarvel {
 
 namespace {
 
-const QColor kCurveC1(52, 101, 164);   // blue
-const QColor kCurveC2(206, 92, 0);     // orange
+const QColor kCurveC1(52, 101, 164);  // blue
+const QColor kCurveC2(206, 92, 0);    // orange
 const QColor kPaid(30, 30, 30);
-const QColor kMarker(122, 31, 92);     // the vertical markers at ym, q and Q
+const QColor kMarker(122, 31, 92);  // the vertical markers at ym, q and Q
 const QColor kZone[3] = {QColor(226, 240, 217), QColor(255, 242, 204), QColor(244, 221, 221)};
 const QColor kGrid(225, 225, 225);
 

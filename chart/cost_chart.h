@@ -8,7 +8,6 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
-
 #include <string>
 #include <vector>
 
@@ -23,8 +22,8 @@ namespace tarvel {
 // What the chart shows, all from the model's operations.
 struct ChartData {
     double d = 0, h = 0, k = 0, c1 = 0, c2 = 0, q = 0;
-    Zones zones;           // ym and Q
-    double quantity = 0;   // y, the quantity to order
+    Zones zones;          // ym and Q
+    double quantity = 0;  // y, the quantity to order
 };
 
 // The chart's data. Throws Error with the reason when there is no chart for

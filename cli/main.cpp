@@ -1,6 +1,5 @@
 // tarvel-report: prints the exercise and its answer for the given field texts.
 #include <QGuiApplication>
-
 #include <iostream>
 #include <optional>
 #include <string>

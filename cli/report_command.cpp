@@ -31,9 +31,10 @@ std::string Usage(std::string_view separator) {
     for (Field field : kAllFields) {
         std::string name(FieldName(field));
         name.resize(14, ' ');
-        const std::string initial = field == Field::Label_D ? "по умолчанию " + DefaultText(Field::LabeledEdit1, separator) +
-                                                                  " x " + DefaultText(Field::LabeledEdit2, separator)
-                                                            : DefaultText(field, separator);
+        const std::string initial = field == Field::Label_D
+                                        ? "по умолчанию " + DefaultText(Field::LabeledEdit1, separator) + " x " +
+                                              DefaultText(Field::LabeledEdit2, separator)
+                                        : DefaultText(field, separator);
         usage += "  " + name + std::string(FieldDescription(field)) + " (" + initial + ")\n";
     }
     usage +=
@@ -58,8 +59,7 @@ private:
 
 // Runs the daily consumption rule as the change handler of `changed` would;
 // a failure is reported and leaves Label_D as it was.
-bool RunConsumptionRule(TextInputSet& inputs, Field changed, const std::string& separator,
-                        std::ostream& err) {
+bool RunConsumptionRule(TextInputSet& inputs, Field changed, const std::string& separator, std::ostream& err) {
     try {
         if (auto derived = DailyConsumption(inputs, changed, separator)) {
             inputs.SetText(Field::Label_D, std::move(*derived));

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "fuzz_input.h"
 #include "model/consumption.h"
 #include "model/error.h"
-#include "fuzz_input.h"
 #include "model/number.h"
 
 using namespace tarvel;

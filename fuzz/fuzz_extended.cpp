@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "tests/x87.h"
-#include "model/bit_cast.h"
 #include "fuzz_input.h"
+#include "model/bit_cast.h"
+#include "tests/x87.h"
 
 using namespace tarvel;
 namespace x87 = tarvel::testing::x87;

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "model/error.h"
 #include "fuzz_input.h"
+#include "model/error.h"
 #include "model/number.h"
 
 using namespace tarvel;

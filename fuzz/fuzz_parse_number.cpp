@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "model/error.h"
 #include "fuzz_input.h"
+#include "model/error.h"
 #include "model/number.h"
 
 using namespace tarvel;

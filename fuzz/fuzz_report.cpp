@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "model/error.h"
 #include "fuzz_input.h"
+#include "model/error.h"
 #include "model/input_set.h"
 #include "report/report.h"
 

@@ -5,8 +5,7 @@
 
 namespace tarvel {
 
-std::optional<std::string> DailyConsumption(const InputSet& inputs, Field changed,
-                                            std::string_view separator) {
+std::optional<std::string> DailyConsumption(const InputSet& inputs, Field changed, std::string_view separator) {
     if (inputs.Text(changed).empty()) return std::nullopt;
     const double oilPerCar = ext::ToDouble(ParseNumber(inputs.Text(Field::LabeledEdit1), separator));
     const double carsPerDay = ext::ToDouble(ParseNumber(inputs.Text(Field::LabeledEdit2), separator));

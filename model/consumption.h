@@ -23,7 +23,6 @@ inline constexpr Field kStartUpChange = Field::LabeledEdit2;
 // changed, or nothing when the changed field is empty (Label_D then keeps
 // its text). Reads LabeledEdit1, then LabeledEdit2; throws Error when
 // either does not convert, and Label_D must then keep its text too.
-std::optional<std::string> DailyConsumption(const InputSet& inputs, Field changed,
-                                            std::string_view separator);
+std::optional<std::string> DailyConsumption(const InputSet& inputs, Field changed, std::string_view separator);
 
 }  // namespace tarvel

@@ -87,8 +87,7 @@ Extended::Extended(double value) {
     const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & 0x000f'ffff'ffff'ffff;
     if (biased == 0x7ff) {
-        *this = fraction == 0 ? Infinity(negative)
-                              : FromBits(Top(negative), kIntegerBit | (fraction << 11));
+        *this = fraction == 0 ? Infinity(negative) : FromBits(Top(negative), kIntegerBit | (fraction << 11));
         return;
     }
     if (biased == 0 && fraction == 0) {
@@ -229,8 +228,7 @@ Extended Extended::Sqrt() const {
     U128 wideRoot, wideRemainder;
     for (int pair = 66; pair >= 0; --pair) {
         const int position = 2 * pair - 68;  // of the pair's low bit in m
-        const std::uint64_t bits =
-            position < 0 ? 0 : (position >= 64 ? m.hi >> (position - 64) : m.lo >> position) & 3;
+        const std::uint64_t bits = position < 0 ? 0 : (position >= 64 ? m.hi >> (position - 64) : m.lo >> position) & 3;
         if (pair >= 35) {
             // While the root is below 2^32 its remainder fits 64 bits.
             remainder = (remainder << 2) | bits;
@@ -293,7 +291,8 @@ std::optional<std::int64_t> Extended::ToInt64() const {
     if (x.exponent < -1) return 0;  // below one half
     if (x.exponent >= 63) {
         // Only -2^63 itself is in range.
-        if (x.negative && x.exponent == 63 && x.significand == kIntegerBit) return std::numeric_limits<std::int64_t>::min();
+        if (x.negative && x.exponent == 63 && x.significand == kIntegerBit)
+            return std::numeric_limits<std::int64_t>::min();
         return std::nullopt;
     }
     const std::uint64_t magnitude = RoundShift(x.significand, 63 - x.exponent);

@@ -21,9 +21,9 @@ enum class Field {
     Label_q,       // q: discount threshold, litres
 };
 
-inline constexpr std::array<Field, 9> kAllFields = {
-    Field::LabeledEdit2, Field::LabeledEdit1, Field::Label_D, Field::Label_h, Field::Label_K,
-    Field::Label_L,      Field::Label_c1,     Field::Label_c2, Field::Label_q};
+inline constexpr std::array<Field, 9> kAllFields = {Field::LabeledEdit2, Field::LabeledEdit1, Field::Label_D,
+                                                    Field::Label_h,      Field::Label_K,      Field::Label_L,
+                                                    Field::Label_c1,     Field::Label_c2,     Field::Label_q};
 
 // The field's name, as the window's controls are named ("Label_q").
 std::string_view FieldName(Field field);

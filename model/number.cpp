@@ -328,8 +328,8 @@ Scaled ScaleExactly(std::uint64_t significand, int binary, int scale) {
 // nearest with ties to even, from its exact binary value.
 Decimal18 EighteenDigits(Extended magnitude) {
     std::uint64_t significand = magnitude.Significand();
-    int binary = magnitude.BiasedExponent() == 0 ? 1 - Extended::kBias - 63
-                                                 : magnitude.BiasedExponent() - Extended::kBias - 63;
+    int binary =
+        magnitude.BiasedExponent() == 0 ? 1 - Extended::kBias - 63 : magnitude.BiasedExponent() - Extended::kBias - 63;
     // value = significand * 2^binary; with the significand normalized its
     // bit length is binary + 64, and log10(2) ~ 78913 / 2^18 estimates the
     // decimal exponent within one.

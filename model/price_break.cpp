@@ -9,9 +9,7 @@ using namespace ext;
 PriceBreakModel::PriceBreakModel(const InputSet& inputs, std::string separator)
     : inputs_(inputs), separator_(std::move(separator)) {}
 
-Extended PriceBreakModel::Read(Field field) const {
-    return ParseNumber(inputs_.Text(field), separator_);
-}
+Extended PriceBreakModel::Read(Field field) const { return ParseNumber(inputs_.Text(field), separator_); }
 
 double PriceBreakModel::EconomicQuantity() const {
     Extended x = Mul(Read(Field::Label_K), 2);

@@ -25,11 +25,11 @@ inline constexpr std::string_view kZoneNames[] = {kZone1, kZone2, kZone3};
 
 // The quadratic whose larger root is the zone limit Q, with its roots.
 struct ZoneLimitWorking {
-    double b = 0;             // linear coefficient (the leading one is 1)
-    double c = 0;             // constant term, 2KD/h
-    double discriminant = 0;  // b^2 - 4c
-    double rootPlus = 0;      // (sqrt(discriminant) - b) / 2
-    double rootMinus = 0;     // (-b - sqrt(discriminant)) / 2
+    double b = 0;                 // linear coefficient (the leading one is 1)
+    double c = 0;                 // constant term, 2KD/h
+    double discriminant = 0;      // b^2 - 4c
+    double rootPlus = 0;          // (sqrt(discriminant) - b) / 2
+    double rootMinus = 0;         // (-b - sqrt(discriminant)) / 2
     double economicQuantity = 0;  // ym, against which the root is chosen
     bool limitIsRootPlus = true;  // Q is rootPlus, unless ym >= rootPlus
     double limit = 0;             // Q

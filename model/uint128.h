@@ -38,9 +38,7 @@ constexpr U128 Sub(U128 a, U128 b) {
     return {a.hi - b.hi - borrow, a.lo - b.lo};
 }
 
-constexpr int CountLeadingZeros(U128 a) {
-    return a.hi != 0 ? std::countl_zero(a.hi) : 64 + std::countl_zero(a.lo);
-}
+constexpr int CountLeadingZeros(U128 a) { return a.hi != 0 ? std::countl_zero(a.hi) : 64 + std::countl_zero(a.lo); }
 
 // a << n for 0 <= n < 128.
 constexpr U128 ShiftLeft(U128 a, int n) {

@@ -19,8 +19,7 @@ QByteArray NumericLocaleName() {
 }
 
 bool NamesNoRegion(const QByteArray& name) {
-    return name.isEmpty() || name == "C" || name == "POSIX" || name.startsWith("C.") ||
-           name.startsWith("POSIX.");
+    return name.isEmpty() || name == "C" || name == "POSIX" || name.startsWith("C.") || name.startsWith("POSIX.");
 }
 
 }  // namespace

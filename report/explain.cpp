@@ -31,8 +31,8 @@ public:
 
         const auto tcu1 = ym ? Step([&] { return model_.CostAtEconomicQuantity(); }) : std::nullopt;
         if (tcu1) {
-            sink_.Append("TCU1 = c1·D + K·D/ym + h·ym/2 = " + N(*tcu1) + " $ в сутки (цена c1 = " +
-                         N(model_.Read(Field::Label_c1)) + " при заказе ym)");
+            sink_.Append("TCU1 = c1·D + K·D/ym + h·ym/2 = " + N(*tcu1) +
+                         " $ в сутки (цена c1 = " + N(model_.Read(Field::Label_c1)) + " при заказе ym)");
         }
 
         const auto limit = tcu1 ? Step([&] { return model_.ZoneLimitSteps(); }) : std::nullopt;
@@ -60,8 +60,7 @@ public:
         if (interval) {
             sink_.Append("y = " + N(interval->quantity) + " л; R = D·L = " + N(*d) + "·" +
                          N(model_.Read(Field::Label_L)) + " = " + N(interval->reorderPoint) + " л");
-            sink_.Append("t = round((y − R)/D) = round(" + N(interval->days) + ") = " + N(interval->interval) +
-                         " сут");
+            sink_.Append("t = round((y − R)/D) = round(" + N(interval->days) + ") = " + N(interval->interval) + " сут");
             const double y = interval->quantity;
             const auto paid = Step([&] { return model_.DailyCostPaid(y); });
             if (paid) {

@@ -9,18 +9,14 @@ void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& s
     const auto text = [&](Field field) { return inputs.Text(field); };
     sink.Clear();
     sink.Append("Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.");
-    sink.Append("Мастерская покупает масло в большом количестве по " + text(Field::Label_c1) +
-                " доллара за литр.");
+    sink.Append("Мастерская покупает масло в большом количестве по " + text(Field::Label_c1) + " доллара за литр.");
     sink.Append("Цена может быть снижена до " + text(Field::Label_c2) +
-                " долларов за литр при условии, что мастерская покупает более " +
-                text(Field::Label_q) + " литров.");
+                " долларов за литр при условии, что мастерская покупает более " + text(Field::Label_q) + " литров.");
     sink.Append("За день в мастерской обслуживается около " + text(Field::LabeledEdit2) +
-                " автомобилей, и на каждый из них для замены требуется " +
-                text(Field::LabeledEdit1) + " л масла.");
-    sink.Append("Мастерская хранит на складе большие объёмы масла, что обходится в " +
-                text(Field::Label_h) + " доллара в день за 1 литр.");
-    sink.Append("Стоимость размещения заказа на большой объём масла равна " + text(Field::Label_K) +
-                " долларов.");
+                " автомобилей, и на каждый из них для замены требуется " + text(Field::LabeledEdit1) + " л масла.");
+    sink.Append("Мастерская хранит на складе большие объёмы масла, что обходится в " + text(Field::Label_h) +
+                " доллара в день за 1 литр.");
+    sink.Append("Стоимость размещения заказа на большой объём масла равна " + text(Field::Label_K) + " долларов.");
     sink.Append("Срок выполнения заказа - " + text(Field::Label_L) + " дня.");
     sink.Append("Требуется определить оптимальную стратегию управления запасами.");
     sink.Append("");
@@ -28,12 +24,10 @@ void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& s
 
     const PriceBreakModel model(inputs, std::string(separator));
     sink.Append("q попадает в следующую зону - " + model.ZoneName());
-    sink.Append("Необходимо заказывать " + FormatNumber(model.OrderQuantity(), separator) +
-                " л. масла,");
-    sink.Append("когда уровень запаса понижается до " + FormatNumber(model.ReorderPoint(), separator) +
-                " л.");
-    sink.Append("Таким образом, необходимо заказывать масло, через " +
-                FormatNumber(model.OrderInterval(), separator) + " суток");
+    sink.Append("Необходимо заказывать " + FormatNumber(model.OrderQuantity(), separator) + " л. масла,");
+    sink.Append("когда уровень запаса понижается до " + FormatNumber(model.ReorderPoint(), separator) + " л.");
+    sink.Append("Таким образом, необходимо заказывать масло, через " + FormatNumber(model.OrderInterval(), separator) +
+                " суток");
 }
 
 }  // namespace tarvel

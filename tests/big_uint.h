@@ -46,8 +46,7 @@ public:
         for (std::size_t i = 0; i < limbs_.size(); ++i) {
             std::uint64_t carry = 0;
             for (std::size_t j = 0; j < other.limbs_.size(); ++j) {
-                const std::uint64_t t =
-                    static_cast<std::uint64_t>(limbs_[i]) * other.limbs_[j] + result[i + j] + carry;
+                const std::uint64_t t = static_cast<std::uint64_t>(limbs_[i]) * other.limbs_[j] + result[i + j] + carry;
                 result[i + j] = static_cast<std::uint32_t>(t);
                 carry = t >> 32;
             }

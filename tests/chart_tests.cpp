@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -97,9 +96,13 @@ TEST(MarkerLabels, GoBesideTheirLinesCoveringNoOtherLabelOrLine) {
         {"right of the line, first row", {{100, 50}}, 900, {{104, 8, 50, 18}}},
         {"left of it at the right edge", {{880, 60}}, 900, {{816, 8, 60, 18}}},
         {"q one pixel from Q: either side", {{500, 70}, {501, 70}}, 900, {{504, 8, 70, 18}, {427, 8, 70, 18}}},
-        {"left where the right would cover another line", {{100, 60}, {150, 60}}, 900,
+        {"left where the right would cover another line",
+         {{100, 60}, {150, 60}},
+         900,
          {{36, 8, 60, 18}, {154, 8, 60, 18}}},
-        {"the second row where both sides are taken", {{400, 60}, {400, 60}, {400, 60}}, 900,
+        {"the second row where both sides are taken",
+         {{400, 60}, {400, 60}, {400, 60}},
+         900,
          {{404, 8, 60, 18}, {336, 8, 60, 18}, {404, 30, 60, 18}}},
         {"no free place: second row, inside the chart", {{50, 80}}, 100, {{20, 30, 80, 18}}},
     };
@@ -150,7 +153,11 @@ TEST_F(ChartTest, RefusalsWriteNothing) {
 TEST_F(ChartTest, AFailedWriteKeepsTheOldFile) {
     const QString path = Path("chart.svg");
     ASSERT_EQ(Write(WorkedExample(), path), std::nullopt);
-    const QByteArray before = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     TextInputSet broken = WorkedExample();
     broken.SetText(Field::Label_c2, "3,1");
     EXPECT_NE(Write(broken, path), std::nullopt);

@@ -1,6 +1,8 @@
 // tarvel-report: in process for its logic, as a process for its exit
 // statuses, its streams and the regional separator.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,12 +11,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "cli/report_command.h"
 #include "gui_environment.h"
 #include "test_inputs.h"
-#include "cli/report_command.h"
 
 namespace tarvel {
 namespace {
@@ -205,10 +205,10 @@ TEST(ReportCommand, ChartOptions) {
 
 TEST(ReportCommand, HostileTextsInEveryField) {
     const std::string million(1'000'000, '1');
-    const std::string texts[] = {"",       "   ",     "\t1",     "1.5",        "1,2,3", "٣",   "１２",
+    const std::string texts[] = {"",       "   ",      "\t1",          "1.5",         "1,2,3", "٣",    "１２",
                                  "1E4999", "\xff\xfe", "\xed\xa0\x80", "<img src=x>", "%s%n",  million};
-    for (const char* name : {"LabeledEdit2", "LabeledEdit1", "Label_D", "Label_h", "Label_K", "Label_L",
-                                    "Label_c1", "Label_c2", "Label_q"}) {
+    for (const char* name : {"LabeledEdit2", "LabeledEdit1", "Label_D", "Label_h", "Label_K", "Label_L", "Label_c1",
+                             "Label_c2", "Label_q"}) {
         const bool source = std::string(name).rfind("LabeledEdit", 0) == 0;
         for (const std::string& text : texts) {
             SCOPED_TRACE(std::string(name) + "=" + text.substr(0, 20));
@@ -239,8 +239,8 @@ std::string ReadFile(const std::string& path) {
 Outcome RunProgram(const std::string& environment, const std::string& arguments) {
     // ctest runs the tests of this file in parallel processes: own files.
     static int calls = 0;
-    const std::string stem = ::testing::TempDir() + "tarvel-report." + std::to_string(getpid()) + "." +
-                             std::to_string(++calls);
+    const std::string stem =
+        ::testing::TempDir() + "tarvel-report." + std::to_string(getpid()) + "." + std::to_string(++calls);
     const std::string out = stem + ".out", err = stem + ".err";
     const std::string command = "env -u LC_ALL -u LC_NUMERIC -u LANG " + environment + " " + TARVEL_REPORT_RUNNER +
                                 " '" + TARVEL_REPORT + "' " + arguments + " >'" + out + "' 2>'" + err + "'";

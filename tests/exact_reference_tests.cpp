@@ -47,22 +47,40 @@ std::string ReferenceFormat(Extended value) {
     u128 digits18 = 0;
     for (;;) {
         BigUint numerator(significand), denominator(1);
-        if (e2 >= 0) numerator.ShiftLeft(e2); else denominator.ShiftLeft(-e2);
+        if (e2 >= 0)
+            numerator.ShiftLeft(e2);
+        else
+            denominator.ShiftLeft(-e2);
         const int k = 17 - decimalExponent;  // digits18 = floor(value * 10^k)
-        if (k >= 0) numerator *= PowerOfTen(k); else denominator *= PowerOfTen(-k);
+        if (k >= 0)
+            numerator *= PowerOfTen(k);
+        else
+            denominator *= PowerOfTen(-k);
         BigUint remainder;
         digits18 = numerator.DivMod(denominator, remainder);
-        if (digits18 >= kTen18) { ++decimalExponent; continue; }
-        if (digits18 < kTen18 / 10) { --decimalExponent; continue; }
+        if (digits18 >= kTen18) {
+            ++decimalExponent;
+            continue;
+        }
+        if (digits18 < kTen18 / 10) {
+            --decimalExponent;
+            continue;
+        }
         remainder.ShiftLeft(1);
         const int half = Compare(remainder, denominator);
         if (half > 0 || (half == 0 && digits18 % 2 == 1)) ++digits18;
-        if (digits18 == kTen18) { digits18 /= 10; ++decimalExponent; }
+        if (digits18 == kTen18) {
+            digits18 /= 10;
+            ++decimalExponent;
+        }
         break;
     }
     u128 digits15 = digits18 / 1000;
     if (digits18 % 1000 >= 500) ++digits15;
-    if (digits15 == kTen18 / 1000) { digits15 /= 10; ++decimalExponent; }
+    if (digits15 == kTen18 / 1000) {
+        digits15 /= 10;
+        ++decimalExponent;
+    }
 
     std::string digits;
     for (u128 d = digits15; d != 0; d /= 10) digits.insert(digits.begin(), static_cast<char>('0' + d % 10));
@@ -187,8 +205,14 @@ Extended ReferenceParse(std::uint64_t n, int scale) {
         BigUint numerator(n), remainder;
         numerator.ShiftLeft(e);
         u128 q = numerator.DivMod(divisor, remainder);
-        if (q >= static_cast<u128>(1) << 64) { --e; continue; }
-        if (q < static_cast<u128>(1) << 63) { ++e; continue; }
+        if (q >= static_cast<u128>(1) << 64) {
+            --e;
+            continue;
+        }
+        if (q < static_cast<u128>(1) << 63) {
+            ++e;
+            continue;
+        }
         remainder.ShiftLeft(1);
         const int half = Compare(remainder, divisor);
         if (half > 0 || (half == 0 && q % 2 == 1)) ++q;
@@ -234,9 +258,8 @@ TEST(ParseNumberReference, RandomTextsRoundOnceToNearest) {
         const std::string text = TextFor(n, digits, scale, random);
         const bool negative = random() % 2 == 0;
         const Extended expected = ReferenceParse(n, scale);
-        const Extended parsed = ParseNumber(std::string(i % 4 == 0 ? " " : "") + (negative ? "-" : "") + text +
-                                                   (i % 3 == 0 ? "  " : ""),
-                                               ",");
+        const Extended parsed = ParseNumber(
+            std::string(i % 4 == 0 ? " " : "") + (negative ? "-" : "") + text + (i % 3 == 0 ? "  " : ""), ",");
         ASSERT_TRUE(SameBits(parsed, negative ? -expected : expected)) << text;
         ++checked;
     }
@@ -249,7 +272,11 @@ TEST(ParseNumberReference, ExactHalfwayTexts) {
     int checked = 0;
     std::mt19937_64 random(5);
     for (int s = 1; s <= 27; ++s) {
-        const u128 five = [&] { u128 p = 1; for (int i = 0; i < s; ++i) p *= 5; return p; }();
+        const u128 five = [&] {
+            u128 p = 1;
+            for (int i = 0; i < s; ++i) p *= 5;
+            return p;
+        }();
         const u128 low = ((static_cast<u128>(1) << 64) + five - 1) / five;
         const u128 high = (static_cast<u128>(1) << 65) / five;
         for (int i = 0; i < 200 && low < high; ++i) {

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/bit_cast.h"
 #include "extended_operands.h"
+#include "model/bit_cast.h"
 #include "x87.h"
 
 namespace tarvel {
@@ -71,8 +71,7 @@ TEST(ExtendedAgainstX87, ConversionsToDoubleAndToIntegers) {
     const long n = OperationsPerKind();
     for (long i = 0; i < n; ++i) {
         const Extended a = operands.Any();
-        ASSERT_EQ(BitCast<std::uint64_t>(a.ToDouble()), BitCast<std::uint64_t>(testing::x87::ToDouble(a)))
-            << Hex(a);
+        ASSERT_EQ(BitCast<std::uint64_t>(a.ToDouble()), BitCast<std::uint64_t>(testing::x87::ToDouble(a))) << Hex(a);
         const Extended b = operands.IntegerOperand();
         ASSERT_EQ(b.ToInt64(), testing::x87::ToInt64(b)) << Hex(b);
     }
@@ -95,9 +94,23 @@ TEST(ExtendedAgainstX87, EdgesOfTheFormat) {
     const Extended largest = Extended::FromBits(0x7ffe, ~std::uint64_t{0});
     const Extended smallest = Extended::FromBits(0, 1);
     const Extended minNormal = Extended::FromBits(1, std::uint64_t{1} << 63);
-    const Extended values[] = {0, -Extended(0), 1, -1, 2, 3, largest, -largest, smallest, -smallest, minNormal,
-                               Extended::FromBits(0, ~std::uint64_t{0} >> 1), Extended(9223372036854775807LL),
-                               -Extended(9223372036854775807LL) - 1, Extended(0.5), Extended(1.5), Extended(2.5)};
+    const Extended values[] = {0,
+                               -Extended(0),
+                               1,
+                               -1,
+                               2,
+                               3,
+                               largest,
+                               -largest,
+                               smallest,
+                               -smallest,
+                               minNormal,
+                               Extended::FromBits(0, ~std::uint64_t{0} >> 1),
+                               Extended(9223372036854775807LL),
+                               -Extended(9223372036854775807LL) - 1,
+                               Extended(0.5),
+                               Extended(1.5),
+                               Extended(2.5)};
     for (Extended a : values) {
         for (Extended b : values) {
             SCOPED_TRACE(Hex(a) + " " + Hex(b));

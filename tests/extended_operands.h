@@ -25,12 +25,18 @@ public:
     std::uint64_t Significand() {
         constexpr std::uint64_t top = std::uint64_t{1} << 63;
         switch (Below(6)) {
-            case 0: return top;                                   // a power of two
-            case 1: return ~std::uint64_t{0};                     // all ones
-            case 2: return top | (Bits() >> Below(64));           // few low bits
-            case 3: return top | (Bits() << (1 + Below(63)));     // trailing zeros: exact products
-            case 4: return top | 1 | (std::uint64_t{1} << Below(63));
-            default: return top | Bits();
+            case 0:
+                return top;  // a power of two
+            case 1:
+                return ~std::uint64_t{0};  // all ones
+            case 2:
+                return top | (Bits() >> Below(64));  // few low bits
+            case 3:
+                return top | (Bits() << (1 + Below(63)));  // trailing zeros: exact products
+            case 4:
+                return top | 1 | (std::uint64_t{1} << Below(63));
+            default:
+                return top | Bits();
         }
     }
 
@@ -38,14 +44,20 @@ public:
     Extended Any() {
         const std::uint16_t sign = Below(2) ? 0x8000 : 0;
         switch (Below(10)) {
-            case 0: return Extended::FromBits(sign, 0);  // zero
-            case 1: return Extended::FromBits(sign, Significand() >> (1 + Below(63)));  // subnormal
-            case 2: return Extended::FromBits(static_cast<std::uint16_t>(sign | (1 + Below(3))), Significand());
-            case 3: return Extended::FromBits(static_cast<std::uint16_t>(sign | (0x7ffe - Below(3))), Significand());
-            case 4: case 5: case 6:  // around one, where the model computes
-                return Extended::FromBits(static_cast<std::uint16_t>(sign | (0x3fff - 64 + Below(128))),
-                                          Significand());
-            default: return Extended::FromBits(static_cast<std::uint16_t>(sign | (1 + Below(0x7ffe))), Significand());
+            case 0:
+                return Extended::FromBits(sign, 0);  // zero
+            case 1:
+                return Extended::FromBits(sign, Significand() >> (1 + Below(63)));  // subnormal
+            case 2:
+                return Extended::FromBits(static_cast<std::uint16_t>(sign | (1 + Below(3))), Significand());
+            case 3:
+                return Extended::FromBits(static_cast<std::uint16_t>(sign | (0x7ffe - Below(3))), Significand());
+            case 4:
+            case 5:
+            case 6:  // around one, where the model computes
+                return Extended::FromBits(static_cast<std::uint16_t>(sign | (0x3fff - 64 + Below(128))), Significand());
+            default:
+                return Extended::FromBits(static_cast<std::uint16_t>(sign | (1 + Below(0x7ffe))), Significand());
         }
     }
 
@@ -102,7 +114,7 @@ public:
         double d;
         do {
             d = BitCast<double>(Bits() >> (Below(4) == 0 ? 1 + Below(12) : 0) |
-                                      (Below(2) ? std::uint64_t{1} << 63 : 0));
+                                (Below(2) ? std::uint64_t{1} << 63 : 0));
         } while (d != d || d - d != 0);  // finite only
         return d;
     }

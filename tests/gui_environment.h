@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-
 #include <memory>
 
 namespace tarvel::testing {

@@ -6,8 +6,8 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "model/bit_cast.h"
 #include "extended_operands.h"
+#include "model/bit_cast.h"
 #include "x87.h"
 
 namespace {
@@ -21,8 +21,9 @@ void Put(Extended x) { std::printf(" %04x:%016" PRIx64, x.SignExponent(), x.Sign
 
 int main() {
     tarvel::testing::OperandGenerator operands(20261214);
-    std::printf("# The extended arithmetic's results on the x87 unit, by make_extended_vectors.\n"
-                "# Values are sign-and-exponent:significand in hexadecimal, doubles their 64 bits.\n");
+    std::printf(
+        "# The extended arithmetic's results on the x87 unit, by make_extended_vectors.\n"
+        "# Values are sign-and-exponent:significand in hexadecimal, doubles their 64 bits.\n");
     const struct {
         const char* name;
         Extended (*operation)(Extended, Extended);

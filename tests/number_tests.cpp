@@ -54,7 +54,7 @@ TEST(ParseNumber, ReadsTheFormsTheFieldsHold) {
         {"0,001", X(0x3ff5, 0x83126e978d4fdf3b)},
         {"12345678901234567890", 12345678901234567890ULL},
         {"1,234567890123456789E27", X(0x4058, 0xff4d7adb5e5ea46f)},  // ...789 * 10^9, rounded
-        {"1E-4999", 0},  // underflows silently
+        {"1E-4999", 0},                                              // underflows silently
         {"00000000000000000000000000001", 1},
     };
     for (const auto& c : cases) {
@@ -66,8 +66,8 @@ TEST(ParseNumber, ReadsTheFormsTheFieldsHold) {
 
 TEST(ParseNumber, RejectsEverythingElseQuotingTheText) {
     const char* const cases[] = {
-        "", " ", "-", "+", "E5", "1,2,3", "1.5", "1 000", "\t1", "1\t", "1 e5", "1e5x", "1e5,",
-        "1E5000", "1E4999", "--1", "1-", "٣", "１",
+        "",     " ",    "-",    "+",      "E5",     "1,2,3", "1.5", "1 000", "\t1", "1\t",
+        "1 e5", "1e5x", "1e5,", "1E5000", "1E4999", "--1",   "1-",  "٣",     "１",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
@@ -128,7 +128,7 @@ TEST(FormatNumber, WritesFifteenSignificantDigits) {
         {X(0x3ffd, 0xaaaaaaaaaaaaaaab), "0,333333333333333"},  // 1/3
         {X(0x3ffe, 0xaaaaaaaaaaaaaaab), "0,666666666666667"},  // 2/3
         {123456789012345LL, "123456789012345"},
-        {X(0x4030, 0xe35fa9319ffff99a), "1E15"},  // 999999999999999,9: the carry reaches a new digit
+        {X(0x4030, 0xe35fa9319ffff99a), "1E15"},    // 999999999999999,9: the carry reaches a new digit
         {X(0x3ff1, 0xd1b71758e2195f45), "0,0001"},  // 0,00009999999999999999: into the positional range
         {1234567890123456LL, "1,23456789012346E15"},
         {X(0x3fff, 0x9e06521462ce32cf), "1,23456789012345"},  // 1,234567890123445: the sixteenth digit rounds half up

@@ -80,15 +80,16 @@ TEST(PriceBreakModel, Answers) {
         {"q = 0", {{F::Label_q, "0"}}, "1 зона", "612,372435695794", "375", "1"},
         {"negative q", {{F::Label_q, "-5"}}, "3 зона", "612,372435695794", "375", "1"},
         {"dearer discount", {{F::Label_c2, "4"}}, "3 зона", "612,372435695794", "375", "1"},
-        {"no discriminant, zone 1", {{F::Label_c2, "3,1"}, {F::Label_q, "500"}}, "1 зона",
-         "612,372435695794", "375", "1"},
+        {"no discriminant, zone 1",
+         {{F::Label_c2, "3,1"}, {F::Label_q, "500"}},
+         "1 зона",
+         "612,372435695794",
+         "375",
+         "1"},
         {"no lead time", {{F::Label_L, "0"}}, "2 зона", "1000", "0", "5"},
-        {"tie rounds down to even", {{F::Label_D, "100"}, {F::Label_q, "450"}}, "2 зона", "450",
-         "200", "2"},
-        {"tie rounds up to even", {{F::Label_D, "100"}, {F::Label_q, "550"}}, "2 зона", "550", "200",
-         "4"},
-        {"spaces and signs", {{F::Label_q, " +1000 "}, {F::Label_K, "2E1"}}, "2 зона", "1000", "375",
-         "3"},
+        {"tie rounds down to even", {{F::Label_D, "100"}, {F::Label_q, "450"}}, "2 зона", "450", "200", "2"},
+        {"tie rounds up to even", {{F::Label_D, "100"}, {F::Label_q, "550"}}, "2 зона", "550", "200", "4"},
+        {"spaces and signs", {{F::Label_q, " +1000 "}, {F::Label_K, "2E1"}}, "2 зона", "1000", "375", "3"},
         {"start-up D", {{F::Label_D, "156,25"}}, "2 зона", "1000", "312,5", "4"},
     };
     for (const AnswerCase& c : cases) {
@@ -107,11 +108,15 @@ TEST(PriceBreakModel, ZonesRootAndPricePaid) {
         Inputs inputs;
         bool limitIsRootPlus;
         bool hasZone2;
-        Field pricePaidForYm;  // an order of ym litres
+        Field pricePaidForYm;      // an order of ym litres
         const char* costPaidForY;  // the daily cost paid for the quantity to order
     } cases[] = {
         {"worked example: Q above ym", {{F::Label_D, "187,5"}}, true, true, F::Label_c1, "482,5"},
-        {"dearer discount: both roots below ym, TCU1 at ym", {{F::Label_c2, "4"}}, false, false, F::Label_c1,
+        {"dearer discount: both roots below ym, TCU1 at ym",
+         {{F::Label_c2, "4"}},
+         false,
+         false,
+         F::Label_c1,
          "574,747448713916"},
         {"q below ym: ym at the discount", {{F::Label_q, "500"}}, true, true, F::Label_c2, "480,997448713916"},
     };
@@ -164,19 +169,24 @@ TEST(PriceBreakModel, Failures) {
         const char* message;
     } cases[] = {
         {"no holding cost", {{F::Label_h, "0"}}, Zone, "Floating point division by zero"},
-        {"no holding cost, no ordering cost", {{F::Label_h, "0"}, {F::Label_K, "0"}}, Zone,
+        {"no holding cost, no ordering cost",
+         {{F::Label_h, "0"}, {F::Label_K, "0"}},
+         Zone,
          "Invalid floating point operation"},
         {"negative holding cost", {{F::Label_h, "-0,02"}}, Zone, "Invalid floating point operation"},
-        {"no ordering cost: ym = 0, TCU1 divides 0 by 0", {{F::Label_K, "0"}}, Zone,
+        {"no ordering cost: ym = 0, TCU1 divides 0 by 0",
+         {{F::Label_K, "0"}},
+         Zone,
          "Invalid floating point operation"},
         {"no demand", {{F::Label_D, "0"}}, Zone, "Invalid floating point operation"},
-        {"no demand, negative q: (y - R)/D is 0/0", {{F::Label_D, "0"}, {F::Label_q, "-5"}}, Interval,
+        {"no demand, negative q: (y - R)/D is 0/0",
+         {{F::Label_D, "0"}, {F::Label_q, "-5"}},
+         Interval,
          "Invalid floating point operation"},
         {"negative discriminant", {{F::Label_c2, "3,1"}}, Zone, "Invalid floating point operation"},
         {"q too large for a double", {{F::Label_q, "1E400"}}, Zone, "Floating point overflow"},
         {"2K overflows", {{F::Label_K, "1E4932"}}, Zone, "Floating point overflow"},
-        {"ym too large for a double", {{F::Label_K, "1E400"}, {F::Label_D, "1E300"}}, Zone,
-         "Floating point overflow"},
+        {"ym too large for a double", {{F::Label_K, "1E400"}, {F::Label_D, "1E300"}}, Zone, "Floating point overflow"},
         {"interval beyond 64 bits", {{F::Label_L, "-1E30"}}, Interval, "Invalid floating point operation"},
         {"unreadable q", {{F::Label_q, "1,2,3"}}, Quantity, "'1,2,3' is not a valid floating point value"},
         {"empty D", {{F::Label_D, ""}}, Quantity, "'' is not a valid floating point value"},

@@ -54,18 +54,21 @@ TEST(Report, ZoneOneAnswer) {
 }
 
 TEST(Report, StatementQuotesTheTextsVerbatim) {
-    const Inputs inputs{{F::Label_c1, " три "},      {F::Label_c2, "<b>2</b>"}, {F::Label_q, "%s%n"},
-                        {F::LabeledEdit2, "1\t2"},   {F::LabeledEdit1, "\xff"}, {F::Label_h, ""},
-                        {F::Label_K, "1.5"},         {F::Label_L, "2,,"}};
+    const Inputs inputs{{F::Label_c1, " три "},    {F::Label_c2, "<b>2</b>"}, {F::Label_q, "%s%n"},
+                        {F::LabeledEdit2, "1\t2"}, {F::LabeledEdit1, "\xff"}, {F::Label_h, ""},
+                        {F::Label_K, "1.5"},       {F::Label_L, "2,,"}};
     LineList sink;
     EXPECT_THROW(WriteReport(inputs, ",", sink), Error);
     ASSERT_EQ(sink.lines.size(), 10u);
     EXPECT_EQ(sink.lines[1], "Мастерская покупает масло в большом количестве по  три  доллара за литр.");
-    EXPECT_EQ(sink.lines[2],
-              "Цена может быть снижена до <b>2</b> долларов за литр при условии, что мастерская покупает более %s%n литров.");
+    EXPECT_EQ(
+        sink.lines[2],
+        "Цена может быть снижена до <b>2</b> долларов за литр при условии, что мастерская покупает более %s%n литров.");
     EXPECT_EQ(sink.lines[3],
-              "За день в мастерской обслуживается около 1\t2 автомобилей, и на каждый из них для замены требуется \xff л масла.");
-    EXPECT_EQ(sink.lines[4], "Мастерская хранит на складе большие объёмы масла, что обходится в  доллара в день за 1 литр.");
+              "За день в мастерской обслуживается около 1\t2 автомобилей, и на каждый из них для замены требуется \xff "
+              "л масла.");
+    EXPECT_EQ(sink.lines[4],
+              "Мастерская хранит на складе большие объёмы масла, что обходится в  доллара в день за 1 литр.");
     EXPECT_EQ(sink.lines[5], "Стоимость размещения заказа на большой объём масла равна 1.5 долларов.");
     EXPECT_EQ(sink.lines[6], "Срок выполнения заказа - 2,, дня.");
 }
@@ -101,9 +104,9 @@ TEST(Report, AFailureKeepsTheLinesWrittenBeforeIt) {
 
     LineList sink;
     EXPECT_THROW(WriteReport(Inputs{{F::Label_L, "2,,"}}, ",", sink), Error);
-    EXPECT_EQ(std::vector<std::string>(sink.lines.begin() + 10, sink.lines.end()),
-              (std::vector<std::string>{"q попадает в следующую зону - 2 зона",
-                                        "Необходимо заказывать 1000 л. масла,"}));
+    EXPECT_EQ(
+        std::vector<std::string>(sink.lines.begin() + 10, sink.lines.end()),
+        (std::vector<std::string>{"q попадает в следующую зону - 2 зона", "Необходимо заказывать 1000 л. масла,"}));
 }
 
 TEST(Report, UnreadablePricesDoNotMatterInZoneOne) {

@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -79,8 +78,8 @@ private slots:
         }
         // 16 pixels is drawn for that size, not the large drawing scaled down.
         const QImage small = icon.pixmap(QSize(16, 16)).toImage();
-        const QImage scaled = icon.pixmap(QSize(256, 256)).toImage().scaled(16, 16, Qt::IgnoreAspectRatio,
-                                                                            Qt::SmoothTransformation);
+        const QImage scaled =
+            icon.pixmap(QSize(256, 256)).toImage().scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QVERIFY(small.convertToFormat(QImage::Format_ARGB32) != scaled.convertToFormat(QImage::Format_ARGB32));
 
         TForm1 form(",");
@@ -106,8 +105,8 @@ private slots:
             QVERIFY(caption);
             const int textRight = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
             const int limit = edit->x() < 240 ? 240 : form.width();
-            QVERIFY2(textRight < limit, qPrintable(caption->text() + QStringLiteral(" ends at ") +
-                                                   QString::number(textRight)));
+            QVERIFY2(textRight < limit,
+                     qPrintable(caption->text() + QStringLiteral(" ends at ") + QString::number(textRight)));
             QVERIFY(caption->width() >= caption->fontMetrics().horizontalAdvance(caption->text()));
         }
         // With Tahoma itself the size stays 11.
@@ -145,7 +144,8 @@ private slots:
         TForm1 form(",");
         std::unique_ptr<QMenu> menu(form.Label_q->createStandardContextMenu());
         QStringList texts;
-        for (QAction* action : menu->actions()) texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+        for (QAction* action : menu->actions())
+            texts << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
         QVERIFY2(texts.contains(QStringLiteral("Вставить")), qPrintable(texts.join(QStringLiteral(", "))));
         QVERIFY(!texts.contains(QStringLiteral("Paste")));
     }

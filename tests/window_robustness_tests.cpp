@@ -12,16 +12,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "ui/UnitTarvel.h"
 #include "model/consumption.h"
-#include "ui/error_display.h"
 #include "report/report.h"
+#include "ui/UnitTarvel.h"
+#include "ui/error_display.h"
 #include "window_test_support.h"
 
 using tarvel::Field;
@@ -75,9 +74,26 @@ const QList<Key>& MonkeyKeys() {
 
 const QStringList& PasteTexts() {
     static const QStringList texts = {
-        "",     "7",         "1,5",        "0",        ",",           "1,2,3", "1.5",  "-3",  " 12 ",
-        "1E400", "1E-4999",  "abc",        "<b>x</b>", "%s%n",        "٣",     "１２", "\t1", "1e5",
-        QString(QChar(0xD800)), QString(2000, QLatin1Char('9')),
+        "",
+        "7",
+        "1,5",
+        "0",
+        ",",
+        "1,2,3",
+        "1.5",
+        "-3",
+        " 12 ",
+        "1E400",
+        "1E-4999",
+        "abc",
+        "<b>x</b>",
+        "%s%n",
+        "٣",
+        "１２",
+        "\t1",
+        "1e5",
+        QString(QChar(0xD800)),
+        QString(2000, QLatin1Char('9')),
     };
     return texts;
 }
@@ -104,8 +120,8 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        const QList<QWidget*> controls = {form.LabeledEdit2, form.LabeledEdit1, form.Label_D,   form.Label_h,
-                                          form.Label_K,      form.Label_L,      form.Label_c1,  form.Label_c2,
+        const QList<QWidget*> controls = {form.LabeledEdit2, form.LabeledEdit1, form.Label_D,  form.Label_h,
+                                          form.Label_K,      form.Label_L,      form.Label_c1, form.Label_c2,
                                           form.Label_q,      form.Button_OK,    form.Memo1};
         QHash<QLineEdit*, QSet<QChar>> pasted;
         QSignalSpy oilChanges(form.LabeledEdit1, &QLineEdit::textChanged);
@@ -158,8 +174,8 @@ private slots:
             // The filters: only what they let through, or what was pasted.
             for (QLineEdit* field : form.findChildren<QLineEdit*>()) {
                 if (field == form.Label_D) continue;
-                const QString allowed = field == form.LabeledEdit2 ? QStringLiteral("0123456789")
-                                                                  : QStringLiteral("0123456789,");
+                const QString allowed =
+                    field == form.LabeledEdit2 ? QStringLiteral("0123456789") : QStringLiteral("0123456789,");
                 for (QChar c : field->text()) {
                     QVERIFY2(allowed.contains(c) || pasted[field].contains(c), context.constData());
                 }
@@ -186,8 +202,8 @@ private slots:
             oilChanges.clear();
             carsChanges.clear();
             QVERIFY2(form.Label_D->text() == expectedD,
-                     (context + " Label_D «" + form.Label_D->text().toUtf8() + "», expected «" +
-                      expectedD.toUtf8() + "» for «" + form.LabeledEdit1->text().left(30).toUtf8() + "» x «" +
+                     (context + " Label_D «" + form.Label_D->text().toUtf8() + "», expected «" + expectedD.toUtf8() +
+                      "» for «" + form.LabeledEdit1->text().left(30).toUtf8() + "» x «" +
                       form.LabeledEdit2->text().left(30).toUtf8() + "»")
                          .constData());
 
@@ -205,12 +221,13 @@ private slots:
             }
 
             // Every error went to the one display, once.
-            QVERIFY2(display.messages.mid(messagesBefore) == expectedMessages,
-                     (context + " LE1 «" + form.LabeledEdit1->text().left(40).toUtf8() + "» was «" + oil.left(40).toUtf8() +
-                      "» LE2 «" + form.LabeledEdit2->text().left(40).toUtf8() + "» was «" + cars.left(40).toUtf8() +
-                      "» shown «" + display.messages.mid(messagesBefore).join(" | ").left(200).toUtf8() +
-                      "», expected «" + expectedMessages.join(" | ").left(200).toUtf8() + "»")
-                         .constData());
+            QVERIFY2(
+                display.messages.mid(messagesBefore) == expectedMessages,
+                (context + " LE1 «" + form.LabeledEdit1->text().left(40).toUtf8() + "» was «" + oil.left(40).toUtf8() +
+                 "» LE2 «" + form.LabeledEdit2->text().left(40).toUtf8() + "» was «" + cars.left(40).toUtf8() +
+                 "» shown «" + display.messages.mid(messagesBefore).join(" | ").left(200).toUtf8() + "», expected «" +
+                 expectedMessages.join(" | ").left(200).toUtf8() + "»")
+                    .constData());
             errors += static_cast<int>(expectedMessages.size());
         }
         std::printf("keyboard monkey: %d steps, %d OK actions, %d pastes, %d errors shown\n", steps, oks, pastes,

@@ -5,12 +5,11 @@
 #include <QPlainTextEdit>
 #include <QString>
 #include <QStringList>
-
 #include <string>
 
+#include "report/report.h"
 #include "ui/UnitTarvel.h"
 #include "ui/error_display.h"
-#include "report/report.h"
 
 namespace tarvel::testing {
 
@@ -25,9 +24,7 @@ public:
     QStringList messages;
 };
 
-inline QStringList MemoLines(const TForm1& form) {
-    return form.Memo1->toPlainText().split(QLatin1Char('\n'));
-}
+inline QStringList MemoLines(const TForm1& form) { return form.Memo1->toPlainText().split(QLatin1Char('\n')); }
 
 // The report library's lines for the window's current texts, and its error
 // as the window shows it.

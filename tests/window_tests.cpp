@@ -10,14 +10,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "report/report.h"
 #include "ui/UnitTarvel.h"
 #include "ui/error_display.h"
-#include "report/report.h"
 #include "window_test_support.h"
 
 using tarvel::Field;
@@ -42,8 +41,7 @@ private:
     std::unique_ptr<TForm1> form;
     RecordingDisplay display;
 
-    void PressEnterIn(QWidget* widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                      Qt::Key key = Qt::Key_Return) {
+    void PressEnterIn(QWidget* widget, Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::Key key = Qt::Key_Return) {
         widget->setFocus();
         QTest::keyClick(widget, key, modifiers);
     }
@@ -70,7 +68,10 @@ private slots:
             const char* caption;
         } fields[] = {
             {form->LabeledEdit2, "LabeledEdit2", "125", {16, 19, 177, 21}, "Количество обслуживаемых машин, штук"},
-            {form->LabeledEdit1, "LabeledEdit1", "1,25", {240, 19, 177, 21},
+            {form->LabeledEdit1,
+             "LabeledEdit1",
+             "1,25",
+             {240, 19, 177, 21},
              "Количество масла для обслуживания 1 машины, л."},
             {form->Label_D, "Label_D", "156,25", {16, 59, 177, 21}, "Дневное потребление масла, л."},
             {form->Label_h, "Label_h", "0,02", {16, 99, 177, 21}, "Стоимость хранения 1 л., $/день"},
@@ -134,9 +135,9 @@ private slots:
     }
 
     void tabMovesThroughTheControlsInOrder() {
-        const QList<QWidget*> order = {form->Label_h,  form->Label_K,   form->Label_L,      form->Label_c1,
-                                       form->Label_c2, form->Label_q,   form->Button_OK,    form->LabeledEdit1,
-                                       form->LabeledEdit2, form->Memo1, form->Label_h};
+        const QList<QWidget*> order = {form->Label_h,      form->Label_K, form->Label_L,   form->Label_c1,
+                                       form->Label_c2,     form->Label_q, form->Button_OK, form->LabeledEdit1,
+                                       form->LabeledEdit2, form->Memo1,   form->Label_h};
         form->activateWindow();
         form->Label_h->setFocus();
         QCOMPARE(QApplication::focusWidget(), form->Label_h);
@@ -177,10 +178,8 @@ private slots:
             Qt::KeyboardModifiers modifiers;
             bool runsOk;
         } cases[] = {
-            {Qt::Key_Return, Qt::NoModifier, true},
-            {Qt::Key_Enter, Qt::KeypadModifier, true},
-            {Qt::Key_Return, Qt::ShiftModifier, false},
-            {Qt::Key_Return, Qt::ControlModifier, false},
+            {Qt::Key_Return, Qt::NoModifier, true},     {Qt::Key_Enter, Qt::KeypadModifier, true},
+            {Qt::Key_Return, Qt::ShiftModifier, false}, {Qt::Key_Return, Qt::ControlModifier, false},
             {Qt::Key_Return, Qt::AltModifier, false},
         };
         ReplaceText(form->Label_q, QStringLiteral("500"));
@@ -242,7 +241,8 @@ private slots:
         QTest::addColumn<QString>("text");      // the event's text ("" for QTest's own)
         QTest::addColumn<QString>("expected");  // the field's text after the key, from "12"
 
-        const QStringList decimal = {"LabeledEdit1", "Label_h", "Label_K", "Label_L", "Label_c1", "Label_c2", "Label_q"};
+        const QStringList decimal = {"LabeledEdit1", "Label_h",  "Label_K", "Label_L",
+                                     "Label_c1",     "Label_c2", "Label_q"};
         const auto add = [](const QString& field, const char* name, int key, int modifiers, const QString& text,
                             const QString& expected) {
             QTest::newRow(qPrintable(field + QStringLiteral(": ") + QString::fromUtf8(name)))
@@ -283,8 +283,7 @@ private slots:
         display.messages.clear();
 
         // Delivered as the window system delivers it: with its text.
-        QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key(key), text,
-                            Qt::KeyboardModifiers(modifiers));
+        QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
         if (key == Qt::Key_Home) {
             QCOMPARE(edit->cursorPosition(), 0);
             QTest::keyClick(edit, Qt::Key_9);
@@ -354,10 +353,10 @@ private slots:
     void okRightAfterStartUseTheDerivedConsumption() {
         // Pressing OK at once answers for 1,25 x 125 = 156,25 litres a day.
         PressEnterIn(form->Label_h);
-        QCOMPARE(MemoLines(*form).mid(10), (QStringList{"q попадает в следующую зону - 2 зона",
-                                                        "Необходимо заказывать 1000 л. масла,",
-                                                        "когда уровень запаса понижается до 312,5 л.",
-                                                        "Таким образом, необходимо заказывать масло, через 4 суток"}));
+        QCOMPARE(MemoLines(*form).mid(10),
+                 (QStringList{"q попадает в следующую зону - 2 зона", "Необходимо заказывать 1000 л. масла,",
+                              "когда уровень запаса понижается до 312,5 л.",
+                              "Таким образом, необходимо заказывать масло, через 4 суток"}));
     }
 
     void aPointLocaleStartsWithPointTexts() {
@@ -369,15 +368,16 @@ private slots:
         const struct {
             QLineEdit* edit;
             const char* text;
-        } fields[] = {{pointForm.LabeledEdit1, "1.25"}, {pointForm.Label_D, "156.25"}, {pointForm.Label_h, "0.02"},
+        } fields[] = {{pointForm.LabeledEdit1, "1.25"}, {pointForm.Label_D, "156.25"},   {pointForm.Label_h, "0.02"},
                       {pointForm.Label_c2, "2.5"},      {pointForm.LabeledEdit2, "125"}, {pointForm.Label_q, "1000"}};
         for (const auto& f : fields) QCOMPARE(f.edit->text(), QString::fromUtf8(f.text));
         // The exercise in the text area is prose: its comma stays.
         QCOMPARE(MemoLines(pointForm)[6], QStringLiteral("них для замены требуется 1,25 л масла."));
 
         PressEnterIn(pointForm.Label_q);
-        QCOMPARE(MemoLines(pointForm).mid(12), (QStringList{"когда уровень запаса понижается до 312.5 л.",
-                                                            "Таким образом, необходимо заказывать масло, через 4 суток"}));
+        QCOMPARE(MemoLines(pointForm).mid(12),
+                 (QStringList{"когда уровень запаса понижается до 312.5 л.",
+                              "Таким образом, необходимо заказывать масло, через 4 суток"}));
         // The point can be typed, and so can the comma (which then fails).
         pointForm.Label_h->setFocus();
         pointForm.Label_h->end(false);

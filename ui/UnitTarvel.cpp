@@ -15,8 +15,8 @@
 #include <QTimer>
 
 #include "model/consumption.h"
-#include "ui/key_filter.h"
 #include "report/report.h"
+#include "ui/key_filter.h"
 
 using tarvel::Field;
 
@@ -84,9 +84,7 @@ class MemoSink : public tarvel::LineSink {
 public:
     explicit MemoSink(QPlainTextEdit* memo) : memo_(memo) {}
     void Clear() override { memo_->clear(); }
-    void Append(const std::string& line) override {
-        memo_->appendPlainText(QString::fromStdString(line));
-    }
+    void Append(const std::string& line) override { memo_->appendPlainText(QString::fromStdString(line)); }
 
 private:
     QPlainTextEdit* memo_;
@@ -253,8 +251,8 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 
     // Tab order; the disabled Label_D never takes the focus.
-    QWidget* const tabOrder[] = {Label_h,  Label_K,   Label_L,      Label_c1,     Label_c2,
-                                 Label_q,  Button_OK, LabeledEdit1, LabeledEdit2, Memo1};
+    QWidget* const tabOrder[] = {Label_h, Label_K,   Label_L,      Label_c1,     Label_c2,
+                                 Label_q, Button_OK, LabeledEdit1, LabeledEdit2, Memo1};
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
         setTabOrder(tabOrder[i], tabOrder[i + 1]);
     }
@@ -268,7 +266,8 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
     for (Field field : tarvel::kAllFields) {
         if (!tarvel::RecomputesDailyConsumption(field)) continue;
         const ChangeHandler handler = ChangeHandlerOf(field);
-        connect(Edit(field), &QLineEdit::textChanged, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+        connect(Edit(field), &QLineEdit::textChanged, this,
+                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
     }
 
     // Label_D follows the texts it is derived from from the start. An error
@@ -281,9 +280,7 @@ TForm1::~TForm1() = default;
 
 QLineEdit* TForm1::Edit(Field field) const { return edits_[static_cast<std::size_t>(field)]; }
 
-void TForm1::SetErrorDisplay(tarvel::ErrorDisplay* display) {
-    errorDisplay_ = display ? display : &messageBox_;
-}
+void TForm1::SetErrorDisplay(tarvel::ErrorDisplay* display) { errorDisplay_ = display ? display : &messageBox_; }
 
 void TForm1::ReportError(const QString& message) {
     if (startingUp_) {
@@ -296,9 +293,8 @@ void TForm1::ReportError(const QString& message) {
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!startUpError_.isEmpty()) {
-        QTimer::singleShot(0, this, [this, message = std::exchange(startUpError_, QString())] {
-            ReportError(message);
-        });
+        QTimer::singleShot(0, this,
+                           [this, message = std::exchange(startUpError_, QString())] { ReportError(message); });
     }
 }
 

@@ -6,15 +6,14 @@
 #include <QPalette>
 #include <QString>
 #include <QWidget>
-
 #include <array>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "ui/error_display.h"
 #include "model/input_set.h"
 #include "model/price_break.h"
+#include "ui/error_display.h"
 
 class QLabel;
 class QLineEdit;

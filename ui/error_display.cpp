@@ -13,8 +13,8 @@ QString MessageBoxErrorDisplay::ShortText(const QString& message) {
 }
 
 void MessageBoxErrorDisplay::ShowError(QWidget* owner, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(),
-                    ShortText(message), QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), ShortText(message), QMessageBox::Ok,
+                    owner);
     box.setTextFormat(Qt::PlainText);
     if (message.size() > kShownCharacters) box.setDetailedText(message);
     box.exec();

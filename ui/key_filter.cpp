@@ -11,8 +11,7 @@ std::u16string TypedCharacters(const QKeyEvent& event) {
     if (key == Qt::Key_Backspace) return u"\b";
     if (key == Qt::Key_Return || key == Qt::Key_Enter) return u"\r";
     if (key == Qt::Key_Escape) return u"\x1b";
-    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) &&
-        key >= Qt::Key_A && key <= Qt::Key_Z) {
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
         return std::u16string(1, static_cast<char16_t>(key - Qt::Key_A + 1));
     }
     const QString text = event.text();
