@@ -59,20 +59,28 @@ ChartData ChartDataFor(const InputSet& inputs, const std::string& separator) {
     return data;
 }
 
+namespace {
+
+// Whether a label may go at `candidate`: inside the chart, clear of the
+// labels placed and of every other marker's line.
+bool IsFree(const QRectF& candidate, std::size_t index, const std::vector<MarkerLabel>& markers,
+            const std::vector<QRectF>& placed, double chartWidth) {
+    if (candidate.left() < 0 || candidate.right() > chartWidth) return false;
+    for (const QRectF& other : placed) {
+        if (candidate.intersects(other.adjusted(-4, 0, 4, 0))) return false;
+    }
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const double line = markers[i].x;
+        if (i != index && line >= candidate.left() - 2 && line <= candidate.right() + 2) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<QRectF> PlaceMarkerLabels(const std::vector<MarkerLabel>& markers, double chartWidth) {
     constexpr double kRowTop[2] = {8, 30};
     constexpr double kHeight = 18;
-    const auto isFree = [&](const QRectF& candidate, std::size_t index, const std::vector<QRectF>& placed) {
-        if (candidate.left() < 0 || candidate.right() > chartWidth) return false;
-        for (const QRectF& other : placed) {
-            if (candidate.intersects(other.adjusted(-4, 0, 4, 0))) return false;
-        }
-        for (std::size_t i = 0; i < markers.size(); ++i) {
-            const double line = markers[i].x;
-            if (i != index && line >= candidate.left() - 2 && line <= candidate.right() + 2) return false;
-        }
-        return true;
-    };
     std::vector<QRectF> placed;
     for (std::size_t index = 0; index < markers.size(); ++index) {
         const MarkerLabel& marker = markers[index];
@@ -80,7 +88,7 @@ std::vector<QRectF> PlaceMarkerLabels(const std::vector<MarkerLabel>& markers, d
         for (int place = 0; place < 4 && label.isNull(); ++place) {  // right of the line, then left; two rows
             const double left = place % 2 == 0 ? marker.x + 4 : marker.x - 4 - marker.width;
             const QRectF candidate(left, kRowTop[place / 2], marker.width, kHeight);
-            if (isFree(candidate, index, placed)) label = candidate;
+            if (IsFree(candidate, index, markers, placed, chartWidth)) label = candidate;
         }
         if (label.isNull()) {
             label = QRectF(std::min(marker.x + 4, chartWidth - marker.width), kRowTop[1], marker.width, kHeight);

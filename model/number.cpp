@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 
 namespace tarvel {
 
@@ -106,78 +107,92 @@ private:
 
 }  // namespace
 
+namespace {
+
+const char* SkipSpaces(const char* p, const char* end) {
+    while (p != end && *p == ' ') ++p;
+    return p;
+}
+
+// An optional "+" or "-": whether it was a minus.
+bool TakeSign(const char*& p, const char* end) {
+    if (p == end || (*p != '+' && *p != '-')) return false;
+    return *p++ == '-';
+}
+
+bool TakeSeparator(const char*& p, const char* end, std::string_view separator) {
+    const auto length = static_cast<std::ptrdiff_t>(separator.size());
+    if (length == 0 || end - p < length || *p != separator[0]) return false;
+    if (length > 1 && std::string_view(p, separator.size()) != separator) return false;
+    p += length;
+    return true;
+}
+
+// "E" or "e", a sign and digits: the decimal exponent (0 without digits).
+// Digits are taken while the magnitude is below 500; a further digit stays
+// unread and so makes the text invalid.
+std::int64_t TakeExponent(const char*& p, const char* end) {
+    if (p == end || (*p != 'E' && *p != 'e')) return 0;
+    ++p;
+    const bool negative = TakeSign(p, end);
+    std::int64_t exponent = 0;
+    for (; p != end && IsDigit(*p) && exponent < 500; ++p) exponent = exponent * 10 + (*p - '0');
+    return negative ? -exponent : exponent;
+}
+
+// value * 10^scale, or nothing where that overflows.
+std::optional<Extended> Scale(Extended value, std::int64_t scale) {
+    if (value == 0 || scale == 0) return value;
+    if (scale < 0 && scale >= -static_cast<std::int64_t>(kExactPow10.size() - 1)) {
+        return value / kExactPow10[static_cast<std::size_t>(-scale)];  // the usual decimal fraction
+    }
+    if (scale > 0) {
+        if (scale > kMaxFinitePow10) return std::nullopt;
+        value *= Pow10(scale);
+        if (value.IsInfinite()) return std::nullopt;
+        return value;
+    }
+    // One division for every scale the format can hold, so "0,02" is 2/100
+    // rounded once; a longer fraction divides in steps, each of which may
+    // underflow silently.
+    std::int64_t remaining = -scale;
+    while (remaining > kMaxFinitePow10 && value != 0) {
+        value /= Pow10(kMaxFinitePow10);
+        remaining -= kMaxFinitePow10;
+    }
+    if (value != 0) value /= Pow10(remaining);
+    return value;
+}
+
+}  // namespace
+
 Extended ParseNumber(std::string_view text, std::string_view separator) {
     const auto invalid = [&]() -> Error { return Error(NotANumberMessage(text)); };
-    const char* p = text.data();
-    const char* const end = p + text.size();
-
-    while (p != end && *p == ' ') ++p;
-
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
+    const char* p = SkipSpaces(text.data(), text.data() + text.size());
+    const char* const end = text.data() + text.size();
+    const bool negative = TakeSign(p, end);
 
     Digits digits;
     const char* const integerStart = p;
     p = digits.Take(p, end);
     bool consumed = p != integerStart;
     std::int64_t fractionDigits = 0;
-    const auto separatorLength = static_cast<std::ptrdiff_t>(separator.size());
-    if (separatorLength > 0 && end - p >= separatorLength && *p == separator[0] &&
-        (separatorLength == 1 || std::string_view(p, separator.size()) == separator)) {
-        p += separatorLength;
+    if (TakeSeparator(p, end, separator)) {
         consumed = true;
         const char* const fractionStart = p;
         p = digits.Take(p, end);
         fractionDigits = p - fractionStart;
     }
     if (!consumed) throw invalid();
-
-    std::int64_t exponent = 0;
-    if (p != end && (*p == 'E' || *p == 'e')) {
-        ++p;
-        bool negativeExponent = false;
-        if (p != end && (*p == '+' || *p == '-')) {
-            negativeExponent = *p == '-';
-            ++p;
-        }
-        // Digits are taken while the magnitude is below 500; a further digit
-        // stays unread and so makes the text invalid below.
-        for (; p != end && IsDigit(*p) && exponent < 500; ++p) exponent = exponent * 10 + (*p - '0');
-        if (negativeExponent) exponent = -exponent;
-    }
-
-    while (p != end && *p == ' ') ++p;
-    if (p != end) throw invalid();
+    const std::int64_t exponent = TakeExponent(p, end);
+    if (SkipSpaces(p, end) != end) throw invalid();
 
     // The accumulated digits overflow only for texts of about 4933 digits
     // or more; such a text is invalid whatever its exponent.
     if (digits.Overflowed()) throw invalid();
-    Extended value = digits.Value();
-
-    const std::int64_t scale = exponent - fractionDigits;
-    if (digits.IsZero() || scale == 0) {
-        // nothing to scale
-    } else if (scale < 0 && scale >= -static_cast<std::int64_t>(kExactPow10.size() - 1)) {
-        value /= kExactPow10[static_cast<std::size_t>(-scale)];  // the usual decimal fraction
-    } else if (scale > 0) {
-        if (scale > kMaxFinitePow10) throw invalid();
-        value *= Pow10(scale);
-        if (value.IsInfinite()) throw invalid();
-    } else {
-        // One division for every scale the format can hold, so "0,02" is
-        // 2/100 rounded once; a longer fraction divides in steps, each of
-        // which may underflow silently.
-        std::int64_t remaining = -scale;
-        while (remaining > kMaxFinitePow10 && value != 0) {
-            value /= Pow10(kMaxFinitePow10);
-            remaining -= kMaxFinitePow10;
-        }
-        if (value != 0) value /= Pow10(remaining);
-    }
-    return negative ? -value : value;
+    const std::optional<Extended> value = Scale(digits.Value(), exponent - fractionDigits);
+    if (!value) throw invalid();
+    return negative ? -*value : *value;
 }
 
 namespace {
@@ -280,26 +295,33 @@ struct Scaled {
     int rest;
 };
 
-Scaled ScaleExactly(std::uint64_t significand, int binary, int scale) {
+// 10^n for n <= 9.
+std::uint32_t SmallPow10(int n) {
+    std::uint32_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// significand * 10^scale / 2^-binary, for a value below 10^18 (so binary
+// is negative): the rest is in the bits shifted out.
+Scaled ScaleUp(std::uint64_t significand, int binary, int scale) {
     BigInteger n(significand);
-    if (scale >= 0) {
-        // significand * 10^scale / 2^-binary (the value is below 10^18, so
-        // binary is negative): the rest is in the bits shifted out.
-        for (; scale >= 9; scale -= 9) n.Multiply(kTen9);
-        std::uint32_t factor = 1;
-        for (; scale > 0; --scale) factor *= 10;
-        n.Multiply(factor);
-        if (binary >= 0) {
-            n.ShiftLeft(static_cast<std::size_t>(binary));
-            return {n.BitsFrom(0), -1};
-        }
-        const auto shift = static_cast<std::size_t>(-binary);
-        const int rest = !n.Bit(shift - 1) ? -1 : n.AnyBitBelow(shift - 1) ? 1 : 0;
-        return {n.BitsFrom(shift), rest};
+    for (; scale >= 9; scale -= 9) n.Multiply(kTen9);
+    n.Multiply(SmallPow10(scale));
+    if (binary >= 0) {
+        n.ShiftLeft(static_cast<std::size_t>(binary));
+        return {n.BitsFrom(0), -1};
     }
-    // significand * 2^binary / 10^-scale, in stages of even divisors: the
-    // last stage's remainder against half its divisor decides, and any
-    // earlier remainder breaks a tie upwards.
+    const auto shift = static_cast<std::size_t>(-binary);
+    const int rest = !n.Bit(shift - 1) ? -1 : n.AnyBitBelow(shift - 1) ? 1 : 0;
+    return {n.BitsFrom(shift), rest};
+}
+
+// significand * 2^binary / 10^scaleDown, in stages of even divisors: the
+// last stage's remainder against half its divisor decides, and any earlier
+// remainder breaks a tie upwards.
+Scaled ScaleDown(std::uint64_t significand, int binary, int scaleDown) {
+    BigInteger n(significand);
     bool earlier = false;
     std::uint64_t remainder = 0, divisor = 1;
     if (binary >= 0) {
@@ -310,18 +332,20 @@ Scaled ScaleExactly(std::uint64_t significand, int binary, int scale) {
         divisor = std::uint64_t{1} << shift;
         n = BigInteger(significand >> shift);
     }
-    for (int left = -scale; left > 0;) {
+    for (int left = scaleDown; left > 0;) {
         const int step = left >= 9 ? 9 : left;
-        std::uint32_t stageDivisor = 1;
-        for (int i = 0; i < step; ++i) stageDivisor *= 10;
         earlier = earlier || remainder != 0;
-        remainder = n.Divide(stageDivisor);
-        divisor = stageDivisor;
+        divisor = SmallPow10(step);
+        remainder = n.Divide(static_cast<std::uint32_t>(divisor));
         left -= step;
     }
     const std::uint64_t half = divisor / 2;
     const int rest = remainder < half ? -1 : remainder > half ? 1 : earlier ? 1 : 0;
     return {n.BitsFrom(0), rest};
+}
+
+Scaled ScaleExactly(std::uint64_t significand, int binary, int scale) {
+    return scale >= 0 ? ScaleUp(significand, binary, scale) : ScaleDown(significand, binary, -scale);
 }
 
 // The first 18 significant digits of a finite positive value, rounded to
@@ -355,6 +379,67 @@ Decimal18 EighteenDigits(Extended magnitude) {
 
 }  // namespace
 
+namespace {
+
+// The 18 digits cut to 15, the sixteenth rounding half up (a carry out of
+// the first digit raises the exponent), without trailing zeros.
+struct Significant {
+    std::array<char, 18> digits;
+    std::size_t length;
+    int exponent;  // of the first digit
+};
+
+Significant CutToFifteen(std::uint64_t digits18, int exponent) {
+    Significant s{{}, 15, exponent};
+    std::to_chars(s.digits.data(), s.digits.data() + s.digits.size(), digits18);
+    if (s.digits[15] >= '5') {
+        std::size_t k = 15;
+        while (k > 0 && s.digits[k - 1] == '9') s.digits[--k] = '0';
+        if (k == 0) {  // 999...9 carried into a new leading digit
+            s.digits[0] = '1';
+            ++s.exponent;
+        } else {
+            ++s.digits[k - 1];
+        }
+    }
+    while (s.length > 1 && s.digits[s.length - 1] == '0') --s.length;
+    return s;
+}
+
+// With e digits before the decimal point, -3 <= e <= 15: "612,37", "1000",
+// "0,05".
+void WritePositional(std::string& result, std::string_view significant, int e, std::string_view separator) {
+    if (e <= 0) {
+        result += '0';
+        result += separator;
+        result.append(static_cast<std::size_t>(-e), '0');
+        result += significant;
+        return;
+    }
+    const auto whole = static_cast<std::size_t>(e);
+    result += significant.substr(0, std::min(whole, significant.size()));
+    if (whole > significant.size()) result.append(whole - significant.size(), '0');
+    if (whole < significant.size()) {
+        result += separator;
+        result += significant.substr(whole);
+    }
+}
+
+// "1,5E-5", "1E15".
+void WriteScientific(std::string& result, std::string_view significant, int exponent, std::string_view separator) {
+    result += significant[0];
+    if (significant.size() > 1) {
+        result += separator;
+        result += significant.substr(1);
+    }
+    result += 'E';
+    char exponentText[16];
+    const auto end = std::to_chars(exponentText, exponentText + sizeof exponentText, exponent).ptr;
+    result.append(exponentText, end);
+}
+
+}  // namespace
+
 std::string FormatNumber(Extended value, std::string_view separator) {
     if (value.IsNaN()) return "NAN";
     if (value.IsInfinite()) return value < 0 ? "-INF" : "INF";
@@ -362,59 +447,15 @@ std::string FormatNumber(Extended value, std::string_view separator) {
 
     std::string result;
     if (value < 0) result += '-';
-
-    // 18 significant digits, rounded to nearest with ties to even.
+    // 18 significant digits, rounded to nearest with ties to even, then 15.
     const auto [digits18, exponent] = EighteenDigits(value.Abs());
-    std::array<char, 18> digits{};
-    std::to_chars(digits.data(), digits.data() + digits.size(), digits18);
-    int exponent10 = exponent;
-
-    // Cut to 15 digits, the sixteenth rounding half up.
-    std::size_t length = 15;
-    if (digits[15] >= '5') {
-        std::size_t k = 15;
-        while (k > 0) {
-            --k;
-            if (digits[k] != '9') {
-                ++digits[k];
-                break;
-            }
-            digits[k] = '0';
-            if (k == 0) {  // 999...9 carried into a new leading digit
-                digits[0] = '1';
-                ++exponent10;
-            }
-        }
-    }
-    while (length > 1 && digits[length - 1] == '0') --length;
-    const std::string_view significant(digits.data(), length);
-
-    const int e = exponent10 + 1;  // digits before the decimal point
+    const Significant cut = CutToFifteen(digits18, exponent);
+    const std::string_view significant(cut.digits.data(), cut.length);
+    const int e = cut.exponent + 1;  // digits before the decimal point
     if (e >= -3 && e <= 15) {
-        if (e > 0) {
-            const auto whole = static_cast<std::size_t>(e);
-            result += significant.substr(0, std::min(whole, length));
-            if (whole > length) result.append(whole - length, '0');
-            if (whole < length) {
-                result += separator;
-                result += significant.substr(whole);
-            }
-        } else {
-            result += '0';
-            result += separator;
-            result.append(static_cast<std::size_t>(-e), '0');
-            result += significant;
-        }
+        WritePositional(result, significant, e, separator);
     } else {
-        result += significant[0];
-        if (length > 1) {
-            result += separator;
-            result += significant.substr(1);
-        }
-        result += 'E';
-        char exponentText[16];
-        const auto end = std::to_chars(exponentText, exponentText + sizeof exponentText, e - 1).ptr;
-        result.append(exponentText, end);
+        WriteScientific(result, significant, e - 1, separator);
     }
     return result;
 }

@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake make pkg-config
+    clang-format clang-tidy  # the house style, checked by scripts/style.sh
     qt6-base-dev            # Qt 6 Widgets, Test, and the tools CMake needs
     qt6-svg-dev             # the SVG chart of tarvel-report
     libgtest-dev            # GoogleTest for the library tests

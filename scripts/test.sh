@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the test suites (ctest), then the same
+# Sets up, builds and runs every test: the style check (format, complexity),
+# the test suites (ctest), then the same
 # suites cross-built for arm64 (under qemu-user) and for WebAssembly (under
 # node), then the suites built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target for FUZZ_SECONDS (default
@@ -9,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
+scripts/style.sh
 ctest --preset default -j"$(nproc)"
 if [ "${QUICK:-0}" != 1 ]; then
     scripts/cross.sh arm64
