@@ -6,8 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -18,6 +16,9 @@
 #include "model/number.h"
 #include "ratio_reporter.h"
 #include "report/report.h"
+#if defined(__x86_64__) || defined(__i386__)
+#include "tests/x87.h"
+#endif
 
 namespace {
 
@@ -130,19 +131,10 @@ BENCHMARK_CAPTURE(Software, div, [](Extended a, Extended b) { return a / b; });
 BENCHMARK_CAPTURE(Software, sqrt, [](Extended a, Extended) { return a.Sqrt(); });
 
 #if defined(__x86_64__) || defined(__i386__)
-long double Hardware(Extended x) {
-    long double h = 0;
-    const std::uint64_t significand = x.Significand();
-    const std::uint16_t signExponent = x.SignExponent();
-    std::memcpy(&h, &significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&h) + 8, &signExponent, 2);
-    return h;
-}
-
 template <typename Operation>
 void X87(benchmark::State& state, Operation operation) {
     long double operands[std::size(kOperands)];
-    for (std::size_t i = 0; i < std::size(kOperands); ++i) operands[i] = Hardware(kOperands[i]);
+    for (std::size_t i = 0; i < std::size(kOperands); ++i) operands[i] = testing::x87::ToHardware(kOperands[i]);
     for (auto _ : state) {
         for (long double a : operands) benchmark::DoNotOptimize(operation(a, operands[1]));
     }
