@@ -25,6 +25,8 @@ install() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+[ "$target" = arm64 ] || [ "$target" = wasm ] || { echo "usage: $0 arm64|wasm" >&2; exit 2; }
+scripts/setup.sh  # the host's tools (and, for arm64, the host build to compare with)
 jobs=$(nproc)
 case "$target" in
 arm64)
