@@ -223,29 +223,41 @@ Extended Extended::Sqrt() const {
         m = wide::ShiftLeft(m, 1);
         --e;
     }
-    std::uint64_t root = 0;  // first 33 bits: pairs of m, in 64-bit arithmetic
+    // Pairs 66 down to 35 (bits 65 to 2 of m): while the root is below 2^32
+    // its remainder fits 64 bits.
+    std::uint64_t root = 0;
     std::uint64_t remainder = 0;
-    U128 wideRoot, wideRemainder;
-    for (int pair = 66; pair >= 0; --pair) {
-        const int position = 2 * pair - 68;  // of the pair's low bit in m
-        const std::uint64_t bits = position < 0 ? 0 : (position >= 64 ? m.hi >> (position - 64) : m.lo >> position) & 3;
-        if (pair >= 35) {
-            // While the root is below 2^32 its remainder fits 64 bits.
-            remainder = (remainder << 2) | bits;
-            const std::uint64_t trial = (root << 2) | 1;
-            root <<= 1;
-            if (remainder >= trial) {
-                remainder -= trial;
-                root |= 1;
-            }
-            if (pair == 35) {
-                wideRoot = {0, root};
-                wideRemainder = {0, remainder};
-            }
-            continue;
+    for (int position = 64; position >= 2; position -= 2) {
+        const std::uint64_t bits = (position >= 64 ? m.hi >> (position - 64) : m.lo >> position) & 3;
+        remainder = (remainder << 2) | bits;
+        const std::uint64_t trial = (root << 2) | 1;
+        root <<= 1;
+        if (remainder >= trial) {
+            remainder -= trial;
+            root |= 1;
         }
+    }
+    // Pair 34 (bits 1 and 0 of m), then 34 pairs of zeros, in 128 bits.
+    U128 wideRoot, wideRemainder;
+#ifdef TARVEL_NATIVE_INT128
+    wide::Native128 r = root, rest = remainder;
+    for (int pair = 34; pair >= 0; --pair) {
+        rest = (rest << 2) | (pair == 34 ? m.lo & 3 : 0);
+        const wide::Native128 trial = (r << 2) | 1;
+        r <<= 1;
+        if (rest >= trial) {
+            rest -= trial;
+            r |= 1;
+        }
+    }
+    wideRoot = {static_cast<std::uint64_t>(r >> 64), static_cast<std::uint64_t>(r)};
+    wideRemainder = {static_cast<std::uint64_t>(rest >> 64), static_cast<std::uint64_t>(rest)};
+#else
+    wideRoot = {0, root};
+    wideRemainder = {0, remainder};
+    for (int pair = 34; pair >= 0; --pair) {
         wideRemainder = wide::ShiftLeft(wideRemainder, 2);
-        wideRemainder.lo |= bits;
+        wideRemainder.lo |= pair == 34 ? m.lo & 3 : 0;
         U128 trial = wide::ShiftLeft(wideRoot, 2);
         trial.lo |= 1;
         wideRoot = wide::ShiftLeft(wideRoot, 1);
@@ -254,6 +266,7 @@ Extended Extended::Sqrt() const {
             wideRoot.lo |= 1;
         }
     }
+#endif
     const int shift = wide::CountLeadingZeros(wideRoot);
     U128 normalized = wide::ShiftLeft(wideRoot, shift);
     if (!wide::IsZero(wideRemainder)) normalized.lo |= 1;

@@ -85,8 +85,13 @@ struct QuotientRemainder {
 };
 
 // (hi * 2^64 + lo) / d for hi < d, so that the quotient fits 64 bits.
-constexpr QuotientRemainder Divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
-#ifdef TARVEL_NATIVE_INT128
+inline QuotientRemainder Divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
+#if defined(TARVEL_NATIVE_INT128) && defined(__x86_64__) && defined(__GNUC__)
+    // The processor's own 128-by-64 division: the quotient fits, as asked.
+    std::uint64_t quotient, remainder;
+    __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(lo), "d"(hi), "rm"(d));
+    return {quotient, remainder};
+#elif defined(TARVEL_NATIVE_INT128)
     const Native128 n = (static_cast<Native128>(hi) << 64) | lo;
     const auto q = static_cast<std::uint64_t>(n / d);
     return {q, lo - q * d};
