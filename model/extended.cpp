@@ -237,21 +237,32 @@ Extended Extended::Sqrt() const {
             root |= 1;
         }
     }
-    // Pair 34 (bits 1 and 0 of m), then 34 pairs of zeros, in 128 bits.
+    // The other 35 digits at once (Karatsuba's square root step): with A the
+    // bits of m taken so far, root^2 + remainder = A, and B the last pair
+    // moved to its place, sqrt(m * 2^68) = root * 2^35 + q where q is the
+    // largest with 2 * root * q * 2^35 + q^2 <= remainder * 2^70 + B. The
+    // quotient below overestimates q by a few at most.
     U128 wideRoot, wideRemainder;
 #ifdef TARVEL_NATIVE_INT128
-    wide::Native128 r = root, rest = remainder;
-    for (int pair = 34; pair >= 0; --pair) {
-        rest = (rest << 2) | (pair == 34 ? m.lo & 3 : 0);
-        const wide::Native128 trial = (r << 2) | 1;
-        r <<= 1;
-        if (rest >= trial) {
-            rest -= trial;
-            r |= 1;
-        }
+    using Signed128 = wide::NativeSigned128;
+    const std::uint64_t last = m.lo & 3;
+    const wide::Native128 numerator =
+        (static_cast<wide::Native128>(remainder) << 35) | (static_cast<wide::Native128>(last) << 33);
+    std::uint64_t q =
+        wide::Divide(static_cast<std::uint64_t>(numerator >> 64), static_cast<std::uint64_t>(numerator), root << 1)
+            .quotient;
+    if (q > (std::uint64_t{1} << 35) - 1) q = (std::uint64_t{1} << 35) - 1;
+    Signed128 rest = (static_cast<Signed128>(remainder) << 70) + (static_cast<Signed128>(last) << 68) -
+                     ((static_cast<Signed128>(root) * static_cast<Signed128>(q)) << 36) -
+                     static_cast<Signed128>(q) * static_cast<Signed128>(q);
+    while (rest < 0) {
+        --q;
+        rest += 2 * ((static_cast<Signed128>(root) << 35) + q) + 1;
     }
+    const wide::Native128 r = (static_cast<wide::Native128>(root) << 35) + q;
     wideRoot = {static_cast<std::uint64_t>(r >> 64), static_cast<std::uint64_t>(r)};
-    wideRemainder = {static_cast<std::uint64_t>(rest >> 64), static_cast<std::uint64_t>(rest)};
+    wideRemainder = {static_cast<std::uint64_t>(static_cast<wide::Native128>(rest) >> 64),
+                     static_cast<std::uint64_t>(rest)};
 #else
     wideRoot = {0, root};
     wideRemainder = {0, remainder};

@@ -11,6 +11,7 @@ namespace tarvel::wide {
 #if defined(__SIZEOF_INT128__) && !defined(TARVEL_NO_INT128)
 #define TARVEL_NATIVE_INT128 1
 __extension__ typedef unsigned __int128 Native128;
+__extension__ typedef __int128 NativeSigned128;
 #endif
 
 // hi * 2^64 + lo.
