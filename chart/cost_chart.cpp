@@ -38,24 +38,41 @@ double TickStep(double range, int count) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kNoChart = "графика нет: ";
+
+// Runs a computation of the model's; its error becomes the reason there is
+// no chart.
+template <typename Compute>
+auto OrNoChart(Compute compute) -> decltype(compute()) {
+    try {
+        return compute();
+    } catch (const Error& error) {
+        throw Error(kNoChart + DisplayedMessage(error.Message()));
+    }
+}
+
+}  // namespace
+
 ChartData ChartDataFor(const InputSet& inputs, const std::string& separator) {
     const PriceBreakModel model(inputs, separator);
     ChartData data;
-    try {
+    OrNoChart([&] {
         data.d = ext::ToDouble(model.Read(Field::Label_D));
         data.h = ext::ToDouble(model.Read(Field::Label_h));
         data.k = ext::ToDouble(model.Read(Field::Label_K));
-        if (!(data.d > 0 && data.h > 0 && data.k > 0)) throw Error("графика нет: D, h и K должны быть больше нуля");
+    });
+    if (!(data.d > 0 && data.h > 0 && data.k > 0))
+        throw Error(kNoChart + std::string("D, h и K должны быть больше нуля"));
+    OrNoChart([&] {
         data.zones = model.ZoneLimits();
         data.c1 = ext::ToDouble(model.Read(Field::Label_c1));
         data.c2 = ext::ToDouble(model.Read(Field::Label_c2));
         data.q = ext::ToDouble(model.Read(Field::Label_q));
         model.ZoneName();  // fails as the answer's zone does
         data.quantity = model.OrderQuantity();
-    } catch (const Error& error) {
-        if (error.Message().rfind("графика нет: ", 0) == 0) throw;
-        throw Error("графика нет: " + DisplayedMessage(error.Message()));
-    }
+    });
     return data;
 }
 
@@ -326,13 +343,7 @@ void ChartWriter::Write(const InputSet& inputs, const std::string& separator, co
     const QString file = QString::fromStdString(path);
     if (!KnowsFormat(path)) throw Error("график пишется только в файл .svg или .png");
     ChartData data = ChartDataFor(inputs, separator);
-    const CostChart chart = [&] {
-        try {
-            return CostChart(inputs, separator, std::move(data));
-        } catch (const Error& error) {
-            throw Error("графика нет: " + DisplayedMessage(error.Message()));
-        }
-    }();
+    const CostChart chart = OrNoChart([&] { return CostChart(inputs, separator, std::move(data)); });
 
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) {

@@ -23,17 +23,13 @@ long OperationsPerKind() {
     return setting ? std::strtol(setting, nullptr, 10) : 1'000'000;
 }
 
-std::string Hex(Extended x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%016" PRIx64, x.SignExponent(), x.Significand());
-    return text;
-}
+using testing::EncodingText;
 
 ::testing::AssertionResult Same(Extended software, Extended hardware) {
     if (software.SignExponent() == hardware.SignExponent() && software.Significand() == hardware.Significand()) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "software " << Hex(software) << ", x87 " << Hex(hardware);
+    return ::testing::AssertionFailure() << "software " << EncodingText(software) << ", x87 " << EncodingText(hardware);
 }
 
 long total = 0;
@@ -43,7 +39,7 @@ TEST(ExtendedAgainstX87, BinaryOperations) {
     const long n = OperationsPerKind();
     for (long i = 0; i < n; ++i) {
         const auto [a, b] = operands.Pair();
-        SCOPED_TRACE(Hex(a) + " " + Hex(b));
+        SCOPED_TRACE(EncodingText(a) + " " + EncodingText(b));
         ASSERT_TRUE(Same(a + b, testing::x87::Add(a, b))) << "add";
         ASSERT_TRUE(Same(a - b, testing::x87::Sub(a, b))) << "sub";
         ASSERT_TRUE(Same(a * b, testing::x87::Mul(a, b))) << "mul";
@@ -61,7 +57,7 @@ TEST(ExtendedAgainstX87, SquareRoots) {
     for (long i = 0; i < n; ++i) {
         const Extended a = operands.SqrtOperand();
         const Extended signedA = operands.Below(8) == 0 ? -a : a;
-        ASSERT_TRUE(Same(signedA.Sqrt(), testing::x87::Sqrt(signedA))) << Hex(signedA);
+        ASSERT_TRUE(Same(signedA.Sqrt(), testing::x87::Sqrt(signedA))) << EncodingText(signedA);
     }
     total += n;
 }
@@ -71,9 +67,10 @@ TEST(ExtendedAgainstX87, ConversionsToDoubleAndToIntegers) {
     const long n = OperationsPerKind();
     for (long i = 0; i < n; ++i) {
         const Extended a = operands.Any();
-        ASSERT_EQ(BitCast<std::uint64_t>(a.ToDouble()), BitCast<std::uint64_t>(testing::x87::ToDouble(a))) << Hex(a);
+        ASSERT_EQ(BitCast<std::uint64_t>(a.ToDouble()), BitCast<std::uint64_t>(testing::x87::ToDouble(a)))
+            << EncodingText(a);
         const Extended b = operands.IntegerOperand();
-        ASSERT_EQ(b.ToInt64(), testing::x87::ToInt64(b)) << Hex(b);
+        ASSERT_EQ(b.ToInt64(), testing::x87::ToInt64(b)) << EncodingText(b);
     }
     total += 2 * n;
 }
@@ -113,7 +110,7 @@ TEST(ExtendedAgainstX87, EdgesOfTheFormat) {
                                Extended(2.5)};
     for (Extended a : values) {
         for (Extended b : values) {
-            SCOPED_TRACE(Hex(a) + " " + Hex(b));
+            SCOPED_TRACE(EncodingText(a) + " " + EncodingText(b));
             EXPECT_TRUE(Same(a + b, testing::x87::Add(a, b)));
             EXPECT_TRUE(Same(a - b, testing::x87::Sub(a, b)));
             EXPECT_TRUE(Same(a * b, testing::x87::Mul(a, b)));

@@ -5,14 +5,24 @@
 #pragma once
 
 #include <bit>
+#include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <utility>
 
 #include "model/bit_cast.h"
 #include "model/extended.h"
 
 namespace tarvel::testing {
+
+// An encoding as the tests and the vector file write it: "3fff:8000000000000000".
+inline std::string EncodingText(Extended x) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04x:%016" PRIx64, x.SignExponent(), x.Significand());
+    return text;
+}
 
 class OperandGenerator {
 public:

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "extended_operands.h"
 #include "model/bit_cast.h"
 #include "model/extended.h"
 
@@ -39,11 +40,7 @@ std::uint64_t ReadHex(std::istream& in) {
     return std::stoull(text, nullptr, 16);
 }
 
-std::string Show(Extended x) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%016" PRIx64, x.SignExponent(), x.Significand());
-    return text;
-}
+using testing::EncodingText;
 
 TEST(ExtendedVectors, EveryOperationGivesTheX87sBits) {
     std::ifstream file(TARVEL_VECTORS);
@@ -61,10 +58,10 @@ TEST(ExtendedVectors, EveryOperationGivesTheX87sBits) {
         if (op == "add" || op == "sub" || op == "mul" || op == "div") {
             const Extended a = ReadExtended(in), b = ReadExtended(in), expected = ReadExtended(in);
             const Extended r = op == "add" ? a + b : op == "sub" ? a - b : op == "mul" ? a * b : a / b;
-            EXPECT_EQ(Show(r), Show(expected));
+            EXPECT_EQ(EncodingText(r), EncodingText(expected));
         } else if (op == "sqrt") {
             const Extended a = ReadExtended(in), expected = ReadExtended(in);
-            EXPECT_EQ(Show(a.Sqrt()), Show(expected));
+            EXPECT_EQ(EncodingText(a.Sqrt()), EncodingText(expected));
         } else if (op == "todouble") {
             const Extended a = ReadExtended(in);
             EXPECT_EQ(BitCast<std::uint64_t>(a.ToDouble()), ReadHex(in));
@@ -82,11 +79,11 @@ TEST(ExtendedVectors, EveryOperationGivesTheX87sBits) {
             EXPECT_EQ(order < 0 ? "lt" : order > 0 ? "gt" : order == 0 ? "eq" : "unordered", expected);
         } else if (op == "fromdouble") {
             const double d = BitCast<double>(ReadHex(in));
-            EXPECT_EQ(Show(Extended(d)), Show(ReadExtended(in)));
+            EXPECT_EQ(EncodingText(Extended(d)), EncodingText(ReadExtended(in)));
         } else if (op == "fromint64") {
             std::int64_t k = 0;
             in >> k;
-            EXPECT_EQ(Show(Extended(k)), Show(ReadExtended(in)));
+            EXPECT_EQ(EncodingText(Extended(k)), EncodingText(ReadExtended(in)));
         } else {
             ADD_FAILURE() << "unknown operation " << op;
             continue;

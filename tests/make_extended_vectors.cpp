@@ -15,7 +15,7 @@ namespace {
 using tarvel::Extended;
 namespace x87 = tarvel::testing::x87;
 
-void Put(Extended x) { std::printf(" %04x:%016" PRIx64, x.SignExponent(), x.Significand()); }
+void Put(Extended x) { std::printf(" %s", tarvel::testing::EncodingText(x).c_str()); }
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 
 #include "model/consumption.h"
 #include "report/report.h"
+#include "ui/application.h"
 #include "ui/key_filter.h"
 
 using tarvel::Field;
@@ -189,7 +190,7 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       separator_(std::move(separator)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Управление запасами"));
+    setWindowTitle(QString::fromUtf8(tarvel::kApplicationTitle));
     if (const QString key = QString::fromStdString(separator_); key.size() == 1) separatorKey_ = key[0].unicode();
 
     // Where Tahoma has a wider substitute, the captions shrink until each
