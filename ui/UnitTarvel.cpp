@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "form/key_rules.h"
+#include "form/layout.h"
 #include "model/consumption.h"
 #include "report/report.h"
 #include "ui/application.h"
@@ -38,17 +40,15 @@ std::string FieldTextToUtf8(QString text) {
 }
 
 QFont CaptionFont(QFont font, const QList<std::pair<QString, int>>& captionsAndWidths) {
-    constexpr int kSmallest = 8;
-    for (int size = font.pixelSize(); size > kSmallest; --size) {
-        font.setPixelSize(size);
-        const QFontMetrics metrics(font);
-        bool fits = true;
+    font.setPixelSize(CaptionPixelSize([&](int size) {
+        QFont sized = font;
+        sized.setPixelSize(size);
+        const QFontMetrics metrics(sized);
         for (const auto& [caption, width] : captionsAndWidths) {
-            fits = fits && metrics.horizontalAdvance(caption) <= width;
+            if (metrics.horizontalAdvance(caption) > width) return false;
         }
-        if (fits) return font;
-    }
-    font.setPixelSize(kSmallest);
+        return true;
+    }));
     return font;
 }
 
@@ -80,6 +80,10 @@ std::string FormInputSet::Text(Field field) const {
 
 namespace {
 
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QRect Rect(const tarvel::Box& box) { return QRect(box.left, box.top, box.width, box.height); }
+
 // The text area as the report's line sink.
 class MemoSink : public tarvel::LineSink {
 public:
@@ -89,22 +93,6 @@ public:
 
 private:
     QPlainTextEdit* memo_;
-};
-
-// The exercise as the text area shows it at start-up.
-const char* const kInitialMemoLines[] = {
-    "Автомобильная мастерская специализируется на быстрой замене масла в ",
-    "автомобилях. Мастерская покупает масло в большом количестве по 3 доллара ",
-    "за литр.",
-    "Цена может быть снижена до 2,50 долларов за литр при условии, что ",
-    "мастерская покупает более 1000 литров.",
-    "За день в мастерской обслуживается около 125 автомобилей, и на каждый из ",
-    "них для замены требуется 1,25 л масла.",
-    "Мастерская хранит на складе большие объёмы масла, что обходится в 0,02 ",
-    "доллара в день за 1 литр.",
-    "Стоимость размещения заказа на большой объём масла равна 20 долларов.",
-    "Срок выполнения заказа - 2 дня. ",
-    "Требуется определить оптимальную стратегию управления запасами.",
 };
 
 // Tahoma, 11 pixels high (8 points at 96 pixels per inch). Where Tahoma is
@@ -151,37 +139,6 @@ QIcon OkGlyph() {
     return glyph;
 }
 
-constexpr int kLabelSpacing = 3;  // between a caption and its field
-
-struct EditLayout {
-    Field field;
-    int left, top;
-    const char* caption;
-};
-
-// The edit fields: position (width 177, height 21) and caption.
-constexpr EditLayout kEditLayout[] = {
-    {Field::LabeledEdit2, 16, 19, "Количество обслуживаемых машин, штук"},
-    {Field::LabeledEdit1, 240, 19, "Количество масла для обслуживания 1 машины, л."},
-    {Field::Label_D, 16, 59, "Дневное потребление масла, л."},
-    {Field::Label_h, 16, 99, "Стоимость хранения 1 л., $/день"},
-    {Field::Label_K, 16, 139, "Стоимость размещения заказа, $"},
-    {Field::Label_L, 16, 179, "Срок выполнения заказа в сутках"},
-    {Field::Label_c1, 16, 219, "Стоимость 1 л. без скидки, $"},
-    {Field::Label_c2, 16, 259, "Стоимость 1 л. со скидкой, $"},
-    {Field::Label_q, 16, 299, "Порог получения скидки, л."},
-};
-constexpr int kEditWidth = 177;
-constexpr int kEditHeight = 21;
-constexpr int kClientWidth = 677;
-constexpr int kRightColumn = 240;  // where LabeledEdit1 and Memo1 start
-constexpr int kCaptionGap = 4;     // kept free before the next control
-// The longest text a field takes, as in a Windows edit field: a longer paste
-// is cut here. The report quotes field texts, and laying out a word-wrapped
-// line of one unbroken megabyte takes minutes; 32767 characters take a tenth
-// of a second.
-constexpr int kMaxFieldLength = 32767;
-
 }  // namespace
 
 TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily)
@@ -191,35 +148,34 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
       separator_(std::move(separator)) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(tarvel::kApplicationTitle));
-    if (const QString key = QString::fromStdString(separator_); key.size() == 1) separatorKey_ = key[0].unicode();
+    separatorKey_ = tarvel::SeparatorKey(separator_);
 
     // Where Tahoma has a wider substitute, the captions shrink until each
     // ends before the next control: in the left column before the right
     // one, on the right before the window's edge.
     QList<std::pair<QString, int>> captions;
-    for (const EditLayout& layout : kEditLayout) {
-        const int right = layout.left < kRightColumn ? kRightColumn : kClientWidth;
-        captions.append({QString::fromUtf8(layout.caption), right - kCaptionGap - layout.left});
+    for (const tarvel::EditLayout& layout : tarvel::kEditLayout) {
+        captions.append({Utf8(layout.caption), tarvel::CaptionRoom(layout)});
     }
     setFont(tarvel::CaptionFont(WindowFont(fontFamily), captions));
     setPalette(tarvel::WindowPalette(palette()));
     setAutoFillBackground(true);
-    setFixedSize(kClientWidth, 410);
+    setFixedSize(tarvel::kClientWidth, tarvel::kClientHeight);
     move(366, 200);
 
-    for (const EditLayout& layout : kEditLayout) {
+    for (const tarvel::EditLayout& layout : tarvel::kEditLayout) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromUtf8(tarvel::FieldName(layout.field)));
-        edit->setGeometry(layout.left, layout.top, kEditWidth, kEditHeight);
-        edit->setMaxLength(kMaxFieldLength);
+        edit->setGeometry(Rect(layout.box));
+        edit->setMaxLength(tarvel::kMaxFieldLength);
         edit->setText(QString::fromStdString(tarvel::DefaultText(layout.field, separator_)));
         edits_[static_cast<std::size_t>(layout.field)] = edit;
 
-        auto* caption = new QLabel(QString::fromUtf8(layout.caption), this);
+        auto* caption = new QLabel(Utf8(layout.caption), this);
         caption->setObjectName(edit->objectName() + QStringLiteral("Label"));
         caption->setBuddy(edit);
         caption->adjustSize();
-        caption->move(layout.left, layout.top - caption->height() - kLabelSpacing);
+        caption->move(layout.box.left, layout.box.top - caption->height() - tarvel::kLabelSpacing);
     }
     Label_D = Edit(Field::Label_D);
     Label_h = Edit(Field::Label_h);
@@ -236,26 +192,35 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
 
     Button_OK = new FocusShowingButton(OkGlyph(), QStringLiteral("OK"), this);
     Button_OK->setObjectName(QStringLiteral("Button_OK"));
-    Button_OK->setGeometry(16, 339, 177, 25);
+    Button_OK->setGeometry(Rect(tarvel::kButtonOkBox));
     Button_OK->setDefault(true);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setAccessibleName(QStringLiteral("Задача и ответ"));
-    Memo1->setGeometry(240, 59, 417, 305);
+    Memo1->setGeometry(Rect(tarvel::kMemoBox));
     Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setTabChangesFocus(true);
     QStringList lines;
-    for (const char* line : kInitialMemoLines) lines << QString::fromUtf8(line);
+    for (std::string_view line : tarvel::InitialMemoLines()) lines << Utf8(line);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 
     // Tab order; the disabled Label_D never takes the focus.
-    QWidget* const tabOrder[] = {Label_h, Label_K,   Label_L,      Label_c1,     Label_c2,
-                                 Label_q, Button_OK, LabeledEdit1, LabeledEdit2, Memo1};
-    for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
-        setTabOrder(tabOrder[i], tabOrder[i + 1]);
+    const auto stop = [this](const tarvel::TabStop& at) -> QWidget* {
+        switch (at.control) {
+            case tarvel::Control::ButtonOk:
+                return Button_OK;
+            case tarvel::Control::Memo:
+                return Memo1;
+            case tarvel::Control::Field:
+                break;
+        }
+        return Edit(at.field);
+    };
+    for (std::size_t i = 0; i + 1 < tarvel::kTabOrder.size(); ++i) {
+        setTabOrder(stop(tarvel::kTabOrder[i]), stop(tarvel::kTabOrder[i + 1]));
     }
     Label_h->setFocus();
 

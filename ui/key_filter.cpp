@@ -21,12 +21,4 @@ std::u16string TypedCharacters(const QKeyEvent& event) {
     return text.toStdU16String();
 }
 
-void DecimalFilter(char16_t& key, char16_t regionalSeparator) {
-    if (key != u'\b' && key != u',' && key != regionalSeparator && !(key >= u'0' && key <= u'9')) key = 0;
-}
-
-void WholeNumberFilter(char16_t& key) {
-    if (key != u'\b' && !(key >= u'0' && key <= u'9')) key = 0;
-}
-
 }  // namespace tarvel

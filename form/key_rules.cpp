@@ -1,0 +1,129 @@
+#include "form/key_rules.h"
+
+#include <cstdint>
+
+namespace tarvel {
+
+namespace {
+
+// One code point from the front of UTF-8 text, or U+FFFD for a bad byte.
+char32_t PopCodePoint(std::string_view& text) {
+    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+    const std::uint8_t lead = byte(0);
+    std::size_t length = 1;
+    char32_t point = lead;
+    if (lead >= 0xF0 && lead < 0xF8) {
+        length = 4;
+        point = lead & 0x07u;
+    } else if (lead >= 0xE0) {
+        length = 3;
+        point = lead & 0x0Fu;
+    } else if (lead >= 0xC0) {
+        length = 2;
+        point = lead & 0x1Fu;
+    } else if (lead >= 0x80) {
+        text.remove_prefix(1);
+        return U'\uFFFD';
+    }
+    if (length > text.size()) {
+        text.remove_prefix(text.size());
+        return U'\uFFFD';
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0u) != 0x80u) {
+            text.remove_prefix(i);
+            return U'\uFFFD';
+        }
+        point = (point << 6) | (byte(i) & 0x3Fu);
+    }
+    text.remove_prefix(length);
+    return point;
+}
+
+std::u16string Utf16(std::string_view text) {
+    std::u16string units;
+    while (!text.empty()) {
+        const char32_t point = PopCodePoint(text);
+        if (point >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((point - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((point - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(point);
+        }
+    }
+    return units;
+}
+
+void AppendUtf8(std::string& out, char16_t unit) {
+    if (unit < 0x80) {
+        out += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+        out += static_cast<char>(0xC0 | (unit >> 6));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (unit >> 12));
+        out += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (unit & 0x3F));
+    }
+}
+
+}  // namespace
+
+void DecimalFilter(char16_t& key, char16_t regionalSeparator) {
+    if (key != u'\b' && key != u',' && key != regionalSeparator && !(key >= u'0' && key <= u'9')) key = 0;
+}
+
+void WholeNumberFilter(char16_t& key) {
+    if (key != u'\b' && !(key >= u'0' && key <= u'9')) key = 0;
+}
+
+char16_t SeparatorKey(std::string_view separator) {
+    const std::u16string units = Utf16(separator);
+    return units.size() == 1 ? units[0] : u',';
+}
+
+bool KeyPasses(Field field, char16_t key, char16_t separatorKey) {
+    if (field == Field::Label_D) return false;
+    if (field == Field::LabeledEdit2) {
+        WholeNumberFilter(key);
+    } else {
+        DecimalFilter(key, separatorKey);
+    }
+    return key != 0;
+}
+
+std::u16string TypedCharacters(const KeyPress& press) {
+    const bool control = press.control || press.meta;
+    if (press.key == "Backspace") return u"\b";
+    if (press.key == "Enter") return u"\r";
+    if (press.key == "Escape") return u"\x1b";
+    if (control && !press.alt && press.code.size() == 4 && press.code.substr(0, 3) == "Key" && press.code[3] >= 'A' &&
+        press.code[3] <= 'Z') {
+        return std::u16string(1, static_cast<char16_t>(press.code[3] - 'A' + 1));
+    }
+    std::string_view rest = press.key;
+    if (rest.empty()) return {};
+    PopCodePoint(rest);
+    if (!rest.empty()) return {};  // a named key: "Tab", "Delete", "ArrowLeft", "Dead", ...
+    const std::u16string typed = Utf16(press.key);
+    if (typed[0] < 0x20 || typed[0] == 0x7f) return {};
+    return typed;
+}
+
+KeyAction ActionOfKey(Field field, const KeyPress& press, char16_t separatorKey) {
+    if (press.key == "Enter" && !press.shift && !press.control && !press.alt && !press.meta) return KeyAction::RunOk;
+    for (char16_t key : TypedCharacters(press)) {
+        if (!KeyPasses(field, key, separatorKey)) return KeyAction::Drop;
+    }
+    return KeyAction::Pass;
+}
+
+std::string KeepTypedText(Field field, std::string_view text, char16_t separatorKey) {
+    std::string kept;
+    for (char16_t unit : Utf16(text)) {
+        if (KeyPasses(field, unit, separatorKey)) AppendUtf8(kept, unit);
+    }
+    return kept;
+}
+
+}  // namespace tarvel

@@ -1,0 +1,56 @@
+// The key rules of the edit fields.
+//
+// A rule sees the character that a key press types, as a Windows edit
+// field would receive it: a printable character, or one of the control
+// characters Backspace (8), Enter (13), Escape (27) and Ctrl+A...Ctrl+Z
+// (1...26). Keys that type nothing (Tab, Delete, arrows, Home, End, ...)
+// never reach a rule. A rule rejects a character by setting it to 0.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/input_set.h"
+
+namespace tarvel {
+
+// Backspace, the comma and the digits pass; anything else becomes 0. The
+// comma passes whatever the regional separator is; where that is another
+// character (the point), it passes too, or no decimal could be typed.
+void DecimalFilter(char16_t& key, char16_t regionalSeparator = u',');
+// Backspace and the digits pass; anything else becomes 0.
+void WholeNumberFilter(char16_t& key);
+
+// The regional separator as a typed character: its one UTF-16 unit, or the
+// comma where it has none or several.
+char16_t SeparatorKey(std::string_view separator);
+
+// Whether `key` passes the rule of `field`: the cars field takes whole
+// numbers, the others decimals. Label_D is never typed in: nothing passes.
+bool KeyPasses(Field field, char16_t key, char16_t separatorKey);
+
+// What a key press does in a field, for keys described by name as a browser
+// describes them (KeyboardEvent: `key` such as "5", "Enter", "Tab"; `code`
+// such as "KeyV"), with its modifiers; Meta (Command) counts as Control, as
+// it does on a Mac.
+enum class KeyAction {
+    Pass,   // the key does what it does in any text field
+    Drop,   // it types a character the field's rule rejects
+    RunOk,  // Enter without Shift, Control or Alt: the OK action
+};
+struct KeyPress {
+    std::string_view key;
+    std::string_view code;
+    bool shift = false, control = false, alt = false, meta = false;
+};
+// The characters the key types, as the desktop window derives them: the
+// control characters first (Ctrl+letter by the key's place, whatever the
+// keyboard layout), then a key's own character; nothing for named keys.
+std::u16string TypedCharacters(const KeyPress& press);
+KeyAction ActionOfKey(Field field, const KeyPress& press, char16_t separatorKey);
+
+// Typed text that arrives without key presses (a phone keyboard, an input
+// method): the characters that pass the field's rule, in order. UTF-8.
+std::string KeepTypedText(Field field, std::string_view text, char16_t separatorKey);
+
+}  // namespace tarvel

@@ -1,0 +1,105 @@
+// The fields' key rules for keys described by name, as the web page hands
+// them over, and for text typed without keys.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "form/key_rules.h"
+#include "form/layout.h"
+
+namespace tarvel {
+namespace {
+
+TEST(KeyRules, KeysByName) {
+    const struct {
+        const char* name;
+        Field field;
+        KeyPress press;
+        char16_t separator;
+        KeyAction expected;
+    } cases[] = {
+        {"a digit", Field::Label_h, {"7", "Digit7"}, u',', KeyAction::Pass},
+        {"a letter", Field::Label_h, {"a", "KeyA"}, u',', KeyAction::Drop},
+        {"a Cyrillic letter", Field::Label_q, {"ф", "KeyA"}, u',', KeyAction::Drop},
+        {"the comma", Field::Label_c1, {",", "Comma"}, u',', KeyAction::Pass},
+        {"the point under a comma locale", Field::Label_c1, {".", "Period"}, u',', KeyAction::Drop},
+        {"the point under a point locale", Field::Label_c1, {".", "Period"}, u'.', KeyAction::Pass},
+        {"the comma under a point locale", Field::Label_c1, {",", "Comma"}, u'.', KeyAction::Pass},
+        {"the comma in the cars field", Field::LabeledEdit2, {",", "Comma"}, u',', KeyAction::Drop},
+        {"a digit in the cars field", Field::LabeledEdit2, {"0", "Numpad0"}, u',', KeyAction::Pass},
+        {"the minus", Field::Label_q, {"-", "Minus"}, u',', KeyAction::Drop},
+        {"Backspace", Field::LabeledEdit2, {"Backspace", "Backspace"}, u',', KeyAction::Pass},
+        {"Delete types nothing", Field::Label_h, {"Delete", "Delete"}, u',', KeyAction::Pass},
+        {"Tab types nothing", Field::Label_h, {"Tab", "Tab"}, u',', KeyAction::Pass},
+        {"a dead key types nothing yet", Field::Label_h, {"Dead", "Quote"}, u',', KeyAction::Pass},
+        {"Enter runs OK", Field::Label_q, {"Enter", "Enter"}, u',', KeyAction::RunOk},
+        {"keypad Enter runs OK", Field::LabeledEdit1, {"Enter", "NumpadEnter"}, u',', KeyAction::RunOk},
+        {"Shift+Enter is a rejected character",
+         Field::Label_q,
+         {"Enter", "Enter", true, false, false, false},
+         u',',
+         KeyAction::Drop},
+        {"Ctrl+Enter too", Field::Label_q, {"Enter", "Enter", false, true, false, false}, u',', KeyAction::Drop},
+        {"Escape", Field::Label_h, {"Escape", "Escape"}, u',', KeyAction::Drop},
+        {"Ctrl+V types ^V", Field::Label_h, {"v", "KeyV", false, true, false, false}, u',', KeyAction::Drop},
+        {"Ctrl+V on a Russian layout", Field::Label_h, {"м", "KeyV", false, true, false, false}, u',', KeyAction::Drop},
+        {"Command+V on a Mac", Field::Label_h, {"v", "KeyV", false, false, false, true}, u',', KeyAction::Drop},
+        {"Ctrl+Alt+7 (AltGr) types its character",
+         Field::Label_h,
+         {"7", "Digit7", false, true, true, false},
+         u',',
+         KeyAction::Pass},
+        {"Ctrl+Home types nothing", Field::Label_h, {"Home", "Home", false, true, false, false}, u',', KeyAction::Pass},
+        {"Label_D takes nothing", Field::Label_D, {"7", "Digit7"}, u',', KeyAction::Drop},
+        {"a character outside the BMP", Field::Label_h, {"😀", ""}, u',', KeyAction::Drop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ActionOfKey(c.field, c.press, c.separator), c.expected);
+    }
+}
+
+TEST(KeyRules, TypedTextKeepsWhatPasses) {
+    const struct {
+        Field field;
+        const char* text;
+        char16_t separator;
+        const char* kept;
+    } cases[] = {
+        {Field::Label_h, "0,02", u',', "0,02"},
+        {Field::Label_h, "1.5e3 $", u',', "153"},
+        {Field::Label_h, "1.5", u'.', "1.5"},
+        {Field::LabeledEdit2, "1,25", u',', "125"},
+        {Field::Label_q, "٣٫5", u'٫', "٫5"},  // Arabic digits do not pass; its separator does
+        {Field::Label_q,
+         "\xff"
+         "5\xe2\x82",
+         u',', "5"},  // broken UTF-8
+        {Field::Label_D, "5", u',', ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(KeepTypedText(c.field, c.text, c.separator), c.kept);
+    }
+}
+
+TEST(KeyRules, SeparatorAsAKey) {
+    EXPECT_EQ(SeparatorKey(","), u',');
+    EXPECT_EQ(SeparatorKey("."), u'.');
+    EXPECT_EQ(SeparatorKey("٫"), u'٫');
+    EXPECT_EQ(SeparatorKey(""), u',');
+    EXPECT_EQ(SeparatorKey("::"), u',');
+}
+
+TEST(Layout, CaptionsFitWithinTheirRoomAtTheLargestSizeThatFits) {
+    EXPECT_EQ(CaptionPixelSize([](int) { return true; }), 11);
+    EXPECT_EQ(CaptionPixelSize([](int size) { return size <= 9; }), 9);
+    EXPECT_EQ(CaptionPixelSize([](int) { return false; }), 8);
+    for (const EditLayout& layout : kEditLayout) {
+        const int right = layout.box.left + CaptionRoom(layout) + kCaptionGap;
+        EXPECT_TRUE(right == kRightColumn || right == kClientWidth) << FieldName(layout.field);
+    }
+}
+
+}  // namespace
+}  // namespace tarvel
