@@ -60,10 +60,10 @@ TEST_F(ChartTest, SvgMarkersStandAtTheModelsValues) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString svg = QString::fromUtf8(file.readAll());
 
-    const ChartData data = ChartDataFor(inputs, ",");
+    const CostChart chart(inputs, ",");
+    const ChartData& data = chart.Data();
     EXPECT_NEAR(data.zones.economicQuantity, 612.372435695794, 1e-9);
     EXPECT_NEAR(data.zones.limit, 10564.2477865, 1e-6);
-    const CostChart chart(inputs, ",", data);
     const std::vector<double> lines = MarkerLines(svg);
     ASSERT_EQ(lines.size(), 3u) << svg.left(2000).toStdString();
     EXPECT_NEAR(lines[0], chart.XPixel(data.zones.economicQuantity), 0.01);
@@ -82,34 +82,8 @@ TEST_F(ChartTest, PngDecodesAtItsSize) {
     inputs.SetText(Field::Label_q, "500");
     ASSERT_EQ(Write(inputs, Path("chart.PNG")), std::nullopt);
     const QImage image(Path("chart.PNG"));
-    EXPECT_EQ(image.size(), CostChart::kSize);
+    EXPECT_EQ(image.size(), kChartSize);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chart.PNG"});  // no temporary left
-}
-
-TEST(MarkerLabels, GoBesideTheirLinesCoveringNoOtherLabelOrLine) {
-    const struct {
-        const char* name;
-        std::vector<MarkerLabel> markers;
-        double width;
-        std::vector<QRectF> expected;
-    } cases[] = {
-        {"right of the line, first row", {{100, 50}}, 900, {{104, 8, 50, 18}}},
-        {"left of it at the right edge", {{880, 60}}, 900, {{816, 8, 60, 18}}},
-        {"q one pixel from Q: either side", {{500, 70}, {501, 70}}, 900, {{504, 8, 70, 18}, {427, 8, 70, 18}}},
-        {"left where the right would cover another line",
-         {{100, 60}, {150, 60}},
-         900,
-         {{36, 8, 60, 18}, {154, 8, 60, 18}}},
-        {"the second row where both sides are taken",
-         {{400, 60}, {400, 60}, {400, 60}},
-         900,
-         {{404, 8, 60, 18}, {336, 8, 60, 18}, {404, 30, 60, 18}}},
-        {"no free place: second row, inside the chart", {{50, 80}}, 100, {{20, 30, 80, 18}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(PlaceMarkerLabels(c.markers, c.width), c.expected);
-    }
 }
 
 TEST_F(ChartTest, NoZoneTwoWhenTheDiscountIsDearer) {

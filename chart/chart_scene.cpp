@@ -1,0 +1,449 @@
+#include "chart/chart_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "model/error.h"
+#include "model/number.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr Rgba kCurveC1{52, 101, 164};  // blue
+constexpr Rgba kCurveC2{206, 92, 0};    // orange
+constexpr Rgba kPaid{30, 30, 30};
+constexpr Rgba kMarker{122, 31, 92};  // the vertical markers at ym, q and Q
+constexpr Rgba kZone[3] = {{226, 240, 217}, {255, 242, 204}, {244, 221, 221}};
+constexpr Rgba kGrid{225, 225, 225};
+constexpr Rgba kBlack{0, 0, 0};
+constexpr Rgba kWhite{255, 255, 255};
+constexpr Rgba kZoneName{90, 90, 90};
+
+constexpr int kSamples = 400;
+
+// A round step for about `count` ticks over `range`: 1, 2 or 5 times a power of ten.
+double TickStep(double range, int count) {
+    const double raw = range / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (raw <= factor * power) return factor * power;
+    }
+    return 10 * power;
+}
+
+constexpr const char* kNoChart = "графика нет: ";
+
+// Runs a computation of the model's; its error becomes the reason there is
+// no chart.
+template <typename Compute>
+auto OrNoChart(Compute compute) -> decltype(compute()) {
+    try {
+        return compute();
+    } catch (const Error& error) {
+        throw Error(kNoChart + DisplayedMessage(error.Message()));
+    }
+}
+
+// Whether a label may go at `candidate`: inside the chart, clear of the
+// labels placed and of every other marker's line.
+bool IsFree(const ChartRect& candidate, std::size_t index, const std::vector<MarkerLabel>& markers,
+            const std::vector<ChartRect>& placed, double chartWidth) {
+    if (candidate.x < 0 || candidate.Right() > chartWidth) return false;
+    for (const ChartRect& other : placed) {
+        if (candidate.Intersects({other.x - 4, other.y, other.width + 8, other.height})) return false;
+    }
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const double line = markers[i].x;
+        if (i != index && line >= candidate.x - 2 && line <= candidate.Right() + 2) return false;
+    }
+    return true;
+}
+
+Text Label(std::string text, ChartRect box, HAlign h, VAlign v, Rgba color) {
+    return Text{std::move(text), box, h, v, color, {}, 0};
+}
+
+}  // namespace
+
+bool ChartRect::Intersects(const ChartRect& other) const {
+    return x < other.Right() && other.x < Right() && y < other.Bottom() && other.y < Bottom();
+}
+
+ChartData ChartDataFor(const InputSet& inputs, std::string_view separator) {
+    const PriceBreakModel model(inputs, std::string(separator));
+    ChartData data;
+    OrNoChart([&] {
+        data.d = ext::ToDouble(model.Read(Field::Label_D));
+        data.h = ext::ToDouble(model.Read(Field::Label_h));
+        data.k = ext::ToDouble(model.Read(Field::Label_K));
+    });
+    if (!(data.d > 0 && data.h > 0 && data.k > 0))
+        throw Error(kNoChart + std::string("D, h и K должны быть больше нуля"));
+    OrNoChart([&] {
+        data.zones = model.ZoneLimits();
+        data.c1 = ext::ToDouble(model.Read(Field::Label_c1));
+        data.c2 = ext::ToDouble(model.Read(Field::Label_c2));
+        data.q = ext::ToDouble(model.Read(Field::Label_q));
+        model.ZoneName();  // fails as the answer's zone does
+        data.quantity = model.OrderQuantity();
+    });
+    return data;
+}
+
+double EstimatedTextWidth(std::string_view utf8) {
+    double width = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+        if (byte == ' ') {
+            width += 0.32;
+        } else if (byte == ',' || byte == '.' || byte == 'l' || byte == 'i') {
+            width += 0.34;
+        } else if (byte >= 0x80) {
+            width += 0.68;  // Cyrillic
+        } else {
+            width += 0.64;
+        }
+    }
+    return width * ChartScene::kFontPixels;
+}
+
+std::vector<ChartRect> PlaceMarkerLabels(const std::vector<MarkerLabel>& markers, double chartWidth) {
+    constexpr double kRowTop[2] = {8, 30};
+    constexpr double kHeight = 18;
+    std::vector<ChartRect> placed;
+    for (std::size_t index = 0; index < markers.size(); ++index) {
+        const MarkerLabel& marker = markers[index];
+        bool found = false;
+        ChartRect label;
+        for (int place = 0; place < 4 && !found; ++place) {  // right of the line, then left; two rows
+            const double left = place % 2 == 0 ? marker.x + 4 : marker.x - 4 - marker.width;
+            const ChartRect candidate{left, kRowTop[place / 2], marker.width, kHeight};
+            found = IsFree(candidate, index, markers, placed, chartWidth);
+            if (found) label = candidate;
+        }
+        if (!found) label = {std::min(marker.x + 4, chartWidth - marker.width), kRowTop[1], marker.width, kHeight};
+        placed.push_back(label);
+    }
+    return placed;
+}
+
+CostChart::CostChart(const InputSet& inputs, std::string_view separator)
+    : separator_(separator), data_(ChartDataFor(inputs, separator)) {
+    OrNoChart([&] {
+        const PriceBreakModel model(inputs, separator_);
+        plot_ = {90, 62, ChartScene::kWidth - 90 - 30, ChartScene::kHeight - 62 - 92};
+
+        // Litres: from 0 to past the largest of ym, q and Q that is positive.
+        const double ym = data_.zones.economicQuantity;
+        double right = ym;
+        if (data_.q > 0) right = std::max(right, data_.q);
+        if (data_.zones.limit > 0) right = std::max(right, data_.zones.limit);
+        xMax_ = right * 1.15;
+
+        // Dollars: the curves from a tenth of ym on, where they are not yet steep.
+        const double left = std::min(ym * 0.1, xMax_ / kSamples * 4);
+        for (int i = 0; i <= kSamples; ++i) {
+            const double x = left + (xMax_ - left) * i / kSamples;
+            curve_.x.push_back(x);
+            curve_.c1.push_back(model.DailyCost(x, Field::Label_c1));
+            curve_.c2.push_back(model.DailyCost(x, Field::Label_c2));
+        }
+        const auto [lowC1, highC1] = std::minmax_element(curve_.c1.begin(), curve_.c1.end());
+        const auto [lowC2, highC2] = std::minmax_element(curve_.c2.begin(), curve_.c2.end());
+        const double low = std::min(*lowC1, *lowC2);
+        // The top: where the curves leave the chart on the right, or the cost
+        // at ym, whichever is higher; the steep start runs off the top.
+        const double high = std::max({curve_.c1.back(), curve_.c2.back(), model.DailyCost(ym, Field::Label_c1),
+                                      model.DailyCost(ym, Field::Label_c2)});
+        // Below the lowest cost, a band that no curve enters, for the zones' names.
+        const double margin = std::max((high - low) * 0.08, std::abs(high) * 1e-6 + 1e-9);
+        yMin_ = low - 2.5 * margin;
+        yMax_ = high + margin;
+        chosenCost_ = model.DailyCostPaid(data_.quantity).cost;
+    });
+}
+
+double CostChart::XPixel(double litres) const { return plot_.x + plot_.width * litres / xMax_; }
+
+double CostChart::YPixel(double dollars) const {
+    return plot_.Bottom() - plot_.height * (dollars - yMin_) / (yMax_ - yMin_);
+}
+
+std::string CostChart::Number(double value) const { return FormatNumber(value, separator_); }
+
+std::string CostChart::Rounded(double value) const {
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value) + 1e-300)));
+    return Number(std::round(value * scale) / scale);
+}
+
+ChartScene CostChart::Scene(const TextWidth& width) const {
+    ChartScene scene;
+    scene.plot = plot_;
+    scene.shapes.emplace_back(FilledRect{{0, 0, ChartScene::kWidth, ChartScene::kHeight}, kWhite});
+    AddZones(scene, width);
+    AddGrid(scene);
+    AddCurves(scene);
+    AddMarkers(scene, width);
+    AddChosenQuantity(scene, width);
+    AddLegend(scene, width);
+    return scene;
+}
+
+// The zones, from left to right, each with its name along the bottom, or
+// upwards where the zone is narrow; an empty zone 2 is not drawn.
+void CostChart::AddZones(ChartScene& scene, const TextWidth& width) const {
+    const Zones& zones = data_.zones;
+    const double bounds[3][2] = {
+        {0, zones.economicQuantity}, {zones.economicQuantity, zones.Zone2End()}, {zones.Zone2End(), xMax_}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double from = XPixel(std::clamp(bounds[i][0], 0.0, xMax_));
+        const double to = XPixel(std::clamp(bounds[i][1], 0.0, xMax_));
+        if (to - from < 1) continue;
+        scene.shapes.emplace_back(FilledRect{{from, plot_.y, to - from, plot_.height}, kZone[i]});
+        const std::string name(kZoneNames[i]);
+        const double nameWidth = width(name) + 8;
+        if (nameWidth < to - from) {
+            scene.shapes.emplace_back(
+                Label(name, {from, plot_.Bottom() - 24, to - from, 20}, HAlign::Center, VAlign::Center, kZoneName));
+        } else if (to - from >= 18) {
+            Text upwards = Label(name, {0, -10, nameWidth, 20}, HAlign::Left, VAlign::Center, kZoneName);
+            upwards.origin = {(from + to) / 2, plot_.Bottom() - 6};
+            upwards.rotation = -90;
+            scene.shapes.emplace_back(std::move(upwards));
+        }
+    }
+}
+
+// The grid, with the tick numbers in the regional format.
+void CostChart::AddGrid(ChartScene& scene) const {
+    const double xStep = TickStep(xMax_, 8), yStep = TickStep(yMax_ - yMin_, 6);
+    for (double x = 0; x <= xMax_ + xStep * 1e-9; x += xStep) {
+        scene.shapes.emplace_back(Segment{{XPixel(x), plot_.y}, {XPixel(x), plot_.Bottom()}, {kGrid, 1}});
+        scene.shapes.emplace_back(
+            Label(Number(x), {XPixel(x) - 50, plot_.Bottom() + 4, 100, 18}, HAlign::Center, VAlign::Top, kBlack));
+    }
+    for (double y = std::ceil(yMin_ / yStep) * yStep; y <= yMax_; y += yStep) {
+        scene.shapes.emplace_back(Segment{{plot_.x, YPixel(y)}, {plot_.Right(), YPixel(y)}, {kGrid, 1}});
+        scene.shapes.emplace_back(Label(Number(std::round(y / yStep) * yStep), {0, YPixel(y) - 9, plot_.x - 6, 18},
+                                        HAlign::Right, VAlign::Center, kBlack));
+    }
+}
+
+// Both curves clipped to the plot, the cost paid bold (c1 below q, c2 from
+// q on), and the plot's frame over them.
+void CostChart::AddCurves(ChartScene& scene) const {
+    const auto path = [&](const std::vector<double>& cost, double from, double to, Pen pen) {
+        Polyline line{{}, pen};
+        for (std::size_t i = 0; i < curve_.x.size(); ++i) {
+            if (curve_.x[i] < from || curve_.x[i] > to) continue;
+            line.points.push_back({XPixel(curve_.x[i]), YPixel(cost[i])});
+        }
+        if (!line.points.empty()) scene.shapes.emplace_back(std::move(line));
+    };
+    path(curve_.c1, 0, xMax_, {kCurveC1, 1.5});
+    path(curve_.c2, 0, xMax_, {kCurveC2, 1.5});
+    path(curve_.c1, 0, data_.q, {kPaid, 4, false, true});
+    path(curve_.c2, std::max(data_.q, 0.0), xMax_, {kPaid, 4, false, true});
+    scene.shapes.emplace_back(Frame{plot_, {kBlack, 1}, false, {}});
+}
+
+// The markers at ym, q and Q (those inside the range), each a dashed line
+// from above the plot down through it, with its label beside it.
+void CostChart::AddMarkers(ChartScene& scene, const TextWidth& width) const {
+    std::vector<std::string> labels;
+    std::vector<MarkerLabel> markers;
+    const auto add = [&](double x, const char* name) {
+        if (x < 0 || x > xMax_) return;
+        labels.push_back(std::string(name) + " = " + Rounded(x));
+        markers.push_back({XPixel(x), width(labels.back()) + 2});
+    };
+    add(data_.zones.economicQuantity, "ym");
+    add(data_.q, "q");
+    add(data_.zones.limit, "Q");
+    const std::vector<ChartRect> placed = PlaceMarkerLabels(markers, ChartScene::kWidth);
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        scene.shapes.emplace_back(Segment{{markers[i].x, 8}, {markers[i].x, plot_.Bottom()}, {kMarker, 1.5, true}});
+        scene.shapes.emplace_back(Label(labels[i], placed[i], HAlign::Left, VAlign::Center, kMarker));
+    }
+}
+
+// The quantity to order, y, as a dot on the cost paid, with its value.
+void CostChart::AddChosenQuantity(ChartScene& scene, const TextWidth& width) const {
+    const ChartPoint at{XPixel(data_.quantity), YPixel(chosenCost_)};
+    scene.shapes.emplace_back(Dot{at, 7, {kWhite, 2}, kPaid});
+    const std::string chosen = "y = " + Rounded(data_.quantity) + " л";
+    const double chosenWidth = width(chosen) + 10;
+    ChartRect box{at.x + 10, at.y + 10, chosenWidth, 20};
+    if (box.Right() > plot_.Right()) box.x = at.x - 10 - box.width;
+    if (box.Bottom() > plot_.Bottom() - 26) box.y = at.y - 10 - box.height;
+    scene.shapes.emplace_back(Frame{box, {kPaid, 1}, true, {255, 255, 255, 230}});
+    scene.shapes.emplace_back(Label(chosen, box, HAlign::Center, VAlign::Center, kPaid));
+}
+
+// The axes' titles, and the legend below the plot.
+void CostChart::AddLegend(ChartScene& scene, const TextWidth& width) const {
+    scene.shapes.emplace_back(Label("Размер заказа, л", {plot_.x, plot_.Bottom() + 24, plot_.width, 20}, HAlign::Center,
+                                    VAlign::Center, kBlack));
+    Text upwards =
+        Label("Затраты в день, $", {-plot_.height / 2, -10, plot_.height, 20}, HAlign::Center, VAlign::Center, kBlack);
+    upwards.origin = {20, plot_.y + plot_.height / 2};
+    upwards.rotation = -90;
+    scene.shapes.emplace_back(std::move(upwards));
+
+    const struct {
+        Pen pen;
+        std::string label;
+    } legend[] = {
+        {{kCurveC1, 1.5, false, true}, "без скидки, c1 = " + Number(data_.c1) + " $/л"},
+        {{kCurveC2, 1.5, false, true}, "со скидкой, c2 = " + Number(data_.c2) + " $/л"},
+        {{kPaid, 4, false, true}, "затраты при пороге q"},
+    };
+    double x = plot_.x;
+    const double y = plot_.Bottom() + 56;
+    for (const auto& item : legend) {
+        scene.shapes.emplace_back(Segment{{x, y + 9}, {x + 28, y + 9}, item.pen});
+        const double labelWidth = width(item.label);
+        scene.shapes.emplace_back(
+            Label(item.label, {x + 34, y, labelWidth + 4, 18}, HAlign::Left, VAlign::Center, kBlack));
+        x += 34 + labelWidth + 28;
+    }
+}
+
+// --- SVG ----------------------------------------------------------------------
+
+namespace {
+
+// A coordinate with at most two decimals, always with the point.
+std::string Fixed(double value) {
+    if (!std::isfinite(value)) return "0";
+    const long long hundredths = std::llround(value * 100);
+    const unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(hundredths));
+    std::string text = (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100);
+    const unsigned long long fraction = magnitude % 100;
+    if (fraction != 0) {
+        text += '.';
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+    }
+    return text;
+}
+
+std::string Color(Rgba color) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::string text = "#";
+    for (std::uint8_t channel : {color.r, color.g, color.b}) {
+        text += kDigits[channel >> 4];
+        text += kDigits[channel & 15];
+    }
+    return text;
+}
+
+std::string Opacity(const char* attribute, Rgba color) {
+    if (color.a == 255) return {};
+    return std::string(" ") + attribute + "=\"" + Fixed(color.a / 255.0) + "\"";
+}
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string Stroke(const Pen& pen) {
+    std::string text = " fill=\"none\" stroke=\"" + Color(pen.color) + "\"" + Opacity("stroke-opacity", pen.color) +
+                       " stroke-width=\"" + Fixed(pen.width) + "\"";
+    if (pen.dashed) text += " stroke-dasharray=\"" + Fixed(pen.width * 4) + " " + Fixed(pen.width * 2) + "\"";
+    if (pen.roundCap) text += " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+    return text;
+}
+
+struct SvgWriter {
+    std::string& out;
+
+    void operator()(const FilledRect& shape) const {
+        out += "<rect x=\"" + Fixed(shape.rect.x) + "\" y=\"" + Fixed(shape.rect.y) + "\" width=\"" +
+               Fixed(shape.rect.width) + "\" height=\"" + Fixed(shape.rect.height) + "\" fill=\"" + Color(shape.color) +
+               "\"" + Opacity("fill-opacity", shape.color) + "/>\n";
+    }
+    void operator()(const Frame& shape) const {
+        std::string paint = Stroke(shape.pen);
+        if (shape.filled) {
+            paint.replace(0, std::string(" fill=\"none\"").size(),
+                          " fill=\"" + Color(shape.fill) + "\"" + Opacity("fill-opacity", shape.fill));
+        }
+        out += "<rect x=\"" + Fixed(shape.rect.x) + "\" y=\"" + Fixed(shape.rect.y) + "\" width=\"" +
+               Fixed(shape.rect.width) + "\" height=\"" + Fixed(shape.rect.height) + "\"" + paint + "/>\n";
+    }
+    void operator()(const Segment& shape) const {
+        out += "<line x1=\"" + Fixed(shape.from.x) + "\" y1=\"" + Fixed(shape.from.y) + "\" x2=\"" + Fixed(shape.to.x) +
+               "\" y2=\"" + Fixed(shape.to.y) + "\"" + Stroke(shape.pen) + "/>\n";
+    }
+    void operator()(const Polyline& shape) const {
+        out += "<polyline clip-path=\"url(#tarvel-plot)\" points=\"";
+        for (std::size_t i = 0; i < shape.points.size(); ++i) {
+            if (i != 0) out += ' ';
+            out += Fixed(shape.points[i].x) + "," + Fixed(shape.points[i].y);
+        }
+        out += "\"" + Stroke(shape.pen) + "/>\n";
+    }
+    void operator()(const Dot& shape) const {
+        out += "<circle cx=\"" + Fixed(shape.center.x) + "\" cy=\"" + Fixed(shape.center.y) + "\" r=\"" +
+               Fixed(shape.radius) + "\" fill=\"" + Color(shape.fill) + "\" stroke=\"" + Color(shape.pen.color) +
+               "\" stroke-width=\"" + Fixed(shape.pen.width) + "\"/>\n";
+    }
+    void operator()(const Text& shape) const {
+        static constexpr const char* kAnchor[] = {"start", "middle", "end"};
+        const std::size_t h = static_cast<std::size_t>(shape.hAlign);
+        const double x = h == 0 ? shape.box.x : h == 1 ? shape.box.x + shape.box.width / 2 : shape.box.Right();
+        // The baseline: a text's middle is 0.35 of the font's size above it.
+        const double y = shape.vAlign == VAlign::Top
+                             ? shape.box.y + ChartScene::kFontPixels * 0.9
+                             : shape.box.y + shape.box.height / 2 + ChartScene::kFontPixels * 0.35;
+        out += "<text x=\"" + Fixed(x) + "\" y=\"" + Fixed(y) + "\" text-anchor=\"" + kAnchor[h] + "\" fill=\"" +
+               Color(shape.color) + "\"";
+        if (shape.rotation != 0) {
+            out += " transform=\"translate(" + Fixed(shape.origin.x) + " " + Fixed(shape.origin.y) + ") rotate(" +
+                   Fixed(shape.rotation) + ")\"";
+        }
+        out += ">" + Escaped(shape.text) + "</text>\n";
+    }
+};
+
+}  // namespace
+
+std::string ChartSvg(const ChartScene& scene) {
+    std::string out =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Fixed(ChartScene::kWidth) + " " +
+        Fixed(ChartScene::kHeight) + "\" width=\"" + Fixed(ChartScene::kWidth) + "\" height=\"" +
+        Fixed(ChartScene::kHeight) +
+        "\" font-family=\"Tahoma, Verdana, 'DejaVu Sans', 'Liberation Sans', Arial, sans-serif\" font-size=\"" +
+        Fixed(ChartScene::kFontPixels) + "\" role=\"img\">\n<title>Затраты в день</title>\n";
+    const ChartRect& plot = scene.plot;
+    out += "<defs><clipPath id=\"tarvel-plot\"><rect x=\"" + Fixed(plot.x) + "\" y=\"" + Fixed(plot.y) + "\" width=\"" +
+           Fixed(plot.width) + "\" height=\"" + Fixed(plot.height) + "\"/></clipPath></defs>\n";
+    for (const ChartShape& shape : scene.shapes) std::visit(SvgWriter{out}, shape);
+    out += "</svg>\n";
+    return out;
+}
+
+}  // namespace tarvel

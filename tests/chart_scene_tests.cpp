@@ -1,0 +1,118 @@
+// The cost chart's scene and its SVG, as the web page shows them: markers
+// where the model puts ym, q and Q, the labels' places, the refusals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "chart/chart_scene.h"
+#include "model/error.h"
+#include "model/input_set.h"
+
+namespace tarvel {
+namespace {
+
+// The x positions of the dashed marker lines in the SVG.
+std::vector<double> MarkerLines(const std::string& svg) {
+    static const std::regex marker(R"re(<line x1="([0-9.]+)" y1="8" x2="([0-9.]+)"[^>]*stroke-dasharray)re");
+    std::vector<double> xs;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), marker); it != std::sregex_iterator(); ++it) {
+        if ((*it)[1] == (*it)[2]) xs.push_back(std::stod((*it)[1]));
+    }
+    std::sort(xs.begin(), xs.end());
+    return xs;
+}
+
+std::string Svg(const InputSet& inputs, const std::string& separator = ",") {
+    return ChartSvg(CostChart(inputs, separator).Scene(EstimatedTextWidth));
+}
+
+TEST(ChartScene, SvgMarkersStandAtTheModelsValues) {
+    const TextInputSet inputs;
+    const CostChart chart(inputs, ",");
+    const std::string svg = ChartSvg(chart.Scene(EstimatedTextWidth));
+    const std::vector<double> lines = MarkerLines(svg);
+    ASSERT_EQ(lines.size(), 3u) << svg.substr(0, 2000);
+    EXPECT_NEAR(lines[0], chart.XPixel(chart.Data().zones.economicQuantity), 0.006);
+    EXPECT_NEAR(lines[1], chart.XPixel(1000), 0.006);
+    EXPECT_NEAR(lines[2], chart.XPixel(chart.Data().zones.limit), 0.006);
+    for (const char* text : {">ym = 612,372<", ">q = 1000<", ">Q = 10564,2<", ">1 зона<", ">2 зона<", ">3 зона<",
+                             ">Размер заказа, л<", ">Затраты в день, $<", ">y = 1000 л<", ">без скидки, c1 = 3 $/л<"}) {
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 900 560\"", 0), 0u);
+    EXPECT_EQ(svg.find("style"), std::string::npos);  // presentation attributes only
+    EXPECT_EQ(svg.find("script"), std::string::npos);
+}
+
+TEST(ChartScene, NumbersInTheRegionalFormat) {
+    const std::string svg = Svg(TextInputSet("."), ".");
+    EXPECT_NE(svg.find(">ym = 612.372<"), std::string::npos);
+    EXPECT_NE(svg.find(">со скидкой, c2 = 2.5 $/л<"), std::string::npos);
+}
+
+TEST(ChartScene, NoZoneTwoWhenTheDiscountIsDearer) {
+    TextInputSet inputs;
+    inputs.SetText(Field::Label_c2, "4");
+    const std::string svg = Svg(inputs);
+    EXPECT_EQ(svg.find("2 зона"), std::string::npos);
+    EXPECT_EQ(MarkerLines(svg).size(), 2u);  // ym and q; Q is negative
+}
+
+TEST(ChartScene, Refusals) {
+    const struct {
+        const char* name;
+        Field field;
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"no root", Field::Label_c2, "3,1", "графика нет: Invalid floating point operation."},
+        {"no holding cost", Field::Label_h, "0", "графика нет: D, h и K должны быть больше нуля"},
+        {"negative demand", Field::Label_D, "-5", "графика нет: D, h и K должны быть больше нуля"},
+        {"unreadable K", Field::Label_K, "<x>", "графика нет: '<x>' is not a valid floating point value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextInputSet inputs;
+        inputs.SetText(c.field, c.text);
+        std::optional<std::string> reason;
+        try {
+            Svg(inputs);
+        } catch (const Error& error) {
+            reason = error.Message();
+        }
+        EXPECT_EQ(reason, std::string(c.reason));
+    }
+}
+
+TEST(MarkerLabels, GoBesideTheirLinesCoveringNoOtherLabelOrLine) {
+    const struct {
+        const char* name;
+        std::vector<MarkerLabel> markers;
+        double width;
+        std::vector<ChartRect> expected;
+    } cases[] = {
+        {"right of the line, first row", {{100, 50}}, 900, {{104, 8, 50, 18}}},
+        {"left of it at the right edge", {{880, 60}}, 900, {{816, 8, 60, 18}}},
+        {"q one pixel from Q: either side", {{500, 70}, {501, 70}}, 900, {{504, 8, 70, 18}, {427, 8, 70, 18}}},
+        {"left where the right would cover another line",
+         {{100, 60}, {150, 60}},
+         900,
+         {{36, 8, 60, 18}, {154, 8, 60, 18}}},
+        {"the second row where both sides are taken",
+         {{400, 60}, {400, 60}, {400, 60}},
+         900,
+         {{404, 8, 60, 18}, {336, 8, 60, 18}, {404, 30, 60, 18}}},
+        {"no free place: second row, inside the chart", {{50, 80}}, 100, {{20, 30, 80, 18}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlaceMarkerLabels(c.markers, c.width), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace tarvel
