@@ -108,15 +108,31 @@ OrderIntervalWorking PriceBreakModel::OrderIntervalSteps() const {
 
 double PriceBreakModel::OrderInterval() const { return OrderIntervalSteps().interval; }
 
-double PriceBreakModel::DailyCost(double y, Field price) const {
-    const Extended c = Read(price);
-    const Extended purchase = Mul(Read(Field::Label_D), c);
-    const Extended k = Read(Field::Label_K);
-    Extended ordering = Mul(Read(Field::Label_D), k);
+namespace {
+
+// c*D + K*D/y + h*y/2, operation by operation.
+double CostOf(const Extended& c, const Extended& d, const Extended& k, const Extended& h, double y) {
+    const Extended purchase = Mul(d, c);
+    Extended ordering = Mul(d, k);
     ordering = Div(ordering, y);
-    Extended holding = Mul(y, Read(Field::Label_h));
+    Extended holding = Mul(y, h);
     holding = Div(holding, 2);
     return ToDouble(Add(holding, Add(purchase, ordering)));
+}
+
+}  // namespace
+
+double PriceBreakModel::DailyCost(double y, Field price) const { return DailyCosts({y}, price).front(); }
+
+std::vector<double> PriceBreakModel::DailyCosts(const std::vector<double>& ys, Field price) const {
+    const Extended c = Read(price);
+    const Extended d = Read(Field::Label_D);
+    const Extended k = Read(Field::Label_K);
+    const Extended h = Read(Field::Label_h);
+    std::vector<double> costs;
+    costs.reserve(ys.size());
+    for (double y : ys) costs.push_back(CostOf(c, d, k, h, y));
+    return costs;
 }
 
 }  // namespace tarvel

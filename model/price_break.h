@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/extended.h"
 #include "model/input_set.h"
@@ -90,6 +91,8 @@ public:
     // The daily cost c*D + K*D/y + h*y/2 of ordering y litres at the price
     // read from `price` (Label_c1 or Label_c2).
     double DailyCost(double y, Field price) const;
+    // The same at each of `ys` (a curve), the fields read once.
+    std::vector<double> DailyCosts(const std::vector<double>& ys, Field price) const;
     // The daily cost of ordering y litres at the price paid for y (reads q).
     CostPaid DailyCostPaid(double y) const;
 
