@@ -93,16 +93,23 @@ ChartData ChartDataFor(const InputSet& inputs, std::string_view separator) {
 }
 
 double EstimatedTextWidth(std::string_view utf8) {
+    // Advances in ems, from DejaVu Sans, the widest of the usual fallbacks.
     double width = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto byte = static_cast<unsigned char>(utf8[i]);
         if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
-        if (byte == ' ') {
+        if (byte >= 0x80) {
+            width += 0.7;  // Cyrillic, and the few symbols in the labels
+        } else if (byte == ' ' || byte == ',' || byte == '.' || byte == 'i' || byte == 'l' || byte == 'j') {
             width += 0.32;
-        } else if (byte == ',' || byte == '.' || byte == 'l' || byte == 'i') {
-            width += 0.34;
-        } else if (byte >= 0x80) {
-            width += 0.68;  // Cyrillic
+        } else if (byte == 'm' || byte == 'w' || byte == 'M' || byte == 'W') {
+            width += 0.98;
+        } else if (byte == '=' || byte == '+' || byte == '<' || byte == '>') {
+            width += 0.84;
+        } else if (byte == 'f' || byte == 't' || byte == 'r' || byte == '/' || byte == '(' || byte == ')') {
+            width += 0.4;
+        } else if (byte >= 'A' && byte <= 'Z') {
+            width += 0.72;
         } else {
             width += 0.64;
         }
@@ -145,12 +152,9 @@ CostChart::CostChart(const InputSet& inputs, std::string_view separator)
 
         // Dollars: the curves from a tenth of ym on, where they are not yet steep.
         const double left = std::min(ym * 0.1, xMax_ / kSamples * 4);
-        for (int i = 0; i <= kSamples; ++i) {
-            const double x = left + (xMax_ - left) * i / kSamples;
-            curve_.x.push_back(x);
-            curve_.c1.push_back(model.DailyCost(x, Field::Label_c1));
-            curve_.c2.push_back(model.DailyCost(x, Field::Label_c2));
-        }
+        for (int i = 0; i <= kSamples; ++i) curve_.x.push_back(left + (xMax_ - left) * i / kSamples);
+        curve_.c1 = model.DailyCosts(curve_.x, Field::Label_c1);
+        curve_.c2 = model.DailyCosts(curve_.x, Field::Label_c2);
         const auto [lowC1, highC1] = std::minmax_element(curve_.c1.begin(), curve_.c1.end());
         const auto [lowC2, highC2] = std::minmax_element(curve_.c2.begin(), curve_.c2.end());
         const double low = std::min(*lowC1, *lowC2);
@@ -316,134 +320,181 @@ void CostChart::AddLegend(ChartScene& scene, const TextWidth& width) const {
 
 namespace {
 
-// A coordinate with at most two decimals, always with the point.
-std::string Fixed(double value) {
-    if (!std::isfinite(value)) return "0";
-    const long long hundredths = std::llround(value * 100);
-    const unsigned long long magnitude = static_cast<unsigned long long>(std::llabs(hundredths));
-    std::string text = (hundredths < 0 ? "-" : "") + std::to_string(magnitude / 100);
-    const unsigned long long fraction = magnitude % 100;
-    if (fraction != 0) {
-        text += '.';
-        text += static_cast<char>('0' + fraction / 10);
-        if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
-    }
-    return text;
-}
-
-std::string Color(Rgba color) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    std::string text = "#";
-    for (std::uint8_t channel : {color.r, color.g, color.b}) {
-        text += kDigits[channel >> 4];
-        text += kDigits[channel & 15];
-    }
-    return text;
-}
-
-std::string Opacity(const char* attribute, Rgba color) {
-    if (color.a == 255) return {};
-    return std::string(" ") + attribute + "=\"" + Fixed(color.a / 255.0) + "\"";
-}
-
-std::string Escaped(std::string_view text) {
+// Builds the document by appending to one string: a chart has some two
+// thousand numbers.
+class SvgText {
+public:
     std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
 
-std::string Stroke(const Pen& pen) {
-    std::string text = " fill=\"none\" stroke=\"" + Color(pen.color) + "\"" + Opacity("stroke-opacity", pen.color) +
-                       " stroke-width=\"" + Fixed(pen.width) + "\"";
-    if (pen.dashed) text += " stroke-dasharray=\"" + Fixed(pen.width * 4) + " " + Fixed(pen.width * 2) + "\"";
-    if (pen.roundCap) text += " stroke-linecap=\"round\" stroke-linejoin=\"round\"";
-    return text;
-}
+    // A coordinate with at most two decimals, always with the point.
+    SvgText& Number(double value) {
+        const double hundredths = std::isfinite(value) ? std::round(value * 100) : 0;
+        if (std::abs(hundredths) >= 1e15) return Append("0");
+        const long long whole = static_cast<long long>(hundredths);
+        unsigned long long magnitude = static_cast<unsigned long long>(whole < 0 ? -whole : whole);
+        if (whole < 0) out += '-';
+        char digits[24];
+        std::size_t length = 0;
+        const unsigned long long fraction = magnitude % 100;
+        magnitude /= 100;
+        do {
+            digits[length++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        while (length != 0) out += digits[--length];
+        if (fraction != 0) {
+            out += '.';
+            out += static_cast<char>('0' + fraction / 10);
+            if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
+        }
+        return *this;
+    }
+    SvgText& Append(std::string_view text) {
+        out += text;
+        return *this;
+    }
+    // name="number"
+    SvgText& Attribute(std::string_view name, double value) {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        Number(value);
+        out += '"';
+        return *this;
+    }
+    SvgText& Colour(std::string_view name, Rgba color) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        out += ' ';
+        out += name;
+        out += "=\"#";
+        for (std::uint8_t channel : {color.r, color.g, color.b}) {
+            out += kDigits[channel >> 4];
+            out += kDigits[channel & 15];
+        }
+        out += '"';
+        if (color.a != 255) {
+            out += ' ';
+            out += name;
+            out += "-opacity=\"";
+            Number(color.a / 255.0);
+            out += '"';
+        }
+        return *this;
+    }
+    SvgText& Rect(const ChartRect& rect) {
+        return Attribute("x", rect.x)
+            .Attribute("y", rect.y)
+            .Attribute("width", rect.width)
+            .Attribute("height", rect.height);
+    }
+    SvgText& Stroke(const Pen& pen) {
+        Colour("stroke", pen.color).Attribute("stroke-width", pen.width);
+        if (pen.dashed)
+            Append(" stroke-dasharray=\"").Number(pen.width * 4).Append(" ").Number(pen.width * 2).Append("\"");
+        if (pen.roundCap) Append(" stroke-linecap=\"round\" stroke-linejoin=\"round\"");
+        return *this;
+    }
+    SvgText& Escaped(std::string_view text) {
+        for (char c : text) {
+            switch (c) {
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                default:
+                    out += c;
+            }
+        }
+        return *this;
+    }
+};
 
 struct SvgWriter {
-    std::string& out;
+    SvgText& svg;
 
     void operator()(const FilledRect& shape) const {
-        out += "<rect x=\"" + Fixed(shape.rect.x) + "\" y=\"" + Fixed(shape.rect.y) + "\" width=\"" +
-               Fixed(shape.rect.width) + "\" height=\"" + Fixed(shape.rect.height) + "\" fill=\"" + Color(shape.color) +
-               "\"" + Opacity("fill-opacity", shape.color) + "/>\n";
+        svg.Append("<rect").Rect(shape.rect).Colour("fill", shape.color).Append("/>\n");
     }
     void operator()(const Frame& shape) const {
-        std::string paint = Stroke(shape.pen);
+        svg.Append("<rect").Rect(shape.rect);
         if (shape.filled) {
-            paint.replace(0, std::string(" fill=\"none\"").size(),
-                          " fill=\"" + Color(shape.fill) + "\"" + Opacity("fill-opacity", shape.fill));
+            svg.Colour("fill", shape.fill);
+        } else {
+            svg.Append(" fill=\"none\"");
         }
-        out += "<rect x=\"" + Fixed(shape.rect.x) + "\" y=\"" + Fixed(shape.rect.y) + "\" width=\"" +
-               Fixed(shape.rect.width) + "\" height=\"" + Fixed(shape.rect.height) + "\"" + paint + "/>\n";
+        svg.Stroke(shape.pen).Append("/>\n");
     }
     void operator()(const Segment& shape) const {
-        out += "<line x1=\"" + Fixed(shape.from.x) + "\" y1=\"" + Fixed(shape.from.y) + "\" x2=\"" + Fixed(shape.to.x) +
-               "\" y2=\"" + Fixed(shape.to.y) + "\"" + Stroke(shape.pen) + "/>\n";
+        svg.Append("<line")
+            .Attribute("x1", shape.from.x)
+            .Attribute("y1", shape.from.y)
+            .Attribute("x2", shape.to.x)
+            .Attribute("y2", shape.to.y)
+            .Stroke(shape.pen)
+            .Append("/>\n");
     }
     void operator()(const Polyline& shape) const {
-        out += "<polyline clip-path=\"url(#tarvel-plot)\" points=\"";
+        svg.Append("<polyline clip-path=\"url(#tarvel-plot)\" points=\"");
         for (std::size_t i = 0; i < shape.points.size(); ++i) {
-            if (i != 0) out += ' ';
-            out += Fixed(shape.points[i].x) + "," + Fixed(shape.points[i].y);
+            if (i != 0) svg.Append(" ");
+            svg.Number(shape.points[i].x).Append(",").Number(shape.points[i].y);
         }
-        out += "\"" + Stroke(shape.pen) + "/>\n";
+        svg.Append("\" fill=\"none\"").Stroke(shape.pen).Append("/>\n");
     }
     void operator()(const Dot& shape) const {
-        out += "<circle cx=\"" + Fixed(shape.center.x) + "\" cy=\"" + Fixed(shape.center.y) + "\" r=\"" +
-               Fixed(shape.radius) + "\" fill=\"" + Color(shape.fill) + "\" stroke=\"" + Color(shape.pen.color) +
-               "\" stroke-width=\"" + Fixed(shape.pen.width) + "\"/>\n";
+        svg.Append("<circle")
+            .Attribute("cx", shape.center.x)
+            .Attribute("cy", shape.center.y)
+            .Attribute("r", shape.radius)
+            .Colour("fill", shape.fill)
+            .Stroke(shape.pen)
+            .Append("/>\n");
     }
     void operator()(const Text& shape) const {
-        static constexpr const char* kAnchor[] = {"start", "middle", "end"};
+        static constexpr std::string_view kAnchor[] = {"start", "middle", "end"};
         const std::size_t h = static_cast<std::size_t>(shape.hAlign);
-        const double x = h == 0 ? shape.box.x : h == 1 ? shape.box.x + shape.box.width / 2 : shape.box.Right();
+        const ChartRect& box = shape.box;
+        const double x = h == 0 ? box.x : h == 1 ? box.x + box.width / 2 : box.Right();
         // The baseline: a text's middle is 0.35 of the font's size above it.
-        const double y = shape.vAlign == VAlign::Top
-                             ? shape.box.y + ChartScene::kFontPixels * 0.9
-                             : shape.box.y + shape.box.height / 2 + ChartScene::kFontPixels * 0.35;
-        out += "<text x=\"" + Fixed(x) + "\" y=\"" + Fixed(y) + "\" text-anchor=\"" + kAnchor[h] + "\" fill=\"" +
-               Color(shape.color) + "\"";
+        const double y = shape.vAlign == VAlign::Top ? box.y + ChartScene::kFontPixels * 0.9
+                                                     : box.y + box.height / 2 + ChartScene::kFontPixels * 0.35;
+        svg.Append("<text").Attribute("x", x).Attribute("y", y);
+        svg.Append(" text-anchor=\"").Append(kAnchor[h]).Append("\"").Colour("fill", shape.color);
         if (shape.rotation != 0) {
-            out += " transform=\"translate(" + Fixed(shape.origin.x) + " " + Fixed(shape.origin.y) + ") rotate(" +
-                   Fixed(shape.rotation) + ")\"";
+            svg.Append(" transform=\"translate(").Number(shape.origin.x).Append(" ").Number(shape.origin.y);
+            svg.Append(") rotate(").Number(shape.rotation).Append(")\"");
         }
-        out += ">" + Escaped(shape.text) + "</text>\n";
+        svg.Append(">").Escaped(shape.text).Append("</text>\n");
     }
 };
 
 }  // namespace
 
 std::string ChartSvg(const ChartScene& scene) {
-    std::string out =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + Fixed(ChartScene::kWidth) + " " +
-        Fixed(ChartScene::kHeight) + "\" width=\"" + Fixed(ChartScene::kWidth) + "\" height=\"" +
-        Fixed(ChartScene::kHeight) +
-        "\" font-family=\"Tahoma, Verdana, 'DejaVu Sans', 'Liberation Sans', Arial, sans-serif\" font-size=\"" +
-        Fixed(ChartScene::kFontPixels) + "\" role=\"img\">\n<title>Затраты в день</title>\n";
-    const ChartRect& plot = scene.plot;
-    out += "<defs><clipPath id=\"tarvel-plot\"><rect x=\"" + Fixed(plot.x) + "\" y=\"" + Fixed(plot.y) + "\" width=\"" +
-           Fixed(plot.width) + "\" height=\"" + Fixed(plot.height) + "\"/></clipPath></defs>\n";
-    for (const ChartShape& shape : scene.shapes) std::visit(SvgWriter{out}, shape);
-    out += "</svg>\n";
-    return out;
+    SvgText svg;
+    svg.out.reserve(32 * 1024);
+    svg.Append("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ")
+        .Number(ChartScene::kWidth)
+        .Append(" ")
+        .Number(ChartScene::kHeight)
+        .Append("\"")
+        .Attribute("width", ChartScene::kWidth)
+        .Attribute("height", ChartScene::kHeight)
+        .Append(" font-family=\"'Tarvel Tahoma', Tahoma, Verdana, 'DejaVu Sans', sans-serif\"")
+        .Attribute("font-size", ChartScene::kFontPixels)
+        .Append(" role=\"img\">\n<title>Затраты в день</title>\n");
+    svg.Append("<defs><clipPath id=\"tarvel-plot\"><rect").Rect(scene.plot).Append("/></clipPath></defs>\n");
+    for (const ChartShape& shape : scene.shapes) std::visit(SvgWriter{svg}, shape);
+    svg.Append("</svg>\n");
+    return std::move(svg.out);
 }
 
 }  // namespace tarvel
