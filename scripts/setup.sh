@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running Tarvel need on Debian 12
 # (or a derivative), skipping packages that are already there.
+#   scripts/setup.sh        the desktop program, its tests and tools
+#   scripts/setup.sh web    also the web page's: emscripten, node and npm,
+#                           and Chromium for the browser tests
 set -euo pipefail
 
 packages=(
@@ -18,6 +21,12 @@ packages=(
     xvfb x11-utils imagemagick  # tools/screenshot.sh: a real window and its picture
     dpkg-dev desktop-file-utils appstream man-db  # the package: dpkg-shlibdeps and its checks
 )
+if [ "${1:-}" = web ]; then
+    packages+=(emscripten googletest python3 chromium)
+    # node and npm: Debian's, unless a node with its own npm is installed.
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

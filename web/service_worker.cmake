@@ -1,0 +1,16 @@
+# Writes DIST/sw.js from TEMPLATE: @FILES@ becomes the list of the page's
+# files, @VERSION@ a digest of their contents.
+file(GLOB files RELATIVE ${DIST} ${DIST}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(digests "")
+set(quoted "\"./\"")
+foreach(file ${files})
+    file(SHA256 ${DIST}/${file} digest)
+    string(APPEND digests "${file} ${digest}\n")
+    string(APPEND quoted ", \"./${file}\"")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING ${version} 0 16 VERSION)
+set(FILES ${quoted})
+configure_file(${TEMPLATE} ${DIST}/sw.js @ONLY)
