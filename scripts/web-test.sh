@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up, builds the web page (build-web/dist/) and tarvel-report (build/),
+# and runs the page's tests in Debian's Chromium, headless, driven by
+# playwright-core from npm (tests/web/). Screenshots of each state go to
+# build-web/screenshots/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+NO_SERVE=1 scripts/web.sh >/dev/null
+scripts/build.sh >/dev/null  # tarvel-report, whose answers the page must give
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+cd tests/web
+TARVEL_REPORT="$PWD/../../build/cli/tarvel-report" node --test --test-concurrency=1 --test-reporter=spec page.test.mjs

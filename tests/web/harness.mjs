@@ -1,0 +1,55 @@
+// What the page's tests and benchmark share: a static server for the built
+// page (scripts/serve.py), Debian's Chromium driven by playwright-core, and
+// pages opened in it with a language and a screen size.
+import { spawn } from "node:child_process";
+import { once } from "node:events";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const dist = process.env.TARVEL_WEB_DIST || path.join(root, "build-web/dist");
+
+// Serves `dist` on a free port; resolves to { url, stop() }.
+export async function serve(folder = dist) {
+    const server = spawn("python3", [path.join(root, "scripts/serve.py"), "--port", "0", folder], {
+        stdio: ["ignore", "pipe", "inherit"],
+    });
+    const [chunk] = await once(server.stdout, "data");
+    const url = chunk.toString().trim();
+    return {
+        url,
+        stop: async () => {
+            if (server.exitCode !== null) return;
+            server.kill();
+            await once(server, "exit");
+        },
+    };
+}
+
+export function launch() {
+    return chromium.launch({
+        executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+        args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+               "--disable-component-update", "--disable-sync"],
+    });
+}
+
+export const desktop = { viewport: { width: 1400, height: 900 } };
+export const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+// A fresh context (no cache, no service worker) with the page loaded and
+// ready; page.problems collects console errors, page errors and refused
+// resources (the Content-Security-Policy's refusals among them).
+export async function openPage(browser, url, { locale = "ru-RU", ...options } = desktop) {
+    const context = await browser.newContext({ locale, ...options });
+    const page = await context.newPage();
+    page.problems = [];
+    page.on("console", (message) => {
+        if (message.type() === "error") page.problems.push(message.text());
+    });
+    page.on("pageerror", (error) => page.problems.push(error.message));
+    await page.goto(url);
+    await page.waitForSelector("html[data-ready]");
+    return page;
+}

@@ -1,0 +1,377 @@
+// The web page in Chromium, headless: the desktop window's cases through real
+// key presses and clicks, the report's lines against tarvel-report's, the
+// error box, offline start, the phone's screen. Screenshots of each state go
+// to build-web/screenshots/.
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdirSync, readFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { desktop, launch, openPage, phone, root, serve } from "./harness.mjs";
+
+const report = process.env.TARVEL_REPORT || path.join(root, "build/cli/tarvel-report");
+const shots = path.join(root, "build-web/screenshots");
+mkdirSync(shots, { recursive: true });
+
+// tarvel-report's answer: the report's lines, the working's, the messages.
+function tarvelReport(assignments, locale = "C") {
+    const run = (extra) => spawnSync(report, [...extra, ...assignments], {
+        env: { ...process.env, LC_ALL: locale }, encoding: "utf8",
+    });
+    const plain = run([]);
+    const explained = run(["--explain"]);
+    const lines = (text) => text.replace(/\n$/, "").split("\n");
+    const reportLines = plain.stdout === "" ? [] : lines(plain.stdout);
+    // The working follows the report's lines and an empty line.
+    const working = lines(explained.stdout).slice(reportLines.length + 1);
+    const messages = plain.stderr === "" ? [] : lines(plain.stderr).filter((line) => !line.startsWith("QStandardPaths"));
+    return { report: reportLines, working, messages };
+}
+
+let browser;
+let server;
+before(async () => {
+    server = await serve();
+    browser = await launch();
+});
+after(async () => {
+    await browser?.close();
+    await server?.stop();
+});
+
+const memoLines = (page) => page.inputValue("#Memo1").then((text) => text.split("\n"));
+const value = (page, id) => page.inputValue(`#${id}`);
+const focused = (page) => page.evaluate(() => document.activeElement?.id);
+
+// Sets a field's text as pasting it would (tarvel-report's FIELD=TEXT).
+function paste(page, id, text) {
+    return page.evaluate(([id, text]) => {
+        const input = document.getElementById(id);
+        input.value = text;
+        input.dispatchEvent(new InputEvent("input", { inputType: "insertFromPaste", bubbles: true }));
+    }, [id, text]);
+}
+
+// The message in the error box, closed with its OK button; null if none.
+async function takeError(page) {
+    if (!(await page.locator("#ErrorBox").evaluate((box) => box.open))) return null;
+    const message = await page.locator("#ErrorText").textContent();
+    await page.click("#ErrorOK");
+    return message;
+}
+
+// Replaces a field's text by typing: End, Backspace over the old text, the keys.
+async function retype(page, id, keys) {
+    await page.click(`#${id}`);
+    await page.keyboard.press("End");
+    for (let i = (await value(page, id)).length; i > 0; --i) await page.keyboard.press("Backspace");
+    await page.keyboard.type(keys);
+}
+
+describe("the window", () => {
+    test("starts as the desktop window does", async () => {
+        const page = await openPage(browser, server.url);
+        const initial = { LabeledEdit2: "125", LabeledEdit1: "1,25", Label_D: "156,25", Label_h: "0,02",
+                          Label_K: "20", Label_L: "2", Label_c1: "3", Label_c2: "2,5", Label_q: "1000" };
+        for (const [id, text] of Object.entries(initial)) assert.equal(await value(page, id), text, id);
+        const memo = await memoLines(page);
+        assert.equal(memo.length, 12);
+        assert.equal(memo[0], "Автомобильная мастерская специализируется на быстрой замене масла в ");
+        assert.equal(await focused(page), "Label_h");
+        assert.equal(await page.title(), "Управление запасами");
+        assert.ok(await page.locator("#Label_D").isDisabled());
+
+        // The controls where the window has them, in its pixels.
+        const boxes = await page.evaluate(() => {
+            const client = document.getElementById("Form1").getBoundingClientRect();
+            const ids = ["LabeledEdit2", "LabeledEdit1", "Label_D", "Label_h", "Label_K", "Label_L", "Label_c1",
+                         "Label_c2", "Label_q", "Button_OK", "Memo1"];
+            return Object.fromEntries(ids.map((id) => {
+                const box = document.getElementById(id).getBoundingClientRect();
+                return [id, [box.left - client.left, box.top - client.top, box.width, box.height].map(Math.round)];
+            }).concat([["client", [0, 0, Math.round(client.width), Math.round(client.height)]]]));
+        });
+        assert.deepEqual(boxes, {
+            LabeledEdit2: [16, 19, 177, 21], LabeledEdit1: [240, 19, 177, 21], Label_D: [16, 59, 177, 21],
+            Label_h: [16, 99, 177, 21], Label_K: [16, 139, 177, 21], Label_L: [16, 179, 177, 21],
+            Label_c1: [16, 219, 177, 21], Label_c2: [16, 259, 177, 21], Label_q: [16, 299, 177, 21],
+            Button_OK: [16, 339, 177, 25], Memo1: [240, 59, 417, 305], client: [0, 0, 677, 410],
+        });
+        // Every caption within its room: above its field, clear of the next control.
+        const captions = await page.evaluate(() => [...document.querySelectorAll("#Form1 label")].map((label) => {
+            const box = label.getBoundingClientRect();
+            const field = document.getElementById(label.htmlFor).getBoundingClientRect();
+            return { id: label.htmlFor, text: label.textContent, right: box.right - field.left,
+                     gap: field.top - box.bottom, left: box.left - field.left };
+        }));
+        for (const caption of captions) {
+            assert.ok(caption.text.length > 0, caption.id);
+            assert.equal(Math.round(caption.left), 0, caption.id);
+            assert.ok(caption.gap >= 2 && caption.gap <= 4, `${caption.id} gap ${caption.gap}`);
+            const room = caption.id === "LabeledEdit1" ? 677 - 4 - 240 : 240 - 4 - 16;
+            assert.ok(caption.right <= room, `${caption.id} ends at ${caption.right}`);
+        }
+
+        // The tab order, with the disabled Label_D skipped.
+        const order = [];
+        for (let i = 0; i < 10; ++i) {
+            order.push(await focused(page));
+            await page.keyboard.press("Tab");
+        }
+        assert.deepEqual(order, ["Label_h", "Label_K", "Label_L", "Label_c1", "Label_c2", "Label_q", "Button_OK",
+                                 "LabeledEdit1", "LabeledEdit2", "Memo1"]);
+        await page.screenshot({ path: path.join(shots, "desktop-start.png") });
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("OK gives the default answer, the working and the chart", async () => {
+        const page = await openPage(browser, server.url);
+        await page.click("#Button_OK");
+        const expected = tarvelReport([]);
+        assert.deepEqual(await memoLines(page), expected.report);
+        assert.equal(expected.report.length, 14);
+        assert.deepEqual((await page.locator("#Explain").textContent()).split("\n"), expected.working);
+        const chart = page.locator("#Chart svg");
+        assert.equal(await chart.count(), 1);
+        const texts = await chart.locator("text").allTextContents();
+        for (const label of ["ym = 559,017", "q = 1000", "Q = 8895,4", "y = 1000 л", "2 зона"]) {
+            assert.ok(texts.includes(label), label);
+        }
+        await page.screenshot({ path: path.join(shots, "desktop-answer.png"), fullPage: true });
+        await chart.screenshot({ path: path.join(shots, "chart.png") });
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("the worked example typed in, with Enter", async () => {
+        const page = await openPage(browser, server.url);
+        await retype(page, "LabeledEdit2", "150");
+        assert.equal(await value(page, "Label_D"), "187,5");  // every change recomputes D
+        await retype(page, "Label_q", "500");
+        await page.keyboard.press("Enter");  // Enter in a field runs OK
+        assert.deepEqual(await memoLines(page), tarvelReport(["LabeledEdit2=150", "Label_q=500"]).report);
+        assert.equal(await focused(page), "Label_q");
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("the key rules drop what they reject", async () => {
+        const page = await openPage(browser, server.url);
+        await retype(page, "Label_h", "1a,-5.e");
+        assert.equal(await value(page, "Label_h"), "1,5");
+        await retype(page, "LabeledEdit2", "1,2x3");
+        assert.equal(await value(page, "LabeledEdit2"), "123");
+        // Ctrl+V types ^V, which no field takes, as on the desktop.
+        await page.evaluate(() => navigator.clipboard?.writeText?.("999").catch(() => {}));
+        await page.click("#Label_K");
+        await page.keyboard.press("Control+V");
+        assert.equal(await value(page, "Label_K"), "20");
+        // Shift+Enter types a rejected character: no OK.
+        await page.keyboard.press("Shift+Enter");
+        assert.equal((await memoLines(page)).length, 12);
+        // Text typed without key codes (a phone's keyboard): what passes stays.
+        await page.click("#Label_L");
+        await page.keyboard.press("End");
+        await page.keyboard.insertText("5x,7");
+        assert.equal(await value(page, "Label_L"), "25,7");
+        // Pasting is not typing: the browser's paste arrives unfiltered.
+        const prevented = await page.evaluate(() => {
+            const event = new InputEvent("beforeinput", { inputType: "insertFromPaste", data: "x", cancelable: true });
+            document.getElementById("Label_L").dispatchEvent(event);
+            return event.defaultPrevented;
+        });
+        assert.equal(prevented, false);
+        // The text area takes Enter as a new line.
+        await page.click("#Memo1");
+        await page.keyboard.press("Control+End");
+        await page.keyboard.press("Enter");
+        await page.keyboard.type("x");
+        assert.equal((await memoLines(page)).at(-1), "x");
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("a change of the cars field recomputes the daily consumption", async () => {
+        const page = await openPage(browser, server.url);
+        await page.click("#LabeledEdit2");
+        await page.keyboard.press("End");
+        await page.keyboard.press("Backspace");
+        assert.equal(await value(page, "Label_D"), "15");  // 12 x 1,25
+        await page.keyboard.press("Backspace");
+        await page.keyboard.press("Backspace");
+        assert.equal(await value(page, "LabeledEdit2"), "");
+        assert.equal(await value(page, "Label_D"), "1,25");  // an empty field leaves D as it was
+        await page.keyboard.type("8");
+        assert.equal(await value(page, "Label_D"), "10");
+        await retype(page, "LabeledEdit1", "2");
+        assert.equal(await value(page, "Label_D"), "16");
+        assert.equal(await takeError(page), null);
+        await page.context().close();
+    });
+
+    test("an error: the box, the lines that stay, and OK after the correction", async () => {
+        const page = await openPage(browser, server.url);
+        await retype(page, "Label_c2", "3,1");  // no zone limit: no real root
+        await page.keyboard.press("Enter");
+        const box = page.locator("#ErrorBox");
+        assert.ok(await box.evaluate((dialog) => dialog.open && dialog.matches(":modal")));
+        assert.equal(await page.locator("#ErrorTitle").textContent(), "Управление запасами");
+        assert.equal(await page.locator("#ErrorText").textContent(), "Invalid floating point operation.");
+        assert.equal(await focused(page), "ErrorOK");
+        assert.equal(await box.locator("button").count(), 1);
+        const expected = tarvelReport(["Label_c2=3,1"]);
+        assert.deepEqual(await memoLines(page), expected.report);  // the lines written before the error
+        assert.equal(expected.report.at(-1), "ОТВЕТ");
+        assert.deepEqual((await page.locator("#Explain").textContent()).split("\n"), expected.working);
+        assert.equal(await page.locator("#Chart svg").count(), 0);  // no stale chart
+        assert.equal(await page.locator("#Chart").textContent(), "графика нет: Invalid floating point operation.");
+        await page.screenshot({ path: path.join(shots, "error-dialog.png") });
+
+        await page.keyboard.press("Enter");  // OK of the box
+        assert.equal(await box.evaluate((dialog) => dialog.open), false);
+        assert.equal(await focused(page), "Label_c2");  // back where the user was
+        await retype(page, "Label_c2", "2,5");
+        await page.click("#Button_OK");
+        assert.equal(await takeError(page), null);
+        assert.deepEqual(await memoLines(page), tarvelReport([]).report);
+        assert.equal(await page.locator("#Chart svg").count(), 1);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("a message quoting pasted text shows it as plain text", async () => {
+        const page = await openPage(browser, server.url);
+        await paste(page, "Label_K", "<img src=x onerror=alert(1)><b>20</b>");
+        await page.click("#Button_OK");
+        const text = page.locator("#ErrorText");
+        assert.equal(await text.textContent(), "'<img src=x onerror=alert(1)><b>20</b>' is not a valid floating point value.");
+        assert.equal(await text.evaluate((element) => element.children.length), 0);
+        assert.equal(await page.locator("#Memo1").evaluate((memo) => memo.children.length), 0);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+});
+
+// The cases of tools/report-cases.sh: answers in every zone, partial reports
+// after errors, extreme numbers.
+function reportCases() {
+    const script = readFileSync(path.join(root, "tools/report-cases.sh"), "utf8");
+    const table = script.slice(script.indexOf("cases=(") + 7, script.indexOf("\n)", script.indexOf("cases=(")));
+    return [...table.matchAll(/^\s*"([^"]*)"$/gm)].map((match) => match[1].split(" ").filter(Boolean));
+}
+
+describe("the same answers as tarvel-report", () => {
+    for (const [locale, browserLocale] of [["C", "ru-RU"], ["en_US.UTF-8", "en-US"]]) {
+        test(`every case of the report table, ${browserLocale}`, async () => {
+            const page = await openPage(browser, server.url, { ...desktop, locale: browserLocale });
+            const cases = reportCases();
+            assert.ok(cases.length >= 30);
+            for (const assignments of cases) {
+                const call = `tarvel-report ${assignments.join(" ")}`;
+                await page.reload();
+                await page.waitForSelector("html[data-ready]");
+                const messages = [];
+                for (const assignment of assignments) {
+                    const equals = assignment.indexOf("=");
+                    await paste(page, assignment.slice(0, equals), assignment.slice(equals + 1));
+                    const message = await takeError(page);
+                    if (message !== null) messages.push(message);
+                }
+                await page.click("#Button_OK");
+                const message = await takeError(page);
+                if (message !== null) messages.push(message);
+                const expected = tarvelReport(assignments, locale);
+                assert.deepEqual(await memoLines(page), expected.report.length ? expected.report : [""], call);
+                assert.deepEqual((await page.locator("#Explain").textContent()).split("\n"), expected.working, call);
+                assert.deepEqual(messages, expected.messages, call);
+            }
+            assert.deepEqual(page.problems, []);
+            await page.context().close();
+        });
+    }
+});
+
+describe("beyond the desktop", () => {
+    test("opens offline after one visit", async () => {
+        const local = await serve();
+        const context = await browser.newContext({ locale: "ru-RU", ...desktop });
+        const page = await context.newPage();
+        await page.goto(local.url);
+        await page.waitForSelector("html[data-ready]");
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await local.stop();  // the network is gone
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        await page.click("#Button_OK");
+        assert.deepEqual(await memoLines(page), tarvelReport([]).report);
+        assert.equal(await page.locator("#Chart svg").count(), 1);
+        const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
+        assert.equal(manifest.name, "Управление запасами");
+        await context.close();
+    });
+
+    test("on a phone the window scales to the width and nothing overlaps", async () => {
+        const page = await openPage(browser, server.url, phone);
+        const layout = await page.evaluate(() => {
+            const rect = (element) => element.getBoundingClientRect();
+            const controls = [...document.querySelectorAll("#Form1 > *")].map((element) => {
+                const box = rect(element);
+                return { id: element.id || element.htmlFor, left: box.left, top: box.top, right: box.right, bottom: box.bottom };
+            });
+            return {
+                scrollWidth: document.scrollingElement.scrollWidth,
+                window: rect(document.querySelector(".window")).toJSON(),
+                working: rect(document.querySelector(".working")).toJSON(),
+                controls,
+                inputmodes: [...document.querySelectorAll("#Form1 input:not(:disabled)")].map((input) => input.inputMode),
+            };
+        });
+        assert.ok(layout.scrollWidth <= 390, `scrolls sideways: ${layout.scrollWidth}`);
+        assert.ok(layout.window.right <= 390);
+        assert.ok(layout.working.top >= layout.window.bottom, "the working goes below the window");
+        const overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+        for (const a of layout.controls) {
+            for (const b of layout.controls) {
+                if (a !== b) assert.ok(!overlap(a, b), `${a.id} overlaps ${b.id}`);
+            }
+        }
+        assert.deepEqual(layout.inputmodes, ["decimal", "decimal", "decimal", "decimal", "decimal", "decimal", "decimal", "numeric"]);
+        await page.screenshot({ path: path.join(shots, "phone-start.png") });
+        await page.tap("#Button_OK");
+        assert.deepEqual(await memoLines(page), tarvelReport([]).report);
+        await page.screenshot({ path: path.join(shots, "phone-answer.png"), fullPage: true });
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("the decimal point of the browser's language", async () => {
+        const page = await openPage(browser, server.url, { ...desktop, locale: "en-US" });
+        assert.equal(await value(page, "LabeledEdit1"), "1.25");
+        assert.equal(await value(page, "Label_D"), "156.25");
+        await retype(page, "Label_h", "0.03");
+        assert.equal(await value(page, "Label_h"), "0.03");
+        await page.click("#Button_OK");
+        assert.deepEqual(await memoLines(page), tarvelReport(["Label_h=0.03"], "en_US.UTF-8").report);
+        await page.context().close();
+    });
+
+    test("the Content-Security-Policy admits only the page's own files", async () => {
+        const page = await openPage(browser, server.url);
+        const policy = await page.evaluate(() =>
+            document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
+        assert.match(policy, /default-src 'self'/);
+        assert.match(policy, /script-src 'self' 'wasm-unsafe-eval';/);
+        assert.doesNotMatch(policy, /'unsafe-inline'|'unsafe-eval'|\*/);
+        assert.equal(await page.locator("script:not([src])").count(), 0);
+        const refused = await page.evaluate(async () => {
+            const script = document.createElement("script");
+            script.textContent = "window.injected = true";
+            document.head.append(script);
+            await new Promise((resolve) => setTimeout(resolve, 50));
+            return window.injected === undefined;
+        });
+        assert.ok(refused, "an inline script ran");
+        await page.context().close();
+    });
+});
