@@ -1,0 +1,48 @@
+// The web page's size and speed: the files a first visit loads, raw and
+// compressed with gzip -9, against the 300 KB budget; and the OK action
+// (report, working and chart, DOM updates included) timed in the page by
+// its own performance measure, median of many clicks.
+//   node bench/web_bench.mjs [CLICKS]   (after scripts/web.sh; scripts/web-bench.sh does both)
+import { readdirSync, readFileSync } from "node:fs";
+import path from "node:path";
+import { gzipSync } from "node:zlib";
+import { desktop, dist, launch, openPage, serve } from "../tests/web/harness.mjs";
+
+const clicks = Number(process.argv[2] || 200);
+const budget = 300 * 1024;
+
+let raw = 0;
+let compressed = 0;
+console.log("== Files of build-web/dist/ (bytes)");
+console.log("file".padEnd(24) + "raw".padStart(10) + "gzip -9".padStart(10));
+for (const file of readdirSync(dist).sort()) {
+    const data = readFileSync(path.join(dist, file));
+    const gzipped = gzipSync(data, { level: 9 }).length;
+    raw += data.length;
+    compressed += gzipped;
+    console.log(file.padEnd(24) + String(data.length).padStart(10) + String(gzipped).padStart(10));
+}
+console.log("total".padEnd(24) + String(raw).padStart(10) + String(compressed).padStart(10) +
+            `   (${(compressed / 1024).toFixed(1)} KB of the ${budget / 1024} KB budget)`);
+
+const server = await serve();
+const browser = await launch();
+try {
+    const page = await openPage(browser, server.url, desktop);
+    for (let i = 0; i < clicks; ++i) await page.click("#Button_OK");
+    const timings = await page.evaluate(() => Object.fromEntries(["tarvel-ok-core", "tarvel-ok"].map((name) =>
+        [name, performance.getEntriesByName(name).map((entry) => entry.duration)])));
+    const median = (values) => {
+        const sorted = [...values].sort((a, b) => a - b);
+        return sorted[Math.floor(sorted.length / 2)];
+    };
+    const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.floor(values.length * q)];
+    console.log(`\n== OK in the page, ${clicks} clicks (ms; performance.now() is coarsened to 0.1 ms)`);
+    console.log("                        median       p90");
+    console.log(`core call and JSON    ${median(timings["tarvel-ok-core"]).toFixed(2).padStart(8)}  ${quantile(timings["tarvel-ok-core"], 0.9).toFixed(2).padStart(8)}`);
+    console.log(`whole OK, DOM too     ${median(timings["tarvel-ok"]).toFixed(2).padStart(8)}  ${quantile(timings["tarvel-ok"], 0.9).toFixed(2).padStart(8)}`);
+    await page.context().close();
+} finally {
+    await browser.close();
+    await server.stop();
+}
