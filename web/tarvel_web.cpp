@@ -135,8 +135,8 @@ EMSCRIPTEN_KEEPALIVE const char* tarvel_start(const char* decimalSeparator) {
         json += "{\"id\":" + Quoted(FieldName(layout.field)) +
                 ",\"index\":" + std::to_string(static_cast<int>(layout.field)) + ",\"box\":" + BoxJson(layout.box) +
                 ",\"caption\":" + Quoted(layout.caption) + ",\"captionRoom\":" + std::to_string(CaptionRoom(layout)) +
-                ",\"text\":" + Quoted(page.inputs.Text(layout.field)) + ",\"maxLength\":" +
-                std::to_string(kMaxFieldLength) + "}";
+                ",\"text\":" + Quoted(page.inputs.Text(layout.field)) +
+                ",\"maxLength\":" + std::to_string(kMaxFieldLength) + "}";
     }
     std::vector<std::string> memo;
     for (std::string_view line : InitialMemoLines()) memo.emplace_back(line);
@@ -162,8 +162,8 @@ EMSCRIPTEN_KEEPALIVE const char* tarvel_change(int field) {
 EMSCRIPTEN_KEEPALIVE int tarvel_key(int field, const char* key, const char* code, int modifiers) {
     const auto which = FieldOf(field);
     if (!which || !key || !code) return 0;
-    const KeyPress press{key, code, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0,
-                         (modifiers & 8) != 0};
+    const KeyPress press{
+        key, code, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0};
     return static_cast<int>(ActionOfKey(*which, press, SeparatorKey(ThePage().separator)));
 }
 
