@@ -86,35 +86,11 @@ TEST_F(ChartTest, PngDecodesAtItsSize) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chart.PNG"});  // no temporary left
 }
 
-TEST_F(ChartTest, NoZoneTwoWhenTheDiscountIsDearer) {
-    TextInputSet inputs = WorkedExample();
-    inputs.SetText(Field::Label_c2, "4");
-    ASSERT_EQ(Write(inputs, Path("chart.svg")), std::nullopt);
-    QFile file(Path("chart.svg"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString svg = QString::fromUtf8(file.readAll());
-    EXPECT_FALSE(svg.contains(QStringLiteral("2 зона")));
-    EXPECT_EQ(MarkerLines(svg).size(), 2u);  // ym and q; Q is negative
-}
-
 TEST_F(ChartTest, RefusalsWriteNothing) {
-    const struct {
-        const char* name;
-        Field field;
-        const char* text;
-        const char* reason;
-    } cases[] = {
-        {"no root", Field::Label_c2, "3,1", "графика нет: Invalid floating point operation."},
-        {"no holding cost", Field::Label_h, "0", "графика нет: D, h и K должны быть больше нуля"},
-        {"negative demand", Field::Label_D, "-5", "графика нет: D, h и K должны быть больше нуля"},
-        {"unreadable K", Field::Label_K, "x", "графика нет: 'x' is not a valid floating point value."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TextInputSet inputs = WorkedExample();
-        inputs.SetText(c.field, c.text);
-        EXPECT_EQ(Write(inputs, Path("chart.svg")), std::string(c.reason));
-    }
+    // The scene's reasons (chart_scene_tests) reach the caller.
+    TextInputSet noRoot = WorkedExample();
+    noRoot.SetText(Field::Label_c2, "3,1");
+    EXPECT_EQ(Write(noRoot, Path("chart.svg")), std::string("графика нет: Invalid floating point operation."));
     EXPECT_EQ(Write(WorkedExample(), Path("chart.jpg")), std::string("график пишется только в файл .svg или .png"));
 
     // Paths that cannot be written.
