@@ -3,8 +3,18 @@
 // between the page's controls and those calls.
 import TarvelCore from "./tarvel-core.js";
 
-const core = await TarvelCore();
 const $ = (id) => document.getElementById(id);
+
+// Without the core (a browser without WebAssembly's exceptions), say so
+// rather than show a window that does nothing.
+const core = await TarvelCore().catch((error) => {
+    const notice = document.createElement("p");
+    notice.className = "notice";
+    notice.textContent = "Этот браузер не может запустить расчёт (нужна поддержка WebAssembly). " +
+        "Откройте страницу в свежей версии Chrome, Edge, Firefox или Safari.";
+    document.querySelector(".page").prepend(notice);
+    throw error;
+});
 
 // Calls a core function with string arguments (copied into its memory for
 // the call); `result` reads what it returns.
