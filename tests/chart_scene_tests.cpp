@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/chart_scene.h"
@@ -15,12 +15,26 @@
 namespace tarvel {
 namespace {
 
-// The x positions of the dashed marker lines in the SVG.
+// The value of attribute `name` in an element's text, or "".
+std::string AttributeOf(std::string_view element, std::string_view name) {
+    const std::string key = " " + std::string(name) + "=\"";
+    const std::size_t at = element.find(key);
+    if (at == std::string_view::npos) return {};
+    const std::size_t from = at + key.size();
+    return std::string(element.substr(from, element.find('"', from) - from));
+}
+
+// The x positions of the dashed marker lines in the SVG: vertical, from the
+// top row of labels down.
 std::vector<double> MarkerLines(const std::string& svg) {
-    static const std::regex marker(R"re(<line x1="([0-9.]+)" y1="8" x2="([0-9.]+)"[^>]*stroke-dasharray)re");
     std::vector<double> xs;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), marker); it != std::sregex_iterator(); ++it) {
-        if ((*it)[1] == (*it)[2]) xs.push_back(std::stod((*it)[1]));
+    for (std::size_t at = svg.find("<line "); at != std::string::npos; at = svg.find("<line ", at + 1)) {
+        const std::string_view line(svg.data() + at, svg.find("/>", at) - at);
+        const std::string x1 = AttributeOf(line, "x1");
+        if (AttributeOf(line, "y1") == "8" && x1 == AttributeOf(line, "x2") &&
+            !AttributeOf(line, "stroke-dasharray").empty()) {
+            xs.push_back(std::stod(x1));
+        }
     }
     std::sort(xs.begin(), xs.end());
     return xs;
