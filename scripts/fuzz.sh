@@ -9,7 +9,7 @@ seconds=${FUZZ_SECONDS:-60}
 build=build-fuzz
 PRESET=fuzz scripts/build.sh
 mkdir -p "$build/findings"
-for target in parse_number format_number consumption report extended; do
+for target in parse_number format_number consumption report extended key_rules; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     cp fuzz/corpus/"$target"/* "$corpus"/
