@@ -71,10 +71,24 @@ TEST(KeyRules, TypedTextKeepsWhatPasses) {
         {Field::Label_h, "1.5", u'.', "1.5"},
         {Field::LabeledEdit2, "1,25", u',', "125"},
         {Field::Label_q, "٣٫5", u'٫', "٫5"},  // Arabic digits do not pass; its separator does
+        // Not UTF-8: a bad byte, a cut sequence, overlong forms (of the comma
+        // and of the Arabic separator), a five-byte form.
         {Field::Label_q,
          "\xff"
          "5\xe2\x82",
-         u',', "5"},  // broken UTF-8
+         u',', "5"},
+        {Field::Label_q,
+         "\xc0\xac"
+         "1\xe0\x80\xac",
+         u',', "1"},
+        {Field::Label_q,
+         "\xe0\x99\xab"
+         "2",
+         u'٫', "2"},
+        {Field::Label_q,
+         "\xf8\x88\x80\x80\x80"
+         "3",
+         u',', "3"},
         {Field::Label_D, "5", u',', ""},
     };
     for (const auto& c : cases) {
