@@ -27,9 +27,9 @@ namespace tarvel {
 // character, rather than the "?" of QString::toStdString.
 std::string FieldTextToUtf8(QString text);
 
-// The caption font: `font` at its pixel size, or smaller where a substitute
-// for Tahoma is wider, so that every caption fits its width (at least 8
-// pixels high).
+// The caption font: `font` at Tahoma's 11 pixels, or smaller where a
+// substitute for Tahoma is wider, so that every caption fits its width (at
+// least 8 pixels high; form/layout.h, CaptionPixelSize).
 QFont CaptionFont(QFont font, const QList<std::pair<QString, int>>& captionsAndWidths);
 
 // The window's colours: black text on sky blue, white fields with black
