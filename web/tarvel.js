@@ -130,7 +130,12 @@ function showChart(svgText, reason) {
     chart.replaceChildren(svg.nodeName === "svg" ? document.adoptNode(svg) : document.createTextNode(""));
 }
 
+// Each OK leaves its time in the page's performance timeline (the
+// benchmark reads it there); the timeline keeps the last thousand or so.
+let okCount = 0;
+
 function runOk() {
+    if (++okCount % 1000 === 0) performance.clearMeasures();
     performance.mark("tarvel-ok-start");
     for (const [input, field] of fields) call("tarvel_set_text", [field.index, input.value]);
     const result = call("tarvel_ok", [], json);
@@ -140,6 +145,7 @@ function runOk() {
     explain.textContent = result.explain;
     showChart(result.chart, result.chartReason);
     performance.measure("tarvel-ok", "tarvel-ok-start");
+    performance.clearMarks("tarvel-ok-start");
     if (result.error !== null) showError(result.error);
 }
 
