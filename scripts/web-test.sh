@@ -9,4 +9,4 @@ NO_SERVE=1 scripts/web.sh >/dev/null
 scripts/build.sh >/dev/null  # tarvel-report, whose answers the page must give
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 cd tests/web
-TARVEL_REPORT="$PWD/../../build/cli/tarvel-report" node --test --test-concurrency=1 --test-reporter=spec page.test.mjs
+TARVEL_REPORT="$PWD/../../build/cli/tarvel-report" node --test --test-concurrency=1 page.test.mjs
