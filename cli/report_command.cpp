@@ -61,9 +61,7 @@ private:
 // a failure is reported and leaves Label_D as it was.
 bool RunConsumptionRule(TextInputSet& inputs, Field changed, const std::string& separator, std::ostream& err) {
     try {
-        if (auto derived = DailyConsumption(inputs, changed, separator)) {
-            inputs.SetText(Field::Label_D, std::move(*derived));
-        }
+        UpdateDailyConsumption(inputs, changed, separator);
         return true;
     } catch (const Error& error) {
         err << DisplayedMessage(error.Message()) << '\n';

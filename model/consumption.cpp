@@ -12,4 +12,10 @@ std::optional<std::string> DailyConsumption(const InputSet& inputs, Field change
     return FormatNumber(ext::Mul(oilPerCar, carsPerDay), separator);
 }
 
+std::optional<std::string> UpdateDailyConsumption(TextInputSet& inputs, Field changed, std::string_view separator) {
+    std::optional<std::string> derived = DailyConsumption(inputs, changed, separator);
+    if (derived) inputs.SetText(Field::Label_D, *derived);
+    return derived;
+}
+
 }  // namespace tarvel

@@ -1,6 +1,7 @@
 // The daily consumption rule.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,19 @@ TEST(DailyConsumption, ReadsOilPerCarFirst) {
         EXPECT_EQ(testing::FailureOrder([&](const InputSet& inputs) { DailyConsumption(inputs, changed, ","); }),
                   (std::vector<Field>{F::LabeledEdit1, F::LabeledEdit2}));
     }
+}
+
+TEST(DailyConsumption, UpdatesLabelDOnlyWithANewText) {
+    TextInputSet inputs;
+    inputs.SetText(F::LabeledEdit2, "150");
+    EXPECT_EQ(UpdateDailyConsumption(inputs, F::LabeledEdit2, ","), std::optional<std::string>("187,5"));
+    EXPECT_EQ(inputs.Text(F::Label_D), "187,5");
+    inputs.SetText(F::LabeledEdit1, "");
+    EXPECT_EQ(UpdateDailyConsumption(inputs, F::LabeledEdit1, ","), std::nullopt);  // an empty changed field
+    EXPECT_EQ(inputs.Text(F::Label_D), "187,5");
+    inputs.SetText(F::LabeledEdit1, "x");
+    EXPECT_THROW(UpdateDailyConsumption(inputs, F::LabeledEdit1, ","), Error);
+    EXPECT_EQ(inputs.Text(F::Label_D), "187,5");
 }
 
 }  // namespace

@@ -98,12 +98,8 @@ std::optional<std::string> Guarded(Action action) {
 std::string RunChange(Field changed) {
     Page& page = ThePage();
     std::optional<std::string> labelD;
-    const std::optional<std::string> error = Guarded([&] {
-        if (auto derived = DailyConsumption(page.inputs, changed, page.separator)) {
-            page.inputs.SetText(Field::Label_D, *derived);
-            labelD = std::move(derived);
-        }
-    });
+    const std::optional<std::string> error =
+        Guarded([&] { labelD = UpdateDailyConsumption(page.inputs, changed, page.separator); });
     return "{\"Label_D\":" + QuotedOrNull(labelD) + ",\"error\":" + QuotedOrNull(error) + "}";
 }
 
