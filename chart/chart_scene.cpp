@@ -6,6 +6,7 @@
 
 #include "model/error.h"
 #include "model/number.h"
+#include "report/report.h"
 
 namespace tarvel {
 
@@ -38,12 +39,8 @@ constexpr const char* kNoChart = "графика нет: ";
 // Runs a computation of the model's; its error becomes the reason there is
 // no chart.
 template <typename Compute>
-auto OrNoChart(Compute compute) -> decltype(compute()) {
-    try {
-        return compute();
-    } catch (const Error& error) {
-        throw Error(kNoChart + DisplayedMessage(error.Message()));
-    }
+void OrNoChart(Compute compute) {
+    if (const auto error = DisplayedError(compute)) throw Error(kNoChart + *error);
 }
 
 // Whether a label may go at `candidate`: inside the chart, clear of the
@@ -86,8 +83,7 @@ ChartData ChartDataFor(const InputSet& inputs, std::string_view separator) {
         data.c1 = ext::ToDouble(model.Read(Field::Label_c1));
         data.c2 = ext::ToDouble(model.Read(Field::Label_c2));
         data.q = ext::ToDouble(model.Read(Field::Label_q));
-        model.ZoneName();  // fails as the answer's zone does
-        data.quantity = model.OrderQuantity();
+        data.quantity = model.OrderQuantity();  // fails as the answer's zone does
     });
     return data;
 }
@@ -207,7 +203,7 @@ void CostChart::AddZones(ChartScene& scene, const TextWidth& width) const {
         const double to = XPixel(std::clamp(bounds[i][1], 0.0, xMax_));
         if (to - from < 1) continue;
         scene.shapes.emplace_back(FilledRect{{from, plot_.y, to - from, plot_.height}, kZone[i]});
-        const std::string name(kZoneNames[i]);
+        const std::string name(ZoneName(static_cast<Zone>(i + 1)));
         const double nameWidth = width(name) + 8;
         if (nameWidth < to - from) {
             scene.shapes.emplace_back(
@@ -236,21 +232,22 @@ void CostChart::AddGrid(ChartScene& scene) const {
     }
 }
 
-// Both curves clipped to the plot, the cost paid bold (c1 below q, c2 from
-// q on), and the plot's frame over them.
+// Both curves clipped to the plot, the cost paid bold (at the price paid
+// for each quantity), and the plot's frame over them.
 void CostChart::AddCurves(ChartScene& scene) const {
-    const auto path = [&](const std::vector<double>& cost, double from, double to, Pen pen) {
+    const auto path = [&](const std::vector<double>& cost, Pen pen, auto keep) {
         Polyline line{{}, pen};
         for (std::size_t i = 0; i < curve_.x.size(); ++i) {
-            if (curve_.x[i] < from || curve_.x[i] > to) continue;
-            line.points.push_back({XPixel(curve_.x[i]), YPixel(cost[i])});
+            if (keep(curve_.x[i])) line.points.push_back({XPixel(curve_.x[i]), YPixel(cost[i])});
         }
         if (!line.points.empty()) scene.shapes.emplace_back(std::move(line));
     };
-    path(curve_.c1, 0, xMax_, {kCurveC1, 1.5});
-    path(curve_.c2, 0, xMax_, {kCurveC2, 1.5});
-    path(curve_.c1, 0, data_.q, {kPaid, 4, false, true});
-    path(curve_.c2, std::max(data_.q, 0.0), xMax_, {kPaid, 4, false, true});
+    const auto all = [](double) { return true; };
+    const auto paidAt = [&](Field price) { return [&, price](double y) { return PricePaid(y, data_.q) == price; }; };
+    path(curve_.c1, {kCurveC1, 1.5}, all);
+    path(curve_.c2, {kCurveC2, 1.5}, all);
+    path(curve_.c1, {kPaid, 4, false, true}, paidAt(Field::Label_c1));
+    path(curve_.c2, {kPaid, 4, false, true}, paidAt(Field::Label_c2));
     scene.shapes.emplace_back(Frame{plot_, {kBlack, 1}, false, {}});
 }
 
@@ -314,187 +311,6 @@ void CostChart::AddLegend(ChartScene& scene, const TextWidth& width) const {
             Label(item.label, {x + 34, y, labelWidth + 4, 18}, HAlign::Left, VAlign::Center, kBlack));
         x += 34 + labelWidth + 28;
     }
-}
-
-// --- SVG ----------------------------------------------------------------------
-
-namespace {
-
-// Builds the document by appending to one string: a chart has some two
-// thousand numbers.
-class SvgText {
-public:
-    std::string out;
-
-    // A coordinate with at most two decimals, always with the point.
-    SvgText& Number(double value) {
-        const double hundredths = std::isfinite(value) ? std::round(value * 100) : 0;
-        if (std::abs(hundredths) >= 1e15) return Append("0");
-        const long long whole = static_cast<long long>(hundredths);
-        unsigned long long magnitude = static_cast<unsigned long long>(whole < 0 ? -whole : whole);
-        if (whole < 0) out += '-';
-        char digits[24];
-        std::size_t length = 0;
-        const unsigned long long fraction = magnitude % 100;
-        magnitude /= 100;
-        do {
-            digits[length++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
-        while (length != 0) out += digits[--length];
-        if (fraction != 0) {
-            out += '.';
-            out += static_cast<char>('0' + fraction / 10);
-            if (fraction % 10 != 0) out += static_cast<char>('0' + fraction % 10);
-        }
-        return *this;
-    }
-    SvgText& Append(std::string_view text) {
-        out += text;
-        return *this;
-    }
-    // name="number"
-    SvgText& Attribute(std::string_view name, double value) {
-        out += ' ';
-        out += name;
-        out += "=\"";
-        Number(value);
-        out += '"';
-        return *this;
-    }
-    SvgText& Colour(std::string_view name, Rgba color) {
-        constexpr char kDigits[] = "0123456789abcdef";
-        out += ' ';
-        out += name;
-        out += "=\"#";
-        for (std::uint8_t channel : {color.r, color.g, color.b}) {
-            out += kDigits[channel >> 4];
-            out += kDigits[channel & 15];
-        }
-        out += '"';
-        if (color.a != 255) {
-            out += ' ';
-            out += name;
-            out += "-opacity=\"";
-            Number(color.a / 255.0);
-            out += '"';
-        }
-        return *this;
-    }
-    SvgText& Rect(const ChartRect& rect) {
-        return Attribute("x", rect.x)
-            .Attribute("y", rect.y)
-            .Attribute("width", rect.width)
-            .Attribute("height", rect.height);
-    }
-    SvgText& Stroke(const Pen& pen) {
-        Colour("stroke", pen.color).Attribute("stroke-width", pen.width);
-        if (pen.dashed)
-            Append(" stroke-dasharray=\"").Number(pen.width * 4).Append(" ").Number(pen.width * 2).Append("\"");
-        if (pen.roundCap) Append(" stroke-linecap=\"round\" stroke-linejoin=\"round\"");
-        return *this;
-    }
-    SvgText& Escaped(std::string_view text) {
-        for (char c : text) {
-            switch (c) {
-                case '&':
-                    out += "&amp;";
-                    break;
-                case '<':
-                    out += "&lt;";
-                    break;
-                case '>':
-                    out += "&gt;";
-                    break;
-                case '"':
-                    out += "&quot;";
-                    break;
-                default:
-                    out += c;
-            }
-        }
-        return *this;
-    }
-};
-
-struct SvgWriter {
-    SvgText& svg;
-
-    void operator()(const FilledRect& shape) const {
-        svg.Append("<rect").Rect(shape.rect).Colour("fill", shape.color).Append("/>\n");
-    }
-    void operator()(const Frame& shape) const {
-        svg.Append("<rect").Rect(shape.rect);
-        if (shape.filled) {
-            svg.Colour("fill", shape.fill);
-        } else {
-            svg.Append(" fill=\"none\"");
-        }
-        svg.Stroke(shape.pen).Append("/>\n");
-    }
-    void operator()(const Segment& shape) const {
-        svg.Append("<line")
-            .Attribute("x1", shape.from.x)
-            .Attribute("y1", shape.from.y)
-            .Attribute("x2", shape.to.x)
-            .Attribute("y2", shape.to.y)
-            .Stroke(shape.pen)
-            .Append("/>\n");
-    }
-    void operator()(const Polyline& shape) const {
-        svg.Append("<polyline clip-path=\"url(#tarvel-plot)\" points=\"");
-        for (std::size_t i = 0; i < shape.points.size(); ++i) {
-            if (i != 0) svg.Append(" ");
-            svg.Number(shape.points[i].x).Append(",").Number(shape.points[i].y);
-        }
-        svg.Append("\" fill=\"none\"").Stroke(shape.pen).Append("/>\n");
-    }
-    void operator()(const Dot& shape) const {
-        svg.Append("<circle")
-            .Attribute("cx", shape.center.x)
-            .Attribute("cy", shape.center.y)
-            .Attribute("r", shape.radius)
-            .Colour("fill", shape.fill)
-            .Stroke(shape.pen)
-            .Append("/>\n");
-    }
-    void operator()(const Text& shape) const {
-        static constexpr std::string_view kAnchor[] = {"start", "middle", "end"};
-        const std::size_t h = static_cast<std::size_t>(shape.hAlign);
-        const ChartRect& box = shape.box;
-        const double x = h == 0 ? box.x : h == 1 ? box.x + box.width / 2 : box.Right();
-        // The baseline: a text's middle is 0.35 of the font's size above it.
-        const double y = shape.vAlign == VAlign::Top ? box.y + ChartScene::kFontPixels * 0.9
-                                                     : box.y + box.height / 2 + ChartScene::kFontPixels * 0.35;
-        svg.Append("<text").Attribute("x", x).Attribute("y", y);
-        svg.Append(" text-anchor=\"").Append(kAnchor[h]).Append("\"").Colour("fill", shape.color);
-        if (shape.rotation != 0) {
-            svg.Append(" transform=\"translate(").Number(shape.origin.x).Append(" ").Number(shape.origin.y);
-            svg.Append(") rotate(").Number(shape.rotation).Append(")\"");
-        }
-        svg.Append(">").Escaped(shape.text).Append("</text>\n");
-    }
-};
-
-}  // namespace
-
-std::string ChartSvg(const ChartScene& scene) {
-    SvgText svg;
-    svg.out.reserve(32 * 1024);
-    svg.Append("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ")
-        .Number(ChartScene::kWidth)
-        .Append(" ")
-        .Number(ChartScene::kHeight)
-        .Append("\"")
-        .Attribute("width", ChartScene::kWidth)
-        .Attribute("height", ChartScene::kHeight)
-        .Append(" font-family=\"'Tarvel Tahoma', Tahoma, Verdana, 'DejaVu Sans', sans-serif\"")
-        .Attribute("font-size", ChartScene::kFontPixels)
-        .Append(" role=\"img\">\n<title>Затраты в день</title>\n");
-    svg.Append("<defs><clipPath id=\"tarvel-plot\"><rect").Rect(scene.plot).Append("/></clipPath></defs>\n");
-    for (const ChartShape& shape : scene.shapes) std::visit(SvgWriter{svg}, shape);
-    svg.Append("</svg>\n");
-    return std::move(svg.out);
 }
 
 }  // namespace tarvel

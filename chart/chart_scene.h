@@ -155,8 +155,4 @@ private:
     double chosenCost_ = 0;  // the daily cost paid for y
 };
 
-// The scene as an SVG document: its own size, presentation attributes only
-// (no style sheets or scripts), texts escaped.
-std::string ChartSvg(const ChartScene& scene);
-
 }  // namespace tarvel

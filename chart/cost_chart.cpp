@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
-#include <QSvgGenerator>
 #include <type_traits>
 
+#include "chart/chart_svg.h"
 #include "model/error.h"
 
 namespace tarvel {
@@ -85,11 +85,6 @@ struct ScenePainter {
 
 }  // namespace
 
-ChartScene QtChartScene(const CostChart& chart) {
-    const QFontMetricsF metrics(ChartFont());
-    return chart.Scene([&](std::string_view text) { return metrics.horizontalAdvance(Utf8(text)); });
-}
-
 void PaintChartScene(const ChartScene& scene, QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(ChartFont());
@@ -97,30 +92,32 @@ void PaintChartScene(const ChartScene& scene, QPainter& painter) {
     for (const ChartShape& shape : scene.shapes) std::visit(paint, shape);
 }
 
+namespace {
+
+QString Suffix(const std::string& path) { return QFileInfo(QString::fromStdString(path)).suffix().toLower(); }
+
+}  // namespace
+
 bool ChartWriter::KnowsFormat(const std::string& path) {
-    const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
-    return suffix == QLatin1String("svg") || suffix == QLatin1String("png");
+    return Suffix(path) == QLatin1String("svg") || Suffix(path) == QLatin1String("png");
 }
 
-void ChartWriter::Write(const InputSet& inputs, const std::string& separator, const std::string& path) const {
-    const QString file = QString::fromStdString(path);
-    if (!KnowsFormat(path)) throw Error("график пишется только в файл .svg или .png");
-    const ChartScene scene = QtChartScene(CostChart(inputs, separator));
+bool ChartWriter::Paints(const std::string& path) { return Suffix(path) == QLatin1String("png"); }
 
-    QSaveFile out(file);
+TextWidth ChartWriter::TextWidthFor(const std::string& path) {
+    if (!Paints(path)) return EstimatedTextWidth;
+    return [metrics = QFontMetricsF(ChartFont())](std::string_view text) {
+        return metrics.horizontalAdvance(Utf8(text));
+    };
+}
+
+void ChartWriter::Write(const ChartScene& scene, const std::string& path) const {
+    if (!KnowsFormat(path)) throw Error("график пишется только в файл .svg или .png");
+    QSaveFile out(QString::fromStdString(path));
     if (!out.open(QIODevice::WriteOnly)) {
         throw Error("не удалось записать " + path + ": " + out.errorString().toStdString());
     }
-    if (QFileInfo(file).suffix().toLower() == QLatin1String("svg")) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&out);
-        svg.setSize(kChartSize);
-        svg.setViewBox(QRect(QPoint(0, 0), kChartSize));
-        svg.setResolution(96);
-        svg.setTitle(QStringLiteral("Затраты в день"));
-        QPainter painter(&svg);
-        PaintChartScene(scene, painter);
-    } else {
+    if (Paints(path)) {
         QImage image(kChartSize, QImage::Format_RGB32);
         QPainter painter(&image);
         PaintChartScene(scene, painter);
@@ -128,6 +125,12 @@ void ChartWriter::Write(const InputSet& inputs, const std::string& separator, co
         if (!image.save(&out, "PNG")) {
             out.cancelWriting();
             throw Error("не удалось записать " + path);
+        }
+    } else {
+        const std::string svg = ChartSvg(scene);
+        if (out.write(svg.data(), static_cast<qint64>(svg.size())) != static_cast<qint64>(svg.size())) {
+            out.cancelWriting();
+            throw Error("не удалось записать " + path + ": " + out.errorString().toStdString());
         }
     }
     if (!out.commit()) throw Error("не удалось записать " + path + ": " + out.errorString().toStdString());

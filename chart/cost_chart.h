@@ -1,8 +1,8 @@
-// The cost chart on the desktop: its scene (chart/chart_scene.h) painted with
-// QPainter, into PNG or SVG files.
+// The cost chart in files, for tarvel-report: SVG by the one writer
+// (chart/chart_svg.h), PNG painted from the scene with QPainter.
 //
 // Painting needs Qt's application object (a QGuiApplication, offscreen
-// where there is no display): whoever writes a chart creates it first.
+// where there is no display): whoever writes a PNG creates it first.
 #pragma once
 
 #include <QSize>
@@ -16,21 +16,24 @@ namespace tarvel {
 
 inline constexpr QSize kChartSize{static_cast<int>(ChartScene::kWidth), static_cast<int>(ChartScene::kHeight)};
 
-// The chart's scene, its texts measured in the font Qt paints them with.
-ChartScene QtChartScene(const CostChart& chart);
-
 // Paints a scene; computes nothing and cannot fail.
 void PaintChartScene(const ChartScene& scene, QPainter& painter);
 
-// Writes the chart to `path`, as SVG or PNG by its extension, through a
-// temporary file beside it that replaces the file only once complete.
-// Throws Error with the reason when nothing was written.
+// Writes a chart's scene to `path`, as SVG or PNG by its extension, through
+// a temporary file beside it that replaces the file only once complete.
 class ChartWriter {
 public:
-    void Write(const InputSet& inputs, const std::string& separator, const std::string& path) const;
-
     // Whether the path names a format the writer knows (.svg, .png).
     static bool KnowsFormat(const std::string& path);
+    // Whether writing to `path` paints (PNG), which needs Qt's application object.
+    static bool Paints(const std::string& path);
+    // How the texts of a chart for `path` are measured: in the font a PNG is
+    // painted with; for SVG, whose viewer draws the texts in fonts of its
+    // own, as the web page measures them (EstimatedTextWidth).
+    static TextWidth TextWidthFor(const std::string& path);
+
+    // Throws Error with the reason when nothing was written.
+    void Write(const ChartScene& scene, const std::string& path) const;
 };
 
 }  // namespace tarvel

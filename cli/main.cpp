@@ -10,11 +10,11 @@
 
 int main(int argc, char** argv) {
     const tarvel::ReportOptions options = tarvel::ReadReportArguments(std::vector<std::string>(argv + 1, argv + argc));
-    // Painting a chart needs Qt's application object: one without a display.
+    // Painting a PNG chart needs Qt's application object: one without a display.
     int qtArgc = 3;
     char program[] = "tarvel-report", platform[] = "-platform", offscreen[] = "offscreen";
     char* qtArgv[] = {program, platform, offscreen, nullptr};
     std::optional<QGuiApplication> application;
-    if (options.WritesChart()) application.emplace(qtArgc, qtArgv);
+    if (options.PaintsChart()) application.emplace(qtArgc, qtArgv);
     return tarvel::RunReport(options, tarvel::RegionalDecimalSeparator(), std::cout, std::cerr);
 }

@@ -6,11 +6,10 @@
 #include <utility>
 
 #include "chart/cost_chart.h"
-#include "model/consumption.h"
+#include "form/window_core.h"
 #include "model/error.h"
 #include "model/input_set.h"
-#include "report/explain.h"
-#include "report/report.h"
+#include "model/number.h"
 
 namespace tarvel {
 
@@ -47,29 +46,13 @@ std::string Usage(std::string_view separator) {
     return usage;
 }
 
-class StreamSink : public LineSink {
-public:
-    explicit StreamSink(std::ostream& out) : out_(out) {}
-    void Clear() override {}
-    void Append(const std::string& line) override { out_ << line << '\n'; }
-
-private:
-    std::ostream& out_;
-};
-
-// Runs the daily consumption rule as the change handler of `changed` would;
-// a failure is reported and leaves Label_D as it was.
-bool RunConsumptionRule(TextInputSet& inputs, Field changed, const std::string& separator, std::ostream& err) {
-    try {
-        UpdateDailyConsumption(inputs, changed, separator);
-        return true;
-    } catch (const Error& error) {
-        err << DisplayedMessage(error.Message()) << '\n';
-        return false;
-    }
+void PrintLines(const std::vector<std::string>& lines, std::ostream& out) {
+    for (const std::string& line : lines) out << line << '\n';
 }
 
 }  // namespace
+
+bool ReportOptions::PaintsChart() const { return chartPath && ChartWriter::Paints(*chartPath) && !help && problem.empty(); }
 
 ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
     ReportOptions options;
@@ -113,44 +96,44 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
 
 int RunReport(const ReportOptions& options, const std::string& separator, std::ostream& out, std::ostream& err) {
     if (options.help) {
-        out << Usage(separator);
+        out << Usage(AcceptedSeparator(separator));
         return kExitOk;
     }
     if (!options.problem.empty()) {
-        err << "tarvel-report: " << options.problem << "\n" << Usage(separator);
+        err << "tarvel-report: " << options.problem << "\n" << Usage(AcceptedSeparator(separator));
         return kExitUsage;
     }
 
-    // The window's start-up state: the initial texts, with Label_D derived
-    // from them as the start-up run of the rule does.
-    TextInputSet inputs(separator);
-    bool ruleFailed = !RunConsumptionRule(inputs, kStartUpChange, separator, err);
-
-    for (const auto& [field, text] : options.assignments) {
-        inputs.SetText(field, text);
-        if (RecomputesDailyConsumption(field)) ruleFailed |= !RunConsumptionRule(inputs, field, separator, err);
-    }
-
-    StreamSink sink(out);
-    int status = ruleFailed ? kExitError : kExitOk;
-    try {
-        WriteReport(inputs, separator, sink);
-    } catch (const Error& error) {
+    // The window's start-up state, then each assignment as a change of
+    // its field; a rule's error is reported as the window would show it.
+    WindowCore window(separator);
+    bool failed = false;
+    const auto report = [&](const std::optional<std::string>& message) {
+        if (!message) return;
         out.flush();
-        err << DisplayedMessage(error.Message()) << '\n';
-        status = kExitError;
+        err << *message << '\n';
+        failed = true;
+    };
+    report(window.StartUp().error);
+    for (const auto& [field, text] : options.assignments) report(window.SetText(field, text).error);
+
+    OkRequest request;
+    request.working = options.explain;
+    if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
+    const OkAnswer answer = window.Ok(request);
+    PrintLines(answer.lines, out);
+    report(answer.error);
+    if (options.explain) {
+        out << '\n';
+        PrintLines(answer.working, out);
     }
-    if (options.explain) WriteExplanation(inputs, separator, sink);
     if (options.chartPath) {
-        try {
-            ChartWriter().Write(inputs, separator, *options.chartPath);
-        } catch (const Error& error) {
-            out.flush();
-            err << "tarvel-report: " << error.Message() << '\n';
-            status = kExitError;
-        }
+        const std::optional<std::string> problem = answer.chart ? RaisedMessage([&] {
+            ChartWriter().Write(*answer.chart, *options.chartPath);
+        }) : answer.chartReason;
+        if (problem) report("tarvel-report: " + *problem);
     }
-    return status;
+    return failed ? kExitError : kExitOk;
 }
 
 int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator, std::ostream& out,

@@ -25,7 +25,7 @@ struct ReportOptions {
     std::string problem;                                     // why the call is bad, if it is
 
     // Whether running it paints a chart (which needs Qt's application object).
-    bool WritesChart() const { return chartPath && !help && problem.empty(); }
+    bool PaintsChart() const;
 };
 
 // Reads the arguments (without the program name), up to --help or the

@@ -1,8 +1,11 @@
 // The program's one kind of error: a message text that ends the running action.
 #pragma once
 
+#include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tarvel {
 
@@ -25,5 +28,29 @@ inline constexpr const char* kOverflow = "Floating point overflow";
 // is empty or already ends in "." or in a character ordered before it
 // (a space, "!", ",", "-" ...). Bytes of UTF-8 sequences all order after ".".
 std::string DisplayedMessage(const std::string& message);
+
+// The one guard around an action of the program, for every front end: the
+// error that ends the action comes back as its message (the program's
+// Error whole, any other exception as what() says), nothing when the action
+// succeeds. No exception of the action leaves it.
+template <typename Action>
+std::optional<std::string> RaisedMessage(Action&& action) {
+    try {
+        std::forward<Action>(action)();
+    } catch (const Error& error) {
+        return error.Message();
+    } catch (const std::exception& error) {
+        return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
+// The same, with the message as the user sees it (DisplayedMessage).
+template <typename Action>
+std::optional<std::string> DisplayedError(Action&& action) {
+    std::optional<std::string> message = RaisedMessage(std::forward<Action>(action));
+    if (message) return DisplayedMessage(*message);
+    return std::nullopt;
+}
 
 }  // namespace tarvel

@@ -7,7 +7,18 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/error.h"
+#include "model/utf8.h"
+
 namespace tarvel {
+
+std::string AcceptedSeparator(std::string_view separator) {
+    std::string_view rest = separator;
+    if (rest.empty()) return ",";
+    const char32_t point = PopCodePoint(rest);
+    if (!rest.empty() || point == U'\uFFFD' || point >= 0x10000) return ",";
+    return std::string(separator);
+}
 
 std::string NotANumberMessage(std::string_view text) {
     std::string message;

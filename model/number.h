@@ -21,6 +21,12 @@ Extended ParseNumber(std::string_view text, std::string_view separator);
 // positional for 0.0001 <= |value| < 1e15, scientific ("1,5E-5") otherwise.
 std::string FormatNumber(Extended value, std::string_view separator);
 
+// The decimal separator as the program takes it from a front end (the
+// desktop's regional settings, the browser's language): one character of
+// the Basic Multilingual Plane, as a typed key can give it, UTF-8 encoded;
+// the comma for anything else (nothing, several characters, no UTF-8).
+std::string AcceptedSeparator(std::string_view separator);
+
 // The conversion error's message for a text.
 std::string NotANumberMessage(std::string_view text);
 

@@ -76,18 +76,21 @@ CostPaid PriceBreakModel::DailyCostPaid(double y) const {
     return {price, DailyCost(y, price)};
 }
 
-std::string PriceBreakModel::ZoneName() const {
+std::optional<Zone> ClassifyThreshold(double q, double ym, std::optional<double> limit) {
+    if (ym > q) return q >= 0 ? Zone::One : Zone::Three;
+    if (!limit) return std::nullopt;
+    return *limit > q ? Zone::Two : Zone::Three;
+}
+
+Zone PriceBreakModel::ThresholdZone() const {
     const double q = ToDouble(Read(Field::Label_q));
-    if (q >= 0 && EconomicQuantity() > q) return std::string(kZone1);
-    if (EconomicQuantity() > q) return std::string(kZone3);  // only for a negative q
-    return std::string(ZoneLimit() > q ? kZone2 : kZone3);
+    const double ym = EconomicQuantity();
+    if (const std::optional<Zone> zone = ClassifyThreshold(q, ym, std::nullopt)) return *zone;
+    return *ClassifyThreshold(q, ym, ZoneLimit());
 }
 
 double PriceBreakModel::OrderQuantity() const {
-    const double q = ToDouble(Read(Field::Label_q));
-    const double ym = EconomicQuantity();
-    if (ym > q) return ym;
-    if (ZoneLimit() > q) return q;
+    if (ThresholdZone() == Zone::Two) return ToDouble(Read(Field::Label_q));
     return EconomicQuantity();
 }
 

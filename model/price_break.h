@@ -10,8 +10,8 @@
 // arithmetic fault), which ends it and every operation that called it.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "model/extended.h"
@@ -19,10 +19,13 @@
 
 namespace tarvel {
 
-inline constexpr std::string_view kZone1 = "1 зона";
-inline constexpr std::string_view kZone2 = "2 зона";
-inline constexpr std::string_view kZone3 = "3 зона";
-inline constexpr std::string_view kZoneNames[] = {kZone1, kZone2, kZone3};
+// The zones of the discount threshold q.
+enum class Zone { One = 1, Two = 2, Three = 3 };
+
+// The one rule that places q: zone 1 for 0 <= q < ym, zone 2 for
+// ym <= q < Q, zone 3 for every other q (a negative one among them). Q is
+// needed only where q is at least ym: there, without it, nothing.
+std::optional<Zone> ClassifyThreshold(double q, double ym, std::optional<double> limit);
 
 // The quadratic whose larger root is the zone limit Q, with its roots.
 struct ZoneLimitWorking {
@@ -78,8 +81,9 @@ public:
     ZoneLimitWorking ZoneLimitSteps() const;
     // ym and Q, the limits of the zones.
     Zones ZoneLimits() const;
-    // "1 зона" for 0 <= q < ym, "2 зона" for ym <= q < Q, else "3 зона".
-    std::string ZoneName() const;
+    // The zone of q (ClassifyThreshold): reads q, computes ym, and Q only
+    // where q is at least ym.
+    Zone ThresholdZone() const;
     // y: q in zone 2, ym otherwise.
     double OrderQuantity() const;
     // R = D*L, the stock level at which to order.
@@ -98,8 +102,6 @@ public:
 
     // Reads a field and converts it (the value is not rounded to double).
     Extended Read(Field field) const;
-
-    const std::string& Separator() const { return separator_; }
 
 private:
     const InputSet& inputs_;

@@ -26,9 +26,7 @@ bool NamesNoRegion(const QByteArray& name) {
 
 std::string RegionalDecimalSeparator() {
     if (NamesNoRegion(NumericLocaleName())) return ",";
-    const QString separator = QLocale::system().decimalPoint();
-    if (separator.isEmpty()) return ",";
-    return separator.toStdString();
+    return QLocale::system().decimalPoint().toStdString();
 }
 
 }  // namespace tarvel

@@ -8,7 +8,8 @@ namespace tarvel {
 // The numeric locale of the environment (LC_ALL, then LC_NUMERIC, then
 // LANG), as Qt reads it. Where none is set, or it names the C/POSIX locale
 // (no regional settings at all), the comma, which the program's own Russian
-// texts use. UTF-8, one character.
+// texts use. UTF-8, as the locale has it: the program takes it through
+// AcceptedSeparator (model/number.h).
 std::string RegionalDecimalSeparator();
 
 }  // namespace tarvel

@@ -17,7 +17,6 @@ public:
         : model_(inputs, std::string(separator)), separator_(separator), sink_(sink) {}
 
     void Write() {
-        sink_.Append("");
         sink_.Append("ХОД РЕШЕНИЯ");
 
         const auto d = Step([&] { return model_.Read(Field::Label_D); });
@@ -43,18 +42,19 @@ public:
             sink_.Append("корни: r⁺ = " + N(limit->rootPlus) + ", r⁻ = " + N(limit->rootMinus) + "; Q = " +
                          (plus ? "r⁺, так как ym < r⁺" : "r⁻, так как ym ≥ r⁺") + ": Q = " + N(limit->limit) + " л");
             const Zones zones{limit->economicQuantity, limit->limit};
-            std::string text = "зоны: " + std::string(kZone1) + " — 0 ≤ q < " + N(zones.economicQuantity);
+            std::string text = "зоны: " + Name(Zone::One) + " — 0 ≤ q < " + N(zones.economicQuantity);
             if (zones.HasZone2()) {
-                text += "; " + std::string(kZone2) + " — " + N(zones.economicQuantity) + " ≤ q < " + N(zones.limit);
+                text += "; " + Name(Zone::Two) + " — " + N(zones.economicQuantity) + " ≤ q < " + N(zones.limit);
             }
-            sink_.Append(text + "; " + std::string(kZone3) + " — остальные q");
+            sink_.Append(text + "; " + Name(Zone::Three) + " — остальные q");
         }
 
-        // q as the model takes it, rounded to double; the zone needs Q unless q < ym.
+        // q as the model takes it, rounded to double, placed by the model's
+        // rule among the limits found above: without Q, only below ym.
         const auto q = ym ? Step([&] { return ext::ToDouble(model_.Read(Field::Label_q)); }) : std::nullopt;
-        const bool zoneKnowable = q && (limit || *ym > *q);
-        const auto zone = zoneKnowable ? Step([&] { return model_.ZoneName(); }) : std::nullopt;
-        if (zone) sink_.Append("q = " + N(*q) + " л: " + *zone);
+        const std::optional<Zone> zone =
+            q ? ClassifyThreshold(*q, *ym, limit ? std::optional<double>(limit->limit) : std::nullopt) : std::nullopt;
+        if (zone) sink_.Append("q = " + N(*q) + " л: " + Name(*zone));
 
         const auto interval = zone ? Step([&] { return model_.OrderIntervalSteps(); }) : std::nullopt;
         if (interval) {
@@ -75,13 +75,12 @@ private:
     // Runs a step; on an error, writes it and gives nothing.
     template <typename Compute>
     auto Step(Compute compute) -> std::optional<decltype(compute())> {
-        try {
-            return compute();
-        } catch (const Error& error) {
-            sink_.Append("ошибка: " + DisplayedMessage(error.Message()));
-            return std::nullopt;
-        }
+        std::optional<decltype(compute())> result;
+        if (const auto error = DisplayedError([&] { result = compute(); })) sink_.Append("ошибка: " + *error);
+        return result;
     }
+
+    static std::string Name(Zone zone) { return std::string(ZoneName(zone)); }
 
     std::string N(Extended value) const { return FormatNumber(value, separator_); }
 

@@ -8,7 +8,7 @@
 
 namespace tarvel {
 
-// Appends an empty line, the heading "ХОД РЕШЕНИЯ" and one line a step:
+// Appends the heading "ХОД РЕШЕНИЯ" and one line a step:
 // D; ym; TCU1; the zone limit's equation and roots; the zones with q among
 // them; y, R and t; the daily cost at y. Every number is the model's own.
 // A step that fails shows its error, and the steps that need its result

@@ -5,6 +5,18 @@
 
 namespace tarvel {
 
+std::string_view ZoneName(Zone zone) {
+    switch (zone) {
+        case Zone::One:
+            return "1 зона";
+        case Zone::Two:
+            return "2 зона";
+        case Zone::Three:
+            break;
+    }
+    return "3 зона";
+}
+
 void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& sink) {
     const auto text = [&](Field field) { return inputs.Text(field); };
     sink.Clear();
@@ -23,7 +35,7 @@ void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& s
     sink.Append("ОТВЕТ");
 
     const PriceBreakModel model(inputs, std::string(separator));
-    sink.Append("q попадает в следующую зону - " + model.ZoneName());
+    sink.Append("q попадает в следующую зону - " + std::string(ZoneName(model.ThresholdZone())));
     sink.Append("Необходимо заказывать " + FormatNumber(model.OrderQuantity(), separator) + " л. масла,");
     sink.Append("когда уровень запаса понижается до " + FormatNumber(model.ReorderPoint(), separator) + " л.");
     sink.Append("Таким образом, необходимо заказывать масло, через " + FormatNumber(model.OrderInterval(), separator) +

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/input_set.h"
+#include "model/price_break.h"
 
 namespace tarvel {
 
@@ -25,6 +26,9 @@ public:
     void Append(const std::string& line) override { lines.push_back(line); }
     std::vector<std::string> lines;
 };
+
+// The zone as the texts name it: "1 зона", "2 зона", "3 зона".
+std::string_view ZoneName(Zone zone);
 
 // Clears the sink and appends the fourteen lines one by one, each as soon
 // as it is built. An Error from the model ends it at once: the lines

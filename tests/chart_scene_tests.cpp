@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/chart_scene.h"
+#include "chart/chart_svg.h"
 #include "model/error.h"
 #include "model/input_set.h"
 

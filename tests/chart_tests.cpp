@@ -1,17 +1,15 @@
-// The cost chart: markers where the model puts ym, q and Q, the image's
-// size, and refusals that leave no file behind.
+// The cost chart in files: the page's SVG, the image's size, and refusals
+// that leave no file behind.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "chart/chart_svg.h"
 #include "chart/cost_chart.h"
 #include "gui_environment.h"
 #include "model/error.h"
@@ -24,19 +22,6 @@ TextInputSet WorkedExample() {
     return TextInputSet();  // the window's texts with D = 187,5
 }
 
-// The x positions of the dashed marker lines in an SVG written by the chart.
-std::vector<double> MarkerLines(const QString& svg) {
-    std::vector<double> xs;
-    static const QRegularExpression marker(
-        R"re(<g [^>]*stroke="#7a1f5c"[^>]*stroke-dasharray[^>]*>\s*<polyline [^>]*points="([0-9.]+),[0-9.]+ ([0-9.]+),)re");
-    for (auto it = marker.globalMatch(svg); it.hasNext();) {
-        const auto match = it.next();
-        if (match.captured(1) == match.captured(2)) xs.push_back(match.captured(1).toDouble());
-    }
-    std::sort(xs.begin(), xs.end());
-    return xs;
-}
-
 class ChartTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -44,37 +29,23 @@ protected:
     QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
     // Nothing where the chart was written, the reason where it was not.
     std::optional<std::string> Write(const InputSet& inputs, const QString& path) {
-        try {
-            writer.Write(inputs, ",", path.toStdString());
-        } catch (const Error& error) {
-            return error.Message();
-        }
-        return std::nullopt;
+        return RaisedMessage([&] {
+            const std::string file = path.toStdString();
+            writer.Write(CostChart(inputs, ",").Scene(ChartWriter::TextWidthFor(file)), file);
+        });
+    }
+    QByteArray Contents(const QString& path) const {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
-TEST_F(ChartTest, SvgMarkersStandAtTheModelsValues) {
+TEST_F(ChartTest, SvgIsTheWebPagesSvg) {
+    // The scene's marks are checked on the page's SVG (chart_scene_tests).
     const TextInputSet inputs = WorkedExample();
     ASSERT_EQ(Write(inputs, Path("chart.svg")), std::nullopt);
-    QFile file(Path("chart.svg"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString svg = QString::fromUtf8(file.readAll());
-
-    const CostChart chart(inputs, ",");
-    const ChartData& data = chart.Data();
-    EXPECT_NEAR(data.zones.economicQuantity, 612.372435695794, 1e-9);
-    EXPECT_NEAR(data.zones.limit, 10564.2477865, 1e-6);
-    const std::vector<double> lines = MarkerLines(svg);
-    ASSERT_EQ(lines.size(), 3u) << svg.left(2000).toStdString();
-    EXPECT_NEAR(lines[0], chart.XPixel(data.zones.economicQuantity), 0.01);
-    EXPECT_NEAR(lines[1], chart.XPixel(1000), 0.01);
-    EXPECT_NEAR(lines[2], chart.XPixel(data.zones.limit), 0.01);
-
-    // (Runs of Latin and Cyrillic letters become separate text elements.)
-    for (const char* text : {"ym = 612,372", "q = 1000", "Q = 10564,2", "1 зона", "2 зона", "3 зона",
-                             "Размер заказа, л", "Затраты в день, $", "y = 1000"}) {
-        EXPECT_TRUE(svg.contains(QString::fromUtf8(text))) << text;
-    }
+    const std::string svg = ChartSvg(CostChart(inputs, ",").Scene(EstimatedTextWidth));
+    EXPECT_EQ(Contents(Path("chart.svg")).toStdString(), svg);
 }
 
 TEST_F(ChartTest, PngDecodesAtItsSize) {
@@ -103,17 +74,11 @@ TEST_F(ChartTest, RefusalsWriteNothing) {
 TEST_F(ChartTest, AFailedWriteKeepsTheOldFile) {
     const QString path = Path("chart.svg");
     ASSERT_EQ(Write(WorkedExample(), path), std::nullopt);
-    const QByteArray before = [&] {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
+    const QByteArray before = Contents(path);
     TextInputSet broken = WorkedExample();
     broken.SetText(Field::Label_c2, "3,1");
     EXPECT_NE(Write(broken, path), std::nullopt);
-    QFile after(path);
-    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
-    EXPECT_EQ(after.readAll(), before);
+    EXPECT_EQ(Contents(path), before);
 }
 
 }  // namespace

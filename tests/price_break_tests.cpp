@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,7 @@ TEST(PriceBreakModel, WorkedExample) {
     EXPECT_EQ(q.limit, q.rootPlus);
     EXPECT_EQ(model.ZoneLimit(), q.rootPlus);
 
-    EXPECT_EQ(model.ZoneName(), "2 зона");
+    EXPECT_EQ(model.ThresholdZone(), Zone::Two);
     EXPECT_EQ(model.OrderQuantity(), 1000);
     EXPECT_EQ(model.ReorderPoint(), 375);
     EXPECT_EQ(model.OrderInterval(), 3);
@@ -63,7 +64,7 @@ std::string ExactText(double value) {
 struct AnswerCase {
     const char* name;
     Inputs inputs;
-    const char* zone;
+    Zone zone;
     const char* quantity;
     const char* reorderPoint;
     const char* interval;
@@ -72,33 +73,56 @@ struct AnswerCase {
 TEST(PriceBreakModel, Answers) {
     const std::string ym = ExactText(std::sqrt(375000.0));
     const AnswerCase cases[] = {
-        {"defaults", {}, "2 зона", "1000", "375", "3"},
-        {"zone 1", {{F::Label_q, "500"}}, "1 зона", "612,372435695794", "375", "1"},
-        {"below Q", {{F::Label_q, "10564"}}, "2 зона", "10564", "375", "54"},
-        {"above Q", {{F::Label_q, "10565"}}, "3 зона", "612,372435695794", "375", "1"},
-        {"q = ym is zone 2", {{F::Label_q, ym.c_str()}}, "2 зона", "612,372435695794", "375", "1"},
-        {"q = 0", {{F::Label_q, "0"}}, "1 зона", "612,372435695794", "375", "1"},
-        {"negative q", {{F::Label_q, "-5"}}, "3 зона", "612,372435695794", "375", "1"},
-        {"dearer discount", {{F::Label_c2, "4"}}, "3 зона", "612,372435695794", "375", "1"},
+        {"defaults", {}, Zone::Two, "1000", "375", "3"},
+        {"zone 1", {{F::Label_q, "500"}}, Zone::One, "612,372435695794", "375", "1"},
+        {"below Q", {{F::Label_q, "10564"}}, Zone::Two, "10564", "375", "54"},
+        {"above Q", {{F::Label_q, "10565"}}, Zone::Three, "612,372435695794", "375", "1"},
+        {"q = ym is zone 2", {{F::Label_q, ym.c_str()}}, Zone::Two, "612,372435695794", "375", "1"},
+        {"q = 0", {{F::Label_q, "0"}}, Zone::One, "612,372435695794", "375", "1"},
+        {"negative q", {{F::Label_q, "-5"}}, Zone::Three, "612,372435695794", "375", "1"},
+        {"dearer discount", {{F::Label_c2, "4"}}, Zone::Three, "612,372435695794", "375", "1"},
         {"no discriminant, zone 1",
          {{F::Label_c2, "3,1"}, {F::Label_q, "500"}},
-         "1 зона",
+         Zone::One,
          "612,372435695794",
          "375",
          "1"},
-        {"no lead time", {{F::Label_L, "0"}}, "2 зона", "1000", "0", "5"},
-        {"tie rounds down to even", {{F::Label_D, "100"}, {F::Label_q, "450"}}, "2 зона", "450", "200", "2"},
-        {"tie rounds up to even", {{F::Label_D, "100"}, {F::Label_q, "550"}}, "2 зона", "550", "200", "4"},
-        {"spaces and signs", {{F::Label_q, " +1000 "}, {F::Label_K, "2E1"}}, "2 зона", "1000", "375", "3"},
-        {"start-up D", {{F::Label_D, "156,25"}}, "2 зона", "1000", "312,5", "4"},
+        {"no lead time", {{F::Label_L, "0"}}, Zone::Two, "1000", "0", "5"},
+        {"tie rounds down to even", {{F::Label_D, "100"}, {F::Label_q, "450"}}, Zone::Two, "450", "200", "2"},
+        {"tie rounds up to even", {{F::Label_D, "100"}, {F::Label_q, "550"}}, Zone::Two, "550", "200", "4"},
+        {"spaces and signs", {{F::Label_q, " +1000 "}, {F::Label_K, "2E1"}}, Zone::Two, "1000", "375", "3"},
+        {"start-up D", {{F::Label_D, "156,25"}}, Zone::Two, "1000", "312,5", "4"},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
         const PriceBreakModel model(c.inputs, ",");
-        EXPECT_EQ(model.ZoneName(), c.zone);
+        EXPECT_EQ(model.ThresholdZone(), c.zone);
         EXPECT_EQ(Show(model.OrderQuantity()), c.quantity);
         EXPECT_EQ(Show(model.ReorderPoint()), c.reorderPoint);
         EXPECT_EQ(Show(model.OrderInterval()), c.interval);
+    }
+}
+
+TEST(PriceBreakModel, OneRulePlacesTheThreshold) {
+    const std::optional<double> noLimit;
+    const struct {
+        double q, ym;
+        std::optional<double> limit;
+        std::optional<Zone> zone;
+    } cases[] = {
+        {0, 600, noLimit, Zone::One},            // 0 <= q < ym, without Q
+        {599, 600, 1000, Zone::One},             // Q is not looked at
+        {-5, 600, noLimit, Zone::Three},         // a negative q
+        {600, 600, noLimit, std::nullopt},       // q = ym needs Q
+        {600, 600, 1000, Zone::Two},             // ym <= q < Q
+        {999, 600, 1000, Zone::Two},             //
+        {1000, 600, 1000, Zone::Three},          // q = Q
+        {700, 600, 500, Zone::Three},            // Q below ym: no zone 2
+        {-0.0, 0, noLimit, std::nullopt},        // -0 is not below ym = 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "q " << c.q << ", ym " << c.ym);
+        EXPECT_EQ(ClassifyThreshold(c.q, c.ym, c.limit), c.zone);
     }
 }
 
@@ -157,7 +181,7 @@ std::string Failure(const InputSet& inputs, std::string (*operation)(const Price
     return "(no error)";
 }
 
-std::string Zone(const PriceBreakModel& m) { return m.ZoneName(); }
+std::string ZoneOf(const PriceBreakModel& m) { return FormatNumber(static_cast<int>(m.ThresholdZone()), ","); }
 std::string Interval(const PriceBreakModel& m) { return Show(m.OrderInterval()); }
 std::string Quantity(const PriceBreakModel& m) { return Show(m.OrderQuantity()); }
 
@@ -168,25 +192,25 @@ TEST(PriceBreakModel, Failures) {
         std::string (*operation)(const PriceBreakModel&);
         const char* message;
     } cases[] = {
-        {"no holding cost", {{F::Label_h, "0"}}, Zone, "Floating point division by zero"},
+        {"no holding cost", {{F::Label_h, "0"}}, ZoneOf, "Floating point division by zero"},
         {"no holding cost, no ordering cost",
          {{F::Label_h, "0"}, {F::Label_K, "0"}},
-         Zone,
+         ZoneOf,
          "Invalid floating point operation"},
-        {"negative holding cost", {{F::Label_h, "-0,02"}}, Zone, "Invalid floating point operation"},
+        {"negative holding cost", {{F::Label_h, "-0,02"}}, ZoneOf, "Invalid floating point operation"},
         {"no ordering cost: ym = 0, TCU1 divides 0 by 0",
          {{F::Label_K, "0"}},
-         Zone,
+         ZoneOf,
          "Invalid floating point operation"},
-        {"no demand", {{F::Label_D, "0"}}, Zone, "Invalid floating point operation"},
+        {"no demand", {{F::Label_D, "0"}}, ZoneOf, "Invalid floating point operation"},
         {"no demand, negative q: (y - R)/D is 0/0",
          {{F::Label_D, "0"}, {F::Label_q, "-5"}},
          Interval,
          "Invalid floating point operation"},
-        {"negative discriminant", {{F::Label_c2, "3,1"}}, Zone, "Invalid floating point operation"},
-        {"q too large for a double", {{F::Label_q, "1E400"}}, Zone, "Floating point overflow"},
-        {"2K overflows", {{F::Label_K, "1E4932"}}, Zone, "Floating point overflow"},
-        {"ym too large for a double", {{F::Label_K, "1E400"}, {F::Label_D, "1E300"}}, Zone, "Floating point overflow"},
+        {"negative discriminant", {{F::Label_c2, "3,1"}}, ZoneOf, "Invalid floating point operation"},
+        {"q too large for a double", {{F::Label_q, "1E400"}}, ZoneOf, "Floating point overflow"},
+        {"2K overflows", {{F::Label_K, "1E4932"}}, ZoneOf, "Floating point overflow"},
+        {"ym too large for a double", {{F::Label_K, "1E400"}, {F::Label_D, "1E300"}}, ZoneOf, "Floating point overflow"},
         {"interval beyond 64 bits", {{F::Label_L, "-1E30"}}, Interval, "Invalid floating point operation"},
         {"unreadable q", {{F::Label_q, "1,2,3"}}, Quantity, "'1,2,3' is not a valid floating point value"},
         {"empty D", {{F::Label_D, ""}}, Quantity, "'' is not a valid floating point value"},
@@ -211,7 +235,7 @@ TEST(PriceBreakModel, ReadsFieldsInTheWrittenOrder) {
     // The whole answer: q, K, D, h, then c2 and c1 (q is at least ym), then L.
     EXPECT_EQ(FailureOrder([&](const InputSet& i) {
                   const PriceBreakModel m = model(i);
-                  m.ZoneName();
+                  m.ThresholdZone();
                   m.OrderQuantity();
                   m.ReorderPoint();
                   m.OrderInterval();
@@ -222,19 +246,19 @@ TEST(PriceBreakModel, ReadsFieldsInTheWrittenOrder) {
 TEST(PriceBreakModel, FieldsNeverReadCannotFail) {
     const Inputs inputs{{F::Label_q, "500"}, {F::Label_c1, "три"}, {F::Label_c2, ""}};
     const PriceBreakModel model(inputs, ",");
-    EXPECT_EQ(model.ZoneName(), "1 зона");
+    EXPECT_EQ(model.ThresholdZone(), Zone::One);
     EXPECT_EQ(model.OrderInterval(), 1);
 
     // With q at or above ym the same texts fail, at c2 before c1.
     const Inputs above{{F::Label_c1, "три"}, {F::Label_c2, "x"}};
-    EXPECT_EQ(Failure(above, Zone), "'x' is not a valid floating point value");
+    EXPECT_EQ(Failure(above, ZoneOf), "'x' is not a valid floating point value");
 }
 
 TEST(PriceBreakModel, TheFirstUnreadableFieldInReadingOrderIsReported) {
     const Inputs inputs{{F::Label_L, "l"}, {F::Label_h, "h"}, {F::Label_K, "k"}, {F::Label_q, "q"}};
-    EXPECT_EQ(Failure(inputs, Zone), "'q' is not a valid floating point value");
+    EXPECT_EQ(Failure(inputs, ZoneOf), "'q' is not a valid floating point value");
     const Inputs laterFields{{F::Label_L, "l"}, {F::Label_h, "h"}, {F::Label_K, "k"}};
-    EXPECT_EQ(Failure(laterFields, Zone), "'k' is not a valid floating point value");
+    EXPECT_EQ(Failure(laterFields, ZoneOf), "'k' is not a valid floating point value");
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 
 #include "form/key_rules.h"
 #include "form/layout.h"
-#include "model/consumption.h"
 #include "report/report.h"
 #include "ui/application.h"
 #include "ui/key_filter.h"
@@ -72,10 +71,6 @@ QPalette WindowPalette(QPalette palette) {
     return palette;
 }
 
-std::string FormInputSet::Text(Field field) const {
-    return FieldTextToUtf8(edits_[static_cast<std::size_t>(field)]->text());
-}
-
 }  // namespace tarvel
 
 namespace {
@@ -83,17 +78,6 @@ namespace {
 QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QRect Rect(const tarvel::Box& box) { return QRect(box.left, box.top, box.width, box.height); }
-
-// The text area as the report's line sink.
-class MemoSink : public tarvel::LineSink {
-public:
-    explicit MemoSink(QPlainTextEdit* memo) : memo_(memo) {}
-    void Clear() override { memo_->clear(); }
-    void Append(const std::string& line) override { memo_->appendPlainText(QString::fromStdString(line)); }
-
-private:
-    QPlainTextEdit* memo_;
-};
 
 // Tahoma, 11 pixels high (8 points at 96 pixels per inch). Where Tahoma is
 // not installed, Wine's metric-compatible Tahoma is used if it is there;
@@ -145,10 +129,9 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
     // A normal top-level window, so that it has its taskbar button and its
     // place in Alt+Tab; title and close button only.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      separator_(std::move(separator)) {
+      core_(separator) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(tarvel::kApplicationTitle));
-    separatorKey_ = tarvel::SeparatorKey(separator_);
 
     // Where Tahoma has a wider substitute, the captions shrink until each
     // ends before the next control: in the left column before the right
@@ -168,7 +151,7 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
         edit->setObjectName(QString::fromUtf8(tarvel::FieldName(layout.field)));
         edit->setGeometry(Rect(layout.box));
         edit->setMaxLength(tarvel::kMaxFieldLength);
-        edit->setText(QString::fromStdString(tarvel::DefaultText(layout.field, separator_)));
+        edit->setText(QString::fromStdString(core_.Text(layout.field)));
         edits_[static_cast<std::size_t>(layout.field)] = edit;
 
         auto* caption = new QLabel(Utf8(layout.caption), this);
@@ -224,22 +207,21 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
     }
     Label_h->setFocus();
 
-    // Handlers are attached once the initial texts are in place.
+    // Handlers are attached once the initial texts are in place: the core
+    // has run the start-up rule on them already. Its error waits until the
+    // window is shown.
     for (QLineEdit* edit : edits_) {
         if (edit != Label_D) edit->installEventFilter(this);
     }
-    connect(Button_OK, &QPushButton::clicked, this, [this] { Guarded([this] { Button_OKClick(); }); });
+    connect(Button_OK, &QPushButton::clicked, this, &TForm1::Button_OKClick);
+    connect(LabeledEdit1, &QLineEdit::textChanged, this, &TForm1::LabeledEdit1Change);
+    connect(LabeledEdit2, &QLineEdit::textChanged, this, &TForm1::LabeledEdit2Change);
     for (Field field : tarvel::kAllFields) {
-        if (!tarvel::RecomputesDailyConsumption(field)) continue;
-        const ChangeHandler handler = ChangeHandlerOf(field);
+        if (field == Field::LabeledEdit1 || field == Field::LabeledEdit2) continue;
         connect(Edit(field), &QLineEdit::textChanged, this,
-                [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+                [this, field](const QString& text) { FieldChanged(field, text); });
     }
-
-    // Label_D follows the texts it is derived from from the start. An error
-    // here waits until the window is shown.
-    Guarded([this] { (this->*ChangeHandlerOf(tarvel::kStartUpChange))(); });
-    startingUp_ = false;
+    if (const auto& error = core_.StartUp().error) startUpError_ = QString::fromStdString(*error);
 }
 
 TForm1::~TForm1() = default;
@@ -248,19 +230,16 @@ QLineEdit* TForm1::Edit(Field field) const { return edits_[static_cast<std::size
 
 void TForm1::SetErrorDisplay(tarvel::ErrorDisplay* display) { errorDisplay_ = display ? display : &messageBox_; }
 
-void TForm1::ReportError(const QString& message) {
-    if (startingUp_) {
-        startUpError_ = message;
-        return;
-    }
-    errorDisplay_->ShowError(this, message);
+void TForm1::ReportError(const std::optional<std::string>& message) {
+    if (message) errorDisplay_->ShowError(this, QString::fromStdString(*message));
 }
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!startUpError_.isEmpty()) {
-        QTimer::singleShot(0, this,
-                           [this, message = std::exchange(startUpError_, QString())] { ReportError(message); });
+        QTimer::singleShot(0, this, [this, message = std::exchange(startUpError_, QString())] {
+            errorDisplay_->ShowError(this, message);
+        });
     }
 }
 
@@ -272,35 +251,38 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // --- OK -------------------------------------------------------------------
 
 void TForm1::Button_OKClick() {
-    MemoSink sink(Memo1);
-    tarvel::WriteReport(inputs_, separator_, sink);
+    const tarvel::OkAnswer answer = core_.Ok();
+    Memo1->clear();
+    for (const std::string& line : answer.lines) Memo1->appendPlainText(QString::fromStdString(line));
+    ReportError(answer.error);
 }
 
-// --- Daily consumption ------------------------------------------------------
+std::string TForm1::ZoneName() const { return std::string(tarvel::ZoneName(core_.Model().ThresholdZone())); }
 
-void TForm1::UpdateDailyConsumption(Field changed) {
-    if (auto derived = tarvel::DailyConsumption(inputs_, changed, separator_)) {
-        Label_D->setText(QString::fromStdString(*derived));
-    }
+// --- Changes of the fields ----------------------------------------------------
+
+void TForm1::FieldChanged(Field field, const QString& text) {
+    ShowChange(core_.SetText(field, tarvel::FieldTextToUtf8(text)));
 }
 
-TForm1::ChangeHandler TForm1::ChangeHandlerOf(Field field) {
-    return field == Field::LabeledEdit1 ? &TForm1::LabeledEdit1Change : &TForm1::LabeledEdit2Change;
+void TForm1::ShowChange(const tarvel::FieldChange& change) {
+    if (change.labelD) Label_D->setText(QString::fromStdString(*change.labelD));
+    ReportError(change.error);
 }
 
-void TForm1::LabeledEdit1Change() { UpdateDailyConsumption(Field::LabeledEdit1); }
-void TForm1::LabeledEdit2Change() { UpdateDailyConsumption(Field::LabeledEdit2); }
+void TForm1::LabeledEdit1Change() { FieldChanged(Field::LabeledEdit1, LabeledEdit1->text()); }
+void TForm1::LabeledEdit2Change() { FieldChanged(Field::LabeledEdit2, LabeledEdit2->text()); }
 
 // --- Key filters --------------------------------------------------------------
 
-void TForm1::LabeledEdit1KeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
-void TForm1::LabeledEdit2KeyPress(char16_t& key) { tarvel::WholeNumberFilter(key); }
-void TForm1::Label_hKeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
-void TForm1::Label_KKeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
-void TForm1::Label_LKeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
-void TForm1::Label_c1KeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
-void TForm1::Label_c2KeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
-void TForm1::Label_qKeyPress(char16_t& key) { tarvel::DecimalFilter(key, separatorKey_); }
+void TForm1::LabeledEdit1KeyPress(char16_t& key) { core_.FilterKey(Field::LabeledEdit1, key); }
+void TForm1::LabeledEdit2KeyPress(char16_t& key) { core_.FilterKey(Field::LabeledEdit2, key); }
+void TForm1::Label_hKeyPress(char16_t& key) { core_.FilterKey(Field::Label_h, key); }
+void TForm1::Label_KKeyPress(char16_t& key) { core_.FilterKey(Field::Label_K, key); }
+void TForm1::Label_LKeyPress(char16_t& key) { core_.FilterKey(Field::Label_L, key); }
+void TForm1::Label_c1KeyPress(char16_t& key) { core_.FilterKey(Field::Label_c1, key); }
+void TForm1::Label_c2KeyPress(char16_t& key) { core_.FilterKey(Field::Label_c2, key); }
+void TForm1::Label_qKeyPress(char16_t& key) { core_.FilterKey(Field::Label_q, key); }
 
 TForm1::KeyPressHandler TForm1::KeyPressHandlerOf(const QObject* edit) const {
     if (edit == LabeledEdit1) return &TForm1::LabeledEdit1KeyPress;
@@ -314,13 +296,19 @@ TForm1::KeyPressHandler TForm1::KeyPressHandlerOf(const QObject* edit) const {
     return nullptr;
 }
 
-// Enter (main or keypad) without Shift, Ctrl or Alt runs OK; any other key
-// that types characters goes through the field's filter, and is swallowed
-// if the filter rejects one of them.
+Field TForm1::FieldOf(const QObject* edit) const {
+    for (Field field : tarvel::kAllFields) {
+        if (Edit(field) == edit) return field;
+    }
+    return Field::Label_D;
+}
+
+// Enter (main or keypad) runs OK where the core says so; any other key that
+// types characters goes through the field's filter, and is swallowed if the
+// filter rejects one of them.
 bool TForm1::FilterKeyPress(QLineEdit* edit, QKeyEvent* event) {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-        Guarded([this] { Button_OKClick(); });
+    if (core_.Key(FieldOf(edit), tarvel::EnterKeyPress(*event)) == tarvel::KeyAction::RunOk) {
+        Button_OKClick();
         return true;
     }
     const KeyPressHandler handler = KeyPressHandlerOf(edit);

@@ -7,12 +7,13 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "form/window_core.h"
+#include "model/error.h"
 #include "model/input_set.h"
-#include "model/price_break.h"
 #include "ui/error_display.h"
 
 class QLabel;
@@ -35,16 +36,6 @@ QFont CaptionFont(QFont font, const QList<std::pair<QString, int>>& captionsAndW
 // The window's colours: black text on sky blue, white fields with black
 // text, whatever the desktop's theme.
 QPalette WindowPalette(QPalette palette);
-
-// The window's fields as the model's input set.
-class FormInputSet : public InputSet {
-public:
-    explicit FormInputSet(const std::array<QLineEdit*, kAllFields.size()>& edits) : edits_(edits) {}
-    std::string Text(Field field) const override;
-
-private:
-    const std::array<QLineEdit*, kAllFields.size()>& edits_;
-};
 
 }  // namespace tarvel
 
@@ -72,8 +63,8 @@ public:
     QLineEdit* LabeledEdit2;
     QPlainTextEdit* Memo1;
 
-    // Event handlers. They may throw tarvel::Error; the window runs each one
-    // through Guarded(), which shows the error.
+    // Event handlers: each a call into the window's core (form/window_core.h),
+    // whose errors go to the error display.
     void Button_OKClick();
     void LabeledEdit1Change();
     void LabeledEdit2Change();
@@ -86,25 +77,23 @@ public:
     void Label_c2KeyPress(char16_t& key);
     void Label_qKeyPress(char16_t& key);
 
-    // The model's operations on the window's current texts.
-    double EconomicQuantity() const { return Model().EconomicQuantity(); }
-    double CostAtEconomicQuantity() const { return Model().CostAtEconomicQuantity(); }
-    double ZoneLimit() const { return Model().ZoneLimit(); }
-    std::string ZoneName() const { return Model().ZoneName(); }
-    double OrderQuantity() const { return Model().OrderQuantity(); }
-    double ReorderPoint() const { return Model().ReorderPoint(); }
-    double OrderInterval() const { return Model().OrderInterval(); }
+    // The model's operations on the window's current texts; they throw
+    // tarvel::Error as the model does.
+    double EconomicQuantity() const { return core_.Model().EconomicQuantity(); }
+    double CostAtEconomicQuantity() const { return core_.Model().CostAtEconomicQuantity(); }
+    double ZoneLimit() const { return core_.Model().ZoneLimit(); }
+    std::string ZoneName() const;
+    double OrderQuantity() const { return core_.Model().OrderQuantity(); }
+    double ReorderPoint() const { return core_.Model().ReorderPoint(); }
+    double OrderInterval() const { return core_.Model().OrderInterval(); }
 
-    const tarvel::InputSet& Inputs() const { return inputs_; }
+    // The texts as the core holds them: the fields' own, as the model reads them.
+    const tarvel::InputSet& Inputs() const { return core_.Inputs(); }
     QLineEdit* Edit(tarvel::Field field) const;
 
     // Replaces the error display (the window keeps using it until replaced;
     // it must outlive the window or be replaced first).
     void SetErrorDisplay(tarvel::ErrorDisplay* display);
-
-    // Runs a handler; an error it raises goes to the error display.
-    template <typename Handler>
-    void Guarded(Handler&& handler);
 
 signals:
     // The window was closed: the program ends.
@@ -117,34 +106,18 @@ protected:
 
 private:
     using KeyPressHandler = void (TForm1::*)(char16_t&);
-    using ChangeHandler = void (TForm1::*)();
 
-    // The change handler of a source field of Label_D.
-    static ChangeHandler ChangeHandlerOf(tarvel::Field field);
-
-    tarvel::PriceBreakModel Model() const { return tarvel::PriceBreakModel(inputs_, separator_); }
-    void UpdateDailyConsumption(tarvel::Field changed);
-    void ReportError(const QString& message);
+    // A field's text changed: the core's change rule, and what it did.
+    void FieldChanged(tarvel::Field field, const QString& text);
+    void ShowChange(const tarvel::FieldChange& change);
+    void ReportError(const std::optional<std::string>& message);
     bool FilterKeyPress(QLineEdit* edit, QKeyEvent* event);
     KeyPressHandler KeyPressHandlerOf(const QObject* edit) const;
+    tarvel::Field FieldOf(const QObject* edit) const;
 
-    std::string separator_;
-    char16_t separatorKey_ = u',';  // the separator as a typed character
+    tarvel::WindowCore core_;
     std::array<QLineEdit*, tarvel::kAllFields.size()> edits_{};
-    tarvel::FormInputSet inputs_{edits_};
     tarvel::MessageBoxErrorDisplay messageBox_;
     tarvel::ErrorDisplay* errorDisplay_ = &messageBox_;
-    bool startingUp_ = true;
-    QString startUpError_;
+    QString startUpError_;  // shown once the window is
 };
-
-template <typename Handler>
-void TForm1::Guarded(Handler&& handler) {
-    try {
-        handler();
-    } catch (const tarvel::Error& error) {
-        ReportError(QString::fromStdString(tarvel::DisplayedMessage(error.Message())));
-    } catch (const std::exception& error) {
-        ReportError(QString::fromStdString(tarvel::DisplayedMessage(error.what())));
-    }
-}

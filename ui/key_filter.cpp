@@ -21,4 +21,14 @@ std::u16string TypedCharacters(const QKeyEvent& event) {
     return text.toStdU16String();
 }
 
+KeyPress EnterKeyPress(const QKeyEvent& event) {
+    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    KeyPress press{enter ? "Enter" : "", ""};
+    press.shift = modifiers.testFlag(Qt::ShiftModifier);
+    press.control = modifiers.testFlag(Qt::ControlModifier);
+    press.alt = modifiers.testFlag(Qt::AltModifier);
+    return press;
+}
+
 }  // namespace tarvel

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "form/key_rules.h"
+
 class QKeyEvent;
 
 namespace tarvel {
@@ -13,5 +15,11 @@ namespace tarvel {
 // Derived from the key and its modifiers first, since Ctrl+V arrives with
 // the text "\x16" from X11 but as a plain "v" from synthesized events.
 std::u16string TypedCharacters(const QKeyEvent& event);
+
+// The press of Enter (the main key or the keypad's) as the key rules
+// describe keys, with Shift, Control and Alt; any other key as one with no
+// name. Qt's Meta is not the Mac's Command key (Qt reports that as
+// Control), so it is left out.
+KeyPress EnterKeyPress(const QKeyEvent& event);
 
 }  // namespace tarvel

@@ -1,0 +1,63 @@
+#include "form/window_core.h"
+
+#include <utility>
+
+#include "model/consumption.h"
+#include "model/error.h"
+#include "model/number.h"
+#include "report/explain.h"
+#include "report/report.h"
+
+namespace tarvel {
+
+namespace {
+
+// The daily rule as the change handler of `changed` runs it.
+FieldChange RunDailyRule(TextInputSet& inputs, Field changed, const std::string& separator) {
+    FieldChange change;
+    change.error = DisplayedError([&] { change.labelD = UpdateDailyConsumption(inputs, changed, separator); });
+    return change;
+}
+
+}  // namespace
+
+WindowCore::WindowCore(std::string_view regionalSeparator)
+    : separator_(AcceptedSeparator(regionalSeparator)),
+      separatorKey_(SeparatorKey(separator_)),
+      inputs_(separator_),
+      startUp_(RunDailyRule(inputs_, kStartUpChange, separator_)) {}
+
+FieldChange WindowCore::SetText(Field field, std::string text) {
+    inputs_.SetText(field, std::move(text));
+    if (!RecomputesDailyConsumption(field)) return {};
+    return RunDailyRule(inputs_, field, separator_);
+}
+
+KeyAction WindowCore::Key(Field field, const KeyPress& press) const { return ActionOfKey(field, press, separatorKey_); }
+
+void WindowCore::FilterKey(Field field, char16_t& key) const {
+    if (!KeyPasses(field, key, separatorKey_)) key = 0;
+}
+
+std::string WindowCore::KeepTyped(Field field, std::string_view text) const {
+    return KeepTypedText(field, text, separatorKey_);
+}
+
+OkAnswer WindowCore::Ok(const OkRequest& request) const {
+    OkAnswer answer;
+    LineList report;
+    answer.error = DisplayedError([&] { WriteReport(inputs_, separator_, report); });
+    answer.lines = std::move(report.lines);
+    if (request.working) {
+        LineList working;
+        WriteExplanation(inputs_, separator_, working);
+        answer.working = std::move(working.lines);
+    }
+    if (request.chartTextWidth) {
+        answer.chartReason =
+            RaisedMessage([&] { answer.chart = CostChart(inputs_, separator_).Scene(request.chartTextWidth); });
+    }
+    return answer;
+}
+
+}  // namespace tarvel

@@ -1,0 +1,80 @@
+// The window's behaviour apart from any toolkit: the nine field texts with
+// the regional separator, and the window's actions as calls. The desktop
+// window, tarvel-report and the web page adapt it; none of them decides a
+// rule of its own.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/chart_scene.h"
+#include "form/key_rules.h"
+#include "model/input_set.h"
+#include "model/price_break.h"
+
+namespace tarvel {
+
+// What a field's change did.
+struct FieldChange {
+    std::optional<std::string> labelD;  // Label_D's new text, where the rule gave one
+    std::optional<std::string> error;   // the message to show, where the rule failed
+};
+
+// What OK asks for besides the text area.
+struct OkRequest {
+    bool working = false;  // the working behind the answer
+    TextWidth chartTextWidth;  // measures the chart's texts; empty: no chart
+};
+
+// What OK gives.
+struct OkAnswer {
+    std::vector<std::string> lines;          // the text area's new lines (those written before an error stay)
+    std::optional<std::string> error;        // the message to show, where OK failed
+    std::vector<std::string> working;        // "ХОД РЕШЕНИЯ" and a line a step, when asked for
+    std::optional<ChartScene> chart;         // the cost chart, when asked for and there is one...
+    std::optional<std::string> chartReason;  // ... or why there is none, as raised ("графика нет: ...")
+};
+
+class WindowCore {
+public:
+    // The fields' initial texts, written with the separator the program
+    // takes from `regionalSeparator` (AcceptedSeparator), and the start-up
+    // run of the daily rule, as a change of the cars field.
+    explicit WindowCore(std::string_view regionalSeparator);
+
+    const std::string& Separator() const { return separator_; }
+    // What the start-up run of the daily rule did (its error waits until
+    // the window is there to show it).
+    const FieldChange& StartUp() const { return startUp_; }
+
+    const InputSet& Inputs() const { return inputs_; }
+    std::string Text(Field field) const { return inputs_.Text(field); }
+    // The model on the current texts.
+    PriceBreakModel Model() const { return PriceBreakModel(inputs_, separator_); }
+
+    // A field's text changed (typed, pasted, set by a front end): the new
+    // text is kept and the field's change rule runs. A failed rule leaves
+    // Label_D as it was.
+    FieldChange SetText(Field field, std::string text);
+
+    // What a key press does in a field (the key rules, key_rules.h).
+    KeyAction Key(Field field, const KeyPress& press) const;
+    // The field's rule on one typed character (key_rules.h): sets it to 0
+    // where the rule rejects it.
+    void FilterKey(Field field, char16_t& key) const;
+    // Of text typed without key presses, what the field's rule keeps.
+    std::string KeepTyped(Field field, std::string_view text) const;
+
+    // The OK action on the current texts.
+    OkAnswer Ok(const OkRequest& request = {}) const;
+
+private:
+    std::string separator_;
+    char16_t separatorKey_;
+    TextInputSet inputs_;
+    FieldChange startUp_;
+};
+
+}  // namespace tarvel

@@ -1,0 +1,13 @@
+// Reading UTF-8 text one code point at a time.
+#pragma once
+
+#include <string_view>
+
+namespace tarvel {
+
+// Takes one code point from the front of UTF-8 text (which must not be
+// empty), or U+FFFD for a sequence that is not UTF-8: a bad byte, an
+// overlong form, a surrogate, a point beyond U+10FFFF.
+char32_t PopCodePoint(std::string_view& text);
+
+}  // namespace tarvel
