@@ -48,12 +48,21 @@ char16_t SeparatorKey(std::string_view separator) {
     return units.size() == 1 ? units[0] : u',';
 }
 
+FieldKind KindOf(Field field) {
+    if (field == Field::Label_D) return FieldKind::Derived;
+    return field == Field::LabeledEdit2 ? FieldKind::WholeNumber : FieldKind::Decimal;
+}
+
 bool KeyPasses(Field field, char16_t key, char16_t separatorKey) {
-    if (field == Field::Label_D) return false;
-    if (field == Field::LabeledEdit2) {
-        WholeNumberFilter(key);
-    } else {
-        DecimalFilter(key, separatorKey);
+    switch (KindOf(field)) {
+        case FieldKind::Derived:
+            return false;
+        case FieldKind::WholeNumber:
+            WholeNumberFilter(key);
+            break;
+        case FieldKind::Decimal:
+            DecimalFilter(key, separatorKey);
+            break;
     }
     return key != 0;
 }

@@ -25,8 +25,12 @@ void WholeNumberFilter(char16_t& key);
 // comma where it has none or several.
 char16_t SeparatorKey(std::string_view separator);
 
-// Whether `key` passes the rule of `field`: the cars field takes whole
-// numbers, the others decimals. Label_D is never typed in: nothing passes.
+// What a field takes: the cars field whole numbers, Label_D nothing (it is
+// derived, never typed in), the others decimals.
+enum class FieldKind { WholeNumber, Decimal, Derived };
+FieldKind KindOf(Field field);
+
+// Whether `key` passes the rule of `field`, by its kind.
 bool KeyPasses(Field field, char16_t key, char16_t separatorKey);
 
 // What a key press does in a field, for keys described by name as a browser

@@ -16,27 +16,6 @@ const core = await TarvelCore().catch((error) => {
     throw error;
 });
 
-// Calls a core function with string arguments (copied into its memory for
-// the call); `result` reads what it returns.
-function call(name, args, result = (value) => value) {
-    const pointers = [];
-    try {
-        const values = args.map((arg) => {
-            if (typeof arg !== "string") return arg;
-            const size = core.lengthBytesUTF8(arg) + 1;
-            const pointer = core._malloc(size);
-            pointers.push(pointer);
-            core.stringToUTF8(arg, pointer, size);
-            return pointer;
-        });
-        return result(core["_" + name](...values));
-    } finally {
-        pointers.forEach((pointer) => core._free(pointer));
-    }
-}
-const text = (pointer) => core.UTF8ToString(pointer);
-const json = (pointer) => JSON.parse(core.UTF8ToString(pointer));
-
 // --- The one error display: a modal box with the message as plain text -------
 
 const errorBox = $("ErrorBox");
@@ -58,11 +37,16 @@ errorBox.addEventListener("close", () => {
 
 // --- The window ---------------------------------------------------------------
 
-// The decimal separator of the browser's language.
+// The decimal separator of the browser's language; the core decides which
+// it takes. The window lives as long as the page.
 const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === "decimal");
-const page = call("tarvel_start", [decimal ? decimal.value : ","], json);
+const form = new core.Window(decimal ? decimal.value : "");
+const page = form.start();
 
 const client = $("Form1");
+const windowFrame = document.querySelector(".window");
+windowFrame.style.setProperty("--client-width", String(page.clientWidth));
+windowFrame.style.setProperty("--client-height", String(page.clientHeight));
 function place(element, box) {
     element.style.left = `calc(${box.left} * var(--u))`;
     element.style.top = `calc(${box.top} * var(--u))`;
@@ -76,6 +60,7 @@ for (const field of page.fields) {
     const label = $(field.id + "Label");
     place(input, field.box);
     input.maxLength = field.maxLength;
+    input.inputMode = field.inputMode;
     input.value = field.text;
     label.textContent = field.caption;
     label.style.left = `calc(${field.box.left} * var(--u))`;
@@ -86,19 +71,25 @@ place($("Button_OK"), page.Button_OK);
 place($("Memo1"), page.Memo1);
 $("Memo1").value = page.memo;
 
-// The window's font: Tahoma's 11 pixels, or smaller where the font at hand
-// is wider, so that each caption ends before the next control.
+// The tab order is the order in the page: the controls in the core's order
+// (a caption before its field), after those that never take the focus.
+for (const id of page.tabOrder) {
+    const label = $(id + "Label");
+    if (label) client.append(label);
+    client.append($(id));
+}
+
+// The window's font: the core's caption size for the font at hand, so that
+// each caption ends before the next control.
 async function fitFont() {
     const family = getComputedStyle(client).fontFamily;
-    await document.fonts.load(`11px ${family}`).catch(() => {});
+    await document.fonts.load(`12px ${family}`).catch(() => {});
     const context = document.createElement("canvas").getContext("2d");
     const fits = (size) => {
         context.font = `${size}px ${family}`;
         return page.fields.every((field) => context.measureText(field.caption).width <= field.captionRoom);
     };
-    let size = 11;
-    while (size > 8 && !fits(size)) size -= 1;
-    client.style.setProperty("--font-px", String(size));
+    client.style.setProperty("--font-px", String(core.Window.captionSize(fits)));
 }
 await fitFont();
 
@@ -106,12 +97,10 @@ const labelD = $("Label_D");
 
 // A field's text changed: the core gets it, and runs the field's change rule.
 function changed(input) {
-    const field = fields.get(input);
-    call("tarvel_set_text", [field.index, input.value]);
-    showChange(call("tarvel_change", [field.index], json));
+    showChange(form.setText(input.id, input.value));
 }
 function showChange(result) {
-    if (result.Label_D !== null) labelD.value = result.Label_D;
+    if (result.labelD !== null) labelD.value = result.labelD;
     if (result.error !== null) showError(result.error);
 }
 
@@ -137,8 +126,7 @@ let okCount = 0;
 function runOk() {
     if (++okCount % 1000 === 0) performance.clearMeasures();
     performance.mark("tarvel-ok-start");
-    for (const [input, field] of fields) call("tarvel_set_text", [field.index, input.value]);
-    const result = call("tarvel_ok", [], json);
+    const result = form.ok();
     performance.measure("tarvel-ok-core", "tarvel-ok-start");
     $("Memo1").value = result.memo;
     explain.classList.remove("empty");
@@ -153,10 +141,6 @@ $("Button_OK").addEventListener("click", runOk);
 
 // --- The fields' key rules --------------------------------------------------------
 
-const modifiers = (event) =>
-    (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) | (event.metaKey ? 8 : 0);
-const KEY_DROP = 1;
-const KEY_RUN_OK = 2;
 
 // Puts typed text in place of the selection, as typing it would.
 function insertTyped(input, typed) {
@@ -165,20 +149,21 @@ function insertTyped(input, typed) {
     input.dispatchEvent(new InputEvent("input", { inputType: "insertText", data: typed, bubbles: true }));
 }
 
-for (const [input, field] of fields) {
+for (const input of fields.keys()) {
     if (input === labelD) continue;
     input.addEventListener("keydown", (event) => {
         if (event.isComposing) return;
-        const action = call("tarvel_key", [field.index, event.key || "", event.code || "", modifiers(event)]);
-        if (action === KEY_DROP || action === KEY_RUN_OK) event.preventDefault();
-        if (action === KEY_RUN_OK) runOk();
+        const action = form.key(input.id, event.key || "", event.code || "",
+            event.shiftKey, event.ctrlKey, event.altKey, event.metaKey);
+        if (action !== core.KeyAction.Pass) event.preventDefault();
+        if (action === core.KeyAction.RunOk) runOk();
     });
     // Typing without key codes (phone keyboards, input methods): what the
     // rule rejects is left out. Pasting and dropping arrive unfiltered.
     input.addEventListener("beforeinput", (event) => {
         if (event.inputType !== "insertText" && event.inputType !== "insertReplacementText") return;
         const typed = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
-        const kept = call("tarvel_keep_typed", [field.index, typed], text);
+        const kept = form.keepTyped(input.id, typed);
         if (kept === typed) return;
         event.preventDefault();
         insertTyped(input, kept);
@@ -192,15 +177,17 @@ for (const [input, field] of fields) {
         beforeComposition = null;
         if (!before) return;
         const typed = event.data || "";
-        const kept = call("tarvel_keep_typed", [field.index, typed], text);
+        const kept = form.keepTyped(input.id, typed);
         if (kept === typed) return;
         input.value = before.value.slice(0, before.start) + kept + before.value.slice(before.end);
         const caret = before.start + kept.length;
         input.setSelectionRange(caret, caret);
         changed(input);
     });
-    input.addEventListener("input", () => changed(input));
 }
+// Every change of a field's text reaches the core (Label_D's too, where a
+// script sets it), which runs the field's change rule.
+for (const input of fields.keys()) input.addEventListener("input", () => changed(input));
 
 // --- Start-up -----------------------------------------------------------------------
 

@@ -1,48 +1,35 @@
-// The page's calls into the program: the window's state and every rule it
-// runs, behind a few C functions that take and give UTF-8 (JSON where a
-// call gives several things). No exception leaves a call: the page gets
-// errors as messages, to show in its one error box.
-#include <emscripten/emscripten.h>
+// The page's calls into the program, through Emscripten's bindings: the
+// window's core (form/window_core.h) behind one class, `Window`, with value
+// objects and arrays for what a call gives. No exception leaves a call: the
+// core gives errors as messages, for the page's one error box.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
 
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "chart/chart_scene.h"
+#include "chart/chart_svg.h"
 #include "form/key_rules.h"
 #include "form/layout.h"
-#include "model/consumption.h"
+#include "form/window_core.h"
 #include "model/error.h"
 #include "model/input_set.h"
-#include "report/explain.h"
-#include "report/report.h"
 
 namespace tarvel {
 namespace {
 
-// --- JSON ---------------------------------------------------------------------
+using emscripten::val;
 
-std::string Quoted(std::string_view text) {
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+val Nullable(const std::optional<std::string>& text) { return text ? val(*text) : val::null(); }
+
+template <typename Item>
+val Array(const std::vector<Item>& items) {
+    val array = val::array();
+    for (const Item& item : items) array.call<void>("push", val(item));
+    return array;
 }
-
-std::string QuotedOrNull(const std::optional<std::string>& text) { return text ? Quoted(*text) : "null"; }
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
@@ -53,138 +40,182 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::string BoxJson(const Box& box) {
-    return "{\"left\":" + std::to_string(box.left) + ",\"top\":" + std::to_string(box.top) +
-           ",\"width\":" + std::to_string(box.width) + ",\"height\":" + std::to_string(box.height) + "}";
+// The HTML input mode of a field's kind: the keyboard a phone shows.
+std::string InputMode(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::WholeNumber:
+            return "numeric";
+        case FieldKind::Decimal:
+            return "decimal";
+        case FieldKind::Derived:
+            break;
+    }
+    return "none";
 }
 
-// --- The page's state -----------------------------------------------------------
-
-struct Page {
-    std::string separator = ",";
-    TextInputSet inputs{","};
-    std::string reply;  // the last call's answer, valid until the next call
+struct FieldView {
+    std::string id;
+    std::string inputMode;
+    Box box{};
+    std::string caption;
+    int captionRoom = 0;
+    std::string text;
+    int maxLength = kMaxFieldLength;
 };
 
-Page& ThePage() {
-    static Page page;
-    return page;
-}
+struct ChangeView {
+    val labelD = val::null();  // Label_D's new text, or null
+    val error = val::null();   // the message to show, or null
+};
 
-const char* Reply(std::string text) {
-    ThePage().reply = std::move(text);
-    return ThePage().reply.c_str();
-}
+struct StartView {
+    std::string separator;
+    ChangeView startUp;
+    int clientWidth = kClientWidth;
+    int clientHeight = kClientHeight;
+    int labelSpacing = kLabelSpacing;
+    val fields = val::array();    // FieldView, in the window's order
+    val tabOrder = val::array();  // the controls' ids
+    Box buttonOk = kButtonOkBox;
+    Box memo = kMemoBox;
+    std::string memoText;
+};
 
-std::optional<Field> FieldOf(int index) {
-    if (index < 0 || index >= static_cast<int>(kAllFields.size())) return std::nullopt;
-    return kAllFields[static_cast<std::size_t>(index)];
-}
+struct OkView {
+    std::string memo;                // the text area's new text
+    val error = val::null();         // the message to show, or null
+    std::string explain;             // the working
+    val chart = val::null();         // the chart as SVG, or null...
+    val chartReason = val::null();   // ... and why there is none
+};
 
-// Runs one of the window's actions; its error becomes the message shown.
-template <typename Action>
-std::optional<std::string> Guarded(Action action) {
-    try {
-        action();
-    } catch (const Error& error) {
-        return DisplayedMessage(error.Message());
-    } catch (const std::exception& error) {
-        return DisplayedMessage(error.what());
+ChangeView ViewOf(const FieldChange& change) { return {Nullable(change.labelD), Nullable(change.error)}; }
+
+std::string IdOf(const TabStop& stop) {
+    switch (stop.control) {
+        case Control::ButtonOk:
+            return "Button_OK";
+        case Control::Memo:
+            return "Memo1";
+        case Control::Field:
+            break;
     }
-    return std::nullopt;
+    return std::string(FieldName(stop.field));
 }
 
-// The daily consumption rule as the change handler of `changed` runs it.
-std::string RunChange(Field changed) {
-    Page& page = ThePage();
-    std::optional<std::string> labelD;
-    const std::optional<std::string> error =
-        Guarded([&] { labelD = UpdateDailyConsumption(page.inputs, changed, page.separator); });
-    return "{\"Label_D\":" + QuotedOrNull(labelD) + ",\"error\":" + QuotedOrNull(error) + "}";
-}
+class Window {
+public:
+    // `separator`: the decimal separator of the browser's language.
+    explicit Window(const std::string& separator) : core_(separator) {}
+
+    StartView Start() const {
+        StartView start;
+        start.separator = core_.Separator();
+        start.startUp = ViewOf(core_.StartUp());
+        for (const EditLayout& layout : kEditLayout) {
+            start.fields.call<void>("push", val(FieldView{std::string(FieldName(layout.field)),
+                                                          InputMode(KindOf(layout.field)), layout.box,
+                                                          std::string(layout.caption), CaptionRoom(layout),
+                                                          core_.Text(layout.field), kMaxFieldLength}));
+        }
+        for (const TabStop& stop : kTabOrder) start.tabOrder.call<void>("push", val(IdOf(stop)));
+        std::vector<std::string> memo(InitialMemoLines().begin(), InitialMemoLines().end());
+        start.memoText = Joined(memo);
+        return start;
+    }
+
+    // The caption font's pixel size (form/layout.h); `fits(size)` tells
+    // whether every caption fits its room at that size.
+    static int CaptionSize(val fits) {
+        return CaptionPixelSize([&](int size) { return fits(size).as<bool>(); });
+    }
+
+    // A field's text changed: the field's change rule.
+    ChangeView SetText(const std::string& id, const std::string& text) {
+        const std::optional<Field> field = FieldByName(id);
+        if (!field) return {};
+        return ViewOf(core_.SetText(*field, text));
+    }
+
+    // What a key press does in a field, as KeyboardEvent describes it.
+    KeyAction Key(const std::string& id, const std::string& key, const std::string& code, bool shift, bool control,
+                  bool alt, bool meta) const {
+        const std::optional<Field> field = FieldByName(id);
+        if (!field) return KeyAction::Pass;
+        return core_.Key(*field, KeyPress{key, code, shift, control, alt, meta});
+    }
+
+    // Of text typed without key presses, what passes the field's rule.
+    std::string KeepTyped(const std::string& id, const std::string& text) const {
+        const std::optional<Field> field = FieldByName(id);
+        return field ? core_.KeepTyped(*field, text) : std::string();
+    }
+
+    OkView Ok() const {
+        OkRequest request;
+        request.working = true;
+        request.chartTextWidth = EstimatedTextWidth;
+        const OkAnswer answer = core_.Ok(request);
+        OkView view;
+        view.memo = Joined(answer.lines);
+        view.error = Nullable(answer.error);
+        view.explain = Joined(answer.working);
+        if (answer.chart) view.chart = val(ChartSvg(*answer.chart));
+        if (answer.chartReason) view.chartReason = val(DisplayedMessage(*answer.chartReason));
+        return view;
+    }
+
+private:
+    WindowCore core_;
+};
 
 }  // namespace
 }  // namespace tarvel
 
-using namespace tarvel;
-
-extern "C" {
-
-// Starts the page: the regional separator (the browser language's, one
-// character, else the comma), the fields' initial texts with the start-up
-// run of the daily rule, and the controls' places and captions.
-EMSCRIPTEN_KEEPALIVE const char* tarvel_start(const char* decimalSeparator) {
-    Page& page = ThePage();
-    // One character, as the desktop's regional settings give it; else the comma.
-    const std::string separator = decimalSeparator ? decimalSeparator : "";
-    const bool oneCharacter = separator == "," || SeparatorKey(separator) != u',';
-    page.separator = oneCharacter ? separator : ",";
-    page.inputs = TextInputSet(page.separator);
-    const std::string startUp = RunChange(kStartUpChange);
-
-    std::string json = "{\"separator\":" + Quoted(page.separator) + ",\"startUp\":" + startUp +
-                       ",\"width\":" + std::to_string(kClientWidth) + ",\"height\":" + std::to_string(kClientHeight) +
-                       ",\"labelSpacing\":" + std::to_string(kLabelSpacing) + ",\"fields\":[";
-    for (std::size_t i = 0; i < kEditLayout.size(); ++i) {
-        const EditLayout& layout = kEditLayout[i];
-        if (i != 0) json += ',';
-        json += "{\"id\":" + Quoted(FieldName(layout.field)) +
-                ",\"index\":" + std::to_string(static_cast<int>(layout.field)) + ",\"box\":" + BoxJson(layout.box) +
-                ",\"caption\":" + Quoted(layout.caption) + ",\"captionRoom\":" + std::to_string(CaptionRoom(layout)) +
-                ",\"text\":" + Quoted(page.inputs.Text(layout.field)) +
-                ",\"maxLength\":" + std::to_string(kMaxFieldLength) + "}";
-    }
-    std::vector<std::string> memo;
-    for (std::string_view line : InitialMemoLines()) memo.emplace_back(line);
-    json += "],\"Button_OK\":" + BoxJson(kButtonOkBox) + ",\"Memo1\":" + BoxJson(kMemoBox) +
-            ",\"memo\":" + Quoted(Joined(memo)) + "}";
-    return Reply(std::move(json));
+EMSCRIPTEN_BINDINGS(tarvel) {
+    using namespace emscripten;
+    using namespace tarvel;
+    value_object<Box>("Box")
+        .field("left", &Box::left)
+        .field("top", &Box::top)
+        .field("width", &Box::width)
+        .field("height", &Box::height);
+    value_object<FieldView>("FieldView")
+        .field("id", &FieldView::id)
+        .field("inputMode", &FieldView::inputMode)
+        .field("box", &FieldView::box)
+        .field("caption", &FieldView::caption)
+        .field("captionRoom", &FieldView::captionRoom)
+        .field("text", &FieldView::text)
+        .field("maxLength", &FieldView::maxLength);
+    value_object<ChangeView>("ChangeView").field("labelD", &ChangeView::labelD).field("error", &ChangeView::error);
+    value_object<StartView>("StartView")
+        .field("separator", &StartView::separator)
+        .field("startUp", &StartView::startUp)
+        .field("clientWidth", &StartView::clientWidth)
+        .field("clientHeight", &StartView::clientHeight)
+        .field("labelSpacing", &StartView::labelSpacing)
+        .field("fields", &StartView::fields)
+        .field("tabOrder", &StartView::tabOrder)
+        .field("Button_OK", &StartView::buttonOk)
+        .field("Memo1", &StartView::memo)
+        .field("memo", &StartView::memoText);
+    value_object<OkView>("OkView")
+        .field("memo", &OkView::memo)
+        .field("error", &OkView::error)
+        .field("explain", &OkView::explain)
+        .field("chart", &OkView::chart)
+        .field("chartReason", &OkView::chartReason);
+    enum_<KeyAction>("KeyAction")
+        .value("Pass", KeyAction::Pass)
+        .value("Drop", KeyAction::Drop)
+        .value("RunOk", KeyAction::RunOk);
+    class_<Window>("Window")
+        .constructor<const std::string&>()
+        .function("start", &Window::Start)
+        .class_function("captionSize", &Window::CaptionSize)
+        .function("setText", &Window::SetText)
+        .function("key", &Window::Key)
+        .function("keepTyped", &Window::KeepTyped)
+        .function("ok", &Window::Ok);
 }
-
-// A field's text changed (typed, pasted, set by the page).
-EMSCRIPTEN_KEEPALIVE void tarvel_set_text(int field, const char* text) {
-    if (const auto which = FieldOf(field); which && text) ThePage().inputs.SetText(*which, text);
-}
-
-// The change handler of a field: the daily rule for the oil and cars fields.
-EMSCRIPTEN_KEEPALIVE const char* tarvel_change(int field) {
-    const auto which = FieldOf(field);
-    if (!which || !RecomputesDailyConsumption(*which)) return Reply("{\"Label_D\":null,\"error\":null}");
-    return Reply(RunChange(*which));
-}
-
-// What a key press does in a field: 0 it passes, 1 the field's rule drops
-// it, 2 it runs OK. Modifiers: 1 Shift, 2 Control, 4 Alt, 8 Meta.
-EMSCRIPTEN_KEEPALIVE int tarvel_key(int field, const char* key, const char* code, int modifiers) {
-    const auto which = FieldOf(field);
-    if (!which || !key || !code) return 0;
-    const KeyPress press{
-        key, code, (modifiers & 1) != 0, (modifiers & 2) != 0, (modifiers & 4) != 0, (modifiers & 8) != 0};
-    return static_cast<int>(ActionOfKey(*which, press, SeparatorKey(ThePage().separator)));
-}
-
-// Of text typed without key presses, what passes the field's rule.
-EMSCRIPTEN_KEEPALIVE const char* tarvel_keep_typed(int field, const char* text) {
-    const auto which = FieldOf(field);
-    if (!which || !text) return Reply("");
-    return Reply(KeepTypedText(*which, text, SeparatorKey(ThePage().separator)));
-}
-
-// The OK action on the fields' texts: the text area's new text (the lines
-// written before an error stay), the error's message, the working, and the
-// chart as SVG or the reason there is none.
-EMSCRIPTEN_KEEPALIVE const char* tarvel_ok() {
-    Page& page = ThePage();
-    LineList report;
-    const std::optional<std::string> error = Guarded([&] { WriteReport(page.inputs, page.separator, report); });
-    LineList working;
-    Guarded([&] { WriteExplanation(page.inputs, page.separator, working); });
-    if (!working.lines.empty() && working.lines.front().empty()) working.lines.erase(working.lines.begin());
-    std::optional<std::string> chart, chartReason;
-    chartReason = Guarded([&] { chart = ChartSvg(CostChart(page.inputs, page.separator).Scene(EstimatedTextWidth)); });
-    return Reply("{\"memo\":" + Quoted(Joined(report.lines)) + ",\"error\":" + QuotedOrNull(error) +
-                 ",\"explain\":" + Quoted(Joined(working.lines)) + ",\"chart\":" + QuotedOrNull(chart) +
-                 ",\"chartReason\":" + QuotedOrNull(chartReason) + "}");
-}
-
-}  // extern "C"
