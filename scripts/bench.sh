@@ -9,12 +9,10 @@ scripts/setup.sh
 PRESET=release scripts/build.sh >/dev/null
 build=build-release
 
-display=:$((150 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xwininfo -display "$display" -root >/dev/null 2>&1 && break; sleep 0.1; done
-run() { env DISPLAY="$display" QT_QPA_PLATFORM=xcb LC_ALL=ru_RU.UTF-8 "$@"; }
+. scripts/lib.sh
+start_display
+trap 'kill $XVFB_PID 2>/dev/null || true' EXIT
+run() { env QT_QPA_PLATFORM=xcb LC_ALL=ru_RU.UTF-8 "$@"; }
 repeat=(--benchmark_repetitions=7 --benchmark_report_aggregates_only=true --benchmark_color=false)
 
 echo "== The calculation (no window): medians of 7 repetitions"

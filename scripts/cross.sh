@@ -10,28 +10,15 @@
 # Installs what is missing with apt-get first (through sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 target=${1:-}
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-
-install() {
-    local missing=()
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
-
 [ "$target" = arm64 ] || [ "$target" = wasm ] || { echo "usage: $0 arm64|wasm" >&2; exit 2; }
 scripts/setup.sh  # the host's tools (and, for arm64, the host build to compare with)
 jobs=$(nproc)
 case "$target" in
 arm64)
-    dpkg --print-foreign-architectures | grep -qx arm64 || $sudo dpkg --add-architecture arm64
-    install g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 qt6-svg-dev:arm64 libgtest-dev:arm64
+    dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64
+    install_missing g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64 >/dev/null
     build=build-arm64
     PRESET=arm64 scripts/build.sh
     # Every suite, the window's offscreen too, under qemu-aarch64.
@@ -52,15 +39,11 @@ arm64)
     (cd "$build" && rm -f tarvel_*.deb && cpack -G DEB >/dev/null && ls "$PWD"/tarvel_*_arm64.deb)
     ;;
 wasm)
-    install emscripten googletest nodejs
+    install_missing emscripten googletest nodejs >/dev/null
     # The preset gives node the path of Debian's node modules (acorn, for
     # emscripten's optimizer) and runs the tests with node's fetch off, which
     # cannot load the module by its file path.
     PRESET=wasm scripts/build.sh
     ctest --preset wasm -j"$jobs"
-    ;;
-*)
-    echo "usage: $0 arm64|wasm" >&2
-    exit 2
     ;;
 esac

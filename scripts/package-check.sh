@@ -5,8 +5,7 @@
 # Installs and removes the package: run as root, or with sudo at hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
+. scripts/lib.sh
 deb=$(scripts/package.sh)
 built=build-release/packaging
 
@@ -24,7 +23,7 @@ for page in "$built"/man/*.1 "$built"/man/ru/*.1; do
 done
 
 echo "== install $deb"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
 dpkg -s tarvel | grep -E '^(Version|Depends):'
 answer=$(env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 /usr/bin/tarvel-report Label_D=187,5 | tail -n 1)
 [ "$answer" = "Таким образом, необходимо заказывать масло, через 3 суток" ] ||
@@ -36,7 +35,7 @@ QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/tarvel >/dev/null 2>&1 || status=$?
 echo "/usr/bin/tarvel: running after 3 s"
 
 echo "== remove"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tarvel >/dev/null
+as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tarvel >/dev/null
 for file in /usr/bin/tarvel /usr/bin/tarvel-report /usr/share/applications/ru.tarvel.Tarvel.desktop; do
     [ ! -e "$file" ] || { echo "$file is still there after removal" >&2; exit 1; }
 done

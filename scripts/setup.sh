@@ -5,12 +5,12 @@
 #   scripts/setup.sh web    also the web page's: emscripten, node and npm,
 #                           and Chromium for the browser tests
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 
 packages=(
     g++ cmake make pkg-config
     clang-format clang-tidy  # the house style, checked by scripts/style.sh
     qt6-base-dev            # Qt 6 Widgets, Test, and the tools CMake needs
-    qt6-svg-dev             # the SVG chart of tarvel-report
     libgtest-dev            # GoogleTest for the library tests
     clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for the fuzz targets
     libbenchmark-dev libx11-dev libxdamage-dev  # bench/: Google Benchmark, the start-up timer
@@ -28,15 +28,4 @@ if [ "${1:-}" = web ]; then
     command -v npm >/dev/null || packages+=(npm)
 fi
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing+=("$package")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_missing "${packages[@]}"

@@ -17,12 +17,10 @@ out=${1:-desktop-look}
 mkdir -p "$out"
 [ -x /usr/bin/tarvel ] || { echo "install the package first" >&2; exit 1; }
 
-display=:$((150 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids=($!)
+. "$(dirname "$0")/../scripts/lib.sh"
+start_display
+pids=("$XVFB_PID")
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
-export DISPLAY=$display
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
 eval "$(dbus-launch --sh-syntax)"
 pids+=("$DBUS_SESSION_BUS_PID")
 

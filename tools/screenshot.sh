@@ -9,22 +9,21 @@ out=${2:-tarvel-window.png}
 program="$build/app/tarvel"
 [ -x "$program" ] || { echo "no $program: build first" >&2; exit 1; }
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $app $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xwininfo -display "$display" -root >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/../scripts/lib.sh"
+app=""
+start_display
+trap 'kill $app $XVFB_PID 2>/dev/null || true' EXIT
 
-LC_ALL=${LC_ALL:-ru_RU.UTF-8} DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" &
+LC_ALL=${LC_ALL:-ru_RU.UTF-8} QT_QPA_PLATFORM=xcb "$program" &
 app=$!
 id=""
 for _ in $(seq 100); do
-    id=$(xwininfo -display "$display" -root -tree 2>/dev/null |
+    id=$(xwininfo -root -tree 2>/dev/null |
          awk '/"Управление запасами"/ && /677x410/ {print $1; exit}')
     [ -n "$id" ] && break
     sleep 0.1
 done
 [ -n "$id" ] || { echo "the window did not appear" >&2; exit 1; }
 sleep 1  # let it paint
-import -display "$display" -window "$id" "$out"
+import -window "$id" "$out"
 echo "$out"

@@ -253,12 +253,13 @@ describe("the window", () => {
     });
 });
 
-// The cases of tools/report-cases.sh: answers in every zone, partial reports
-// after errors, extreme numbers.
+// The report cases that tools/report-cases.sh runs: answers in every zone,
+// partial reports after errors, extreme numbers.
 function reportCases() {
-    const script = readFileSync(path.join(root, "tools/report-cases.sh"), "utf8");
-    const table = script.slice(script.indexOf("cases=(") + 7, script.indexOf("\n)", script.indexOf("cases=(")));
-    return [...table.matchAll(/^\s*"([^"]*)"$/gm)].map((match) => match[1].split(" ").filter(Boolean));
+    return readFileSync(path.join(root, "tests/report_cases.txt"), "utf8")
+        .split("\n")
+        .filter((line) => line.startsWith("tarvel-report"))
+        .map((line) => line.split(" ").slice(1).filter(Boolean));
 }
 
 describe("the same answers as tarvel-report", () => {

@@ -1,0 +1,35 @@
+# What the scripts share; sourced, not run.
+
+# Root runs apt-get and dpkg itself; anyone else through sudo.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages of those named that are missing (NAME or
+# NAME:ARCH), with apt-get, without recommended packages.
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    as_root apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Starts a virtual X server on a free-looking display, exports DISPLAY and
+# XVFB_PID, and waits until it answers. The caller stops it (kill).
+start_display() {
+    local display=:$((100 + RANDOM % 150))
+    Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    export DISPLAY=$display XVFB_PID
+    for _ in $(seq 50); do
+        xwininfo -root >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    echo "Xvfb did not start on $display" >&2
+    return 1
+}
