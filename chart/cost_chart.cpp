@@ -106,9 +106,8 @@ bool ChartWriter::Paints(const std::string& path) { return Suffix(path) == QLati
 
 TextWidth ChartWriter::TextWidthFor(const std::string& path) {
     if (!Paints(path)) return EstimatedTextWidth;
-    return [metrics = QFontMetricsF(ChartFont())](std::string_view text) {
-        return metrics.horizontalAdvance(Utf8(text));
-    };
+    return
+        [metrics = QFontMetricsF(ChartFont())](std::string_view text) { return metrics.horizontalAdvance(Utf8(text)); };
 }
 
 void ChartWriter::Write(const ChartScene& scene, const std::string& path) const {

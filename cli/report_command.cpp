@@ -52,7 +52,9 @@ void PrintLines(const std::vector<std::string>& lines, std::ostream& out) {
 
 }  // namespace
 
-bool ReportOptions::PaintsChart() const { return chartPath && ChartWriter::Paints(*chartPath) && !help && problem.empty(); }
+bool ReportOptions::PaintsChart() const {
+    return chartPath && ChartWriter::Paints(*chartPath) && !help && problem.empty();
+}
 
 ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
     ReportOptions options;
@@ -128,9 +130,9 @@ int RunReport(const ReportOptions& options, const std::string& separator, std::o
         PrintLines(answer.working, out);
     }
     if (options.chartPath) {
-        const std::optional<std::string> problem = answer.chart ? RaisedMessage([&] {
-            ChartWriter().Write(*answer.chart, *options.chartPath);
-        }) : answer.chartReason;
+        const std::optional<std::string> problem =
+            answer.chart ? RaisedMessage([&] { ChartWriter().Write(*answer.chart, *options.chartPath); })
+                         : answer.chartReason;
         if (problem) report("tarvel-report: " + *problem);
     }
     return failed ? kExitError : kExitOk;

@@ -24,7 +24,7 @@ struct FieldChange {
 
 // What OK asks for besides the text area.
 struct OkRequest {
-    bool working = false;  // the working behind the answer
+    bool working = false;      // the working behind the answer
     TextWidth chartTextWidth;  // measures the chart's texts; empty: no chart
 };
 

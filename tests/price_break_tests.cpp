@@ -110,15 +110,15 @@ TEST(PriceBreakModel, OneRulePlacesTheThreshold) {
         std::optional<double> limit;
         std::optional<Zone> zone;
     } cases[] = {
-        {0, 600, noLimit, Zone::One},            // 0 <= q < ym, without Q
-        {599, 600, 1000, Zone::One},             // Q is not looked at
-        {-5, 600, noLimit, Zone::Three},         // a negative q
-        {600, 600, noLimit, std::nullopt},       // q = ym needs Q
-        {600, 600, 1000, Zone::Two},             // ym <= q < Q
-        {999, 600, 1000, Zone::Two},             //
-        {1000, 600, 1000, Zone::Three},          // q = Q
-        {700, 600, 500, Zone::Three},            // Q below ym: no zone 2
-        {-0.0, 0, noLimit, std::nullopt},        // -0 is not below ym = 0
+        {0, 600, noLimit, Zone::One},       // 0 <= q < ym, without Q
+        {599, 600, 1000, Zone::One},        // Q is not looked at
+        {-5, 600, noLimit, Zone::Three},    // a negative q
+        {600, 600, noLimit, std::nullopt},  // q = ym needs Q
+        {600, 600, 1000, Zone::Two},        // ym <= q < Q
+        {999, 600, 1000, Zone::Two},        //
+        {1000, 600, 1000, Zone::Three},     // q = Q
+        {700, 600, 500, Zone::Three},       // Q below ym: no zone 2
+        {-0.0, 0, noLimit, std::nullopt},   // -0 is not below ym = 0
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "q " << c.q << ", ym " << c.ym);
@@ -210,7 +210,10 @@ TEST(PriceBreakModel, Failures) {
         {"negative discriminant", {{F::Label_c2, "3,1"}}, ZoneOf, "Invalid floating point operation"},
         {"q too large for a double", {{F::Label_q, "1E400"}}, ZoneOf, "Floating point overflow"},
         {"2K overflows", {{F::Label_K, "1E4932"}}, ZoneOf, "Floating point overflow"},
-        {"ym too large for a double", {{F::Label_K, "1E400"}, {F::Label_D, "1E300"}}, ZoneOf, "Floating point overflow"},
+        {"ym too large for a double",
+         {{F::Label_K, "1E400"}, {F::Label_D, "1E300"}},
+         ZoneOf,
+         "Floating point overflow"},
         {"interval beyond 64 bits", {{F::Label_L, "-1E30"}}, Interval, "Invalid floating point operation"},
         {"unreadable q", {{F::Label_q, "1,2,3"}}, Quantity, "'1,2,3' is not a valid floating point value"},
         {"empty D", {{F::Label_D, ""}}, Quantity, "'' is not a valid floating point value"},

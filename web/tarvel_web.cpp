@@ -82,11 +82,11 @@ struct StartView {
 };
 
 struct OkView {
-    std::string memo;                // the text area's new text
-    val error = val::null();         // the message to show, or null
-    std::string explain;             // the working
-    val chart = val::null();         // the chart as SVG, or null...
-    val chartReason = val::null();   // ... and why there is none
+    std::string memo;               // the text area's new text
+    val error = val::null();        // the message to show, or null
+    std::string explain;            // the working
+    val chart = val::null();        // the chart as SVG, or null...
+    val chartReason = val::null();  // ... and why there is none
 };
 
 ChangeView ViewOf(const FieldChange& change) { return {Nullable(change.labelD), Nullable(change.error)}; }
@@ -113,10 +113,10 @@ public:
         start.separator = core_.Separator();
         start.startUp = ViewOf(core_.StartUp());
         for (const EditLayout& layout : kEditLayout) {
-            start.fields.call<void>("push", val(FieldView{std::string(FieldName(layout.field)),
-                                                          InputMode(KindOf(layout.field)), layout.box,
-                                                          std::string(layout.caption), CaptionRoom(layout),
-                                                          core_.Text(layout.field), kMaxFieldLength}));
+            start.fields.call<void>(
+                "push", val(FieldView{std::string(FieldName(layout.field)), InputMode(KindOf(layout.field)), layout.box,
+                                      std::string(layout.caption), CaptionRoom(layout), core_.Text(layout.field),
+                                      kMaxFieldLength}));
         }
         for (const TabStop& stop : kTabOrder) start.tabOrder.call<void>("push", val(IdOf(stop)));
         std::vector<std::string> memo(InitialMemoLines().begin(), InitialMemoLines().end());
