@@ -56,29 +56,6 @@ TEST(ReportCommand, StartsFromTheWindowsStartUpState) {
     EXPECT_EQ(run.out.rfind("Автомобильная мастерская", 0), 0u);
 }
 
-TEST(ReportCommand, Assignments) {
-    const struct {
-        std::vector<std::string> arguments;
-        const char *zone, *y, *r, *t;
-    } cases[] = {
-        {{"Label_D=187,5"}, "2 зона", "1000", "375", "3"},
-        {{"Label_q=500"}, "1 зона", "559,016994374947", "312,5", "2"},
-        // The rule runs on each change of its fields: 2,5 x 125 = 312,5.
-        {{"LabeledEdit1=2,50"}, "2 зона", "1000", "625", "1"},
-        // ... and after a direct Label_D, a later change derives it again.
-        {{"Label_D=187,5", "LabeledEdit2=150"}, "2 зона", "1000", "375", "3"},
-        // An emptied source field leaves Label_D as it was.
-        {{"LabeledEdit1=", "Label_q=1000"}, "2 зона", "1000", "312,5", "4"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.front());
-        const Outcome run = RunInProcess(c.arguments);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, "");
-        ExpectAnswer(run.out, testing::AnswerLines(c.zone, c.y, c.r, c.t));
-    }
-}
-
 TEST(ReportCommand, FailureKeepsTheLinesBeforeIt) {
     const Outcome run = RunInProcess({"Label_L=2,,"});
     EXPECT_EQ(run.status, 1);

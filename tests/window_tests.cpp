@@ -10,10 +10,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "form/layout.h"
 #include "report/report.h"
 #include "ui/UnitTarvel.h"
 #include "ui/error_display.h"
@@ -60,40 +62,27 @@ private slots:
     // --- Start-up and layout -----------------------------------------------
 
     void startsWithTheExercise() {
-        const struct {
-            QLineEdit* edit;
-            const char* name;
-            const char* text;
-            QRect geometry;
-            const char* caption;
-        } fields[] = {
-            {form->LabeledEdit2, "LabeledEdit2", "125", {16, 19, 177, 21}, "Количество обслуживаемых машин, штук"},
-            {form->LabeledEdit1,
-             "LabeledEdit1",
-             "1,25",
-             {240, 19, 177, 21},
-             "Количество масла для обслуживания 1 машины, л."},
-            {form->Label_D, "Label_D", "156,25", {16, 59, 177, 21}, "Дневное потребление масла, л."},
-            {form->Label_h, "Label_h", "0,02", {16, 99, 177, 21}, "Стоимость хранения 1 л., $/день"},
-            {form->Label_K, "Label_K", "20", {16, 139, 177, 21}, "Стоимость размещения заказа, $"},
-            {form->Label_L, "Label_L", "2", {16, 179, 177, 21}, "Срок выполнения заказа в сутках"},
-            {form->Label_c1, "Label_c1", "3", {16, 219, 177, 21}, "Стоимость 1 л. без скидки, $"},
-            {form->Label_c2, "Label_c2", "2,5", {16, 259, 177, 21}, "Стоимость 1 л. со скидкой, $"},
-            {form->Label_q, "Label_q", "1000", {16, 299, 177, 21}, "Порог получения скидки, л."},
+        // The core's table of the controls (form/layout.h), applied.
+        const std::map<Field, const char*> texts = {
+            {Field::LabeledEdit2, "125"}, {Field::LabeledEdit1, "1,25"}, {Field::Label_D, "156,25"},
+            {Field::Label_h, "0,02"},     {Field::Label_K, "20"},        {Field::Label_L, "2"},
+            {Field::Label_c1, "3"},       {Field::Label_c2, "2,5"},      {Field::Label_q, "1000"},
         };
-        for (const auto& f : fields) {
-            QCOMPARE(f.edit->objectName(), QString::fromLatin1(f.name));
-            QCOMPARE(f.edit->text(), QString::fromUtf8(f.text));
-            QCOMPARE(f.edit->geometry(), f.geometry);
+        const auto rect = [](const tarvel::Box& box) { return QRect(box.left, box.top, box.width, box.height); };
+        for (const tarvel::EditLayout& layout : tarvel::kEditLayout) {
+            QLineEdit* edit = form->Edit(layout.field);
+            QCOMPARE(edit->objectName(), QString::fromUtf8(tarvel::FieldName(layout.field)));
+            QCOMPARE(edit->text(), QString::fromUtf8(texts.at(layout.field)));
+            QCOMPARE(edit->geometry(), rect(layout.box));
             QLabel* caption = nullptr;
             for (QLabel* label : form->findChildren<QLabel*>()) {
-                if (label->buddy() == f.edit) caption = label;
+                if (label->buddy() == edit) caption = label;
             }
             QVERIFY(caption);
-            QCOMPARE(caption->text(), QString::fromUtf8(f.caption));
+            QCOMPARE(caption->text(), QString::fromUtf8(layout.caption.data(), qsizetype(layout.caption.size())));
             // Directly above the field's left edge, and wide enough for its text.
-            QCOMPARE(caption->x(), f.edit->x());
-            QVERIFY(caption->geometry().bottom() < f.edit->y());
+            QCOMPARE(caption->x(), edit->x());
+            QVERIFY(caption->geometry().bottom() < edit->y());
             QVERIFY(caption->y() >= 0);
             QVERIFY(caption->width() >= caption->fontMetrics().horizontalAdvance(caption->text()));
         }
@@ -101,9 +90,9 @@ private slots:
         QVERIFY(form->Label_D->isReadOnly());
 
         QCOMPARE(form->Button_OK->text(), QStringLiteral("OK"));
-        QCOMPARE(form->Button_OK->geometry(), QRect(16, 339, 177, 25));
+        QCOMPARE(form->Button_OK->geometry(), rect(tarvel::kButtonOkBox));
         QVERIFY(!form->Button_OK->icon().isNull());
-        QCOMPARE(form->Memo1->geometry(), QRect(240, 59, 417, 305));
+        QCOMPARE(form->Memo1->geometry(), rect(tarvel::kMemoBox));
         QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(form->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -120,7 +109,7 @@ private slots:
 
     void windowIsAFixedNormalWindow() {
         QCOMPARE(form->windowTitle(), QStringLiteral("Управление запасами"));
-        QCOMPARE(form->size(), QSize(677, 410));
+        QCOMPARE(form->size(), QSize(tarvel::kClientWidth, tarvel::kClientHeight));
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QCOMPARE(form->pos(), QPoint(366, 200));
         QCOMPARE(form->windowType(), Qt::Window);  // a taskbar button, a place in Alt+Tab
@@ -131,7 +120,7 @@ private slots:
         QCOMPARE(form->font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(form->font().pixelSize(), 11);
         form->resize(800, 600);
-        QCOMPARE(form->size(), QSize(677, 410));
+        QCOMPARE(form->size(), QSize(tarvel::kClientWidth, tarvel::kClientHeight));
     }
 
     void tabMovesThroughTheControlsInOrder() {

@@ -1,0 +1,208 @@
+// The window's behaviour, once, without a toolkit: start-up, the change
+// rule, the key rules through the core, and OK with the lines that stay
+// after an error, the working and the chart or its reason. The window,
+// tarvel-report and the page each have one test that they adapt it.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "form/window_core.h"
+#include "test_inputs.h"
+
+namespace tarvel {
+namespace {
+
+using testing::AnswerLines;
+using F = Field;
+using Texts = std::vector<std::pair<Field, std::string>>;
+
+// The core after the changes, in order, with the error each change showed.
+struct Session {
+    explicit Session(const Texts& changes, const std::string& separator = ",") : core(separator) {
+        if (core.StartUp().error) messages.push_back(*core.StartUp().error);
+        for (const auto& [field, text] : changes) {
+            const FieldChange change = core.SetText(field, text);
+            if (change.error) messages.push_back(*change.error);
+        }
+    }
+    WindowCore core;
+    std::vector<std::string> messages;
+};
+
+std::vector<std::string> Tail(const std::vector<std::string>& lines, std::size_t from) {
+    return from < lines.size() ? std::vector<std::string>(lines.begin() + static_cast<long>(from), lines.end())
+                               : std::vector<std::string>{};
+}
+
+TEST(WindowCore, StartsWithTheInitialTextsAndTheStartUpRule) {
+    const struct {
+        const char* offered;
+        const char* separator;
+        const char* labelD;
+    } cases[] = {
+        {",", ",", "156,25"},  // 1,25 x 125
+        {".", ".", "156.25"},
+        {"", ",", "156,25"},                  // none: the comma
+        {"٫", "٫", "156٫25"},                 // one character, as the locale has it
+        {",,", ",", "156,25"},                // several: the comma
+        {"\xC3", ",", "156,25"},              // no UTF-8
+        {"\xF0\x9F\x99\x82", ",", "156,25"},  // beyond what a key types
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered);
+        const WindowCore core(c.offered);
+        EXPECT_EQ(core.Separator(), c.separator);
+        EXPECT_EQ(core.StartUp().labelD, std::optional<std::string>(c.labelD));
+        EXPECT_EQ(core.StartUp().error, std::nullopt);
+        EXPECT_EQ(core.Text(F::Label_D), c.labelD);
+        EXPECT_EQ(core.Text(F::LabeledEdit1), std::string("1") + c.separator + "25");
+        EXPECT_EQ(core.Text(F::Label_q), "1000");
+    }
+}
+
+TEST(WindowCore, ChangesRunTheirFieldsRule) {
+    const struct {
+        const char* name;
+        Texts changes;
+        std::optional<std::string> labelD;  // what the last change gave
+        std::optional<std::string> error;
+        std::string d;  // Label_D after all
+    } cases[] = {
+        {"oil per car", {{F::LabeledEdit1, "2,5"}}, "312,5", std::nullopt, "312,5"},
+        {"cars", {{F::LabeledEdit2, "150"}}, "187,5", std::nullopt, "187,5"},
+        {"another field runs no rule", {{F::Label_q, "500"}}, std::nullopt, std::nullopt, "156,25"},
+        {"D set, then derived again", {{F::Label_D, "100"}, {F::LabeledEdit2, "8"}}, "10", std::nullopt, "10"},
+        {"an emptied field keeps D", {{F::LabeledEdit1, ""}}, std::nullopt, std::nullopt, "156,25"},
+        {"the other empty field fails",
+         {{F::LabeledEdit1, ""}, {F::LabeledEdit2, "4"}},
+         std::nullopt,
+         "'' is not a valid floating point value.",
+         "156,25"},
+        {"a failed rule keeps D",
+         {{F::LabeledEdit1, "1,2"}, {F::LabeledEdit1, "1,2,"}},
+         std::nullopt,
+         "'1,2,' is not a valid floating point value.",
+         "150"},
+        {"an overflow", {{F::LabeledEdit1, "1E4000"}}, std::nullopt, "Floating point overflow.", "156,25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowCore core(",");
+        FieldChange last;
+        for (const auto& [field, text] : c.changes) last = core.SetText(field, text);
+        EXPECT_EQ(last.labelD, c.labelD);
+        EXPECT_EQ(last.error, c.error);
+        EXPECT_EQ(core.Text(F::Label_D), c.d);
+    }
+}
+
+TEST(WindowCore, KeyRulesWithTheRegionalSeparator) {
+    const WindowCore comma(","), point(".");
+    EXPECT_EQ(comma.Key(F::Label_q, {"Enter", "Enter"}), KeyAction::RunOk);
+    EXPECT_EQ(comma.Key(F::Label_q, {"Enter", "Enter", true}), KeyAction::Drop);  // Shift+Enter
+    EXPECT_EQ(comma.Key(F::Label_q, {",", "Comma"}), KeyAction::Pass);
+    EXPECT_EQ(comma.Key(F::LabeledEdit2, {",", "Comma"}), KeyAction::Drop);
+    EXPECT_EQ(comma.Key(F::Label_q, {"v", "KeyV", false, true}), KeyAction::Drop);  // Ctrl+V
+    EXPECT_EQ(point.Key(F::Label_q, {".", "Period"}), KeyAction::Pass);
+    EXPECT_EQ(comma.Key(F::Label_q, {".", "Period"}), KeyAction::Drop);
+
+    const struct {
+        const WindowCore& core;
+        Field field;
+        char16_t key, kept;
+    } filtered[] = {
+        {comma, F::Label_h, u'7', u'7'},        {comma, F::Label_h, u',', u','}, {comma, F::Label_h, u'.', 0},
+        {point, F::Label_h, u'.', u'.'},        {point, F::Label_h, u',', u','}, {comma, F::LabeledEdit2, u',', 0},
+        {comma, F::LabeledEdit2, u'\b', u'\b'}, {comma, F::Label_D, u'1', 0},    {comma, F::Label_K, u'-', 0},
+    };
+    for (const auto& c : filtered) {
+        char16_t key = c.key;
+        c.core.FilterKey(c.field, key);
+        EXPECT_EQ(key, c.kept) << static_cast<int>(c.key);
+    }
+    EXPECT_EQ(comma.KeepTyped(F::Label_c1, "2,7 $"), "2,7");
+    EXPECT_EQ(comma.KeepTyped(F::LabeledEdit2, "1 500,5"), "15005");
+}
+
+TEST(WindowCore, OkWritesTheReportAndKeepsTheLinesBeforeAnError) {
+    const struct {
+        const char* name;
+        Texts changes;
+        std::vector<std::string> answer;  // the lines after "ОТВЕТ"
+        std::optional<std::string> error;
+    } cases[] = {
+        {"start-up", {}, AnswerLines("2 зона", "1000", "312,5", "4"), std::nullopt},
+        {"worked example", {{F::Label_D, "187,5"}}, AnswerLines("2 зона", "1000", "375", "3"), std::nullopt},
+        {"zone 1", {{F::Label_q, "500"}}, AnswerLines("1 зона", "559,016994374947", "312,5", "2"), std::nullopt},
+        {"zone 3",
+         {{F::Label_D, "187,5"}, {F::Label_q, "10565"}},
+         AnswerLines("3 зона", "612,372435695794", "375", "1"),
+         std::nullopt},
+        {"oil per car changed", {{F::LabeledEdit1, "2,50"}}, AnswerLines("2 зона", "1000", "625", "1"), std::nullopt},
+        {"a failed rule leaves D",
+         {{F::LabeledEdit1, "1,2"}, {F::LabeledEdit1, "1,2,"}},
+         AnswerLines("2 зона", "1000", "300", "5"),
+         std::nullopt},
+        {"unreadable lead time",
+         {{F::Label_D, "187,5"}, {F::Label_L, "2,,"}},
+         {"q попадает в следующую зону - 2 зона", "Необходимо заказывать 1000 л. масла,"},
+         "'2,,' is not a valid floating point value."},
+        {"no real root", {{F::Label_c2, "3,1"}}, {}, "Invalid floating point operation."},
+        {"empty q", {{F::Label_q, ""}}, {}, "'' is not a valid floating point value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Session run(c.changes);
+        const OkAnswer answer = run.core.Ok();
+        ASSERT_GE(answer.lines.size(), 10u);
+        EXPECT_EQ(answer.lines[0], "Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.");
+        EXPECT_EQ(answer.lines[9], "ОТВЕТ");
+        EXPECT_EQ(Tail(answer.lines, 10), c.answer);
+        EXPECT_EQ(answer.error, c.error);
+        EXPECT_TRUE(answer.working.empty());  // not asked for
+        EXPECT_FALSE(answer.chart || answer.chartReason);
+    }
+}
+
+TEST(WindowCore, OkGivesTheWorkingAndTheChartOrWhyThereIsNone) {
+    const struct {
+        const char* name;
+        Texts changes;
+        const char* lastStep;
+        std::optional<std::string> chartReason;
+    } cases[] = {
+        {"worked example",
+         {{F::Label_D, "187,5"}},
+         "затраты при заказе y = 1000 л по цене c2 = 2,5: c·D + K·D/y + h·y/2 = 482,5 $ в сутки",
+         std::nullopt},
+        {"no real root",
+         {{F::Label_c2, "3,1"}},
+         "ошибка: Invalid floating point operation.",
+         "графика нет: Invalid floating point operation."},
+        {"no holding cost",
+         {{F::Label_h, "0"}},
+         "ошибка: Floating point division by zero.",
+         "графика нет: D, h и K должны быть больше нуля"},
+    };
+    OkRequest request;
+    request.working = true;
+    request.chartTextWidth = EstimatedTextWidth;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OkAnswer answer = Session(c.changes).core.Ok(request);
+        ASSERT_FALSE(answer.working.empty());
+        EXPECT_EQ(answer.working.front(), "ХОД РЕШЕНИЯ");
+        EXPECT_EQ(answer.working.back(), c.lastStep);
+        EXPECT_EQ(answer.chartReason, c.chartReason);
+        EXPECT_EQ(answer.chart.has_value(), !c.chartReason.has_value());
+        if (answer.chart) {
+            EXPECT_FALSE(answer.chart->shapes.empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvel
