@@ -39,7 +39,7 @@ try {
     const quantile = (values, q) => [...values].sort((a, b) => a - b)[Math.floor(values.length * q)];
     console.log(`\n== OK in the page, ${clicks} clicks (ms; performance.now() is coarsened to 0.1 ms)`);
     console.log("                        median       p90");
-    console.log(`core call and JSON    ${median(timings["tarvel-ok-core"]).toFixed(2).padStart(8)}  ${quantile(timings["tarvel-ok-core"], 0.9).toFixed(2).padStart(8)}`);
+    console.log(`core call            ${median(timings["tarvel-ok-core"]).toFixed(2).padStart(8)}  ${quantile(timings["tarvel-ok-core"], 0.9).toFixed(2).padStart(8)}`);
     console.log(`whole OK, DOM too     ${median(timings["tarvel-ok"]).toFixed(2).padStart(8)}  ${quantile(timings["tarvel-ok"], 0.9).toFixed(2).padStart(8)}`);
     await page.context().close();
 } finally {
