@@ -9,6 +9,8 @@
 #include "regional/regional.h"
 
 int main(int argc, char** argv) {
+    // Lines go out through the streams alone: a batch writes many.
+    std::ios::sync_with_stdio(false);
     const tarvel::ReportOptions options = tarvel::ReadReportArguments(std::vector<std::string>(argv + 1, argv + argc));
     // Painting a PNG chart needs Qt's application object: one without a display.
     int qtArgc = 3;
@@ -16,5 +18,5 @@ int main(int argc, char** argv) {
     char* qtArgv[] = {program, platform, offscreen, nullptr};
     std::optional<QGuiApplication> application;
     if (options.PaintsChart()) application.emplace(qtArgc, qtArgv);
-    return tarvel::RunReport(options, tarvel::RegionalDecimalSeparator(), std::cout, std::cerr);
+    return tarvel::RunReport(options, tarvel::RegionalDecimalSeparator(), std::cout, std::cerr, &std::cin);
 }

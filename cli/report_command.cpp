@@ -1,11 +1,17 @@
 #include "cli/report_command.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "chart/cost_chart.h"
+#include "cli/batch.h"
 #include "form/window_core.h"
 #include "model/error.h"
 #include "model/input_set.h"
@@ -19,12 +25,16 @@ namespace {
 // under these regional settings.
 std::string Usage(std::string_view separator) {
     std::string usage =
-        "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [ПОЛЕ=ТЕКСТ]...\n"
+        "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
+        "       tarvel-report --batch ФАЙЛ\n"
         "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
         "текст задачи и ответ, как окно программы после нажатия OK.\n"
         "\n"
         "  --explain     после ответа - ход решения по шагам\n"
         "  --chart ФАЙЛ  график затрат в день, ФАЙЛ .svg или .png\n"
+        "  --json        всё то же одним объектом JSON\n"
+        "  --batch ФАЙЛ  варианты из таблицы CSV (заголовок - имена полей, строка -\n"
+        "                вариант; - читает стандартный ввод): та же таблица с ответами\n"
         "\n"
         "Поля (в скобках начальный текст):\n";
     for (Field field : kAllFields) {
@@ -50,6 +60,53 @@ void PrintLines(const std::vector<std::string>& lines, std::ostream& out) {
     for (const std::string& line : lines) out << line << '\n';
 }
 
+// A number as the report writes it, as a JSON number: the same digits, with
+// the point (JSON's own reading of them, without the C locale).
+nlohmann::ordered_json JsonNumber(const std::optional<std::string>& text, const std::string& separator) {
+    if (!text) return nullptr;
+    std::string digits = *text;
+    for (std::size_t at = digits.find(separator); at != std::string::npos; at = digits.find(separator, at + 1)) {
+        digits.replace(at, separator.size(), ".");
+    }
+    return nlohmann::ordered_json::parse(digits, nullptr, false);
+}
+
+// The run as one JSON object: the fields' texts, the text area's lines, the
+// error shown first, and the answer's values as far as the report got.
+std::string AnswerJson(const WindowCore& window, const OkAnswer& answer, const std::optional<std::string>& error,
+                       bool withWorking) {
+    nlohmann::ordered_json json;
+    json["fields"] = nlohmann::ordered_json::object();
+    for (Field field : kAllFields) json["fields"][std::string(FieldName(field))] = window.Text(field);
+    json["lines"] = answer.lines;
+    json["error"] = error ? nlohmann::ordered_json(*error) : nlohmann::ordered_json(nullptr);
+    json["zone"] =
+        answer.answer.zone ? nlohmann::ordered_json(static_cast<int>(*answer.answer.zone)) : nlohmann::ordered_json();
+    json["orderQuantity"] = JsonNumber(answer.answer.orderQuantity, window.Separator());
+    json["reorderPoint"] = JsonNumber(answer.answer.reorderPoint, window.Separator());
+    json["interval"] = JsonNumber(answer.answer.interval, window.Separator());
+    if (withWorking) json["working"] = answer.working;
+    // Field texts may hold any bytes: what is not UTF-8 is replaced, not refused.
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// --batch FILE: the table from the file, or standard input for "-".
+int RunBatchFile(const std::string& path, const std::string& separator, std::ostream& out, std::ostream& err,
+                 std::istream* in) {
+    if (path == "-") return RunBatch(in ? *in : std::cin, separator, out, err);
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code)) {
+        err << "tarvel-report: --batch: «" << path << "» - папка, а не файл\n";
+        return kExitUsage;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        err << "tarvel-report: --batch: не удалось прочитать «" << path << "»\n";
+        return kExitUsage;
+    }
+    return RunBatch(file, separator, out, err);
+}
+
 }  // namespace
 
 bool ReportOptions::PaintsChart() const {
@@ -69,6 +126,19 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
         }
         if (argument == "--explain") {
             options.explain = true;
+            continue;
+        }
+        if (argument == "--json") {
+            options.json = true;
+            continue;
+        }
+        if (argument == "--batch" || argument.rfind("--batch=", 0) == 0) {
+            if (argument == "--batch" && i + 1 == arguments.size()) {
+                options.problem = "--batch без имени файла";
+                return options;
+            }
+            options.batchPath =
+                argument == "--batch" ? arguments[++i] : argument.substr(std::string("--batch=").size());
             continue;
         }
         if (argument == "--chart" || argument.rfind("--chart=", 0) == 0) {
@@ -93,10 +163,14 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
         }
         options.assignments.emplace_back(*field, argument.substr(equals + 1));
     }
+    if (options.batchPath && (options.explain || options.json || options.chartPath || !options.assignments.empty())) {
+        options.problem = "--batch читает поля из таблицы и не сочетается с другими аргументами";
+    }
     return options;
 }
 
-int RunReport(const ReportOptions& options, const std::string& separator, std::ostream& out, std::ostream& err) {
+int RunReport(const ReportOptions& options, const std::string& separator, std::ostream& out, std::ostream& err,
+              std::istream* in) {
     if (options.help) {
         out << Usage(AcceptedSeparator(separator));
         return kExitOk;
@@ -106,15 +180,17 @@ int RunReport(const ReportOptions& options, const std::string& separator, std::o
         return kExitUsage;
     }
 
+    if (options.batchPath) return RunBatchFile(*options.batchPath, separator, out, err, in);
+
     // The window's start-up state, then each assignment as a change of
     // its field; a rule's error is reported as the window would show it.
     WindowCore window(separator);
-    bool failed = false;
+    std::optional<std::string> firstError;
     const auto report = [&](const std::optional<std::string>& message) {
         if (!message) return;
         out.flush();
         err << *message << '\n';
-        failed = true;
+        if (!firstError) firstError = message;
     };
     report(window.StartUp().error);
     for (const auto& [field, text] : options.assignments) report(window.SetText(field, text).error);
@@ -123,9 +199,9 @@ int RunReport(const ReportOptions& options, const std::string& separator, std::o
     request.working = options.explain;
     if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
     const OkAnswer answer = window.Ok(request);
-    PrintLines(answer.lines, out);
+    if (!options.json) PrintLines(answer.lines, out);
     report(answer.error);
-    if (options.explain) {
+    if (options.explain && !options.json) {
         out << '\n';
         PrintLines(answer.working, out);
     }
@@ -135,12 +211,13 @@ int RunReport(const ReportOptions& options, const std::string& separator, std::o
                          : answer.chartReason;
         if (problem) report("tarvel-report: " + *problem);
     }
-    return failed ? kExitError : kExitOk;
+    if (options.json) out << AnswerJson(window, answer, firstError, options.explain) << '\n';
+    return firstError ? kExitError : kExitOk;
 }
 
 int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator, std::ostream& out,
-                     std::ostream& err) {
-    return RunReport(ReadReportArguments(arguments), separator, out, err);
+                     std::ostream& err, std::istream* in) {
+    return RunReport(ReadReportArguments(arguments), separator, out, err, in);
 }
 
 }  // namespace tarvel

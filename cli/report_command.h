@@ -20,6 +20,8 @@ inline constexpr int kExitUsage = 2;
 struct ReportOptions {
     std::vector<std::pair<Field, std::string>> assignments;  // FIELD=TEXT, in order
     bool explain = false;                                    // --explain
+    bool json = false;                                       // --json
+    std::optional<std::string> batchPath;                    // --batch FILE ("-": standard input)
     std::optional<std::string> chartPath;                    // --chart FILE
     bool help = false;                                       // --help
     std::string problem;                                     // why the call is bad, if it is
@@ -35,11 +37,13 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments);
 // Runs a call: the FIELD=TEXT assignments applied in order to the window's
 // start-up state, then the OK action; the report's lines go to `out`,
 // messages to `err`. --explain adds the working; --chart FILE writes the
-// cost chart. Gives the exit status.
-int RunReport(const ReportOptions& options, const std::string& separator, std::ostream& out, std::ostream& err);
+// cost chart; --json prints it all as one JSON object; --batch answers a
+// CSV table of variants (from `in` for "-"). Gives the exit status.
+int RunReport(const ReportOptions& options, const std::string& separator, std::ostream& out, std::ostream& err,
+              std::istream* in = nullptr);
 
 // Both in one.
 int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator, std::ostream& out,
-                     std::ostream& err);
+                     std::ostream& err, std::istream* in = nullptr);
 
 }  // namespace tarvel

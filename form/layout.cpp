@@ -1,5 +1,7 @@
 #include "form/layout.h"
 
+#include "model/utf8.h"
+
 namespace tarvel {
 
 namespace {
@@ -22,5 +24,17 @@ constexpr std::string_view kInitialMemoLines[] = {
 }  // namespace
 
 std::span<const std::string_view> InitialMemoLines() { return kInitialMemoLines; }
+
+std::string_view CutToFieldLength(std::string_view text) {
+    std::string_view rest = text;
+    int units = 0;
+    while (!rest.empty()) {
+        std::string_view next = rest;
+        units += PopCodePoint(next) >= 0x10000 ? 2 : 1;
+        if (units > kMaxFieldLength) break;
+        rest = next;
+    }
+    return text.substr(0, text.size() - rest.size());
+}
 
 }  // namespace tarvel

@@ -68,6 +68,10 @@ int CaptionPixelSize(Fits fits) {
 // characters take a tenth of a second.
 inline constexpr int kMaxFieldLength = 32767;
 
+// A UTF-8 text as a field takes it when it is set or pasted: cut after
+// kMaxFieldLength UTF-16 units, never inside a character.
+std::string_view CutToFieldLength(std::string_view text);
+
 // The tab order: the fields from Label_h down, OK, then the right column.
 // Label_D never takes the focus.
 enum class Control { Field, ButtonOk, Memo };

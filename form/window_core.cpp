@@ -25,12 +25,21 @@ WindowCore::WindowCore(std::string_view regionalSeparator)
     : separator_(AcceptedSeparator(regionalSeparator)),
       separatorKey_(SeparatorKey(separator_)),
       inputs_(separator_),
-      startUp_(RunDailyRule(inputs_, kStartUpChange, separator_)) {}
+      startUp_(RunDailyRule(inputs_, kStartUpChange, separator_)),
+      startTexts_(inputs_) {}
 
 FieldChange WindowCore::SetText(Field field, std::string text) {
     inputs_.SetText(field, std::move(text));
     if (!RecomputesDailyConsumption(field)) return {};
     return RunDailyRule(inputs_, field, separator_);
+}
+
+std::vector<std::pair<Field, std::string>> WindowCore::Variant() const {
+    std::vector<std::pair<Field, std::string>> variant;
+    for (Field field : kAllFields) {
+        if (inputs_.Text(field) != startTexts_.Text(field)) variant.emplace_back(field, inputs_.Text(field));
+    }
+    return variant;
 }
 
 KeyAction WindowCore::Key(Field field, const KeyPress& press) const { return ActionOfKey(field, press, separatorKey_); }
@@ -46,7 +55,7 @@ std::string WindowCore::KeepTyped(Field field, std::string_view text) const {
 OkAnswer WindowCore::Ok(const OkRequest& request) const {
     OkAnswer answer;
     LineList report;
-    answer.error = DisplayedError([&] { WriteReport(inputs_, separator_, report); });
+    answer.error = DisplayedError([&] { WriteReport(inputs_, separator_, report, &answer.answer); });
     answer.lines = std::move(report.lines);
     if (request.working) {
         LineList working;

@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "chart/chart_scene.h"
 #include "form/key_rules.h"
 #include "model/input_set.h"
 #include "model/price_break.h"
+#include "report/report.h"
 
 namespace tarvel {
 
@@ -32,6 +34,7 @@ struct OkRequest {
 struct OkAnswer {
     std::vector<std::string> lines;          // the text area's new lines (those written before an error stay)
     std::optional<std::string> error;        // the message to show, where OK failed
+    ReportAnswer answer;                     // the answer's values, as far as the report got
     std::vector<std::string> working;        // "ХОД РЕШЕНИЯ" and a line a step, when asked for
     std::optional<ChartScene> chart;         // the cost chart, when asked for and there is one...
     std::optional<std::string> chartReason;  // ... or why there is none, as raised ("графика нет: ...")
@@ -59,6 +62,10 @@ public:
     // Label_D as it was.
     FieldChange SetText(Field field, std::string text);
 
+    // The fields whose texts differ from the start-up texts, with their
+    // texts, in the window's order: the variant of the exercise on screen.
+    std::vector<std::pair<Field, std::string>> Variant() const;
+
     // What a key press does in a field (the key rules, key_rules.h).
     KeyAction Key(Field field, const KeyPress& press) const;
     // The field's rule on one typed character (key_rules.h): sets it to 0
@@ -75,6 +82,7 @@ private:
     char16_t separatorKey_;
     TextInputSet inputs_;
     FieldChange startUp_;
+    TextInputSet startTexts_;  // the texts after start-up
 };
 
 }  // namespace tarvel

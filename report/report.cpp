@@ -17,7 +17,9 @@ std::string_view ZoneName(Zone zone) {
     return "3 зона";
 }
 
-void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& sink) {
+void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& sink, ReportAnswer* answer) {
+    ReportAnswer unused;
+    ReportAnswer& values = answer ? *answer : unused;
     const auto text = [&](Field field) { return inputs.Text(field); };
     sink.Clear();
     sink.Append("Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.");
@@ -35,11 +37,14 @@ void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& s
     sink.Append("ОТВЕТ");
 
     const PriceBreakModel model(inputs, std::string(separator));
-    sink.Append("q попадает в следующую зону - " + std::string(ZoneName(model.ThresholdZone())));
-    sink.Append("Необходимо заказывать " + FormatNumber(model.OrderQuantity(), separator) + " л. масла,");
-    sink.Append("когда уровень запаса понижается до " + FormatNumber(model.ReorderPoint(), separator) + " л.");
-    sink.Append("Таким образом, необходимо заказывать масло, через " + FormatNumber(model.OrderInterval(), separator) +
-                " суток");
+    values.zone = model.ThresholdZone();
+    sink.Append("q попадает в следующую зону - " + std::string(ZoneName(*values.zone)));
+    values.orderQuantity = FormatNumber(model.OrderQuantity(), separator);
+    sink.Append("Необходимо заказывать " + *values.orderQuantity + " л. масла,");
+    values.reorderPoint = FormatNumber(model.ReorderPoint(), separator);
+    sink.Append("когда уровень запаса понижается до " + *values.reorderPoint + " л.");
+    values.interval = FormatNumber(model.OrderInterval(), separator);
+    sink.Append("Таким образом, необходимо заказывать масло, через " + *values.interval + " суток");
 }
 
 }  // namespace tarvel

@@ -2,6 +2,7 @@
 // the answer computed by the price-break model.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,10 +31,20 @@ public:
 // The zone as the texts name it: "1 зона", "2 зона", "3 зона".
 std::string_view ZoneName(Zone zone);
 
+// The answer's values as the report writes them (numbers with the regional
+// separator), as far as it got.
+struct ReportAnswer {
+    std::optional<Zone> zone;
+    std::optional<std::string> orderQuantity;  // y
+    std::optional<std::string> reorderPoint;   // R
+    std::optional<std::string> interval;       // t
+};
+
 // Clears the sink and appends the fourteen lines one by one, each as soon
-// as it is built. An Error from the model ends it at once: the lines
-// already appended stay, the failing line and those after it are not
-// written, and the Error propagates to the caller.
-void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& sink);
+// as it is built; `answer`, where given, takes each value as its line is.
+// An Error from the model ends it at once: the lines already appended
+// stay, the failing line and those after it are not written, and the Error
+// propagates to the caller.
+void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& sink, ReportAnswer* answer = nullptr);
 
 }  // namespace tarvel

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds in Release (build-release/) and prints the benchmark
 # tables: the calculation beside the standard conversions, the window's
-# actions, and start-up time and peak memory beside an empty Qt window, all
-# under a virtual X server. STARTUP_RUNS sets the start-up runs (default 21).
+# actions, start-up time and peak memory beside an empty Qt window (all
+# under a virtual X server), and tarvel-report --batch beside one call a
+# variant. STARTUP_RUNS sets the start-up runs (default 21).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -24,3 +25,6 @@ echo
 echo "== Start-up to first paint, and peak memory (under Xvfb)"
 run "$build/bench/startup_bench" "${STARTUP_RUNS:-21}" "$PWD/$build/app/tarvel" \
     "$PWD/$build/bench/empty_window" "$PWD/$build/bench/empty_window --label"
+echo
+echo "== tarvel-report --batch beside one call a variant"
+python3 bench/batch_bench.py "$build"

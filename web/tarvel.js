@@ -123,6 +123,24 @@ function showChart(svgText, reason) {
 // benchmark reads it there); the timeline keeps the last thousand or so.
 let okCount = 0;
 
+// The variant on screen as the page's address: the fields that differ from
+// the start-up texts, so that copying the address shares it.
+const variantLink = $("VariantLink");
+function showVariant() {
+    const query = new URLSearchParams(form.variant().map((field) => [field.id, field.text]));
+    const address = location.pathname + (query.size ? `?${query}` : "");
+    history.replaceState(null, "", address);
+    variantLink.href = address;
+    variantLink.parentElement.hidden = false;
+}
+variantLink.addEventListener("click", (event) => {
+    if (!navigator.clipboard) return;  // the link itself still opens the variant
+    event.preventDefault();
+    navigator.clipboard.writeText(variantLink.href).then(
+        () => { $("VariantCopied").textContent = "Ссылка скопирована."; },
+        () => { $("VariantCopied").textContent = "Скопируйте ссылку из адресной строки."; });
+});
+
 function runOk() {
     if (++okCount % 1000 === 0) performance.clearMeasures();
     performance.mark("tarvel-ok-start");
@@ -134,6 +152,7 @@ function runOk() {
     showChart(result.chart, result.chartReason);
     performance.measure("tarvel-ok", "tarvel-ok-start");
     performance.clearMarks("tarvel-ok-start");
+    showVariant();
     if (result.error !== null) showError(result.error);
 }
 
@@ -191,10 +210,22 @@ for (const input of fields.keys()) input.addEventListener("input", () => changed
 
 // --- Start-up -----------------------------------------------------------------------
 
+// A variant in the page's address (?Label_q=500&...): each known field's
+// text pasted in order, as in the window; OK waits for the person.
+const startErrors = page.startUp.error !== null ? [page.startUp.error] : [];
+for (const [name, value] of new URLSearchParams(location.search)) {
+    const pasted = form.paste(name, value);
+    if (!pasted.known) continue;
+    $(name).value = pasted.text;
+    if (pasted.labelD !== null) labelD.value = pasted.labelD;
+    if (pasted.error !== null) startErrors.push(pasted.error);
+}
+
 $("Label_h").focus();
 document.documentElement.dataset.ready = "true";
-// An error of the start-up rule shows once the page is there.
-if (page.startUp.error !== null) requestAnimationFrame(() => showError(page.startUp.error));
+// An error of the start-up rule, or of the address's texts, shows once the
+// page is there (the first; the box shows one message).
+if (startErrors.length > 0) requestAnimationFrame(() => showError(startErrors[0]));
 
 if ("serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => {});

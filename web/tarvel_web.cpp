@@ -68,6 +68,18 @@ struct ChangeView {
     val error = val::null();   // the message to show, or null
 };
 
+struct PasteView {
+    bool known = false;        // whether the page has a field of that name
+    std::string text;          // the text as the field takes it
+    val labelD = val::null();  // Label_D's new text, or null
+    val error = val::null();   // the message to show, or null
+};
+
+struct VariantField {
+    std::string id;
+    std::string text;
+};
+
 struct StartView {
     std::string separator;
     ChangeView startUp;
@@ -137,6 +149,30 @@ public:
         return ViewOf(core_.SetText(*field, text));
     }
 
+    // A text pasted into a field by name (from the page's address): cut to
+    // the field's length, then the field's change rule. Unknown names are
+    // not fields: nothing happens.
+    PasteView Paste(const std::string& id, const std::string& text) {
+        PasteView view;
+        const std::optional<Field> field = FieldByName(id);
+        if (!field) return view;
+        view.known = true;
+        view.text = std::string(CutToFieldLength(text));
+        const ChangeView change = ViewOf(core_.SetText(*field, view.text));
+        view.labelD = change.labelD;
+        view.error = change.error;
+        return view;
+    }
+
+    // The fields that differ from the start-up texts, in the window's order.
+    val Variant() const {
+        val fields = val::array();
+        for (const auto& [field, text] : core_.Variant()) {
+            fields.call<void>("push", val(VariantField{std::string(FieldName(field)), text}));
+        }
+        return fields;
+    }
+
     // What a key press does in a field, as KeyboardEvent describes it.
     KeyAction Key(const std::string& id, const std::string& key, const std::string& code, bool shift, bool control,
                   bool alt, bool meta) const {
@@ -189,6 +225,12 @@ EMSCRIPTEN_BINDINGS(tarvel) {
         .field("text", &FieldView::text)
         .field("maxLength", &FieldView::maxLength);
     value_object<ChangeView>("ChangeView").field("labelD", &ChangeView::labelD).field("error", &ChangeView::error);
+    value_object<PasteView>("PasteView")
+        .field("known", &PasteView::known)
+        .field("text", &PasteView::text)
+        .field("labelD", &PasteView::labelD)
+        .field("error", &PasteView::error);
+    value_object<VariantField>("VariantField").field("id", &VariantField::id).field("text", &VariantField::text);
     value_object<StartView>("StartView")
         .field("separator", &StartView::separator)
         .field("startUp", &StartView::startUp)
@@ -215,6 +257,8 @@ EMSCRIPTEN_BINDINGS(tarvel) {
         .function("start", &Window::Start)
         .class_function("captionSize", &Window::CaptionSize)
         .function("setText", &Window::SetText)
+        .function("paste", &Window::Paste)
+        .function("variant", &Window::Variant)
         .function("key", &Window::Key)
         .function("keepTyped", &Window::KeepTyped)
         .function("ok", &Window::Ok);

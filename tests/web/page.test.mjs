@@ -276,7 +276,7 @@ describe("the same answers as tarvel-report", () => {
             assert.ok(cases.length >= 30);
             for (const assignments of cases) {
                 const call = `tarvel-report ${assignments.join(" ")}`;
-                await page.reload();
+                await page.goto(server.url);  // the start-up state: no variant in the address
                 await page.waitForSelector("html[data-ready]");
                 const messages = [];
                 for (const assignment of assignments) {
@@ -299,6 +299,56 @@ describe("the same answers as tarvel-report", () => {
     }
 });
 
+describe("a variant in the address", () => {
+    test("opens with its fields set, answers on OK, and the address after OK shares it", async () => {
+        const variant = "?Label_q=500&LabeledEdit2=150&Unknown=1&Memo1=x&Label_c1=3";
+        const page = await openPage(browser, `${server.url}${variant}`);
+        assert.equal(await value(page, "Label_q"), "500");
+        assert.equal(await value(page, "LabeledEdit2"), "150");
+        assert.equal(await value(page, "Label_D"), "187,5");  // the rule ran, as on a paste
+        // No answer until OK: the exercise's twelve lines, no working.
+        assert.equal((await memoLines(page)).length, 12);
+        assert.ok(await page.locator("#Explain.empty").count());
+        assert.ok(await page.locator(".variant").isHidden());
+
+        await page.click("#Button_OK");
+        const expected = tarvelReport(["LabeledEdit2=150", "Label_q=500"]);
+        assert.deepEqual(await memoLines(page), expected.report);
+        // The address holds what differs from the start-up texts, in the window's order.
+        const address = new URL(page.url());
+        assert.deepEqual([...address.searchParams], [["LabeledEdit2", "150"], ["Label_D", "187,5"], ["Label_q", "500"]]);
+        assert.equal(await page.locator("#VariantLink").getAttribute("href"), address.pathname + address.search);
+        await page.screenshot({ path: path.join(shots, "variant-answer.png") });
+
+        // The shared address gives the same answer in a fresh page.
+        const shared = await openPage(browser, page.url());
+        await shared.click("#Button_OK");
+        assert.deepEqual(await memoLines(shared), expected.report);
+        assert.deepEqual(page.problems, []);
+        assert.deepEqual(shared.problems, []);
+        await shared.context().close();
+        await page.context().close();
+    });
+
+    test("a hostile address stays text, cut to the field's length", async () => {
+        const markup = "<img src=x onerror=alert(1)>";
+        const long = "7".repeat(40000);
+        const page = await openPage(browser,
+            `${server.url}?Label_c1=${encodeURIComponent(markup)}&Label_q=${long}&LabeledEdit1=x`);
+        // The oil field's text fails the daily rule: its message, as text.
+        await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+        assert.equal(await page.locator("#ErrorText").textContent(), "'x' is not a valid floating point value.");
+        await page.click("#ErrorOK");
+        assert.equal(await value(page, "Label_c1"), markup);
+        assert.equal((await value(page, "Label_q")).length, 32767);
+        await page.click("#Button_OK");
+        assert.match(await page.locator("#ErrorText").textContent(), /is not a valid floating point value\.$/);
+        assert.equal(await page.locator("img[src=x]").count(), 0);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+});
+
 describe("beyond the desktop", () => {
     test("opens offline after one visit", async () => {
         const local = await serve();
@@ -315,6 +365,11 @@ describe("beyond the desktop", () => {
         assert.equal(await page.locator("#Chart svg").count(), 1);
         const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
         assert.equal(manifest.name, "Управление запасами");
+        // A variant's address opens offline too.
+        await page.goto(`${local.url}?Label_q=500`);
+        await page.waitForSelector("html[data-ready]");
+        await page.click("#Button_OK");
+        assert.deepEqual(await memoLines(page), tarvelReport(["Label_q=500"]).report);
         await context.close();
     });
 
