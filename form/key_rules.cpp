@@ -36,6 +36,7 @@ void AppendUtf8(std::string& out, char16_t unit) {
 }  // namespace
 
 void DecimalFilter(char16_t& key, char16_t regionalSeparator) {
+    if (key == u'.' && regionalSeparator == u',') key = u',';
     if (key != u'\b' && key != u',' && key != regionalSeparator && !(key >= u'0' && key <= u'9')) key = 0;
 }
 
@@ -53,10 +54,10 @@ FieldKind KindOf(Field field) {
     return field == Field::LabeledEdit2 ? FieldKind::WholeNumber : FieldKind::Decimal;
 }
 
-bool KeyPasses(Field field, char16_t key, char16_t separatorKey) {
+char16_t KeyTyped(Field field, char16_t key, char16_t separatorKey) {
     switch (KindOf(field)) {
         case FieldKind::Derived:
-            return false;
+            return 0;
         case FieldKind::WholeNumber:
             WholeNumberFilter(key);
             break;
@@ -64,8 +65,10 @@ bool KeyPasses(Field field, char16_t key, char16_t separatorKey) {
             DecimalFilter(key, separatorKey);
             break;
     }
-    return key != 0;
+    return key;
 }
+
+bool KeyPasses(Field field, char16_t key, char16_t separatorKey) { return KeyTyped(field, key, separatorKey) != 0; }
 
 std::u16string TypedCharacters(const KeyPress& press) {
     const bool control = press.control || press.meta;
@@ -85,18 +88,43 @@ std::u16string TypedCharacters(const KeyPress& press) {
     return typed;
 }
 
-KeyAction ActionOfKey(Field field, const KeyPress& press, char16_t separatorKey) {
-    if (press.key == "Enter" && !press.shift && !press.control && !press.alt && !press.meta) return KeyAction::RunOk;
-    for (char16_t key : TypedCharacters(press)) {
-        if (!KeyPasses(field, key, separatorKey)) return KeyAction::Drop;
+namespace {
+
+// Control or Command with a key other than the text-editing letters.
+bool IsBrowserCommand(const KeyPress& press) {
+    if (!press.control && !press.meta) return false;
+    for (std::string_view editing : {"KeyA", "KeyC", "KeyV", "KeyX", "KeyY", "KeyZ"}) {
+        if (press.code == editing) return false;
     }
-    return KeyAction::Pass;
+    return true;
+}
+
+}  // namespace
+
+KeyResult ResultOfKey(Field field, const KeyPress& press, char16_t separatorKey) {
+    if (press.key == "Enter" && !press.shift && !press.control && !press.alt && !press.meta) {
+        return {KeyAction::RunOk, {}};
+    }
+    if (IsBrowserCommand(press) && !press.alt) return {};
+    KeyResult result;
+    for (char16_t key : TypedCharacters(press)) {
+        const char16_t typed = KeyTyped(field, key, separatorKey);
+        if (typed == 0) return {KeyAction::Drop, {}};
+        if (typed != key) result.action = KeyAction::Replace;
+        AppendUtf8(result.text, typed);
+    }
+    if (result.action != KeyAction::Replace) result.text.clear();
+    return result;
+}
+
+KeyAction ActionOfKey(Field field, const KeyPress& press, char16_t separatorKey) {
+    return ResultOfKey(field, press, separatorKey).action;
 }
 
 std::string KeepTypedText(Field field, std::string_view text, char16_t separatorKey) {
     std::string kept;
     for (char16_t unit : Utf16(text)) {
-        if (KeyPasses(field, unit, separatorKey)) AppendUtf8(kept, unit);
+        if (const char16_t typed = KeyTyped(field, unit, separatorKey)) AppendUtf8(kept, typed);
     }
     return kept;
 }

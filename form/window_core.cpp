@@ -42,11 +42,9 @@ std::vector<std::pair<Field, std::string>> WindowCore::Variant() const {
     return variant;
 }
 
-KeyAction WindowCore::Key(Field field, const KeyPress& press) const { return ActionOfKey(field, press, separatorKey_); }
+KeyResult WindowCore::Key(Field field, const KeyPress& press) const { return ResultOfKey(field, press, separatorKey_); }
 
-void WindowCore::FilterKey(Field field, char16_t& key) const {
-    if (!KeyPasses(field, key, separatorKey_)) key = 0;
-}
+void WindowCore::FilterKey(Field field, char16_t& key) const { key = KeyTyped(field, key, separatorKey_); }
 
 std::string WindowCore::KeepTyped(Field field, std::string_view text) const {
     return KeepTypedText(field, text, separatorKey_);

@@ -67,9 +67,10 @@ public:
     std::vector<std::pair<Field, std::string>> Variant() const;
 
     // What a key press does in a field (the key rules, key_rules.h).
-    KeyAction Key(Field field, const KeyPress& press) const;
-    // The field's rule on one typed character (key_rules.h): sets it to 0
-    // where the rule rejects it.
+    KeyResult Key(Field field, const KeyPress& press) const;
+    // The field's rule on one typed character (key_rules.h): sets it to
+    // what the rule types (the comma for a point where that is the
+    // separator), or to 0 where the rule rejects it.
     void FilterKey(Field field, char16_t& key) const;
     // Of text typed without key presses, what the field's rule keeps.
     std::string KeepTyped(Field field, std::string_view text) const;

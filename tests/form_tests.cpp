@@ -22,7 +22,9 @@ TEST(KeyRules, KeysByName) {
         {"a letter", Field::Label_h, {"a", "KeyA"}, u',', KeyAction::Drop},
         {"a Cyrillic letter", Field::Label_q, {"ф", "KeyA"}, u',', KeyAction::Drop},
         {"the comma", Field::Label_c1, {",", "Comma"}, u',', KeyAction::Pass},
-        {"the point under a comma locale", Field::Label_c1, {".", "Period"}, u',', KeyAction::Drop},
+        {"the point under a comma locale types the comma", Field::Label_c1, {".", "Period"}, u',', KeyAction::Replace},
+        {"so does the keypad's point", Field::Label_c1, {".", "NumpadDecimal"}, u',', KeyAction::Replace},
+        {"the point in the cars field", Field::LabeledEdit2, {".", "Period"}, u',', KeyAction::Drop},
         {"the point under a point locale", Field::Label_c1, {".", "Period"}, u'.', KeyAction::Pass},
         {"the comma under a point locale", Field::Label_c1, {",", "Comma"}, u'.', KeyAction::Pass},
         {"the comma in the cars field", Field::LabeledEdit2, {",", "Comma"}, u',', KeyAction::Drop},
@@ -39,11 +41,28 @@ TEST(KeyRules, KeysByName) {
          {"Enter", "Enter", true, false, false, false},
          u',',
          KeyAction::Drop},
-        {"Ctrl+Enter too", Field::Label_q, {"Enter", "Enter", false, true, false, false}, u',', KeyAction::Drop},
+        {"Ctrl+Enter is the browser's",
+         Field::Label_q,
+         {"Enter", "Enter", false, true, false, false},
+         u',',
+         KeyAction::Pass},
         {"Escape", Field::Label_h, {"Escape", "Escape"}, u',', KeyAction::Drop},
         {"Ctrl+V types ^V", Field::Label_h, {"v", "KeyV", false, true, false, false}, u',', KeyAction::Drop},
         {"Ctrl+V on a Russian layout", Field::Label_h, {"м", "KeyV", false, true, false, false}, u',', KeyAction::Drop},
         {"Command+V on a Mac", Field::Label_h, {"v", "KeyV", false, false, false, true}, u',', KeyAction::Drop},
+        {"Ctrl+A, C, X, Y, Z follow the rule too",
+         Field::Label_h,
+         {"z", "KeyZ", false, true, false, false},
+         u',',
+         KeyAction::Drop},
+        // The browser's own commands are never cancelled.
+        {"Ctrl+P prints", Field::Label_h, {"p", "KeyP", false, true, false, false}, u',', KeyAction::Pass},
+        {"Ctrl+F finds", Field::Label_h, {"а", "KeyF", false, true, false, false}, u',', KeyAction::Pass},
+        {"Ctrl+R reloads", Field::Label_h, {"r", "KeyR", false, true, false, false}, u',', KeyAction::Pass},
+        {"Command+S", Field::Label_h, {"s", "KeyS", false, false, false, true}, u',', KeyAction::Pass},
+        {"Ctrl and plus zooms", Field::Label_h, {"+", "Equal", true, true, false, false}, u',', KeyAction::Pass},
+        {"Ctrl and minus", Field::Label_h, {"-", "Minus", false, true, false, false}, u',', KeyAction::Pass},
+        {"F5", Field::Label_h, {"F5", "F5"}, u',', KeyAction::Pass},
         {"Ctrl+Alt+7 (AltGr) types its character",
          Field::Label_h,
          {"7", "Digit7", false, true, true, false},
@@ -57,6 +76,8 @@ TEST(KeyRules, KeysByName) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ActionOfKey(c.field, c.press, c.separator), c.expected);
     }
+    EXPECT_EQ(ResultOfKey(Field::Label_q, {".", "Period"}, u',').text, ",");
+    EXPECT_EQ(ResultOfKey(Field::Label_q, {",", "Comma"}, u',').text, "");
 }
 
 TEST(KeyRules, TypedTextKeepsWhatPasses) {
@@ -67,7 +88,9 @@ TEST(KeyRules, TypedTextKeepsWhatPasses) {
         const char* kept;
     } cases[] = {
         {Field::Label_h, "0,02", u',', "0,02"},
-        {Field::Label_h, "1.5e3 $", u',', "153"},
+        {Field::Label_h, "1.5e3 $", u',', "1,53"},  // a typed point is the comma
+        {Field::Label_h, "0.02", u',', "0,02"},
+        {Field::LabeledEdit2, "1.5", u',', "15"},
         {Field::Label_h, "1.5", u'.', "1.5"},
         {Field::LabeledEdit2, "1,25", u',', "125"},
         {Field::Label_q, "٣٫5", u'٫', "٫5"},  // Arabic digits do not pass; its separator does

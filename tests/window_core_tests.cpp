@@ -101,20 +101,21 @@ TEST(WindowCore, ChangesRunTheirFieldsRule) {
 
 TEST(WindowCore, KeyRulesWithTheRegionalSeparator) {
     const WindowCore comma(","), point(".");
-    EXPECT_EQ(comma.Key(F::Label_q, {"Enter", "Enter"}), KeyAction::RunOk);
-    EXPECT_EQ(comma.Key(F::Label_q, {"Enter", "Enter", true}), KeyAction::Drop);  // Shift+Enter
-    EXPECT_EQ(comma.Key(F::Label_q, {",", "Comma"}), KeyAction::Pass);
-    EXPECT_EQ(comma.Key(F::LabeledEdit2, {",", "Comma"}), KeyAction::Drop);
-    EXPECT_EQ(comma.Key(F::Label_q, {"v", "KeyV", false, true}), KeyAction::Drop);  // Ctrl+V
-    EXPECT_EQ(point.Key(F::Label_q, {".", "Period"}), KeyAction::Pass);
-    EXPECT_EQ(comma.Key(F::Label_q, {".", "Period"}), KeyAction::Drop);
+    EXPECT_EQ(comma.Key(F::Label_q, {"Enter", "Enter"}).action, KeyAction::RunOk);
+    EXPECT_EQ(comma.Key(F::Label_q, {"Enter", "Enter", true}).action, KeyAction::Drop);  // Shift+Enter
+    EXPECT_EQ(comma.Key(F::Label_q, {",", "Comma"}).action, KeyAction::Pass);
+    EXPECT_EQ(comma.Key(F::LabeledEdit2, {",", "Comma"}).action, KeyAction::Drop);
+    EXPECT_EQ(comma.Key(F::Label_q, {"v", "KeyV", false, true}).action, KeyAction::Drop);  // Ctrl+V
+    EXPECT_EQ(point.Key(F::Label_q, {".", "Period"}).action, KeyAction::Pass);
+    EXPECT_EQ(comma.Key(F::Label_q, {".", "Period"}).action, KeyAction::Replace);
+    EXPECT_EQ(comma.Key(F::Label_q, {".", "Period"}).text, ",");
 
     const struct {
         const WindowCore& core;
         Field field;
         char16_t key, kept;
     } filtered[] = {
-        {comma, F::Label_h, u'7', u'7'},        {comma, F::Label_h, u',', u','}, {comma, F::Label_h, u'.', 0},
+        {comma, F::Label_h, u'7', u'7'},        {comma, F::Label_h, u',', u','}, {comma, F::Label_h, u'.', u','},
         {point, F::Label_h, u'.', u'.'},        {point, F::Label_h, u',', u','}, {comma, F::LabeledEdit2, u',', 0},
         {comma, F::LabeledEdit2, u'\b', u'\b'}, {comma, F::Label_D, u'1', 0},    {comma, F::Label_K, u'-', 0},
     };
@@ -124,6 +125,7 @@ TEST(WindowCore, KeyRulesWithTheRegionalSeparator) {
         EXPECT_EQ(key, c.kept) << static_cast<int>(c.key);
     }
     EXPECT_EQ(comma.KeepTyped(F::Label_c1, "2,7 $"), "2,7");
+    EXPECT_EQ(comma.KeepTyped(F::Label_c1, "2.7"), "2,7");
     EXPECT_EQ(comma.KeepTyped(F::LabeledEdit2, "1 500,5"), "15005");
 }
 

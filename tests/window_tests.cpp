@@ -243,7 +243,8 @@ private slots:
             add(field, "digit", Qt::Key_5, 0, "5", "125");
             add(field, "comma", Qt::Key_Comma, 0, ",", whole ? "12" : "12,");
             add(field, "letter", Qt::Key_A, 0, "a", "12");
-            add(field, "point", Qt::Key_Period, 0, ".", "12");
+            add(field, "point: the comma", Qt::Key_Period, 0, ".", whole ? "12" : "12,");
+            add(field, "keypad point: the comma", Qt::Key_Period, Qt::KeypadModifier, ".", whole ? "12" : "12,");
             add(field, "minus", Qt::Key_Minus, 0, "-", "12");
             add(field, "space", Qt::Key_Space, 0, " ", "12");
             add(field, "Cyrillic", 0x0410, 0, "а", "12");

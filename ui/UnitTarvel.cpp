@@ -305,19 +305,27 @@ Field TForm1::FieldOf(const QObject* edit) const {
 
 // Enter (main or keypad) runs OK where the core says so; any other key that
 // types characters goes through the field's filter, and is swallowed if the
-// filter rejects one of them.
+// filter rejects one of them, or replaced by what the filter types instead.
 bool TForm1::FilterKeyPress(QLineEdit* edit, QKeyEvent* event) {
-    if (core_.Key(FieldOf(edit), tarvel::EnterKeyPress(*event)) == tarvel::KeyAction::RunOk) {
+    if (core_.Key(FieldOf(edit), tarvel::EnterKeyPress(*event)).action == tarvel::KeyAction::RunOk) {
         Button_OKClick();
         return true;
     }
     const KeyPressHandler handler = KeyPressHandlerOf(edit);
     if (!handler) return false;
+    QString typed;
+    bool replaced = false;
     for (char16_t key : tarvel::TypedCharacters(*event)) {
+        const char16_t pressed = key;
         (this->*handler)(key);
         if (key == 0) return true;
+        replaced |= key != pressed;
+        typed += QChar(key);
     }
-    return false;
+    // A filter that types another character (a point as the comma): that
+    // character goes in instead of the key's own.
+    if (replaced) edit->insert(typed);
+    return replaced;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

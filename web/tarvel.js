@@ -172,10 +172,12 @@ for (const input of fields.keys()) {
     if (input === labelD) continue;
     input.addEventListener("keydown", (event) => {
         if (event.isComposing) return;
-        const action = form.key(input.id, event.key || "", event.code || "",
+        const result = form.key(input.id, event.key || "", event.code || "",
             event.shiftKey, event.ctrlKey, event.altKey, event.metaKey);
-        if (action !== core.KeyAction.Pass) event.preventDefault();
-        if (action === core.KeyAction.RunOk) runOk();
+        if (result.action === core.KeyAction.Pass) return;
+        event.preventDefault();
+        if (result.action === core.KeyAction.RunOk) runOk();
+        if (result.action === core.KeyAction.Replace) insertTyped(input, result.text);
     });
     // Typing without key codes (phone keyboards, input methods): what the
     // rule rejects is left out. Pasting and dropping arrive unfiltered.

@@ -173,11 +173,12 @@ public:
         return fields;
     }
 
-    // What a key press does in a field, as KeyboardEvent describes it.
-    KeyAction Key(const std::string& id, const std::string& key, const std::string& code, bool shift, bool control,
+    // What a key press does in a field, as KeyboardEvent describes it, and
+    // for Replace the text it types instead.
+    KeyResult Key(const std::string& id, const std::string& key, const std::string& code, bool shift, bool control,
                   bool alt, bool meta) const {
         const std::optional<Field> field = FieldByName(id);
-        if (!field) return KeyAction::Pass;
+        if (!field) return {};
         return core_.Key(*field, KeyPress{key, code, shift, control, alt, meta});
     }
 
@@ -251,7 +252,9 @@ EMSCRIPTEN_BINDINGS(tarvel) {
     enum_<KeyAction>("KeyAction")
         .value("Pass", KeyAction::Pass)
         .value("Drop", KeyAction::Drop)
-        .value("RunOk", KeyAction::RunOk);
+        .value("RunOk", KeyAction::RunOk)
+        .value("Replace", KeyAction::Replace);
+    value_object<KeyResult>("KeyResult").field("action", &KeyResult::action).field("text", &KeyResult::text);
     class_<Window>("Window")
         .constructor<const std::string&>()
         .function("start", &Window::Start)

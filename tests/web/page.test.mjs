@@ -164,10 +164,24 @@ describe("the window", () => {
 
     test("the key rules drop what they reject", async () => {
         const page = await openPage(browser, server.url);
-        await retype(page, "Label_h", "1a,-5.e");
+        await retype(page, "Label_h", "1a,-5e");
         assert.equal(await value(page, "Label_h"), "1,5");
-        await retype(page, "LabeledEdit2", "1,2x3");
+        await retype(page, "LabeledEdit2", "1,2x.3");
         assert.equal(await value(page, "LabeledEdit2"), "123");
+        // A typed point is the comma here.
+        await retype(page, "Label_c1", "2.7");
+        assert.equal(await value(page, "Label_c1"), "2,7");
+        // The browser's own commands are never cancelled in a field.
+        const cancelled = await page.evaluate(() => {
+            const field = document.getElementById("Label_q");
+            return [["p", "KeyP"], ["f", "KeyF"], ["r", "KeyR"], ["s", "KeyS"], ["=", "Equal"], ["-", "Minus"]]
+                .map(([key, code]) => {
+                    const event = new KeyboardEvent("keydown", { key, code, ctrlKey: true, bubbles: true, cancelable: true });
+                    field.dispatchEvent(event);
+                    return event.defaultPrevented;
+                });
+        });
+        assert.deepEqual(cancelled, [false, false, false, false, false, false]);
         // Ctrl+V types ^V, which no field takes, as on the desktop.
         await page.evaluate(() => navigator.clipboard?.writeText?.("999").catch(() => {}));
         await page.click("#Label_K");
@@ -179,7 +193,7 @@ describe("the window", () => {
         // Text typed without key codes (a phone's keyboard): what passes stays.
         await page.click("#Label_L");
         await page.keyboard.press("End");
-        await page.keyboard.insertText("5x,7");
+        await page.keyboard.insertText("5x.7");
         assert.equal(await value(page, "Label_L"), "25,7");
         // Pasting is not typing: the browser's paste arrives unfiltered.
         const prevented = await page.evaluate(() => {
