@@ -10,9 +10,11 @@ import { chromium } from "playwright-core";
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const dist = process.env.TARVEL_WEB_DIST || path.join(root, "build-web/dist");
 
-// Serves `dist` on a free port; resolves to { url, stop() }.
-export async function serve(folder = dist) {
-    const server = spawn("python3", [path.join(root, "scripts/serve.py"), "--port", "0", folder], {
+// Serves `dist` on a free port (or `port`); resolves to { url, stop() }.
+// `cacheForever`: as a host that lets browsers keep each file a year.
+export async function serve(folder = dist, { port = 0, cacheForever = false } = {}) {
+    const flags = cacheForever ? ["--cache-forever"] : [];
+    const server = spawn("python3", [path.join(root, "scripts/serve.py"), "--port", String(port), ...flags, folder], {
         stdio: ["ignore", "pipe", "inherit"],
     });
     const [chunk] = await once(server.stdout, "data");

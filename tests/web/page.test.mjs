@@ -4,10 +4,11 @@
 // to build-web/screenshots/.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdirSync, readFileSync } from "node:fs";
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { desktop, launch, openPage, phone, root, serve } from "./harness.mjs";
+import { desktop, dist, launch, openPage, phone, root, serve } from "./harness.mjs";
 
 const report = process.env.TARVEL_REPORT || path.join(root, "build/cli/tarvel-report");
 const shots = path.join(root, "build-web/screenshots");
@@ -385,6 +386,56 @@ describe("beyond the desktop", () => {
         await page.click("#Button_OK");
         assert.deepEqual(await memoLines(page), tarvelReport(["Label_q=500"]).report);
         await context.close();
+    });
+
+    test("an update never mixes versions, even where the host lets browsers keep files a year", async () => {
+        // A second build: the same page with its script and core marked, and
+        // its service worker made anew, as a build with a changed core makes it.
+        const second = mkdtempSync(path.join(tmpdir(), "tarvel-second-"));
+        cpSync(dist, second, { recursive: true });
+        appendFileSync(path.join(second, "tarvel.js"), '\ndocument.documentElement.dataset.scriptBuild = "2";\n');
+        appendFileSync(path.join(second, "tarvel-core.js"), '\nglobalThis.tarvelCoreBuild = "2";\n');
+        rmSync(path.join(second, "sw.js"));
+        execFileSync("cmake", [`-DDIST=${second}`, `-DTEMPLATE=${path.join(root, "web/sw.js.in")}`,
+                               "-P", path.join(root, "web/service_worker.cmake")]);
+        const builds = (page) => page.evaluate(() => [document.documentElement.dataset.scriptBuild ?? "1",
+                                                    globalThis.tarvelCoreBuild ?? "1"]);
+
+        let host = await serve(dist, { cacheForever: true });
+        const port = new URL(host.url).port;
+        const context = await browser.newContext({ locale: "ru-RU", ...desktop });
+        const page = await context.newPage();
+        await page.goto(host.url);
+        await page.waitForSelector("html[data-ready]");
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        assert.deepEqual(await builds(page), ["1", "1"]);
+
+        // The host now serves the second build; the open page runs the first.
+        await host.stop();
+        host = await serve(second, { port, cacheForever: true });
+        await page.evaluate(async () => {
+            const registration = await navigator.serviceWorker.ready;
+            await registration.update();
+            const installing = registration.installing || registration.waiting;
+            if (installing && installing.state !== "activated") {
+                await new Promise((done) => installing.addEventListener("statechange", () => {
+                    if (installing.state === "activated") done();
+                }));
+            }
+        });
+        assert.deepEqual(await builds(page), ["1", "1"]);
+        // The next load runs the second build whole, online and offline.
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        assert.deepEqual(await builds(page), ["2", "2"]);
+        await host.stop();
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        assert.deepEqual(await builds(page), ["2", "2"]);
+        await page.click("#Button_OK");
+        assert.deepEqual(await memoLines(page), tarvelReport([]).report);
+        await context.close();
+        rmSync(second, { recursive: true, force: true });
     });
 
     test("on a phone the window scales to the width and nothing overlaps", async () => {
