@@ -40,6 +40,10 @@ struct ReportAnswer {
     std::optional<std::string> interval;       // t
 };
 
+// Where the answer's lines start among the report's: after the eight lines
+// of the exercise, an empty line and "ОТВЕТ".
+inline constexpr std::size_t kFirstAnswerLine = 10;
+
 // Clears the sink and appends the fourteen lines one by one, each as soon
 // as it is built; `answer`, where given, takes each value as its line is.
 // An Error from the model ends it at once: the lines already appended

@@ -23,12 +23,27 @@ let focusBeforeError = null;
 
 function showError(message) {
     $("ErrorText").textContent = message;
-    if (errorBox.open) return;
-    focusBeforeError = document.activeElement;
-    errorBox.showModal();
+    if (!errorBox.open) {
+        focusBeforeError = document.activeElement;
+        errorBox.showModal();
+    }
     $("ErrorOK").focus();
 }
 $("ErrorOK").addEventListener("click", () => errorBox.close());
+// The box keeps the focus on its button, however the clicks that opened it
+// fell (a double click ends on the box itself), and Enter closes it as the
+// button would; Escape closes it by itself.
+errorBox.addEventListener("focusin", (event) => {
+    if (event.target === errorBox) $("ErrorOK").focus();
+});
+errorBox.addEventListener("mouseup", () => {
+    if (document.activeElement !== $("ErrorOK")) $("ErrorOK").focus();
+});
+errorBox.addEventListener("keydown", (event) => {
+    if (event.key !== "Enter" || event.target === $("ErrorOK")) return;
+    event.preventDefault();
+    errorBox.close();
+});
 errorBox.addEventListener("close", () => {
     const back = focusBeforeError && focusBeforeError.isConnected ? focusBeforeError : $("Label_h");
     focusBeforeError = null;
@@ -44,43 +59,24 @@ const form = new core.Window(decimal ? decimal.value : "");
 const page = form.start();
 
 const client = $("Form1");
-const windowFrame = document.querySelector(".window");
-windowFrame.style.setProperty("--client-width", String(page.clientWidth));
-windowFrame.style.setProperty("--client-height", String(page.clientHeight));
-function place(element, box) {
-    element.style.left = `calc(${box.left} * var(--u))`;
-    element.style.top = `calc(${box.top} * var(--u))`;
-    element.style.width = `calc(${box.width} * var(--u))`;
-    element.style.height = `calc(${box.height} * var(--u))`;
-}
+const labelD = $("Label_D");
 
+// The page came with the start-up texts written with the comma: they take
+// the separator of the browser's language. A field typed in before the
+// script was there keeps its text, which the core gets as a change.
 const fields = new Map();  // element -> the field's description
 for (const field of page.fields) {
     const input = $(field.id);
-    const label = $(field.id + "Label");
-    place(input, field.box);
-    input.maxLength = field.maxLength;
-    input.inputMode = field.inputMode;
-    input.value = field.text;
-    label.textContent = field.caption;
-    label.style.left = `calc(${field.box.left} * var(--u))`;
-    label.style.top = `calc(${field.box.top - page.labelSpacing} * var(--u))`;
     fields.set(input, field);
-}
-place($("Button_OK"), page.Button_OK);
-place($("Memo1"), page.Memo1);
-$("Memo1").value = page.memo;
-
-// The tab order is the order in the page: the controls in the core's order
-// (a caption before its field), after those that never take the focus.
-for (const id of page.tabOrder) {
-    const label = $(id + "Label");
-    if (label) client.append(label);
-    client.append($(id));
+    if (input.value === input.defaultValue) {
+        input.value = field.text;
+    } else {
+        showChange(form.setText(field.id, input.value));
+    }
 }
 
-// The window's font: the core's caption size for the font at hand, so that
-// each caption ends before the next control.
+// The desktop form's font: the core's caption size for the font at hand, so
+// that each caption ends before the next control.
 async function fitFont() {
     const family = getComputedStyle(client).fontFamily;
     await document.fonts.load(`12px ${family}`).catch(() => {});
@@ -92,8 +88,6 @@ async function fitFont() {
     client.style.setProperty("--font-px", String(core.Window.captionSize(fits)));
 }
 await fitFont();
-
-const labelD = $("Label_D");
 
 // A field's text changed: the core gets it, and runs the field's change rule.
 function changed(input) {
@@ -147,6 +141,8 @@ function runOk() {
     const result = form.ok();
     performance.measure("tarvel-ok-core", "tarvel-ok-start");
     $("Memo1").value = result.memo;
+    // Read out: the answer's lines, or the error.
+    $("Answer").textContent = result.error !== null ? result.error : result.answer;
     explain.classList.remove("empty");
     explain.textContent = result.explain;
     showChart(result.chart, result.chartReason);

@@ -16,6 +16,7 @@
 #include "form/window_core.h"
 #include "model/error.h"
 #include "model/input_set.h"
+#include "report/report.h"
 
 namespace tarvel {
 namespace {
@@ -95,6 +96,7 @@ struct StartView {
 
 struct OkView {
     std::string memo;               // the text area's new text
+    std::string answer;             // its answer's lines, as far as they go
     val error = val::null();        // the message to show, or null
     std::string explain;            // the working
     val chart = val::null();        // the chart as SVG, or null...
@@ -195,6 +197,9 @@ public:
         const OkAnswer answer = core_.Ok(request);
         OkView view;
         view.memo = Joined(answer.lines);
+        if (answer.lines.size() > kFirstAnswerLine) {
+            view.answer = Joined(std::vector<std::string>(answer.lines.begin() + kFirstAnswerLine, answer.lines.end()));
+        }
         view.error = Nullable(answer.error);
         view.explain = Joined(answer.working);
         if (answer.chart) view.chart = val(ChartSvg(*answer.chart));
@@ -245,6 +250,7 @@ EMSCRIPTEN_BINDINGS(tarvel) {
         .field("memo", &StartView::memoText);
     value_object<OkView>("OkView")
         .field("memo", &OkView::memo)
+        .field("answer", &OkView::answer)
         .field("error", &OkView::error)
         .field("explain", &OkView::explain)
         .field("chart", &OkView::chart)

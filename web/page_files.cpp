@@ -1,0 +1,185 @@
+// Writes the page's start-up HTML and its layout's stylesheet at build time,
+// from the window's core and its layout table, so that the page is whole
+// before any script runs: every caption, every field's initial text (with
+// the comma; the page's script rewrites them where the browser's language
+// has the point), Label_D as the start-up rule gives it, the text area's
+// lines, and each control's place in the window.
+//   page_files INDEX_TEMPLATE LAYOUT_TEMPLATE INDEX_OUT LAYOUT_OUT
+// Built with the page's own toolchain and run under node.
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "form/key_rules.h"
+#include "form/layout.h"
+#include "form/window_core.h"
+
+namespace tarvel {
+namespace {
+
+// Text for HTML's text and attribute values.
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string InputMode(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::WholeNumber:
+            return "numeric";
+        case FieldKind::Decimal:
+            return "decimal";
+        case FieldKind::Derived:
+            break;
+    }
+    return "none";
+}
+
+std::string Field(const WindowCore& window, const EditLayout& layout) {
+    const std::string id(FieldName(layout.field));
+    std::string html = "<label id=\"" + id + "Label\" for=\"" + id + "\">" + Escaped(layout.caption) + "</label>\n";
+    html += "<input id=\"" + id + "\" type=\"text\" value=\"" + Escaped(window.Text(layout.field)) + "\" inputmode=\"" +
+            InputMode(KindOf(layout.field)) + "\" maxlength=\"" + std::to_string(kMaxFieldLength) +
+            "\" autocomplete=\"off\" spellcheck=\"false\"";
+    if (KindOf(layout.field) == FieldKind::Derived) html += " disabled readonly";
+    return html + ">\n";
+}
+
+const EditLayout& LayoutOf(tarvel::Field field) {
+    for (const EditLayout& layout : kEditLayout) {
+        if (layout.field == field) return layout;
+    }
+    return kEditLayout.front();
+}
+
+// The controls in the tab order (the page's order), after Label_D, which
+// never takes the focus.
+std::string Controls() {
+    const WindowCore window(",");
+    std::string html = Field(window, LayoutOf(tarvel::Field::Label_D));
+    for (const TabStop& stop : kTabOrder) {
+        switch (stop.control) {
+            case Control::ButtonOk:
+                html += "<button id=\"Button_OK\" type=\"button\">OK</button>\n";
+                break;
+            case Control::Memo: {
+                html += "<textarea id=\"Memo1\" aria-label=\"Задача и ответ\" spellcheck=\"false\">";
+                const auto lines = InitialMemoLines();
+                for (std::size_t i = 0; i < lines.size(); ++i) html += (i ? "\n" : "") + Escaped(lines[i]);
+                html += "</textarea>\n";
+                break;
+            }
+            case Control::Field:
+                html += Field(window, LayoutOf(stop.field));
+                break;
+        }
+    }
+    return html;
+}
+
+std::string Px(int value) { return std::to_string(value) + "px"; }
+
+std::string Place(const std::string& selector, const Box& box) {
+    return selector + " { left: " + Px(box.left) + "; top: " + Px(box.top) + "; width: " + Px(box.width) +
+           "; height: " + Px(box.height) + "; }\n";
+}
+
+// Each control's place in the window, and its caption's above it.
+std::string Places() {
+    std::string css;
+    for (const EditLayout& layout : kEditLayout) {
+        const std::string id(FieldName(layout.field));
+        css += Place("#" + id, layout.box);
+        css += "#" + id + "Label { left: " + Px(layout.box.left) + "; top: " + Px(layout.box.top - kLabelSpacing) +
+               "; }\n";
+    }
+    css += Place("#Button_OK", kButtonOkBox);
+    css += Place("#Memo1", kMemoBox);
+    return css;
+}
+
+// In one column, the controls stand in the window's reading order: the
+// fields as the window lays them out, each under its caption, then OK and
+// the text area.
+std::string ColumnOrder() {
+    std::string css;
+    int order = 0;
+    for (const EditLayout& layout : kEditLayout) {
+        const std::string id(FieldName(layout.field));
+        css += "#" + id + "Label { order: " + std::to_string(++order) + "; }\n";
+        css += "#" + id + " { order: " + std::to_string(++order) + "; }\n";
+    }
+    css += "#Button_OK { order: " + std::to_string(++order) + "; }\n";
+    css += "#Memo1 { order: " + std::to_string(++order) + "; }\n";
+    return css;
+}
+
+std::string Replaced(std::string text, std::string_view name, const std::string& value) {
+    const std::string marker = "@" + std::string(name) + "@";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size())) {
+        text.replace(at, marker.size(), value);
+    }
+    return text;
+}
+
+std::string Read(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) throw std::runtime_error(std::string("cannot read ") + path);
+    return text.str();
+}
+
+void Write(const char* path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out) throw std::runtime_error(std::string("cannot write ") + path);
+}
+
+}  // namespace
+}  // namespace tarvel
+
+int main(int argc, char** argv) {
+    using namespace tarvel;
+    if (argc != 5) {
+        std::cerr << "usage: page_files INDEX_TEMPLATE LAYOUT_TEMPLATE INDEX_OUT LAYOUT_OUT\n";
+        return 2;
+    }
+    try {
+        Write(argv[3], Replaced(Read(argv[1]), "CONTROLS", Controls()));
+        // The window's frame: the client area and a border of one pixel each side;
+        // the one-column form below the width of the window and the page's margins.
+        std::string layout = Read(argv[2]);
+        layout = Replaced(layout, "CLIENT_WIDTH", Px(kClientWidth));
+        layout = Replaced(layout, "CLIENT_HEIGHT", Px(kClientHeight));
+        layout = Replaced(layout, "WINDOW_WIDTH", Px(kClientWidth + 2));
+        layout = Replaced(layout, "WINDOW_FORM_FROM", Px(kClientWidth + 2 + 2 * 16));
+        layout = Replaced(layout, "PLACES", Places());
+        layout = Replaced(layout, "COLUMN_ORDER", ColumnOrder());
+        Write(argv[4], layout);
+    } catch (const std::exception& error) {
+        std::cerr << "page_files: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
