@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "model/error.h"
 #include "model/number.h"
@@ -45,12 +47,12 @@ void OrNoChart(Compute compute) {
 
 // Whether a label may go at `candidate`: inside the chart, clear of the
 // labels placed and of every other marker's line.
+bool ClearOfLabels(const ChartRect& candidate, const std::vector<ChartRect>& placed);
+
 bool IsFree(const ChartRect& candidate, std::size_t index, const std::vector<MarkerLabel>& markers,
             const std::vector<ChartRect>& placed, double chartWidth) {
     if (candidate.x < 0 || candidate.Right() > chartWidth) return false;
-    for (const ChartRect& other : placed) {
-        if (candidate.Intersects({other.x - 4, other.y, other.width + 8, other.height})) return false;
-    }
+    if (!ClearOfLabels(candidate, placed)) return false;
     for (std::size_t i = 0; i < markers.size(); ++i) {
         const double line = markers[i].x;
         if (i != index && line >= candidate.x - 2 && line <= candidate.Right() + 2) return false;
@@ -113,31 +115,86 @@ double EstimatedTextWidth(std::string_view utf8) {
     return width * ChartScene::kFontPixels;
 }
 
+namespace {
+
+constexpr double kLabelRowTop = 8, kLabelRowStep = 22, kLabelHeight = 18;
+constexpr double kLegendRowStep = 24;
+
+// The legend's entries in rows, each entry with its left edge: from the
+// plot's left edge (on a chart narrower than the desktop's, from near the
+// chart's), on to the next row where an entry would pass the right edge.
+std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const std::vector<LegendEntry>& legend,
+                                                                    const TextWidth& width, double chartWidth,
+                                                                    double plotLeft) {
+    const double left = chartWidth >= ChartScene::kWidth ? plotLeft : 12;
+    std::vector<std::vector<std::pair<std::size_t, double>>> rows(1);
+    double x = left;
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const double entryWidth = 34 + width(legend[i].label);
+        if (!rows.back().empty() && x + entryWidth > chartWidth - 8) {
+            rows.emplace_back();
+            x = left;
+        }
+        rows.back().emplace_back(i, x);
+        x += entryWidth + 28;
+    }
+    return rows;
+}
+
+ChartRect InRow(double left, int row, double width) {
+    return {left, kLabelRowTop + row * kLabelRowStep, width, kLabelHeight};
+}
+
+int RowOf(const ChartRect& label) { return static_cast<int>(std::lround((label.y - kLabelRowTop) / kLabelRowStep)); }
+
+// Clear of every label placed, by 4 pixels, and within the chart where it fits.
+bool ClearOfLabels(const ChartRect& candidate, const std::vector<ChartRect>& placed) {
+    for (const ChartRect& other : placed) {
+        if (candidate.Intersects({other.x - 4, other.y, other.width + 8, other.height})) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<ChartRect> PlaceMarkerLabels(const std::vector<MarkerLabel>& markers, double chartWidth) {
-    constexpr double kRowTop[2] = {8, 30};
-    constexpr double kHeight = 18;
     std::vector<ChartRect> placed;
     for (std::size_t index = 0; index < markers.size(); ++index) {
         const MarkerLabel& marker = markers[index];
-        bool found = false;
-        ChartRect label;
-        for (int place = 0; place < 4 && !found; ++place) {  // right of the line, then left; two rows
-            const double left = place % 2 == 0 ? marker.x + 4 : marker.x - 4 - marker.width;
-            const ChartRect candidate{left, kRowTop[place / 2], marker.width, kHeight};
-            found = IsFree(candidate, index, markers, placed, chartWidth);
-            if (found) label = candidate;
+        const double right = marker.x + 4, left = marker.x - 4 - marker.width;
+        const double inside = std::max(0.0, std::min(right, chartWidth - marker.width));
+        std::optional<ChartRect> label;
+        for (int place = 0; place < 4 && !label; ++place) {  // beside the line, clear of the others: two rows
+            const ChartRect candidate = InRow(place % 2 == 0 ? right : left, place / 2, marker.width);
+            if (IsFree(candidate, index, markers, placed, chartWidth)) label = candidate;
         }
-        if (!found) label = {std::min(marker.x + 4, chartWidth - marker.width), kRowTop[1], marker.width, kHeight};
-        placed.push_back(label);
+        // Else the first row where it is clear of the labels: one of as many
+        // rows as there are markers is always free.
+        for (int row = 0; !label; ++row) {
+            for (double x : {right, left, inside}) {
+                const ChartRect candidate = InRow(x, row, marker.width);
+                const bool within = x >= 0 && candidate.Right() <= chartWidth;
+                if ((within || x == inside) && ClearOfLabels(candidate, placed)) {
+                    label = candidate;
+                    break;
+                }
+            }
+        }
+        placed.push_back(*label);
     }
     return placed;
 }
 
-CostChart::CostChart(const InputSet& inputs, std::string_view separator)
-    : separator_(separator), data_(ChartDataFor(inputs, separator)) {
+CostChart::CostChart(const InputSet& inputs, std::string_view separator, double width)
+    : separator_(separator),
+      width_(std::max(width, ChartScene::kNarrowest)),
+      // Narrower than the desktop's, the chart keeps a plot some 200 pixels high.
+      height_(width_ >= 700 ? ChartScene::kHeight : std::max(340.0, 0.6 * width_ + 180)),
+      data_(ChartDataFor(inputs, separator)) {
     OrNoChart([&] {
         const PriceBreakModel model(inputs, separator_);
-        plot_ = {90, 62, ChartScene::kWidth - 90 - 30, ChartScene::kHeight - 62 - 92};
+        const double plotLeft = width_ >= 700 ? 90 : 64;  // room for the dollars' ticks and title
+        plot_ = {plotLeft, 62, width_ - plotLeft - 30, height_ - 62 - 92};
 
         // Litres: from 0 to past the largest of ym, q and Q that is positive.
         const double ym = data_.zones.economicQuantity;
@@ -180,16 +237,35 @@ std::string CostChart::Rounded(double value) const {
 }
 
 ChartScene CostChart::Scene(const TextWidth& width) const {
+    // The labels' rows above the plot and the legend's below it decide where
+    // the plot stands and how high the chart is.
+    const std::vector<Marker> markers = Markers(width);
+    std::vector<MarkerLabel> places;
+    for (const Marker& marker : markers) places.push_back(marker.place);
+    const std::vector<ChartRect> placed = PlaceMarkerLabels(places, width_);
+    int rows = 2;
+    for (const ChartRect& label : placed) rows = std::max(rows, RowOf(label) + 1);
+    CostChart laid = *this;
+    laid.FitPlot(rows, static_cast<int>(LegendRows(laid.Legend(), width, width_, plot_.x).size()));
+
     ChartScene scene;
-    scene.plot = plot_;
-    scene.shapes.emplace_back(FilledRect{{0, 0, ChartScene::kWidth, ChartScene::kHeight}, kWhite});
-    AddZones(scene, width);
-    AddGrid(scene);
-    AddCurves(scene);
-    AddMarkers(scene, width);
-    AddChosenQuantity(scene, width);
-    AddLegend(scene, width);
+    scene.width = laid.width_;
+    scene.height = laid.height_;
+    scene.plot = laid.plot_;
+    scene.shapes.emplace_back(FilledRect{{0, 0, scene.width, scene.height}, kWhite});
+    laid.AddZones(scene, width);
+    laid.AddGrid(scene);
+    laid.AddCurves(scene);
+    laid.AddMarkers(scene, markers, placed);
+    laid.AddChosenQuantity(scene, width);
+    laid.AddLegend(scene, width);
     return scene;
+}
+
+void CostChart::FitPlot(int rows, int legendRows) {
+    const double top = kLabelRowTop + rows * kLabelRowStep + 10;
+    height_ += top - plot_.y + (legendRows - 1) * kLegendRowStep;
+    plot_.y = top;
 }
 
 // The zones, from left to right, each with its name along the bottom, or
@@ -219,7 +295,10 @@ void CostChart::AddZones(ChartScene& scene, const TextWidth& width) const {
 
 // The grid, with the tick numbers in the regional format.
 void CostChart::AddGrid(ChartScene& scene) const {
-    const double xStep = TickStep(xMax_, 8), yStep = TickStep(yMax_ - yMin_, 6);
+    // About one tick a hundred pixels across, one in seventy up (8 and 6 on
+    // the desktop's chart).
+    const double xStep = TickStep(xMax_, std::max(3, static_cast<int>(plot_.width / 97)));
+    const double yStep = TickStep(yMax_ - yMin_, std::max(3, static_cast<int>(plot_.height / 66)));
     for (double x = 0; x <= xMax_ + xStep * 1e-9; x += xStep) {
         scene.shapes.emplace_back(Segment{{XPixel(x), plot_.y}, {XPixel(x), plot_.Bottom()}, {kGrid, 1}});
         scene.shapes.emplace_back(
@@ -251,23 +330,30 @@ void CostChart::AddCurves(ChartScene& scene) const {
     scene.shapes.emplace_back(Frame{plot_, {kBlack, 1}, false, {}});
 }
 
-// The markers at ym, q and Q (those inside the range), each a dashed line
-// from above the plot down through it, with its label beside it.
-void CostChart::AddMarkers(ChartScene& scene, const TextWidth& width) const {
-    std::vector<std::string> labels;
-    std::vector<MarkerLabel> markers;
+// The markers at ym, q and Q (those inside the range), with their labels'
+// texts and widths.
+std::vector<CostChart::Marker> CostChart::Markers(const TextWidth& width) const {
+    std::vector<Marker> markers;
     const auto add = [&](double x, const char* name) {
         if (x < 0 || x > xMax_) return;
-        labels.push_back(std::string(name) + " = " + Rounded(x));
-        markers.push_back({XPixel(x), width(labels.back()) + 2});
+        std::string label = std::string(name) + " = " + Rounded(x);
+        const double labelWidth = width(label) + 2;
+        markers.push_back({std::move(label), {XPixel(x), labelWidth}});
     };
     add(data_.zones.economicQuantity, "ym");
     add(data_.q, "q");
     add(data_.zones.limit, "Q");
-    const std::vector<ChartRect> placed = PlaceMarkerLabels(markers, ChartScene::kWidth);
+    return markers;
+}
+
+// Each marker a dashed line from the top row of labels down through the
+// plot, with its label where PlaceMarkerLabels put it.
+void CostChart::AddMarkers(ChartScene& scene, const std::vector<Marker>& markers,
+                           const std::vector<ChartRect>& places) const {
     for (std::size_t i = 0; i < markers.size(); ++i) {
-        scene.shapes.emplace_back(Segment{{markers[i].x, 8}, {markers[i].x, plot_.Bottom()}, {kMarker, 1.5, true}});
-        scene.shapes.emplace_back(Label(labels[i], placed[i], HAlign::Left, VAlign::Center, kMarker));
+        const double x = markers[i].place.x;
+        scene.shapes.emplace_back(Segment{{x, kLabelRowTop}, {x, plot_.Bottom()}, {kMarker, 1.5, true}});
+        scene.shapes.emplace_back(Label(markers[i].label, places[i], HAlign::Left, VAlign::Center, kMarker));
     }
 }
 
@@ -294,23 +380,26 @@ void CostChart::AddLegend(ChartScene& scene, const TextWidth& width) const {
     upwards.rotation = -90;
     scene.shapes.emplace_back(std::move(upwards));
 
-    const struct {
-        Pen pen;
-        std::string label;
-    } legend[] = {
+    const std::vector<LegendEntry> legend = Legend();
+    const double y = plot_.Bottom() + 56;
+    const auto rows = LegendRows(legend, width, width_, plot_.x);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (const auto& [index, x] : rows[row]) {
+            const LegendEntry& entry = legend[index];
+            const double top = y + static_cast<double>(row) * kLegendRowStep;
+            scene.shapes.emplace_back(Segment{{x, top + 9}, {x + 28, top + 9}, entry.pen});
+            scene.shapes.emplace_back(
+                Label(entry.label, {x + 34, top, width(entry.label) + 4, 18}, HAlign::Left, VAlign::Center, kBlack));
+        }
+    }
+}
+
+std::vector<LegendEntry> CostChart::Legend() const {
+    return {
         {{kCurveC1, 1.5, false, true}, "без скидки, c1 = " + Number(data_.c1) + " $/л"},
         {{kCurveC2, 1.5, false, true}, "со скидкой, c2 = " + Number(data_.c2) + " $/л"},
         {{kPaid, 4, false, true}, "затраты при пороге q"},
     };
-    double x = plot_.x;
-    const double y = plot_.Bottom() + 56;
-    for (const auto& item : legend) {
-        scene.shapes.emplace_back(Segment{{x, y + 9}, {x + 28, y + 9}, item.pen});
-        const double labelWidth = width(item.label);
-        scene.shapes.emplace_back(
-            Label(item.label, {x + 34, y, labelWidth + 4, 18}, HAlign::Left, VAlign::Center, kBlack));
-        x += 34 + labelWidth + 28;
-    }
 }
 
 }  // namespace tarvel

@@ -94,7 +94,10 @@ struct Text {
 using ChartShape = std::variant<FilledRect, Frame, Segment, Polyline, Dot, Text>;
 
 struct ChartScene {
-    static constexpr double kWidth = 900, kHeight = 560, kFontPixels = 13;
+    // The desktop's size (tarvel-report's files); a page may ask for a
+    // narrower chart, down to kNarrowest, whose texts keep their size.
+    static constexpr double kWidth = 900, kHeight = 560, kNarrowest = 280, kFontPixels = 13;
+    double width = kWidth, height = kHeight;
     ChartRect plot;
     std::vector<ChartShape> shapes;
 };
@@ -112,19 +115,29 @@ struct MarkerLabel {
     double width;
 };
 
-// Where the markers' labels go, in order: beside the marker's line, right
-// of it or else left of it, in the first of two rows where the label covers
-// neither a label placed before it nor another marker's line and stays
-// within the chart's width; where there is no such place, in the second row
-// right of the line, pushed inside the chart.
+// Where the markers' labels go, in order, in rows 22 pixels apart from the
+// top (a label is 18 high): beside the marker's line, right of it or else
+// left of it, in the first of two rows where the label covers neither a
+// label placed before it nor another marker's line and stays within the
+// chart's width; where there is no such place, in the first row where it
+// stays 4 pixels clear of every label placed, beside its line or pushed
+// inside the chart. No two labels ever overlap or come closer than 4 pixels.
 std::vector<ChartRect> PlaceMarkerLabels(const std::vector<MarkerLabel>& markers, double chartWidth);
+
+// An entry of the legend: a stroke and its text.
+struct LegendEntry {
+    Pen pen;
+    std::string label;
+};
 
 // The chart's scales and every cost it shows, computed once; throws Error
 // (as ChartDataFor does) when one cannot be computed. Drawing the scene
 // computes nothing more and cannot fail.
 class CostChart {
 public:
-    CostChart(const InputSet& inputs, std::string_view separator);
+    // `width`: the chart's width in pixels (at least ChartScene::kNarrowest);
+    // its height follows, and grows with the rows its labels take.
+    CostChart(const InputSet& inputs, std::string_view separator, double width = ChartScene::kWidth);
 
     const ChartData& Data() const { return data_; }
     const ChartRect& Plot() const { return plot_; }
@@ -134,6 +147,10 @@ public:
     ChartScene Scene(const TextWidth& width) const;
 
 private:
+    struct Marker {
+        std::string label;
+        MarkerLabel place;
+    };
     struct Curve {
         std::vector<double> x, c1, c2;
     };
@@ -143,11 +160,17 @@ private:
     void AddZones(ChartScene& scene, const TextWidth& width) const;
     void AddGrid(ChartScene& scene) const;
     void AddCurves(ChartScene& scene) const;
-    void AddMarkers(ChartScene& scene, const TextWidth& width) const;
+    std::vector<Marker> Markers(const TextWidth& width) const;
+    std::vector<LegendEntry> Legend() const;
+    void AddMarkers(ChartScene& scene, const std::vector<Marker>& markers, const std::vector<ChartRect>& places) const;
     void AddChosenQuantity(ChartScene& scene, const TextWidth& width) const;
     void AddLegend(ChartScene& scene, const TextWidth& width) const;
+    // The plot's top and height for labels in `rows` rows above it and a
+    // legend in `legendRows` rows below it.
+    void FitPlot(int rows, int legendRows);
 
     std::string separator_;
+    double width_ = ChartScene::kWidth, height_ = ChartScene::kHeight;
     ChartData data_;
     ChartRect plot_;
     double xMax_ = 0, yMin_ = 0, yMax_ = 0;

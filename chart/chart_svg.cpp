@@ -171,12 +171,12 @@ std::string ChartSvg(const ChartScene& scene) {
     SvgText svg;
     svg.out.reserve(32 * 1024);
     svg.Append("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ")
-        .Number(ChartScene::kWidth)
+        .Number(scene.width)
         .Append(" ")
-        .Number(ChartScene::kHeight)
+        .Number(scene.height)
         .Append("\"")
-        .Attribute("width", ChartScene::kWidth)
-        .Attribute("height", ChartScene::kHeight)
+        .Attribute("width", scene.width)
+        .Attribute("height", scene.height)
         .Append(" font-family=\"'Tarvel Tahoma', Tahoma, Verdana, 'DejaVu Sans', sans-serif\"")
         .Attribute("font-size", ChartScene::kFontPixels)
         .Append(" role=\"img\">\n<title>Затраты в день</title>\n");

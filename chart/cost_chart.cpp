@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSaveFile>
+#include <QtMath>
 #include <type_traits>
 
 #include "chart/chart_svg.h"
@@ -117,7 +118,7 @@ void ChartWriter::Write(const ChartScene& scene, const std::string& path) const 
         throw Error("не удалось записать " + path + ": " + out.errorString().toStdString());
     }
     if (Paints(path)) {
-        QImage image(kChartSize, QImage::Format_RGB32);
+        QImage image(qCeil(scene.width), qCeil(scene.height), QImage::Format_RGB32);
         QPainter painter(&image);
         PaintChartScene(scene, painter);
         painter.end();

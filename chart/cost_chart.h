@@ -14,6 +14,7 @@ class QPainter;
 
 namespace tarvel {
 
+// The desktop's chart: the size of a PNG where the labels take two rows.
 inline constexpr QSize kChartSize{static_cast<int>(ChartScene::kWidth), static_cast<int>(ChartScene::kHeight)};
 
 // Paints a scene; computes nothing and cannot fail.

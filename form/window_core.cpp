@@ -61,8 +61,8 @@ OkAnswer WindowCore::Ok(const OkRequest& request) const {
         answer.working = std::move(working.lines);
     }
     if (request.chartTextWidth) {
-        answer.chartReason =
-            RaisedMessage([&] { answer.chart = CostChart(inputs_, separator_).Scene(request.chartTextWidth); });
+        answer.chartReason = RaisedMessage(
+            [&] { answer.chart = CostChart(inputs_, separator_, request.chartWidth).Scene(request.chartTextWidth); });
     }
     return answer;
 }

@@ -26,8 +26,9 @@ struct FieldChange {
 
 // What OK asks for besides the text area.
 struct OkRequest {
-    bool working = false;      // the working behind the answer
-    TextWidth chartTextWidth;  // measures the chart's texts; empty: no chart
+    bool working = false;                    // the working behind the answer
+    TextWidth chartTextWidth;                // measures the chart's texts; empty: no chart
+    double chartWidth = ChartScene::kWidth;  // in pixels
 };
 
 // What OK gives.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "chart/chart_scene.h"
@@ -121,11 +123,74 @@ TEST(MarkerLabels, GoBesideTheirLinesCoveringNoOtherLabelOrLine) {
          {{400, 60}, {400, 60}, {400, 60}},
          900,
          {{404, 8, 60, 18}, {336, 8, 60, 18}, {404, 30, 60, 18}}},
-        {"no free place: second row, inside the chart", {{50, 80}}, 100, {{20, 30, 80, 18}}},
+        {"no free place: the first row, pushed inside the chart", {{50, 80}}, 100, {{20, 8, 80, 18}}},
+        {"ym and q crowded on a phone: either side",
+         {{120, 90}, {126, 70}, {300, 90}},
+         320,
+         {{26, 8, 90, 18}, {130, 8, 70, 18}, {206, 8, 90, 18}}},
+        {"three lines together: clear of the labels, across a line if need be",
+         {{150, 90}, {152, 90}, {154, 90}},
+         320,
+         {{56, 8, 90, 18}, {156, 8, 90, 18}, {158, 30, 90, 18}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlaceMarkerLabels(c.markers, c.width), c.expected);
+    }
+}
+
+// Whatever the markers and the chart's width, phone to desktop: every label
+// inside the chart, and no two closer than 4 pixels.
+TEST(MarkerLabels, NeverOverlapOrTouch) {
+    std::uint32_t seed = 12345;
+    const auto next = [&](double below) {
+        seed = seed * 1664525u + 1013904223u;
+        return below * (seed >> 8) / double(1u << 24);
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const double width = ChartScene::kNarrowest + next(ChartScene::kWidth - ChartScene::kNarrowest);
+        std::vector<MarkerLabel> markers;
+        const int count = 1 + static_cast<int>(next(3));
+        const double cluster = next(width);  // markers often stand close together
+        for (int i = 0; i < count; ++i) {
+            const double x = next(1) < 0.5 ? cluster + next(12) - 6 : next(width);
+            markers.push_back({std::clamp(x, 0.0, width), 40 + next(80)});
+        }
+        const std::vector<ChartRect> placed = PlaceMarkerLabels(markers, width);
+        ASSERT_EQ(placed.size(), markers.size());
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_GE(placed[i].x, 0);
+            EXPECT_LE(placed[i].Right(), width + 1e-9);
+            for (std::size_t j = 0; j < i; ++j) {
+                const ChartRect& a = placed[i];
+                const ChartRect& b = placed[j];
+                const double apartAcross = std::max(a.x - b.Right(), b.x - a.Right());
+                const double apartUp = std::max(a.y - b.Bottom(), b.y - a.Bottom());
+                ASSERT_GE(std::max(apartAcross, apartUp), 4) << "round " << round << ", width " << width;
+            }
+        }
+    }
+}
+
+// A chart drawn at a phone's width keeps its texts' size, and its labels
+// clear of each other.
+TEST(ChartScene, NarrowChartsKeepTheirTextsLegible) {
+    TextInputSet inputs;
+    inputs.SetText(Field::Label_q, "500");
+    for (double width : {320.0, 390.0, 600.0, 900.0}) {
+        SCOPED_TRACE(width);
+        const ChartScene scene = CostChart(inputs, ",", width).Scene(EstimatedTextWidth);
+        EXPECT_EQ(scene.width, width);
+        EXPECT_GE(scene.plot.height, 180);
+        std::vector<ChartRect> texts;
+        for (const ChartShape& shape : scene.shapes) {
+            if (const Text* text = std::get_if<Text>(&shape); text && text->rotation == 0) {
+                EXPECT_GE(text->box.x, -1e-9) << text->text;
+                EXPECT_LE(text->box.x + EstimatedTextWidth(text->text), width + 1) << text->text;
+            }
+        }
+        const std::string svg = ChartSvg(scene);
+        EXPECT_NE(svg.find("font-size=\"13\""), std::string::npos);
     }
 }
 

@@ -138,7 +138,8 @@ variantLink.addEventListener("click", (event) => {
 function runOk() {
     if (++okCount % 1000 === 0) performance.clearMeasures();
     performance.mark("tarvel-ok-start");
-    const result = form.ok();
+    // The chart as wide as its place, with texts of their own size.
+    const result = form.ok(chart.clientWidth || 900);
     performance.measure("tarvel-ok-core", "tarvel-ok-start");
     $("Memo1").value = result.memo;
     // Read out: the answer's lines, or the error.

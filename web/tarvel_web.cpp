@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -190,10 +191,12 @@ public:
         return field ? core_.KeepTyped(*field, text) : std::string();
     }
 
-    OkView Ok() const {
+    // OK, with the chart `chartWidth` pixels wide (the page's room for it).
+    OkView Ok(double chartWidth) const {
         OkRequest request;
         request.working = true;
         request.chartTextWidth = EstimatedTextWidth;
+        request.chartWidth = std::clamp(chartWidth, ChartScene::kNarrowest, ChartScene::kWidth);
         const OkAnswer answer = core_.Ok(request);
         OkView view;
         view.memo = Joined(answer.lines);
