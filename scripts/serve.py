@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Serves a folder of static files over HTTP on 127.0.0.1, as any static host
-would (the right types for .wasm and .webmanifest), without caching headers
-that would hide a new build: serve.py [--port 8080] FOLDER. With
---cache-forever, as a host that tells browsers to keep every file a year."""
+would (the right types for .wasm and .webmanifest, text compressed with gzip
+for browsers that take it), without caching headers that would hide a new
+build: serve.py [--port 8080] FOLDER. With --cache-forever, as a host that
+tells browsers to keep every file a year."""
 import argparse
 import functools
+import gzip
 import http.server
+import os
 import sys
+
+COMPRESSED = {".html", ".css", ".js", ".wasm", ".svg", ".webmanifest", ".txt", ".json"}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -19,6 +24,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     }
 
     cache_control = "no-cache"
+
+    def do_GET(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        accepts = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not accepts or os.path.splitext(path)[1] not in COMPRESSED or not os.path.isfile(path):
+            return super().do_GET()
+        if os.path.isdir(self.translate_path(self.path)) and not self.path.split("?")[0].endswith("/"):
+            return super().do_GET()  # the redirect to the folder's address
+        with open(path, "rb") as file:
+            body = gzip.compress(file.read(), 9)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Vary", "Accept-Encoding")
+        self.end_headers()
+        self.wfile.write(body)
+        return None
 
     def end_headers(self):
         self.send_header("Cache-Control", self.cache_control)

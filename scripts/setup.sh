@@ -24,7 +24,7 @@ packages=(
     dpkg-dev desktop-file-utils appstream man-db  # the package: dpkg-shlibdeps and its checks
 )
 if [ "${1:-}" = web ]; then
-    packages+=(emscripten googletest python3 chromium fonttools python3-brotli)
+    packages+=(emscripten googletest python3 chromium fonttools python3-brotli pngquant poppler-utils)
     # node and npm: Debian's, unless a node with its own npm is installed.
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
