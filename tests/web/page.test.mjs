@@ -496,6 +496,9 @@ describe("beyond the desktop", () => {
             await page.keyboard.insertText("500");
             await page.tap("#Button_OK");
             assert.deepEqual(await memoLines(page), tarvelReport(["Label_q=500"]).report);
+            // No hover or press colour stays on OK after the tap.
+            assert.equal(await page.locator("#Button_OK").evaluate((button) => getComputedStyle(button).backgroundColor),
+                         "rgb(240, 240, 240)");
             // The text area as tall as its text; the chart's texts 10 px or more.
             const after = await page.evaluate(() => {
                 const memo = document.getElementById("Memo1");
@@ -525,9 +528,6 @@ describe("beyond the desktop", () => {
             await page.screenshot({ path: path.join(shots, `${stem}-error.png`) });
             await page.tap("#ErrorOK");
             assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), false);
-            // No hover colour stays on OK after a tap.
-            const background = await page.locator("#Button_OK").evaluate((button) => getComputedStyle(button).backgroundColor);
-            assert.equal(background, "rgb(240, 240, 240)");
             assert.deepEqual(page.problems, []);
             await page.context().close();
         });
