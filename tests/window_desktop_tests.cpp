@@ -15,6 +15,7 @@
 #include <cmath>
 #include <memory>
 
+#include "form/layout.h"
 #include "ui/UnitTarvel.h"
 #include "ui/application.h"
 #include "window_test_support.h"
@@ -99,13 +100,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.font().pixelSize() <= 11);
         QVERIFY(form.font().pixelSize() >= 8);
-        for (tarvel::Field field : tarvel::kAllFields) {
-            QLineEdit* edit = form.Edit(field);
+        // Each within the room the layout table gives it.
+        for (const tarvel::EditLayout& layout : tarvel::kEditLayout) {
+            QLineEdit* edit = form.Edit(layout.field);
             QLabel* caption = CaptionOf(form, edit);
             QVERIFY(caption);
             const int textRight = caption->x() + caption->fontMetrics().horizontalAdvance(caption->text());
-            const int limit = edit->x() < 240 ? 240 : form.width();
-            QVERIFY2(textRight < limit,
+            const int limit = layout.box.left + tarvel::CaptionRoom(layout);
+            QVERIFY2(textRight <= limit,
                      qPrintable(caption->text() + QStringLiteral(" ends at ") + QString::number(textRight)));
             QVERIFY(caption->width() >= caption->fontMetrics().horizontalAdvance(caption->text()));
         }
