@@ -113,55 +113,61 @@ bool ReportOptions::PaintsChart() const {
     return chartPath && ChartWriter::Paints(*chartPath) && !help && problem.empty();
 }
 
+namespace {
+
+std::string Quoted(const std::string& text) { return "«" + text.substr(0, 200) + (text.size() > 200 ? "…" : "") + "»"; }
+
+// Reads the argument at `i` into `options`, moving `i` past an option's
+// file; false where the call is bad or ends there (--help), with the reason
+// in options.problem.
+bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, ReportOptions& options) {
+    const std::string& argument = arguments[i];
+    // "--name FILE" or "--name=FILE".
+    const auto file = [&](const std::string& name) -> std::optional<std::string> {
+        if (argument.rfind(name + "=", 0) == 0) return argument.substr(name.size() + 1);
+        if (argument != name) return std::nullopt;
+        if (i + 1 == arguments.size()) {
+            options.problem = name + " без имени файла";
+            return std::string();
+        }
+        return arguments[++i];
+    };
+    if (argument == "--help" || argument == "-h") {
+        options.help = true;
+        return false;
+    }
+    if (argument == "--explain" || argument == "--json") {
+        (argument == "--json" ? options.json : options.explain) = true;
+        return true;
+    }
+    if (auto batch = file("--batch")) {
+        options.batchPath = std::move(batch);
+        return options.problem.empty();
+    }
+    if (auto chart = file("--chart")) {
+        if (options.problem.empty() && !ChartWriter::KnowsFormat(*chart)) {
+            options.problem = "график пишется только в файл .svg или .png: " + Quoted(*chart);
+        }
+        options.chartPath = std::move(chart);
+        return options.problem.empty();
+    }
+    const auto equals = argument.find('=');
+    const std::optional<Field> field =
+        equals == std::string::npos ? std::nullopt : FieldByName(std::string_view(argument).substr(0, equals));
+    if (!field) {
+        options.problem = "неизвестный аргумент " + Quoted(argument);
+        return false;
+    }
+    options.assignments.emplace_back(*field, argument.substr(equals + 1));
+    return true;
+}
+
+}  // namespace
+
 ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
     ReportOptions options;
-    const auto quoted = [](const std::string& text) {
-        return "«" + text.substr(0, 200) + (text.size() > 200 ? "…" : "") + "»";
-    };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            options.help = true;
-            return options;
-        }
-        if (argument == "--explain") {
-            options.explain = true;
-            continue;
-        }
-        if (argument == "--json") {
-            options.json = true;
-            continue;
-        }
-        if (argument == "--batch" || argument.rfind("--batch=", 0) == 0) {
-            if (argument == "--batch" && i + 1 == arguments.size()) {
-                options.problem = "--batch без имени файла";
-                return options;
-            }
-            options.batchPath =
-                argument == "--batch" ? arguments[++i] : argument.substr(std::string("--batch=").size());
-            continue;
-        }
-        if (argument == "--chart" || argument.rfind("--chart=", 0) == 0) {
-            if (argument == "--chart" && i + 1 == arguments.size()) {
-                options.problem = "--chart без имени файла";
-                return options;
-            }
-            options.chartPath =
-                argument == "--chart" ? arguments[++i] : argument.substr(std::string("--chart=").size());
-            if (!ChartWriter::KnowsFormat(*options.chartPath)) {
-                options.problem = "график пишется только в файл .svg или .png: " + quoted(*options.chartPath);
-                return options;
-            }
-            continue;
-        }
-        const auto equals = argument.find('=');
-        const std::optional<Field> field =
-            equals == std::string::npos ? std::nullopt : FieldByName(std::string_view(argument).substr(0, equals));
-        if (!field) {
-            options.problem = "неизвестный аргумент " + quoted(argument);
-            return options;
-        }
-        options.assignments.emplace_back(*field, argument.substr(equals + 1));
+        if (!ReadArgument(arguments, i, options)) return options;
     }
     if (options.batchPath && (options.explain || options.json || options.chartPath || !options.assignments.empty())) {
         options.problem = "--batch читает поля из таблицы и не сочетается с другими аргументами";
