@@ -39,7 +39,9 @@ arm64)
     (cd "$build" && rm -f tarvel_*.deb && cpack -G DEB >/dev/null && ls "$PWD"/tarvel_*_arm64.deb)
     ;;
 wasm)
-    install_missing emscripten googletest nodejs >/dev/null
+    # Emscripten and node, and what the page's build uses (the WebAssembly
+    # build makes the page too: fonttools, pngquant).
+    scripts/setup.sh web >/dev/null
     # The preset gives node the path of Debian's node modules (acorn, for
     # emscripten's optimizer) and runs the tests with node's fetch off, which
     # cannot load the module by its file path.
