@@ -1,6 +1,7 @@
 // The fields' key rules on arbitrary bytes: keys described by any name and
 // code, and typed text that is not valid UTF-8. What passes is only ever
-// Backspace, digits, the comma and the separator, in the order typed.
+// Backspace, digits, the comma and the separator, in the order typed (a
+// typed point as the comma where that is the separator).
 #include <cstdint>
 #include <string>
 
@@ -16,12 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto texts = fuzz::Texts(data + 2, size - 2, 3);
 
     const std::string kept = KeepTypedText(field, texts[0], separator);
+    std::string typed = texts[0];
+    if (separator == u',') {
+        for (char& c : typed) c = c == '.' ? ',' : c;
+    }
     std::size_t from = 0;
     for (char c : kept) {
         const bool allowed = c == '\b' || c == ',' || (c >= '0' && c <= '9') || (separator < 0x80 && c == separator) ||
                              static_cast<unsigned char>(c) >= 0x80;
         if (!allowed) fuzz::Finding("a rejected character was kept");
-        from = texts[0].find(c, from);
+        from = typed.find(c, from);
         if (from == std::string::npos) fuzz::Finding("kept text is not a subsequence of the typed text");
         ++from;
     }
@@ -30,7 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KeyPress press{
         texts[1], texts[2], (data[0] & 0x10) != 0, (data[0] & 0x20) != 0, (data[0] & 0x40) != 0, (data[0] & 0x80) != 0};
     if (TypedCharacters(press).size() > 2) fuzz::Finding("a key typed more than one character");
-    const KeyAction action = ActionOfKey(field, press, separator);
-    if (action == KeyAction::RunOk && press.key != "Enter") fuzz::Finding("OK without Enter");
+    const KeyResult result = ResultOfKey(field, press, separator);
+    if (result.action == KeyAction::RunOk && press.key != "Enter") fuzz::Finding("OK without Enter");
+    if ((result.action == KeyAction::Replace) == result.text.empty()) fuzz::Finding("a replacement without its text");
+    if (result.action == KeyAction::Replace && KeepTypedText(field, result.text, separator) != result.text) {
+        fuzz::Finding("a replacement the field's rule rejects");
+    }
     return 0;
 }
