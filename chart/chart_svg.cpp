@@ -7,6 +7,27 @@
 
 namespace tarvel {
 
+void AppendEscapedMarkup(std::string& out, std::string_view text) {
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
 namespace {
 
 // Builds the document by appending to one string: a chart has some two
@@ -84,24 +105,7 @@ public:
         return *this;
     }
     SvgText& Escaped(std::string_view text) {
-        for (char c : text) {
-            switch (c) {
-                case '&':
-                    out += "&amp;";
-                    break;
-                case '<':
-                    out += "&lt;";
-                    break;
-                case '>':
-                    out += "&gt;";
-                    break;
-                case '"':
-                    out += "&quot;";
-                    break;
-                default:
-                    out += c;
-            }
-        }
+        AppendEscapedMarkup(out, text);
         return *this;
     }
 };

@@ -3,10 +3,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "chart/chart_scene.h"
 
 namespace tarvel {
+
+// Appends text for SVG's or HTML's texts and attribute values: &, <, > and
+// the double quote escaped.
+void AppendEscapedMarkup(std::string& out, std::string_view text);
 
 // The scene as an SVG document: its own size, presentation attributes only
 // (no style sheets or scripts), texts escaped.

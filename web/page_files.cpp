@@ -12,54 +12,26 @@
 #include <string>
 #include <string_view>
 
+#include "chart/chart_svg.h"
 #include "form/key_rules.h"
 #include "form/layout.h"
 #include "form/window_core.h"
+#include "web/input_mode.h"
 
 namespace tarvel {
 namespace {
 
-// Text for HTML's text and attribute values.
 std::string Escaped(std::string_view text) {
     std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
-    }
+    AppendEscapedMarkup(out, text);
     return out;
-}
-
-std::string InputMode(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::WholeNumber:
-            return "numeric";
-        case FieldKind::Decimal:
-            return "decimal";
-        case FieldKind::Derived:
-            break;
-    }
-    return "none";
 }
 
 std::string Field(const WindowCore& window, const EditLayout& layout) {
     const std::string id(FieldName(layout.field));
     std::string html = "<label id=\"" + id + "Label\" for=\"" + id + "\">" + Escaped(layout.caption) + "</label>\n";
     html += "<input id=\"" + id + "\" type=\"text\" value=\"" + Escaped(window.Text(layout.field)) + "\" inputmode=\"" +
-            InputMode(KindOf(layout.field)) + "\" maxlength=\"" + std::to_string(kMaxFieldLength) +
+            std::string(InputMode(KindOf(layout.field))) + "\" maxlength=\"" + std::to_string(kMaxFieldLength) +
             "\" autocomplete=\"off\" spellcheck=\"false\"";
     if (KindOf(layout.field) == FieldKind::Derived) html += " disabled readonly";
     return html + ">\n";

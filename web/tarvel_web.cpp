@@ -18,6 +18,7 @@
 #include "model/error.h"
 #include "model/input_set.h"
 #include "report/report.h"
+#include "web/input_mode.h"
 
 namespace tarvel {
 namespace {
@@ -40,19 +41,6 @@ std::string Joined(const std::vector<std::string>& lines) {
         text += lines[i];
     }
     return text;
-}
-
-// The HTML input mode of a field's kind: the keyboard a phone shows.
-std::string InputMode(FieldKind kind) {
-    switch (kind) {
-        case FieldKind::WholeNumber:
-            return "numeric";
-        case FieldKind::Decimal:
-            return "decimal";
-        case FieldKind::Derived:
-            break;
-    }
-    return "none";
 }
 
 struct FieldView {
@@ -128,10 +116,10 @@ public:
         start.separator = core_.Separator();
         start.startUp = ViewOf(core_.StartUp());
         for (const EditLayout& layout : kEditLayout) {
-            start.fields.call<void>(
-                "push", val(FieldView{std::string(FieldName(layout.field)), InputMode(KindOf(layout.field)), layout.box,
-                                      std::string(layout.caption), CaptionRoom(layout), core_.Text(layout.field),
-                                      kMaxFieldLength}));
+            start.fields.call<void>("push", val(FieldView{std::string(FieldName(layout.field)),
+                                                          std::string(InputMode(KindOf(layout.field))), layout.box,
+                                                          std::string(layout.caption), CaptionRoom(layout),
+                                                          core_.Text(layout.field), kMaxFieldLength}));
         }
         for (const TabStop& stop : kTabOrder) start.tabOrder.call<void>("push", val(IdOf(stop)));
         std::vector<std::string> memo(InitialMemoLines().begin(), InitialMemoLines().end());
