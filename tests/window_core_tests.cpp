@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "form/layout.h"
 #include "form/window_core.h"
 #include "test_inputs.h"
 
@@ -204,6 +205,39 @@ TEST(WindowCore, OkGivesTheWorkingAndTheChartOrWhyThereIsNone) {
             EXPECT_FALSE(answer.chart->shapes.empty());
         }
     }
+}
+
+TEST(WindowCore, TheVariantIsWhatDiffersFromTheStartUpTexts) {
+    const struct {
+        const char* name;
+        Texts changes;
+        std::vector<std::pair<Field, std::string>> variant;
+    } cases[] = {
+        {"start-up", {}, {}},
+        {"in the window's order, D derived",
+         {{F::Label_q, "500"}, {F::LabeledEdit2, "150"}},
+         {{F::LabeledEdit2, "150"}, {F::Label_D, "187,5"}, {F::Label_q, "500"}}},
+        {"changed back", {{F::Label_q, "500"}, {F::Label_q, "1000"}}, {}},
+        {"an empty field", {{F::Label_h, ""}}, {{F::Label_h, ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Session(c.changes).core.Variant(), c.variant);
+    }
+}
+
+TEST(FieldLength, TextsAreCutAtTheFieldsLengthNeverInsideACharacter) {
+    const std::string digits(kMaxFieldLength, '7');
+    EXPECT_EQ(CutToFieldLength(digits), digits);
+    EXPECT_EQ(CutToFieldLength(digits + "8"), digits);
+    // Cyrillic: one UTF-16 unit and two bytes each.
+    std::string cyrillic;
+    for (int i = 0; i < kMaxFieldLength + 3; ++i) cyrillic += "ж";
+    EXPECT_EQ(CutToFieldLength(cyrillic).size(), 2u * kMaxFieldLength);
+    // A character beyond the BMP is two units: it does not fit in the last one.
+    const std::string almost(kMaxFieldLength - 1, '7');
+    EXPECT_EQ(CutToFieldLength(almost + "😀"), almost);
+    EXPECT_EQ(CutToFieldLength(almost.substr(1) + "😀"), almost.substr(1) + "😀");
 }
 
 }  // namespace
