@@ -64,9 +64,14 @@ void PrintLines(const std::vector<std::string>& lines, std::ostream& out) {
 // the point (JSON's own reading of them, without the C locale).
 nlohmann::ordered_json JsonNumber(const std::optional<std::string>& text, const std::string& separator) {
     if (!text) return nullptr;
-    std::string digits = *text;
-    for (std::size_t at = digits.find(separator); at != std::string::npos; at = digits.find(separator, at + 1)) {
-        digits.replace(at, separator.size(), ".");
+    std::string digits;
+    for (std::size_t i = 0; i < text->size();) {
+        if (!separator.empty() && text->compare(i, separator.size(), separator) == 0) {
+            digits += '.';
+            i += separator.size();
+        } else {
+            digits += (*text)[i++];
+        }
     }
     return nlohmann::ordered_json::parse(digits, nullptr, false);
 }
