@@ -45,10 +45,46 @@ void OrNoChart(Compute compute) {
     if (const auto error = DisplayedError(compute)) throw Error(kNoChart + *error);
 }
 
+constexpr double kLabelRowTop = 8, kLabelRowStep = 22, kLabelHeight = 18;
+constexpr double kLegendRowStep = 24;
+
+// The legend's entries in rows, each entry with its left edge: from the
+// plot's left edge (on a chart narrower than the desktop's, from near the
+// chart's), on to the next row where an entry would pass the right edge.
+std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const std::vector<LegendEntry>& legend,
+                                                                    const TextWidth& width, double chartWidth,
+                                                                    double plotLeft) {
+    const double left = chartWidth >= ChartScene::kWidth ? plotLeft : 12;
+    std::vector<std::vector<std::pair<std::size_t, double>>> rows(1);
+    double x = left;
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const double entryWidth = 34 + width(legend[i].label);
+        if (!rows.back().empty() && x + entryWidth > chartWidth - 8) {
+            rows.emplace_back();
+            x = left;
+        }
+        rows.back().emplace_back(i, x);
+        x += entryWidth + 28;
+    }
+    return rows;
+}
+
+ChartRect InRow(double left, int row, double width) {
+    return {left, kLabelRowTop + row * kLabelRowStep, width, kLabelHeight};
+}
+
+int RowOf(const ChartRect& label) { return static_cast<int>(std::lround((label.y - kLabelRowTop) / kLabelRowStep)); }
+
+// Whether a label at `candidate` stays 4 pixels clear of every label placed.
+bool ClearOfLabels(const ChartRect& candidate, const std::vector<ChartRect>& placed) {
+    for (const ChartRect& other : placed) {
+        if (candidate.Intersects({other.x - 4, other.y, other.width + 8, other.height})) return false;
+    }
+    return true;
+}
+
 // Whether a label may go at `candidate`: inside the chart, clear of the
 // labels placed and of every other marker's line.
-bool ClearOfLabels(const ChartRect& candidate, const std::vector<ChartRect>& placed);
-
 bool IsFree(const ChartRect& candidate, std::size_t index, const std::vector<MarkerLabel>& markers,
             const std::vector<ChartRect>& placed, double chartWidth) {
     if (candidate.x < 0 || candidate.Right() > chartWidth) return false;
@@ -114,48 +150,6 @@ double EstimatedTextWidth(std::string_view utf8) {
     }
     return width * ChartScene::kFontPixels;
 }
-
-namespace {
-
-constexpr double kLabelRowTop = 8, kLabelRowStep = 22, kLabelHeight = 18;
-constexpr double kLegendRowStep = 24;
-
-// The legend's entries in rows, each entry with its left edge: from the
-// plot's left edge (on a chart narrower than the desktop's, from near the
-// chart's), on to the next row where an entry would pass the right edge.
-std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const std::vector<LegendEntry>& legend,
-                                                                    const TextWidth& width, double chartWidth,
-                                                                    double plotLeft) {
-    const double left = chartWidth >= ChartScene::kWidth ? plotLeft : 12;
-    std::vector<std::vector<std::pair<std::size_t, double>>> rows(1);
-    double x = left;
-    for (std::size_t i = 0; i < legend.size(); ++i) {
-        const double entryWidth = 34 + width(legend[i].label);
-        if (!rows.back().empty() && x + entryWidth > chartWidth - 8) {
-            rows.emplace_back();
-            x = left;
-        }
-        rows.back().emplace_back(i, x);
-        x += entryWidth + 28;
-    }
-    return rows;
-}
-
-ChartRect InRow(double left, int row, double width) {
-    return {left, kLabelRowTop + row * kLabelRowStep, width, kLabelHeight};
-}
-
-int RowOf(const ChartRect& label) { return static_cast<int>(std::lround((label.y - kLabelRowTop) / kLabelRowStep)); }
-
-// Clear of every label placed, by 4 pixels, and within the chart where it fits.
-bool ClearOfLabels(const ChartRect& candidate, const std::vector<ChartRect>& placed) {
-    for (const ChartRect& other : placed) {
-        if (candidate.Intersects({other.x - 4, other.y, other.width + 8, other.height})) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::vector<ChartRect> PlaceMarkerLabels(const std::vector<MarkerLabel>& markers, double chartWidth) {
     std::vector<ChartRect> placed;

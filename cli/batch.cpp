@@ -21,29 +21,29 @@ constexpr const char* kAnswerColumns[] = {"zone", "order_quantity", "reorder_poi
 // empty from where it stopped. The error: the first message shown.
 CsvRow Answer(const std::string& separator, const std::vector<Field>& fields, const CsvRow& cells, bool withLabelD) {
     WindowCore window(separator);
-    std::optional<std::string> error = window.StartUp().error;
-    CsvRow row = cells;
-    row.resize(fields.size());
     CsvRow answer(std::size(kAnswerColumns));
+    std::string labelD;
     if (cells.size() != fields.size()) {
         answer.back() =
             "в строке " + std::to_string(cells.size()) + " ячеек, в заголовке " + std::to_string(fields.size()) + ".";
-        if (withLabelD) row.emplace_back();
-        row.insert(row.end(), answer.begin(), answer.end());
-        return row;
+    } else {
+        std::optional<std::string> error = window.StartUp().error;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const FieldChange change = window.SetText(fields[i], cells[i]);
+            if (!error) error = change.error;
+        }
+        const OkAnswer ok = window.Ok();
+        if (!error) error = ok.error;
+        if (ok.answer.zone) answer[0] = std::to_string(static_cast<int>(*ok.answer.zone));
+        answer[1] = ok.answer.orderQuantity.value_or("");
+        answer[2] = ok.answer.reorderPoint.value_or("");
+        answer[3] = ok.answer.interval.value_or("");
+        answer[4] = error.value_or("");
+        labelD = window.Text(Field::Label_D);
     }
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const FieldChange change = window.SetText(fields[i], cells[i]);
-        if (!error) error = change.error;
-    }
-    const OkAnswer ok = window.Ok();
-    if (!error) error = ok.error;
-    if (ok.answer.zone) answer[0] = std::to_string(static_cast<int>(*ok.answer.zone));
-    answer[1] = ok.answer.orderQuantity.value_or("");
-    answer[2] = ok.answer.reorderPoint.value_or("");
-    answer[3] = ok.answer.interval.value_or("");
-    answer[4] = error.value_or("");
-    if (withLabelD) row.push_back(window.Text(Field::Label_D));
+    CsvRow row = cells;
+    row.resize(fields.size());
+    if (withLabelD) row.push_back(labelD);
     row.insert(row.end(), answer.begin(), answer.end());
     return row;
 }

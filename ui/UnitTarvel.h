@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "form/window_core.h"
-#include "model/error.h"
 #include "model/input_set.h"
 #include "ui/error_display.h"
 

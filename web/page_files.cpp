@@ -16,7 +16,6 @@
 #include "form/key_rules.h"
 #include "form/layout.h"
 #include "form/window_core.h"
-#include "web/input_mode.h"
 
 namespace tarvel {
 namespace {
@@ -27,11 +26,24 @@ std::string Escaped(std::string_view text) {
     return out;
 }
 
+// The keyboard a phone shows for a field: HTML's inputmode for its kind.
+std::string InputMode(FieldKind kind) {
+    switch (kind) {
+        case FieldKind::WholeNumber:
+            return "numeric";
+        case FieldKind::Decimal:
+            return "decimal";
+        case FieldKind::Derived:
+            break;
+    }
+    return "none";
+}
+
 std::string Field(const WindowCore& window, const EditLayout& layout) {
     const std::string id(FieldName(layout.field));
     std::string html = "<label id=\"" + id + "Label\" for=\"" + id + "\">" + Escaped(layout.caption) + "</label>\n";
     html += "<input id=\"" + id + "\" type=\"text\" value=\"" + Escaped(window.Text(layout.field)) + "\" inputmode=\"" +
-            std::string(InputMode(KindOf(layout.field))) + "\" maxlength=\"" + std::to_string(kMaxFieldLength) +
+            InputMode(KindOf(layout.field)) + "\" maxlength=\"" + std::to_string(kMaxFieldLength) +
             "\" autocomplete=\"off\" spellcheck=\"false\"";
     if (KindOf(layout.field) == FieldKind::Derived) html += " disabled readonly";
     return html + ">\n";

@@ -18,7 +18,6 @@
 #include "model/error.h"
 #include "model/input_set.h"
 #include "report/report.h"
-#include "web/input_mode.h"
 
 namespace tarvel {
 namespace {
@@ -45,12 +44,10 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 struct FieldView {
     std::string id;
-    std::string inputMode;
     Box box{};
     std::string caption;
     int captionRoom = 0;
     std::string text;
-    int maxLength = kMaxFieldLength;
 };
 
 struct ChangeView {
@@ -71,16 +68,13 @@ struct VariantField {
 };
 
 struct StartView {
-    std::string separator;
     ChangeView startUp;
     int clientWidth = kClientWidth;
     int clientHeight = kClientHeight;
-    int labelSpacing = kLabelSpacing;
     val fields = val::array();    // FieldView, in the window's order
     val tabOrder = val::array();  // the controls' ids
     Box buttonOk = kButtonOkBox;
     Box memo = kMemoBox;
-    std::string memoText;
 };
 
 struct OkView {
@@ -113,17 +107,13 @@ public:
 
     StartView Start() const {
         StartView start;
-        start.separator = core_.Separator();
         start.startUp = ViewOf(core_.StartUp());
         for (const EditLayout& layout : kEditLayout) {
-            start.fields.call<void>("push", val(FieldView{std::string(FieldName(layout.field)),
-                                                          std::string(InputMode(KindOf(layout.field))), layout.box,
-                                                          std::string(layout.caption), CaptionRoom(layout),
-                                                          core_.Text(layout.field), kMaxFieldLength}));
+            start.fields.call<void>(
+                "push", val(FieldView{std::string(FieldName(layout.field)), layout.box, std::string(layout.caption),
+                                      CaptionRoom(layout), core_.Text(layout.field)}));
         }
         for (const TabStop& stop : kTabOrder) start.tabOrder.call<void>("push", val(IdOf(stop)));
-        std::vector<std::string> memo(InitialMemoLines().begin(), InitialMemoLines().end());
-        start.memoText = Joined(memo);
         return start;
     }
 
@@ -215,12 +205,10 @@ EMSCRIPTEN_BINDINGS(tarvel) {
         .field("height", &Box::height);
     value_object<FieldView>("FieldView")
         .field("id", &FieldView::id)
-        .field("inputMode", &FieldView::inputMode)
         .field("box", &FieldView::box)
         .field("caption", &FieldView::caption)
         .field("captionRoom", &FieldView::captionRoom)
-        .field("text", &FieldView::text)
-        .field("maxLength", &FieldView::maxLength);
+        .field("text", &FieldView::text);
     value_object<ChangeView>("ChangeView").field("labelD", &ChangeView::labelD).field("error", &ChangeView::error);
     value_object<PasteView>("PasteView")
         .field("known", &PasteView::known)
@@ -229,16 +217,13 @@ EMSCRIPTEN_BINDINGS(tarvel) {
         .field("error", &PasteView::error);
     value_object<VariantField>("VariantField").field("id", &VariantField::id).field("text", &VariantField::text);
     value_object<StartView>("StartView")
-        .field("separator", &StartView::separator)
         .field("startUp", &StartView::startUp)
         .field("clientWidth", &StartView::clientWidth)
         .field("clientHeight", &StartView::clientHeight)
-        .field("labelSpacing", &StartView::labelSpacing)
         .field("fields", &StartView::fields)
         .field("tabOrder", &StartView::tabOrder)
         .field("Button_OK", &StartView::buttonOk)
-        .field("Memo1", &StartView::memo)
-        .field("memo", &StartView::memoText);
+        .field("Memo1", &StartView::memo);
     value_object<OkView>("OkView")
         .field("memo", &OkView::memo)
         .field("answer", &OkView::answer)
