@@ -110,8 +110,9 @@ void FormatNumberExtended(benchmark::State& state) {
 BENCHMARK(FormatNumberExtended);
 
 void DailyConsumptionRule(benchmark::State& state) {
-    TextInputSet inputs;
-    for (auto _ : state) benchmark::DoNotOptimize(DailyConsumption(inputs, Field::LabeledEdit2, ","));
+    const DecimalSeparator comma = DecimalSeparator::Comma();
+    TextInputSet inputs(comma);
+    for (auto _ : state) benchmark::DoNotOptimize(DailyConsumption(inputs, Field::LabeledEdit2, comma));
 }
 BENCHMARK(DailyConsumptionRule);
 
@@ -152,10 +153,11 @@ public:
 };
 
 void OkReport(benchmark::State& state, const char* q) {
-    TextInputSet inputs;
+    const DecimalSeparator comma = DecimalSeparator::Comma();
+    TextInputSet inputs(comma);
     inputs.SetText(Field::Label_q, q);
     NullSink sink;
-    for (auto _ : state) WriteReport(inputs, ",", sink);
+    for (auto _ : state) WriteReport(inputs, comma, sink);
 }
 BENCHMARK_CAPTURE(OkReport, worked_example_zone_2, "1000");
 BENCHMARK_CAPTURE(OkReport, zone_1, "500");

@@ -157,8 +157,8 @@ struct SvgWriter {
         const ChartRect& box = shape.box;
         const double x = h == 0 ? box.x : h == 1 ? box.x + box.width / 2 : box.Right();
         // The baseline: a text's middle is 0.35 of the font's size above it.
-        const double y = shape.vAlign == VAlign::Top ? box.y + ChartScene::kFontPixels * 0.9
-                                                     : box.y + box.height / 2 + ChartScene::kFontPixels * 0.35;
+        const double y = shape.vAlign == VAlign::Top ? box.y + kChartFontPixels * 0.9
+                                                     : box.y + box.height / 2 + kChartFontPixels * 0.35;
         svg.Append("<text").Attribute("x", x).Attribute("y", y);
         svg.Append(" text-anchor=\"").Append(kAnchor[h]).Append("\"").Colour("fill", shape.color);
         if (shape.rotation != 0) {
@@ -182,7 +182,7 @@ std::string ChartSvg(const ChartScene& scene) {
         .Attribute("width", scene.width)
         .Attribute("height", scene.height)
         .Append(" font-family=\"'Tarvel Tahoma', Tahoma, Verdana, 'DejaVu Sans', sans-serif\"")
-        .Attribute("font-size", ChartScene::kFontPixels)
+        .Attribute("font-size", kChartFontPixels)
         .Append(" role=\"img\">\n<title>Затраты в день</title>\n");
     svg.Append("<defs><clipPath id=\"tarvel-plot\"><rect").Rect(scene.plot).Append("/></clipPath></defs>\n");
     for (const ChartShape& shape : scene.shapes) std::visit(SvgWriter{svg}, shape);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "chart/chart_scene.h"
+#include "chart/scene.h"
 
 namespace tarvel {
 

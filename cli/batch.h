@@ -5,12 +5,14 @@
 #include <iosfwd>
 #include <string>
 
+#include "model/number.h"
+
 namespace tarvel {
 
 // Reads CSV variants from `in` (a header of field names, a row a variant)
 // and writes the same table with the answer's columns added to `out`. Gives
 // the exit status: 0, 1 where a row has an error, 2 for a header naming an
 // unknown field (the reason on `err`, nothing on `out`).
-int RunBatch(std::istream& in, const std::string& separator, std::ostream& out, std::ostream& err);
+int RunBatch(std::istream& in, const DecimalSeparator& separator, std::ostream& out, std::ostream& err);
 
 }  // namespace tarvel

@@ -10,12 +10,13 @@
 #include <system_error>
 #include <utility>
 
-#include "chart/cost_chart.h"
+#include "chart/chart_file.h"
 #include "cli/batch.h"
-#include "form/window_core.h"
+#include "form/variant_run.h"
 #include "model/error.h"
 #include "model/input_set.h"
 #include "model/number.h"
+#include "report/report.h"
 
 namespace tarvel {
 
@@ -23,7 +24,7 @@ namespace {
 
 // The usage text, with the fields' initial texts as the window has them
 // under these regional settings.
-std::string Usage(std::string_view separator) {
+std::string Usage(const DecimalSeparator& separator) {
     std::string usage =
         "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --batch ФАЙЛ\n"
@@ -60,43 +61,31 @@ void PrintLines(const std::vector<std::string>& lines, std::ostream& out) {
     for (const std::string& line : lines) out << line << '\n';
 }
 
-// A number as the report writes it, as a JSON number: the same digits, with
-// the point (JSON's own reading of them, without the C locale).
-nlohmann::ordered_json JsonNumber(const std::optional<std::string>& text, const std::string& separator) {
-    if (!text) return nullptr;
-    std::string digits;
-    for (std::size_t i = 0; i < text->size();) {
-        if (!separator.empty() && text->compare(i, separator.size(), separator) == 0) {
-            digits += '.';
-            i += separator.size();
-        } else {
-            digits += (*text)[i++];
-        }
-    }
-    return nlohmann::ordered_json::parse(digits, nullptr, false);
+// A number of the answer as a JSON number: the digits the report prints,
+// written from the value with a point and read as JSON reads them.
+nlohmann::ordered_json JsonNumber(const std::optional<AnswerNumber>& number) {
+    if (!number) return nullptr;
+    return nlohmann::ordered_json::parse(FormatNumber(number->value, "."), nullptr, false);
 }
 
 // The run as one JSON object: the fields' texts, the text area's lines, the
-// error shown first, and the answer's values as far as the report got.
-std::string AnswerJson(const WindowCore& window, const OkAnswer& answer, const std::optional<std::string>& error,
-                       bool withWorking) {
+// error shown first, and the answer's columns as far as the report got.
+std::string AnswerJson(const VariantRun& run, const std::optional<std::string>& error, bool withWorking) {
     nlohmann::ordered_json json;
     json["fields"] = nlohmann::ordered_json::object();
-    for (Field field : kAllFields) json["fields"][std::string(FieldName(field))] = window.Text(field);
-    json["lines"] = answer.lines;
+    for (Field field : kAllFields) json["fields"][std::string(FieldName(field))] = run.window.Text(field);
+    json["lines"] = run.ok.lines;
     json["error"] = error ? nlohmann::ordered_json(*error) : nlohmann::ordered_json(nullptr);
-    json["zone"] =
-        answer.answer.zone ? nlohmann::ordered_json(static_cast<int>(*answer.answer.zone)) : nlohmann::ordered_json();
-    json["orderQuantity"] = JsonNumber(answer.answer.orderQuantity, window.Separator());
-    json["reorderPoint"] = JsonNumber(answer.answer.reorderPoint, window.Separator());
-    json["interval"] = JsonNumber(answer.answer.interval, window.Separator());
-    if (withWorking) json["working"] = answer.working;
+    for (const AnswerColumn& column : AnswerColumns()) {
+        json[std::string(column.jsonName)] = JsonNumber(column.of(run.ok.answer, run.window.Separator()));
+    }
+    if (withWorking) json["working"] = run.ok.working;
     // Field texts may hold any bytes: what is not UTF-8 is replaced, not refused.
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 // --batch FILE: the table from the file, or standard input for "-".
-int RunBatchFile(const std::string& path, const std::string& separator, std::ostream& out, std::ostream& err,
+int RunBatchFile(const std::string& path, const DecimalSeparator& separator, std::ostream& out, std::ostream& err,
                  std::istream* in) {
     if (path == "-") return RunBatch(in ? *in : std::cin, separator, out, err);
     std::error_code code;
@@ -180,22 +169,26 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
     return options;
 }
 
-int RunReport(const ReportOptions& options, const std::string& separator, std::ostream& out, std::ostream& err,
-              std::istream* in) {
+int RunReport(const ReportOptions& options, const std::string& regionalSeparator, std::ostream& out,
+              std::ostream& err, std::istream* in) {
+    const DecimalSeparator separator = DecimalSeparator::Accept(regionalSeparator);
     if (options.help) {
-        out << Usage(AcceptedSeparator(separator));
+        out << Usage(separator);
         return kExitOk;
     }
     if (!options.problem.empty()) {
-        err << "tarvel-report: " << options.problem << "\n" << Usage(AcceptedSeparator(separator));
+        err << "tarvel-report: " << options.problem << "\n" << Usage(separator);
         return kExitUsage;
     }
 
     if (options.batchPath) return RunBatchFile(*options.batchPath, separator, out, err, in);
 
     // The window's start-up state, then each assignment as a change of
-    // its field; a rule's error is reported as the window would show it.
-    WindowCore window(separator);
+    // its field, then OK; each error reported as the window would show it.
+    OkRequest request;
+    request.working = options.explain;
+    if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
+    const VariantRun run = RunVariant(separator, options.assignments, request);
     std::optional<std::string> firstError;
     const auto report = [&](const std::optional<std::string>& message) {
         if (!message) return;
@@ -203,32 +196,26 @@ int RunReport(const ReportOptions& options, const std::string& separator, std::o
         err << *message << '\n';
         if (!firstError) firstError = message;
     };
-    report(window.StartUp().error);
-    for (const auto& [field, text] : options.assignments) report(window.SetText(field, text).error);
-
-    OkRequest request;
-    request.working = options.explain;
-    if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
-    const OkAnswer answer = window.Ok(request);
-    if (!options.json) PrintLines(answer.lines, out);
-    report(answer.error);
+    for (const std::string& message : run.ruleErrors) report(message);
+    if (!options.json) PrintLines(run.ok.lines, out);
+    report(run.ok.error);
     if (options.explain && !options.json) {
         out << '\n';
-        PrintLines(answer.working, out);
+        PrintLines(run.ok.working, out);
     }
     if (options.chartPath) {
         const std::optional<std::string> problem =
-            answer.chart ? RaisedMessage([&] { ChartWriter().Write(*answer.chart, *options.chartPath); })
-                         : answer.chartReason;
+            run.ok.chart ? RaisedMessage([&] { ChartWriter().Write(*run.ok.chart, *options.chartPath); })
+                         : run.ok.chartReason;
         if (problem) report("tarvel-report: " + *problem);
     }
-    if (options.json) out << AnswerJson(window, answer, firstError, options.explain) << '\n';
+    if (options.json) out << AnswerJson(run, firstError, options.explain) << '\n';
     return firstError ? kExitError : kExitOk;
 }
 
-int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator, std::ostream& out,
-                     std::ostream& err, std::istream* in) {
-    return RunReport(ReadReportArguments(arguments), separator, out, err, in);
+int RunReportCommand(const std::vector<std::string>& arguments, const std::string& regionalSeparator,
+                     std::ostream& out, std::ostream& err, std::istream* in) {
+    return RunReport(ReadReportArguments(arguments), regionalSeparator, out, err, in);
 }
 
 }  // namespace tarvel

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "form/variant_run.h"
 #include "model/input_set.h"
 
 namespace tarvel {
@@ -18,7 +19,7 @@ inline constexpr int kExitUsage = 2;
 
 // What a call asks for.
 struct ReportOptions {
-    std::vector<std::pair<Field, std::string>> assignments;  // FIELD=TEXT, in order
+    Assignments assignments;                                 // FIELD=TEXT, in order
     bool explain = false;                                    // --explain
     bool json = false;                                       // --json
     std::optional<std::string> batchPath;                    // --batch FILE ("-": standard input)
@@ -39,11 +40,13 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments);
 // messages to `err`. --explain adds the working; --chart FILE writes the
 // cost chart; --json prints it all as one JSON object; --batch answers a
 // CSV table of variants (from `in` for "-"). Gives the exit status.
-int RunReport(const ReportOptions& options, const std::string& separator, std::ostream& out, std::ostream& err,
-              std::istream* in = nullptr);
+// `regionalSeparator`: what the regional settings offer as the decimal
+// separator (the program takes it as DecimalSeparator::Accept says).
+int RunReport(const ReportOptions& options, const std::string& regionalSeparator, std::ostream& out,
+              std::ostream& err, std::istream* in = nullptr);
 
 // Both in one.
-int RunReportCommand(const std::vector<std::string>& arguments, const std::string& separator, std::ostream& out,
-                     std::ostream& err, std::istream* in = nullptr);
+int RunReportCommand(const std::vector<std::string>& arguments, const std::string& regionalSeparator,
+                     std::ostream& out, std::ostream& err, std::istream* in = nullptr);
 
 }  // namespace tarvel

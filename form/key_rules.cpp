@@ -33,8 +33,6 @@ void AppendUtf8(std::string& out, char16_t unit) {
     }
 }
 
-}  // namespace
-
 void DecimalFilter(char16_t& key, char16_t regionalSeparator) {
     if (key == u'.' && regionalSeparator == u',') key = u',';
     if (key != u'\b' && key != u',' && key != regionalSeparator && !(key >= u'0' && key <= u'9')) key = 0;
@@ -44,10 +42,7 @@ void WholeNumberFilter(char16_t& key) {
     if (key != u'\b' && !(key >= u'0' && key <= u'9')) key = 0;
 }
 
-char16_t SeparatorKey(std::string_view separator) {
-    const std::u16string units = Utf16(separator);
-    return units.size() == 1 ? units[0] : u',';
-}
+}  // namespace
 
 FieldKind KindOf(Field field) {
     if (field == Field::Label_D) return FieldKind::Derived;
@@ -68,13 +63,15 @@ char16_t KeyTyped(Field field, char16_t key, char16_t separatorKey) {
     return key;
 }
 
-bool KeyPasses(Field field, char16_t key, char16_t separatorKey) { return KeyTyped(field, key, separatorKey) != 0; }
+CharacterRule RuleOf(Field field, char16_t separatorKey) {
+    return [field, separatorKey](char16_t& key) { key = KeyTyped(field, key, separatorKey); };
+}
 
 std::u16string TypedCharacters(const KeyPress& press) {
     const bool control = press.control || press.meta;
-    if (press.key == "Backspace") return u"\b";
-    if (press.key == "Enter") return u"\r";
-    if (press.key == "Escape") return u"\x1b";
+    if (!press.isText && press.key == "Backspace") return u"\b";
+    if (!press.isText && press.key == "Enter") return u"\r";
+    if (!press.isText && press.key == "Escape") return u"\x1b";
     if (control && !press.alt && press.code.size() == 4 && press.code.substr(0, 3) == "Key" && press.code[3] >= 'A' &&
         press.code[3] <= 'Z') {
         return std::u16string(1, static_cast<char16_t>(press.code[3] - 'A' + 1));
@@ -82,7 +79,7 @@ std::u16string TypedCharacters(const KeyPress& press) {
     std::string_view rest = press.key;
     if (rest.empty()) return {};
     PopCodePoint(rest);
-    if (!rest.empty()) return {};  // a named key: "Tab", "Delete", "ArrowLeft", "Dead", ...
+    if (!rest.empty() && !press.isText) return {};  // a named key: "Tab", "Delete", "ArrowLeft", "Dead", ...
     const std::u16string typed = Utf16(press.key);
     if (typed[0] < 0x20 || typed[0] == 0x7f) return {};
     return typed;
@@ -101,14 +98,15 @@ bool IsBrowserCommand(const KeyPress& press) {
 
 }  // namespace
 
-KeyResult ResultOfKey(Field field, const KeyPress& press, char16_t separatorKey) {
-    if (press.key == "Enter" && !press.shift && !press.control && !press.alt && !press.meta) {
+KeyResult ResultOfKey(const KeyPress& press, const CharacterRule& rule, KeyHost host) {
+    if (press.key == "Enter" && !press.isText && !press.shift && !press.control && !press.alt && !press.meta) {
         return {KeyAction::RunOk, {}};
     }
-    if (IsBrowserCommand(press) && !press.alt) return {};
+    if (host == KeyHost::Browser && IsBrowserCommand(press) && !press.alt) return {};
     KeyResult result;
-    for (char16_t key : TypedCharacters(press)) {
-        const char16_t typed = KeyTyped(field, key, separatorKey);
+    for (const char16_t key : TypedCharacters(press)) {
+        char16_t typed = key;
+        rule(typed);
         if (typed == 0) return {KeyAction::Drop, {}};
         if (typed != key) result.action = KeyAction::Replace;
         AppendUtf8(result.text, typed);
@@ -117,14 +115,11 @@ KeyResult ResultOfKey(Field field, const KeyPress& press, char16_t separatorKey)
     return result;
 }
 
-KeyAction ActionOfKey(Field field, const KeyPress& press, char16_t separatorKey) {
-    return ResultOfKey(field, press, separatorKey).action;
-}
-
-std::string KeepTypedText(Field field, std::string_view text, char16_t separatorKey) {
+std::string KeepTypedText(std::string_view text, const CharacterRule& rule) {
     std::string kept;
-    for (char16_t unit : Utf16(text)) {
-        if (const char16_t typed = KeyTyped(field, unit, separatorKey)) AppendUtf8(kept, typed);
+    for (char16_t typed : Utf16(text)) {
+        rule(typed);
+        if (typed != 0) AppendUtf8(kept, typed);
     }
     return kept;
 }

@@ -4,7 +4,6 @@
 
 #include "model/consumption.h"
 #include "model/error.h"
-#include "model/number.h"
 #include "report/explain.h"
 #include "report/report.h"
 
@@ -13,7 +12,7 @@ namespace tarvel {
 namespace {
 
 // The daily rule as the change handler of `changed` runs it.
-FieldChange RunDailyRule(TextInputSet& inputs, Field changed, const std::string& separator) {
+FieldChange RunDailyRule(TextInputSet& inputs, Field changed, const DecimalSeparator& separator) {
     FieldChange change;
     change.error = DisplayedError([&] { change.labelD = UpdateDailyConsumption(inputs, changed, separator); });
     return change;
@@ -21,9 +20,8 @@ FieldChange RunDailyRule(TextInputSet& inputs, Field changed, const std::string&
 
 }  // namespace
 
-WindowCore::WindowCore(std::string_view regionalSeparator)
-    : separator_(AcceptedSeparator(regionalSeparator)),
-      separatorKey_(SeparatorKey(separator_)),
+WindowCore::WindowCore(const DecimalSeparator& separator)
+    : separator_(separator),
       inputs_(separator_),
       startUp_(RunDailyRule(inputs_, kStartUpChange, separator_)),
       startTexts_(inputs_) {}
@@ -42,29 +40,31 @@ std::vector<std::pair<Field, std::string>> WindowCore::Variant() const {
     return variant;
 }
 
-KeyResult WindowCore::Key(Field field, const KeyPress& press) const { return ResultOfKey(field, press, separatorKey_); }
-
-void WindowCore::FilterKey(Field field, char16_t& key) const { key = KeyTyped(field, key, separatorKey_); }
-
-std::string WindowCore::KeepTyped(Field field, std::string_view text) const {
-    return KeepTypedText(field, text, separatorKey_);
+KeyResult WindowCore::Key(Field field, const KeyPress& press) const {
+    return ResultOfKey(press, RuleOf(field, separator_.Key()), KeyHost::Browser);
 }
 
-OkAnswer WindowCore::Ok(const OkRequest& request) const {
-    OkAnswer answer;
+void WindowCore::FilterKey(Field field, char16_t& key) const { key = KeyTyped(field, key, separator_.Key()); }
+
+std::string WindowCore::KeepTyped(Field field, std::string_view text) const {
+    return KeepTypedText(text, RuleOf(field, separator_.Key()));
+}
+
+OkResult WindowCore::Ok(const OkRequest& request) const {
+    OkResult result;
     LineList report;
-    answer.error = DisplayedError([&] { WriteReport(inputs_, separator_, report, &answer.answer); });
-    answer.lines = std::move(report.lines);
+    result.error = DisplayedError([&] { WriteReport(inputs_, separator_, report, &result.answer); });
+    result.lines = std::move(report.lines);
     if (request.working) {
         LineList working;
         WriteExplanation(inputs_, separator_, working);
-        answer.working = std::move(working.lines);
+        result.working = std::move(working.lines);
     }
     if (request.chartTextWidth) {
-        answer.chartReason = RaisedMessage(
-            [&] { answer.chart = CostChart(inputs_, separator_, request.chartWidth).Scene(request.chartTextWidth); });
+        result.chartReason = RaisedMessage(
+            [&] { result.chart = CostChart(inputs_, separator_, request.chartWidth).Scene(request.chartTextWidth); });
     }
-    return answer;
+    return result;
 }
 
 }  // namespace tarvel

@@ -1,7 +1,7 @@
 // The window's behaviour apart from any toolkit: the nine field texts with
-// the regional separator, and the window's actions as calls. The desktop
-// window, tarvel-report and the web page adapt it; none of them decides a
-// rule of its own.
+// the program's decimal separator, and the window's actions as calls. The
+// desktop window, tarvel-report and the web page adapt it; none of them
+// decides a rule of its own.
 #pragma once
 
 #include <optional>
@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "chart/chart_scene.h"
+#include "chart/cost_chart_scene.h"
 #include "form/key_rules.h"
 #include "model/input_set.h"
+#include "model/number.h"
 #include "model/price_break.h"
 #include "report/report.h"
 
@@ -26,16 +27,16 @@ struct FieldChange {
 
 // What OK asks for besides the text area.
 struct OkRequest {
-    bool working = false;                    // the working behind the answer
-    TextWidth chartTextWidth;                // measures the chart's texts; empty: no chart
-    double chartWidth = ChartScene::kWidth;  // in pixels
+    bool working = false;          // the working behind the answer
+    TextWidth chartTextWidth;      // measures the chart's texts; empty: no chart
+    double chartWidth = kChartWidth;  // in pixels
 };
 
 // What OK gives.
-struct OkAnswer {
+struct OkResult {
     std::vector<std::string> lines;          // the text area's new lines (those written before an error stay)
     std::optional<std::string> error;        // the message to show, where OK failed
-    ReportAnswer answer;                     // the answer's values, as far as the report got
+    Answer answer;                           // the answer, as far as the report got
     std::vector<std::string> working;        // "ХОД РЕШЕНИЯ" and a line a step, when asked for
     std::optional<ChartScene> chart;         // the cost chart, when asked for and there is one...
     std::optional<std::string> chartReason;  // ... or why there is none, as raised ("графика нет: ...")
@@ -43,12 +44,11 @@ struct OkAnswer {
 
 class WindowCore {
 public:
-    // The fields' initial texts, written with the separator the program
-    // takes from `regionalSeparator` (AcceptedSeparator), and the start-up
-    // run of the daily rule, as a change of the cars field.
-    explicit WindowCore(std::string_view regionalSeparator);
+    // The fields' initial texts, written with the separator, and the
+    // start-up run of the daily rule, as a change of the cars field.
+    explicit WindowCore(const DecimalSeparator& separator);
 
-    const std::string& Separator() const { return separator_; }
+    const DecimalSeparator& Separator() const { return separator_; }
     // What the start-up run of the daily rule did (its error waits until
     // the window is there to show it).
     const FieldChange& StartUp() const { return startUp_; }
@@ -67,7 +67,7 @@ public:
     // texts, in the window's order: the variant of the exercise on screen.
     std::vector<std::pair<Field, std::string>> Variant() const;
 
-    // What a key press does in a field (the key rules, key_rules.h).
+    // What a key press in a browser does in a field (the key rules, key_rules.h).
     KeyResult Key(Field field, const KeyPress& press) const;
     // The field's rule on one typed character (key_rules.h): sets it to
     // what the rule types (the comma for a point where that is the
@@ -77,11 +77,10 @@ public:
     std::string KeepTyped(Field field, std::string_view text) const;
 
     // The OK action on the current texts.
-    OkAnswer Ok(const OkRequest& request = {}) const;
+    OkResult Ok(const OkRequest& request = {}) const;
 
 private:
-    std::string separator_;
-    char16_t separatorKey_;
+    DecimalSeparator separator_;
     TextInputSet inputs_;
     FieldChange startUp_;
     TextInputSet startTexts_;  // the texts after start-up

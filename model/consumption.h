@@ -23,11 +23,12 @@ inline constexpr Field kStartUpChange = Field::LabeledEdit2;
 // changed, or nothing when the changed field is empty (Label_D then keeps
 // its text). Reads LabeledEdit1, then LabeledEdit2; throws Error when
 // either does not convert, and Label_D must then keep its text too.
-std::optional<std::string> DailyConsumption(const InputSet& inputs, Field changed, std::string_view separator);
+std::optional<std::string> DailyConsumption(const InputSet& inputs, Field changed, const DecimalSeparator& separator);
 
 // The rule run on a set of texts, as a change handler runs it: Label_D takes
 // the new text, if there is one, which is also returned. Throws Error as
 // DailyConsumption does, leaving Label_D as it was.
-std::optional<std::string> UpdateDailyConsumption(TextInputSet& inputs, Field changed, std::string_view separator);
+std::optional<std::string> UpdateDailyConsumption(TextInputSet& inputs, Field changed,
+                                                  const DecimalSeparator& separator);
 
 }  // namespace tarvel

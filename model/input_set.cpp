@@ -37,12 +37,12 @@ std::optional<Field> FieldByName(std::string_view name) {
 
 std::string_view FieldDescription(Field field) { return kFieldInfo[Index(field)].description; }
 
-std::string DefaultText(Field field, std::string_view separator) {
+std::string DefaultText(Field field, const DecimalSeparator& separator) {
     const std::string_view text = kFieldInfo[Index(field)].defaultText;
     std::string result;
     for (char c : text) {
         if (c == ',') {
-            result += separator;
+            result += separator.Text();
         } else {
             result += c;
         }
@@ -50,7 +50,7 @@ std::string DefaultText(Field field, std::string_view separator) {
     return result;
 }
 
-TextInputSet::TextInputSet(std::string_view separator) {
+TextInputSet::TextInputSet(const DecimalSeparator& separator) {
     for (Field field : kAllFields) texts_[Index(field)] = DefaultText(field, separator);
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/number.h"
+
 namespace tarvel {
 
 // In the order of the window's form, top row first.
@@ -34,7 +36,7 @@ std::string_view FieldDescription(Field field);
 // The text a field starts with: its number written with the decimal
 // separator of the regional settings ("1,25", or "1.25" where the separator
 // is the point), so that it reads back under those settings.
-std::string DefaultText(Field field, std::string_view separator);
+std::string DefaultText(Field field, const DecimalSeparator& separator);
 
 // Where the model reads its inputs: the current text of a field, UTF-8.
 // Every read asks again; nothing is cached.
@@ -47,8 +49,8 @@ public:
 // An input set held in memory: for the command line and for tests.
 class TextInputSet : public InputSet {
 public:
-    // The default texts, with the given decimal separator.
-    explicit TextInputSet(std::string_view separator = ",");
+    // The default texts, with the program's decimal separator.
+    explicit TextInputSet(const DecimalSeparator& separator);
     std::string Text(Field field) const override;
     void SetText(Field field, std::string text);
 

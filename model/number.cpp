@@ -12,12 +12,11 @@
 
 namespace tarvel {
 
-std::string AcceptedSeparator(std::string_view separator) {
-    std::string_view rest = separator;
-    if (rest.empty()) return ",";
-    const char32_t point = PopCodePoint(rest);
-    if (!rest.empty() || point == U'\uFFFD' || point >= 0x10000) return ",";
-    return std::string(separator);
+DecimalSeparator DecimalSeparator::Accept(std::string_view offered) {
+    std::string_view rest = offered;
+    const char32_t point = rest.empty() ? U'\uFFFD' : PopCodePoint(rest);
+    if (!rest.empty() || point == U'\uFFFD' || point >= 0x10000) return {",", u','};
+    return {std::string(offered), static_cast<char16_t>(point)};
 }
 
 std::string NotANumberMessage(std::string_view text) {

@@ -1,13 +1,14 @@
 #include "model/price_break.h"
 
+#include "model/error.h"
 #include "model/number.h"
 
 namespace tarvel {
 
 using namespace ext;
 
-PriceBreakModel::PriceBreakModel(const InputSet& inputs, std::string separator)
-    : inputs_(inputs), separator_(std::move(separator)) {}
+PriceBreakModel::PriceBreakModel(const InputSet& inputs, const DecimalSeparator& separator)
+    : inputs_(inputs), separator_(separator) {}
 
 Extended PriceBreakModel::Read(Field field) const { return ParseNumber(inputs_.Text(field), separator_); }
 
@@ -69,11 +70,33 @@ Zones PriceBreakModel::ZoneLimits() const {
     return {ym, ZoneLimit()};
 }
 
-Field PricePaid(double y, double q) { return y >= q ? Field::Label_c2 : Field::Label_c1; }
+std::size_t PriceSchedule::TierOf(double y) const {
+    for (std::size_t tier = tiers.size(); tier > 1; --tier) {
+        if (y >= tiers[tier - 1].from) return tier - 1;
+    }
+    return 0;
+}
+
+PriceSchedule PriceBreakModel::Schedule() const {
+    const double q = ToDouble(Read(Field::Label_q));
+    const Extended c2 = Read(Field::Label_c2);
+    const Extended c1 = Read(Field::Label_c1);
+    return {{{0, c1}, {q, c2}}};
+}
+
+std::size_t PriceBreakModel::TierPaid(double y) const {
+    const double q = ToDouble(Read(Field::Label_q));
+    return PriceSchedule{{{0, {}}, {q, {}}}}.TierOf(y);
+}
+
+Extended PriceBreakModel::TierPrice(std::size_t tier) const {
+    return Read(tier == kFullPriceTier ? Field::Label_c1 : Field::Label_c2);
+}
 
 CostPaid PriceBreakModel::DailyCostPaid(double y) const {
-    const Field price = PricePaid(y, ToDouble(Read(Field::Label_q)));
-    return {price, DailyCost(y, price)};
+    const std::size_t tier = TierPaid(y);
+    const Extended price = TierPrice(tier);
+    return {tier, price, DailyCost(y, price)};
 }
 
 std::optional<Zone> ClassifyThreshold(double q, double ym, std::optional<double> limit) {
@@ -125,10 +148,10 @@ double CostOf(const Extended& c, const Extended& d, const Extended& k, const Ext
 
 }  // namespace
 
-double PriceBreakModel::DailyCost(double y, Field price) const { return DailyCosts({y}, price).front(); }
+double PriceBreakModel::DailyCost(double y, const Extended& price) const { return DailyCosts({y}, price).front(); }
 
-std::vector<double> PriceBreakModel::DailyCosts(const std::vector<double>& ys, Field price) const {
-    const Extended c = Read(price);
+std::vector<double> PriceBreakModel::DailyCosts(const std::vector<double>& ys, const Extended& price) const {
+    const Extended& c = price;
     const Extended d = Read(Field::Label_D);
     const Extended k = Read(Field::Label_K);
     const Extended h = Read(Field::Label_h);
@@ -136,6 +159,49 @@ std::vector<double> PriceBreakModel::DailyCosts(const std::vector<double>& ys, F
     costs.reserve(ys.size());
     for (double y : ys) costs.push_back(CostOf(c, d, k, h, y));
     return costs;
+}
+
+namespace {
+
+// Runs a step of the working: its value, or the message of its error.
+template <typename Compute>
+auto Try(Compute compute) -> WorkingStep<decltype(compute())> {
+    WorkingStep<decltype(compute())> step;
+    step.error = DisplayedError([&] { step.value = compute(); });
+    return step;
+}
+
+}  // namespace
+
+PriceBreakWorking PriceBreakModel::Working() const {
+    PriceBreakWorking w;
+    w.d = Try([&] { return Read(Field::Label_D); });
+    if (!w.d.value) return w;
+    w.economic = Try([&] {
+        const double ym = EconomicQuantity();
+        return PriceBreakWorking::Economic{Read(Field::Label_K), Read(Field::Label_h), ym};
+    });
+    if (!w.economic.value) return w;
+    const double ym = w.economic.value->ym;
+    w.fullCost = Try([&] {
+        const double tcu1 = CostAtEconomicQuantity();
+        return PriceBreakWorking::FullCost{Read(Field::Label_c1), tcu1};
+    });
+    if (w.fullCost.value) w.limit = Try([&] { return ZoneLimitSteps(); });
+
+    // q as the model takes it, placed by the model's rule among the limits
+    // found above.
+    w.q = Try([&] { return ToDouble(Read(Field::Label_q)); });
+    if (!w.q.value) return w;
+    const std::optional<double> limit = w.limit.value ? std::optional<double>(w.limit.value->limit) : std::nullopt;
+    w.zone = ClassifyThreshold(*w.q.value, ym, limit);
+    if (!w.zone) return w;
+    w.interval = Try([&] {
+        OrderIntervalWorking steps = OrderIntervalSteps();
+        return PriceBreakWorking::Interval{Read(Field::Label_L), steps};
+    });
+    if (w.interval.value) w.paid = Try([&] { return DailyCostPaid(w.interval.value->steps.quantity); });
+    return w;
 }
 
 }  // namespace tarvel

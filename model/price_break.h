@@ -48,13 +48,29 @@ struct Zones {
     double Zone2End() const { return HasZone2() ? limit : economicQuantity; }
 };
 
-// The price paid for an order of y litres: c2 from the threshold q on, c1
-// below it.
-Field PricePaid(double y, double q);
+// A tier of a price schedule: from this order size on, this price a litre.
+struct PriceTier {
+    double from = 0;  // litres
+    Extended price;   // $ a litre, as read (not rounded to double)
+};
+
+// Prices by order size, the first tier first.
+struct PriceSchedule {
+    std::vector<PriceTier> tiers;
+    // The tier an order of y litres pays: the last that starts at or below
+    // y, the first where none does. Only the tiers' starts are looked at.
+    std::size_t TierOf(double y) const;
+};
+
+// The one-break exercise's tiers: the full price c1 from 0, the discounted
+// price c2 from the threshold q.
+inline constexpr std::size_t kFullPriceTier = 0;
+inline constexpr std::size_t kDiscountTier = 1;
 
 // The daily cost of an order of y litres at the price paid for it.
 struct CostPaid {
-    Field price = Field::Label_c1;  // Label_c1 or Label_c2
+    std::size_t tier = kFullPriceTier;
+    Extended price;  // the tier's price
     double cost = 0;
 };
 
@@ -66,10 +82,44 @@ struct OrderIntervalWorking {
     double interval = 0;      // t: days rounded to the nearest whole number, ties to even
 };
 
+// A step of the working: reached and done (its value), reached and failed
+// (the message as shown), or not reached (neither).
+template <typename T>
+struct WorkingStep {
+    std::optional<T> value;
+    std::optional<std::string> error;
+};
+
+// The working behind the answer, step by step, as a student computes it;
+// every number is the model's own. A step that needs another's result is
+// reached only where that one was done.
+struct PriceBreakWorking {
+    struct Economic {
+        Extended k, h;  // as read
+        double ym = 0;
+    };
+    struct FullCost {
+        Extended c1;  // as read
+        double tcu1 = 0;
+    };
+    struct Interval {
+        Extended l;  // as read
+        OrderIntervalWorking steps;
+    };
+    WorkingStep<Extended> d;              // D, as read
+    WorkingStep<Economic> economic;       // ym, with D
+    WorkingStep<FullCost> fullCost;       // TCU1, with ym
+    WorkingStep<ZoneLimitWorking> limit;  // Q, with TCU1
+    WorkingStep<double> q;                // q rounded to double, with ym
+    // Where q lies among the limits found: without Q, only below ym.
+    std::optional<Zone> zone;
+    WorkingStep<Interval> interval;  // y, R and t, with the zone
+    WorkingStep<CostPaid> paid;      // the daily cost at y, with t
+};
+
 class PriceBreakModel {
 public:
-    // The separator is the decimal separator of the regional settings.
-    PriceBreakModel(const InputSet& inputs, std::string separator);
+    PriceBreakModel(const InputSet& inputs, const DecimalSeparator& separator);
 
     // ym = sqrt(2KD/h), the economic quantity at one price.
     double EconomicQuantity() const;
@@ -92,20 +142,31 @@ public:
     double OrderInterval() const;
     // The same computation with its intermediate values.
     OrderIntervalWorking OrderIntervalSteps() const;
-    // The daily cost c*D + K*D/y + h*y/2 of ordering y litres at the price
-    // read from `price` (Label_c1 or Label_c2).
-    double DailyCost(double y, Field price) const;
+
+    // The prices as a schedule: (0, c1) and (q, c2), whatever q and the
+    // prices are; reads q, then c2, then c1, as the answer first needs them.
+    PriceSchedule Schedule() const;
+    // The tier an order of y litres pays (reads q alone).
+    std::size_t TierPaid(double y) const;
+    // A tier's price (reads c1 or c2 alone).
+    Extended TierPrice(std::size_t tier) const;
+    // The daily cost c*D + K*D/y + h*y/2 of ordering y litres at `price`.
+    double DailyCost(double y, const Extended& price) const;
     // The same at each of `ys` (a curve), the fields read once.
-    std::vector<double> DailyCosts(const std::vector<double>& ys, Field price) const;
-    // The daily cost of ordering y litres at the price paid for y (reads q).
+    std::vector<double> DailyCosts(const std::vector<double>& ys, const Extended& price) const;
+    // The daily cost of ordering y litres at the price paid for y: reads q,
+    // then that tier's price.
     CostPaid DailyCostPaid(double y) const;
+
+    // The working, every step tried that can be; never throws.
+    PriceBreakWorking Working() const;
 
     // Reads a field and converts it (the value is not rounded to double).
     Extended Read(Field field) const;
 
 private:
     const InputSet& inputs_;
-    std::string separator_;
+    DecimalSeparator separator_;
 };
 
 }  // namespace tarvel

@@ -17,11 +17,11 @@ std::string_view ZoneName(Zone zone) {
     return "3 зона";
 }
 
-void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& sink, ReportAnswer* answer) {
-    ReportAnswer unused;
-    ReportAnswer& values = answer ? *answer : unused;
+namespace {
+
+// The statement's lines, with the field texts as typed.
+void WriteStatement(const InputSet& inputs, LineSink& sink) {
     const auto text = [&](Field field) { return inputs.Text(field); };
-    sink.Clear();
     sink.Append("Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.");
     sink.Append("Мастерская покупает масло в большом количестве по " + text(Field::Label_c1) + " доллара за литр.");
     sink.Append("Цена может быть снижена до " + text(Field::Label_c2) +
@@ -33,18 +33,54 @@ void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& s
     sink.Append("Стоимость размещения заказа на большой объём масла равна " + text(Field::Label_K) + " долларов.");
     sink.Append("Срок выполнения заказа - " + text(Field::Label_L) + " дня.");
     sink.Append("Требуется определить оптимальную стратегию управления запасами.");
+}
+
+std::optional<AnswerNumber> ZoneNumber(const Answer& answer, const DecimalSeparator& separator) {
+    if (!answer.zone) return std::nullopt;
+    const double zone = static_cast<int>(*answer.zone);
+    return AnswerNumber{zone, FormatNumber(zone, separator)};
+}
+
+template <std::optional<AnswerNumber> Answer::*member>
+std::optional<AnswerNumber> NumberOf(const Answer& answer, const DecimalSeparator&) {
+    return answer.*member;
+}
+
+constexpr AnswerColumn kAnswerColumns[] = {
+    {"zone", "zone", ZoneNumber},
+    {"order_quantity", "orderQuantity", NumberOf<&Answer::orderQuantity>},
+    {"reorder_point", "reorderPoint", NumberOf<&Answer::reorderPoint>},
+    {"interval", "interval", NumberOf<&Answer::interval>},
+};
+
+}  // namespace
+
+std::span<const AnswerColumn> AnswerColumns() { return kAnswerColumns; }
+
+void WriteReport(const InputSet& inputs, const DecimalSeparator& separator, LineSink& sink, Answer* answer) {
+    Answer unused;
+    Answer& values = answer ? *answer : unused;
+    values = {};
+    sink.Clear();
+    WriteStatement(inputs, sink);
     sink.Append("");
     sink.Append("ОТВЕТ");
 
-    const PriceBreakModel model(inputs, std::string(separator));
+    // Each answer line into the sink and the answer's own list.
+    const auto append = [&](std::string line) {
+        sink.Append(line);
+        values.lines.push_back(std::move(line));
+    };
+    const auto number = [&](double value) { return AnswerNumber{value, FormatNumber(value, separator)}; };
+    const PriceBreakModel model(inputs, separator);
     values.zone = model.ThresholdZone();
-    sink.Append("q попадает в следующую зону - " + std::string(ZoneName(*values.zone)));
-    values.orderQuantity = FormatNumber(model.OrderQuantity(), separator);
-    sink.Append("Необходимо заказывать " + *values.orderQuantity + " л. масла,");
-    values.reorderPoint = FormatNumber(model.ReorderPoint(), separator);
-    sink.Append("когда уровень запаса понижается до " + *values.reorderPoint + " л.");
-    values.interval = FormatNumber(model.OrderInterval(), separator);
-    sink.Append("Таким образом, необходимо заказывать масло, через " + *values.interval + " суток");
+    append("q попадает в следующую зону - " + std::string(ZoneName(*values.zone)));
+    values.orderQuantity = number(model.OrderQuantity());
+    append("Необходимо заказывать " + values.orderQuantity->text + " л. масла,");
+    values.reorderPoint = number(model.ReorderPoint());
+    append("когда уровень запаса понижается до " + values.reorderPoint->text + " л.");
+    values.interval = number(model.OrderInterval());
+    append("Таким образом, необходимо заказывать масло, через " + values.interval->text + " суток");
 }
 
 }  // namespace tarvel

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/input_set.h"
+#include "model/number.h"
 #include "model/price_break.h"
 
 namespace tarvel {
@@ -31,24 +33,40 @@ public:
 // The zone as the texts name it: "1 зона", "2 зона", "3 зона".
 std::string_view ZoneName(Zone zone);
 
-// The answer's values as the report writes them (numbers with the regional
-// separator), as far as it got.
-struct ReportAnswer {
-    std::optional<Zone> zone;
-    std::optional<std::string> orderQuantity;  // y
-    std::optional<std::string> reorderPoint;   // R
-    std::optional<std::string> interval;       // t
+// A number of the answer: the double the report formats, and the text it
+// prints (15 significant digits, the regional separator).
+struct AnswerNumber {
+    double value = 0;
+    std::string text;
+    bool operator==(const AnswerNumber&) const = default;
 };
 
-// Where the answer's lines start among the report's: after the eight lines
-// of the exercise, an empty line and "ОТВЕТ".
-inline constexpr std::size_t kFirstAnswerLine = 10;
+// The answer as a value, as far as the report got: the zone, y, R and t,
+// and the answer's lines (those after "ОТВЕТ").
+struct Answer {
+    std::optional<Zone> zone;
+    std::optional<AnswerNumber> orderQuantity;  // y
+    std::optional<AnswerNumber> reorderPoint;   // R
+    std::optional<AnswerNumber> interval;       // t
+    std::vector<std::string> lines;
+};
+
+// A column of the answer, wherever the answer goes as data: its name in a
+// CSV table (tarvel-report --batch), in JSON (--json, the page), and its
+// value, where the report got that far.
+struct AnswerColumn {
+    std::string_view csvName;
+    std::string_view jsonName;
+    std::optional<AnswerNumber> (*of)(const Answer& answer, const DecimalSeparator& separator);
+};
+std::span<const AnswerColumn> AnswerColumns();
 
 // Clears the sink and appends the fourteen lines one by one, each as soon
-// as it is built; `answer`, where given, takes each value as its line is.
-// An Error from the model ends it at once: the lines already appended
-// stay, the failing line and those after it are not written, and the Error
-// propagates to the caller.
-void WriteReport(const InputSet& inputs, std::string_view separator, LineSink& sink, ReportAnswer* answer = nullptr);
+// as it is built; `answer`, where given, takes each value as its line is
+// written. An Error from the model ends it at once: the lines already
+// appended stay, the failing line and those after it are not written, and
+// the Error propagates to the caller.
+void WriteReport(const InputSet& inputs, const DecimalSeparator& separator, LineSink& sink,
+                 Answer* answer = nullptr);
 
 }  // namespace tarvel

@@ -10,7 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "chart/chart_scene.h"
+#include "chart/cost_chart_scene.h"
+#include "chart/label_placement.h"
 #include "chart/chart_svg.h"
 #include "model/error.h"
 #include "model/input_set.h"
@@ -43,13 +44,13 @@ std::vector<double> MarkerLines(const std::string& svg) {
     return xs;
 }
 
-std::string Svg(const InputSet& inputs, const std::string& separator = ",") {
+std::string Svg(const InputSet& inputs, const DecimalSeparator& separator = DecimalSeparator::Comma()) {
     return ChartSvg(CostChart(inputs, separator).Scene(EstimatedTextWidth));
 }
 
 TEST(ChartScene, SvgMarkersStandAtTheModelsValues) {
-    const TextInputSet inputs;
-    const CostChart chart(inputs, ",");
+    const TextInputSet inputs(DecimalSeparator::Comma());
+    const CostChart chart(inputs, DecimalSeparator::Comma());
     const std::string svg = ChartSvg(chart.Scene(EstimatedTextWidth));
     const std::vector<double> lines = MarkerLines(svg);
     ASSERT_EQ(lines.size(), 3u) << svg.substr(0, 2000);
@@ -66,13 +67,13 @@ TEST(ChartScene, SvgMarkersStandAtTheModelsValues) {
 }
 
 TEST(ChartScene, NumbersInTheRegionalFormat) {
-    const std::string svg = Svg(TextInputSet("."), ".");
+    const std::string svg = Svg(TextInputSet(DecimalSeparator::Accept(".")), DecimalSeparator::Accept("."));
     EXPECT_NE(svg.find(">ym = 612.372<"), std::string::npos);
     EXPECT_NE(svg.find(">со скидкой, c2 = 2.5 $/л<"), std::string::npos);
 }
 
 TEST(ChartScene, NoZoneTwoWhenTheDiscountIsDearer) {
-    TextInputSet inputs;
+    TextInputSet inputs(DecimalSeparator::Comma());
     inputs.SetText(Field::Label_c2, "4");
     const std::string svg = Svg(inputs);
     EXPECT_EQ(svg.find("2 зона"), std::string::npos);
@@ -93,7 +94,7 @@ TEST(ChartScene, Refusals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TextInputSet inputs;
+        TextInputSet inputs(DecimalSeparator::Comma());
         inputs.SetText(c.field, c.text);
         std::optional<std::string> reason;
         try {
@@ -148,7 +149,7 @@ TEST(MarkerLabels, NeverOverlapOrTouch) {
         return below * (seed >> 8) / double(1u << 24);
     };
     for (int round = 0; round < 20000; ++round) {
-        const double width = ChartScene::kNarrowest + next(ChartScene::kWidth - ChartScene::kNarrowest);
+        const double width = kNarrowestChartWidth + next(kChartWidth - kNarrowestChartWidth);
         std::vector<MarkerLabel> markers;
         const int count = 1 + static_cast<int>(next(3));
         const double cluster = next(width);  // markers often stand close together
@@ -175,11 +176,11 @@ TEST(MarkerLabels, NeverOverlapOrTouch) {
 // A chart drawn at a phone's width keeps its texts' size, and its labels
 // clear of each other.
 TEST(ChartScene, NarrowChartsKeepTheirTextsLegible) {
-    TextInputSet inputs;
+    TextInputSet inputs(DecimalSeparator::Comma());
     inputs.SetText(Field::Label_q, "500");
     for (double width : {320.0, 390.0, 600.0, 900.0}) {
         SCOPED_TRACE(width);
-        const ChartScene scene = CostChart(inputs, ",", width).Scene(EstimatedTextWidth);
+        const ChartScene scene = CostChart(inputs, DecimalSeparator::Comma(), width).Scene(EstimatedTextWidth);
         EXPECT_EQ(scene.width, width);
         EXPECT_GE(scene.plot.height, 180);
         std::vector<ChartRect> texts;

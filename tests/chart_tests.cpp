@@ -10,7 +10,8 @@
 #include <string>
 
 #include "chart/chart_svg.h"
-#include "chart/cost_chart.h"
+#include "chart/chart_file.h"
+#include "chart/cost_chart_scene.h"
 #include "gui_environment.h"
 #include "model/error.h"
 #include "model/input_set.h"
@@ -19,7 +20,7 @@ namespace tarvel {
 namespace {
 
 TextInputSet WorkedExample() {
-    return TextInputSet();  // the window's texts with D = 187,5
+    return TextInputSet(DecimalSeparator::Comma());  // the window's texts with D = 187,5
 }
 
 class ChartTest : public ::testing::Test {
@@ -31,7 +32,7 @@ protected:
     std::optional<std::string> Write(const InputSet& inputs, const QString& path) {
         return RaisedMessage([&] {
             const std::string file = path.toStdString();
-            writer.Write(CostChart(inputs, ",").Scene(ChartWriter::TextWidthFor(file)), file);
+            writer.Write(CostChart(inputs, DecimalSeparator::Comma()).Scene(ChartWriter::TextWidthFor(file)), file);
         });
     }
     QByteArray Contents(const QString& path) const {
@@ -44,7 +45,7 @@ TEST_F(ChartTest, SvgIsTheWebPagesSvg) {
     // The scene's marks are checked on the page's SVG (chart_scene_tests).
     const TextInputSet inputs = WorkedExample();
     ASSERT_EQ(Write(inputs, Path("chart.svg")), std::nullopt);
-    const std::string svg = ChartSvg(CostChart(inputs, ",").Scene(EstimatedTextWidth));
+    const std::string svg = ChartSvg(CostChart(inputs, DecimalSeparator::Comma()).Scene(EstimatedTextWidth));
     EXPECT_EQ(Contents(Path("chart.svg")).toStdString(), svg);
 }
 
@@ -53,7 +54,7 @@ TEST_F(ChartTest, PngDecodesAtItsSize) {
     inputs.SetText(Field::Label_q, "500");
     ASSERT_EQ(Write(inputs, Path("chart.PNG")), std::nullopt);
     const QImage image(Path("chart.PNG"));
-    EXPECT_EQ(image.size(), kChartSize);
+    EXPECT_EQ(image.size(), QSize(static_cast<int>(kChartWidth), static_cast<int>(kChartHeight)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"chart.PNG"});  // no temporary left
 }
 

@@ -19,7 +19,7 @@ using F = Field;
 std::string After(Inputs& inputs, Field changed, const char* text) {
     inputs.SetText(changed, text);
     try {
-        const auto derived = DailyConsumption(inputs, changed, ",");
+        const auto derived = DailyConsumption(inputs, changed, testing::kComma);
         return derived ? *derived : "(kept)";
     } catch (const Error& error) {
         return error.Message();
@@ -65,21 +65,21 @@ TEST(DailyConsumption, OnlyTheChangedFieldIsTestedForEmptiness) {
 
 TEST(DailyConsumption, ReadsOilPerCarFirst) {
     for (Field changed : {F::LabeledEdit1, F::LabeledEdit2}) {
-        EXPECT_EQ(testing::FailureOrder([&](const InputSet& inputs) { DailyConsumption(inputs, changed, ","); }),
+        EXPECT_EQ(testing::FailureOrder([&](const InputSet& inputs) { DailyConsumption(inputs, changed, testing::kComma); }),
                   (std::vector<Field>{F::LabeledEdit1, F::LabeledEdit2}));
     }
 }
 
 TEST(DailyConsumption, UpdatesLabelDOnlyWithANewText) {
-    TextInputSet inputs;
+    TextInputSet inputs(DecimalSeparator::Comma());
     inputs.SetText(F::LabeledEdit2, "150");
-    EXPECT_EQ(UpdateDailyConsumption(inputs, F::LabeledEdit2, ","), std::optional<std::string>("187,5"));
+    EXPECT_EQ(UpdateDailyConsumption(inputs, F::LabeledEdit2, testing::kComma), std::optional<std::string>("187,5"));
     EXPECT_EQ(inputs.Text(F::Label_D), "187,5");
     inputs.SetText(F::LabeledEdit1, "");
-    EXPECT_EQ(UpdateDailyConsumption(inputs, F::LabeledEdit1, ","), std::nullopt);  // an empty changed field
+    EXPECT_EQ(UpdateDailyConsumption(inputs, F::LabeledEdit1, testing::kComma), std::nullopt);  // an empty changed field
     EXPECT_EQ(inputs.Text(F::Label_D), "187,5");
     inputs.SetText(F::LabeledEdit1, "x");
-    EXPECT_THROW(UpdateDailyConsumption(inputs, F::LabeledEdit1, ","), Error);
+    EXPECT_THROW(UpdateDailyConsumption(inputs, F::LabeledEdit1, testing::kComma), Error);
     EXPECT_EQ(inputs.Text(F::Label_D), "187,5");
 }
 

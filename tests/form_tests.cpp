@@ -74,10 +74,44 @@ TEST(KeyRules, KeysByName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ActionOfKey(c.field, c.press, c.separator), c.expected);
+        EXPECT_EQ(ResultOfKey(c.press, RuleOf(c.field, c.separator), KeyHost::Browser).action, c.expected);
     }
-    EXPECT_EQ(ResultOfKey(Field::Label_q, {".", "Period"}, u',').text, ",");
-    EXPECT_EQ(ResultOfKey(Field::Label_q, {",", "Comma"}, u',').text, "");
+    EXPECT_EQ(ResultOfKey({".", "Period"}, RuleOf(Field::Label_q, u','), KeyHost::Browser).text, ",");
+    EXPECT_EQ(ResultOfKey({",", "Comma"}, RuleOf(Field::Label_q, u','), KeyHost::Browser).text, "");
+}
+
+// The key loop with any per-character rule (the desktop plugs in its
+// handlers), and the desktop's keys: typed text however long, every
+// control character to the rule.
+TEST(KeyRules, TheLoopRunsTheRuleOnEveryTypedCharacter) {
+    std::u16string seen;
+    const CharacterRule digitsOnly = [&](char16_t& key) {
+        seen += key;
+        if (key < u'0' || key > u'9') key = 0;
+    };
+    const auto text = [](const char* typed) {
+        KeyPress press{typed, ""};
+        press.isText = true;
+        return press;
+    };
+    EXPECT_EQ(ResultOfKey(text("12"), digitsOnly, KeyHost::Desktop).action, KeyAction::Pass);
+    EXPECT_EQ(seen, u"12");
+    seen.clear();
+    EXPECT_EQ(ResultOfKey(text("1x2"), digitsOnly, KeyHost::Desktop).action, KeyAction::Drop);
+    EXPECT_EQ(seen, u"1x");  // stops at the first rejected character
+    // Typed text that reads like a key's name is text.
+    EXPECT_EQ(ResultOfKey(text("Enter"), digitsOnly, KeyHost::Desktop).action, KeyAction::Drop);
+
+    KeyPress controlB{"b", "KeyB"};
+    controlB.control = true;
+    EXPECT_EQ(ResultOfKey(controlB, digitsOnly, KeyHost::Browser).action, KeyAction::Pass);  // the browser's
+    seen.clear();
+    EXPECT_EQ(ResultOfKey(controlB, digitsOnly, KeyHost::Desktop).action, KeyAction::Drop);
+    EXPECT_EQ(seen, u"\x02");
+
+    const CharacterRule pointToComma = [](char16_t& key) { key = key == u'.' ? u',' : key; };
+    EXPECT_EQ(ResultOfKey(text("1.5"), pointToComma, KeyHost::Desktop).text, "1,5");
+    EXPECT_EQ(KeepTypedText("a.b", pointToComma), "a,b");
 }
 
 TEST(KeyRules, TypedTextKeepsWhatPasses) {
@@ -116,16 +150,8 @@ TEST(KeyRules, TypedTextKeepsWhatPasses) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(KeepTypedText(c.field, c.text, c.separator), c.kept);
+        EXPECT_EQ(KeepTypedText(c.text, RuleOf(c.field, c.separator)), c.kept);
     }
-}
-
-TEST(KeyRules, SeparatorAsAKey) {
-    EXPECT_EQ(SeparatorKey(","), u',');
-    EXPECT_EQ(SeparatorKey("."), u'.');
-    EXPECT_EQ(SeparatorKey("٫"), u'٫');
-    EXPECT_EQ(SeparatorKey(""), u',');
-    EXPECT_EQ(SeparatorKey("::"), u',');
 }
 
 TEST(Layout, CaptionsFitWithinTheirRoomAtTheLargestSizeThatFits) {

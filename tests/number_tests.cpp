@@ -174,4 +174,34 @@ TEST(DisplayedMessage, AddsAFinalPeriodAfterLettersOnly) {
 }
 
 }  // namespace
+// What the program takes as its decimal separator from what a front end
+// offers: one character of the Basic Multilingual Plane, else the comma.
+TEST(DecimalSeparator, AcceptsOneCharacterOfTheBasicPlane) {
+    const struct {
+        const char* offered;
+        const char* text;
+        char16_t key;
+    } cases[] = {
+        {",", ",", u','},
+        {".", ".", u'.'},
+        {"٫", "٫", u'٫'},              // the Arabic decimal separator, two bytes
+        {"\u2396", "\u2396", u'\u2396'},  // three bytes
+        {"", ",", u','},
+        {"::", ",", u','},             // several characters
+        {"😀", ",", u','},              // outside the plane: no one key types it
+        {"\xff", ",", u','},            // not UTF-8
+        {"\xc2", ",", u','},            // a cut sequence
+        {"\xef\xbf\xbd", ",", u','},    // the replacement character
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offered);
+        const DecimalSeparator separator = DecimalSeparator::Accept(c.offered);
+        EXPECT_EQ(separator.Text(), c.text);
+        EXPECT_EQ(separator.Key(), c.key);
+    }
+    EXPECT_EQ(DecimalSeparator::Comma(), DecimalSeparator::Accept(","));
+    EXPECT_EQ(FormatNumber(1.5, DecimalSeparator::Accept("٫")), "1٫5");
+    EXPECT_EQ(ParseNumber("1٫5", DecimalSeparator::Accept("٫")), Extended(1.5));
+}
+
 }  // namespace tarvel

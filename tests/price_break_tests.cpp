@@ -16,13 +16,15 @@ namespace tarvel {
 namespace {
 
 using testing::Inputs;
+using testing::kComma;
+using testing::kPoint;
 using F = Field;
 
 std::string Show(double value) { return FormatNumber(value, ","); }
 
 TEST(PriceBreakModel, WorkedExample) {
     const Inputs inputs;  // D "187,5", h "0,02", K "20", L "2", c1 "3", c2 "2,5", q "1000"
-    const PriceBreakModel model(inputs, ",");
+    const PriceBreakModel model(inputs, kComma);
 
     EXPECT_EQ(model.EconomicQuantity(), 0x1.322fabf90ea67p+9);  // the double nearest sqrt(375000)
     EXPECT_EQ(Show(model.EconomicQuantity()), "612,372435695794");
@@ -95,7 +97,7 @@ TEST(PriceBreakModel, Answers) {
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const PriceBreakModel model(c.inputs, ",");
+        const PriceBreakModel model(c.inputs, kComma);
         EXPECT_EQ(model.ThresholdZone(), c.zone);
         EXPECT_EQ(Show(model.OrderQuantity()), c.quantity);
         EXPECT_EQ(Show(model.ReorderPoint()), c.reorderPoint);
@@ -132,21 +134,21 @@ TEST(PriceBreakModel, ZonesRootAndPricePaid) {
         Inputs inputs;
         bool limitIsRootPlus;
         bool hasZone2;
-        Field pricePaidForYm;      // an order of ym litres
+        std::size_t tierPaidForYm;  // an order of ym litres
         const char* costPaidForY;  // the daily cost paid for the quantity to order
     } cases[] = {
-        {"worked example: Q above ym", {{F::Label_D, "187,5"}}, true, true, F::Label_c1, "482,5"},
+        {"worked example: Q above ym", {{F::Label_D, "187,5"}}, true, true, kFullPriceTier, "482,5"},
         {"dearer discount: both roots below ym, TCU1 at ym",
          {{F::Label_c2, "4"}},
          false,
          false,
-         F::Label_c1,
+         kFullPriceTier,
          "574,747448713916"},
-        {"q below ym: ym at the discount", {{F::Label_q, "500"}}, true, true, F::Label_c2, "480,997448713916"},
+        {"q below ym: ym at the discount", {{F::Label_q, "500"}}, true, true, kDiscountTier, "480,997448713916"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const PriceBreakModel model(c.inputs, ",");
+        const PriceBreakModel model(c.inputs, kComma);
         const ZoneLimitWorking working = model.ZoneLimitSteps();
         EXPECT_EQ(working.limitIsRootPlus, c.limitIsRootPlus);
         EXPECT_EQ(working.limit, c.limitIsRootPlus ? working.rootPlus : working.rootMinus);
@@ -155,18 +157,59 @@ TEST(PriceBreakModel, ZonesRootAndPricePaid) {
         EXPECT_EQ(zones.limit, working.limit);
         EXPECT_EQ(zones.HasZone2(), c.hasZone2);
         EXPECT_EQ(zones.Zone2End(), c.hasZone2 ? zones.limit : zones.economicQuantity);
-        EXPECT_EQ(model.DailyCostPaid(zones.economicQuantity).price, c.pricePaidForYm);
+        EXPECT_EQ(model.DailyCostPaid(zones.economicQuantity).tier, c.tierPaidForYm);
         EXPECT_EQ(Show(model.DailyCostPaid(model.OrderQuantity()).cost), c.costPaidForY);
     }
     // The threshold itself is discounted.
-    EXPECT_EQ(PricePaid(999.9, 1000), F::Label_c1);
-    EXPECT_EQ(PricePaid(1000, 1000), F::Label_c2);
-    EXPECT_EQ(PricePaid(1000.1, 1000), F::Label_c2);
+    const PriceSchedule schedule{{{0, 3}, {1000, 2.5}}};
+    EXPECT_EQ(schedule.TierOf(999.9), kFullPriceTier);
+    EXPECT_EQ(schedule.TierOf(1000), kDiscountTier);
+    EXPECT_EQ(schedule.TierOf(1000.1), kDiscountTier);
+}
+
+// The prices as a schedule: (0, c1) and (q, c2) as typed, whatever their
+// order, read in the order the answer first needs them (q, c2, c1).
+TEST(PriceBreakModel, ExposesItsPricesAsASchedule) {
+    const struct {
+        const char* name;
+        Inputs inputs;
+        double q;
+        double c1, c2;
+        std::size_t tierOfZero;  // where an order of 0 litres falls
+    } cases[] = {
+        {"the exercise", {}, 1000, 3, 2.5, kFullPriceTier},
+        {"a dearer discount", {{F::Label_c2, "4"}}, 1000, 3, 4, kFullPriceTier},
+        {"a negative threshold: every order is discounted", {{F::Label_q, "-5"}}, -5, 3, 2.5, kDiscountTier},
+        {"a threshold of 0", {{F::Label_q, "0"}}, 0, 3, 2.5, kDiscountTier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PriceSchedule schedule = PriceBreakModel(c.inputs, kComma).Schedule();
+        ASSERT_EQ(schedule.tiers.size(), 2u);
+        EXPECT_EQ(schedule.tiers[kFullPriceTier].from, 0);
+        EXPECT_EQ(schedule.tiers[kFullPriceTier].price, Extended(c.c1));
+        EXPECT_EQ(schedule.tiers[kDiscountTier].from, c.q);
+        EXPECT_EQ(schedule.tiers[kDiscountTier].price, Extended(c.c2));
+        EXPECT_EQ(schedule.TierOf(0), c.tierOfZero);
+    }
+    // A price as read, not rounded to double.
+    const Extended price = PriceBreakModel(Inputs{{F::Label_c2, "2,4"}}, kComma).Schedule().tiers[kDiscountTier].price;
+    EXPECT_EQ(price, ParseNumber("2,4", kComma));
+    EXPECT_NE(price, Extended(2.4));
+
+    using Fields = std::vector<Field>;
+    EXPECT_EQ(testing::FailureOrder([](const InputSet& i) { PriceBreakModel(i, testing::kComma).Schedule(); }),
+              (Fields{F::Label_q, F::Label_c2, F::Label_c1}));
+    // The tier paid reads the threshold alone; a tier's price, that price alone.
+    EXPECT_EQ(testing::FailureOrder([](const InputSet& i) { PriceBreakModel(i, testing::kComma).TierPaid(5); }),
+              (Fields{F::Label_q}));
+    EXPECT_EQ(testing::FailureOrder([](const InputSet& i) { PriceBreakModel(i, testing::kComma).TierPrice(kDiscountTier); }),
+              (Fields{F::Label_c2}));
 }
 
 TEST(PriceBreakModel, DearerDiscountTakesTheLowerRoot) {
     const Inputs inputs{{F::Label_c2, "4"}};
-    const ZoneLimitWorking q = PriceBreakModel(inputs, ",").ZoneLimitSteps();
+    const ZoneLimitWorking q = PriceBreakModel(inputs, kComma).ZoneLimitSteps();
     EXPECT_NEAR(q.rootPlus, -21.4, 0.05);
     EXPECT_EQ(q.limit, q.rootMinus);
     EXPECT_NEAR(q.limit, -17503.83, 0.01);
@@ -174,7 +217,7 @@ TEST(PriceBreakModel, DearerDiscountTakesTheLowerRoot) {
 
 std::string Failure(const InputSet& inputs, std::string (*operation)(const PriceBreakModel&)) {
     try {
-        operation(PriceBreakModel(inputs, ","));
+        operation(PriceBreakModel(inputs, kComma));
     } catch (const Error& error) {
         return error.Message();
     }
@@ -227,7 +270,7 @@ TEST(PriceBreakModel, Failures) {
 TEST(PriceBreakModel, ReadsFieldsInTheWrittenOrder) {
     using testing::FailureOrder;
     using Fields = std::vector<Field>;
-    const auto model = [](const InputSet& inputs) { return PriceBreakModel(inputs, ","); };
+    const auto model = [](const InputSet& inputs) { return PriceBreakModel(inputs, kComma); };
     EXPECT_EQ(FailureOrder([&](const InputSet& i) { model(i).EconomicQuantity(); }),
               (Fields{F::Label_K, F::Label_D, F::Label_h}));
     EXPECT_EQ(FailureOrder([&](const InputSet& i) { model(i).CostAtEconomicQuantity(); }),
@@ -248,7 +291,7 @@ TEST(PriceBreakModel, ReadsFieldsInTheWrittenOrder) {
 
 TEST(PriceBreakModel, FieldsNeverReadCannotFail) {
     const Inputs inputs{{F::Label_q, "500"}, {F::Label_c1, "три"}, {F::Label_c2, ""}};
-    const PriceBreakModel model(inputs, ",");
+    const PriceBreakModel model(inputs, kComma);
     EXPECT_EQ(model.ThresholdZone(), Zone::One);
     EXPECT_EQ(model.OrderInterval(), 1);
 

@@ -12,6 +12,8 @@ namespace tarvel {
 namespace {
 
 using testing::Inputs;
+using testing::kComma;
+using testing::kPoint;
 using F = Field;
 
 const std::vector<std::string> kDefaultReport = {
@@ -34,16 +36,16 @@ const std::vector<std::string> kDefaultReport = {
 TEST(Report, WorkedExample) {
     LineList sink;
     sink.lines = {"text typed into the area before OK"};
-    WriteReport(Inputs{}, ",", sink);
+    WriteReport(Inputs{}, kComma, sink);
     EXPECT_EQ(sink.lines, kDefaultReport);
 
-    WriteReport(Inputs{}, ",", sink);  // the area is cleared first
+    WriteReport(Inputs{}, kComma, sink);  // the area is cleared first
     EXPECT_EQ(sink.lines, kDefaultReport);
 }
 
 TEST(Report, ZoneOneAnswer) {
     LineList sink;
-    WriteReport(Inputs{{F::Label_q, "500"}}, ",", sink);
+    WriteReport(Inputs{{F::Label_q, "500"}}, kComma, sink);
     ASSERT_EQ(sink.lines.size(), 14u);
     EXPECT_EQ(sink.lines[2],
               "Цена может быть снижена до 2,5 долларов за литр при условии, что мастерская покупает более 500 литров.");
@@ -58,7 +60,7 @@ TEST(Report, StatementQuotesTheTextsVerbatim) {
                         {F::LabeledEdit2, "1\t2"}, {F::LabeledEdit1, "\xff"}, {F::Label_h, ""},
                         {F::Label_K, "1.5"},       {F::Label_L, "2,,"}};
     LineList sink;
-    EXPECT_THROW(WriteReport(inputs, ",", sink), Error);
+    EXPECT_THROW(WriteReport(inputs, kComma, sink), Error);
     ASSERT_EQ(sink.lines.size(), 10u);
     EXPECT_EQ(sink.lines[1], "Мастерская покупает масло в большом количестве по  три  доллара за литр.");
     EXPECT_EQ(
@@ -90,7 +92,7 @@ TEST(Report, AFailureKeepsTheLinesWrittenBeforeIt) {
         SCOPED_TRACE(c.name);
         LineList sink;
         try {
-            WriteReport(c.inputs, ",", sink);
+            WriteReport(c.inputs, kComma, sink);
             ADD_FAILURE() << "no error";
         } catch (const Error& error) {
             EXPECT_EQ(error.Message(), c.message);
@@ -103,7 +105,7 @@ TEST(Report, AFailureKeepsTheLinesWrittenBeforeIt) {
     }
 
     LineList sink;
-    EXPECT_THROW(WriteReport(Inputs{{F::Label_L, "2,,"}}, ",", sink), Error);
+    EXPECT_THROW(WriteReport(Inputs{{F::Label_L, "2,,"}}, kComma, sink), Error);
     EXPECT_EQ(
         std::vector<std::string>(sink.lines.begin() + 10, sink.lines.end()),
         (std::vector<std::string>{"q попадает в следующую зону - 2 зона", "Необходимо заказывать 1000 л. масла,"}));
@@ -111,14 +113,14 @@ TEST(Report, AFailureKeepsTheLinesWrittenBeforeIt) {
 
 TEST(Report, UnreadablePricesDoNotMatterInZoneOne) {
     LineList sink;
-    WriteReport(Inputs{{F::Label_q, "500"}, {F::Label_c1, "?"}, {F::Label_c2, "?"}}, ",", sink);
+    WriteReport(Inputs{{F::Label_q, "500"}, {F::Label_c1, "?"}, {F::Label_c2, "?"}}, kComma, sink);
     EXPECT_EQ(sink.lines.size(), 14u);
 }
 
 TEST(Report, FormatsWithTheRegionalSeparator) {
     LineList sink;
     const Inputs inputs{{F::Label_D, "156.25"}, {F::Label_h, "0.02"}, {F::Label_c2, "2.5"}};
-    WriteReport(inputs, ".", sink);
+    WriteReport(inputs, kPoint, sink);
     ASSERT_EQ(sink.lines.size(), 14u);
     EXPECT_EQ(sink.lines[12], "когда уровень запаса понижается до 312.5 л.");
 }

@@ -13,10 +13,14 @@
 
 namespace tarvel::testing {
 
+// The separators the tests work with.
+inline const DecimalSeparator kComma = DecimalSeparator::Comma();
+inline const DecimalSeparator kPoint = DecimalSeparator::Accept(".");
+
 // The window's initial texts (Label_D "187,5") with some fields changed.
 class Inputs : public TextInputSet {
 public:
-    Inputs(std::initializer_list<std::pair<Field, const char*>> changes = {}) {
+    Inputs(std::initializer_list<std::pair<Field, const char*>> changes = {}) : TextInputSet(kComma) {
         for (const auto& [field, text] : changes) SetText(field, text);
     }
 };
@@ -42,7 +46,7 @@ std::vector<Field> FailureOrder(Operation operation) {
         for (Field field : kAllFields) {
             if (message == NotANumberMessage(inputs.Text(field))) {
                 order.push_back(field);
-                inputs.SetText(field, DefaultText(field, ","));
+                inputs.SetText(field, DefaultText(field, kComma));
                 found = true;
             }
         }

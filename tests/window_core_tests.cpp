@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "form/layout.h"
+#include "form/variant_run.h"
 #include "form/window_core.h"
 #include "test_inputs.h"
 
@@ -17,21 +18,9 @@ namespace tarvel {
 namespace {
 
 using testing::AnswerLines;
+using testing::kComma;
 using F = Field;
-using Texts = std::vector<std::pair<Field, std::string>>;
-
-// The core after the changes, in order, with the error each change showed.
-struct Session {
-    explicit Session(const Texts& changes, const std::string& separator = ",") : core(separator) {
-        if (core.StartUp().error) messages.push_back(*core.StartUp().error);
-        for (const auto& [field, text] : changes) {
-            const FieldChange change = core.SetText(field, text);
-            if (change.error) messages.push_back(*change.error);
-        }
-    }
-    WindowCore core;
-    std::vector<std::string> messages;
-};
+using Texts = Assignments;
 
 std::vector<std::string> Tail(const std::vector<std::string>& lines, std::size_t from) {
     return from < lines.size() ? std::vector<std::string>(lines.begin() + static_cast<long>(from), lines.end())
@@ -54,8 +43,8 @@ TEST(WindowCore, StartsWithTheInitialTextsAndTheStartUpRule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offered);
-        const WindowCore core(c.offered);
-        EXPECT_EQ(core.Separator(), c.separator);
+        const WindowCore core(DecimalSeparator::Accept(c.offered));
+        EXPECT_EQ(core.Separator().Text(), c.separator);
         EXPECT_EQ(core.StartUp().labelD, std::optional<std::string>(c.labelD));
         EXPECT_EQ(core.StartUp().error, std::nullopt);
         EXPECT_EQ(core.Text(F::Label_D), c.labelD);
@@ -91,7 +80,7 @@ TEST(WindowCore, ChangesRunTheirFieldsRule) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WindowCore core(",");
+        WindowCore core(kComma);
         FieldChange last;
         for (const auto& [field, text] : c.changes) last = core.SetText(field, text);
         EXPECT_EQ(last.labelD, c.labelD);
@@ -101,7 +90,7 @@ TEST(WindowCore, ChangesRunTheirFieldsRule) {
 }
 
 TEST(WindowCore, KeyRulesWithTheRegionalSeparator) {
-    const WindowCore comma(","), point(".");
+    const WindowCore comma(kComma), point(testing::kPoint);
     EXPECT_EQ(comma.Key(F::Label_q, {"Enter", "Enter"}).action, KeyAction::RunOk);
     EXPECT_EQ(comma.Key(F::Label_q, {"Enter", "Enter", true}).action, KeyAction::Drop);  // Shift+Enter
     EXPECT_EQ(comma.Key(F::Label_q, {",", "Comma"}).action, KeyAction::Pass);
@@ -158,15 +147,17 @@ TEST(WindowCore, OkWritesTheReportAndKeepsTheLinesBeforeAnError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Session run(c.changes);
-        const OkAnswer answer = run.core.Ok();
-        ASSERT_GE(answer.lines.size(), 10u);
-        EXPECT_EQ(answer.lines[0], "Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.");
-        EXPECT_EQ(answer.lines[9], "ОТВЕТ");
-        EXPECT_EQ(Tail(answer.lines, 10), c.answer);
-        EXPECT_EQ(answer.error, c.error);
-        EXPECT_TRUE(answer.working.empty());  // not asked for
-        EXPECT_FALSE(answer.chart || answer.chartReason);
+        const VariantRun run = RunVariant(kComma, c.changes);
+        const OkResult& result = run.ok;
+        ASSERT_GE(result.lines.size(), 10u);
+        EXPECT_EQ(result.lines[0], "Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.");
+        EXPECT_EQ(result.lines[9], "ОТВЕТ");
+        EXPECT_EQ(Tail(result.lines, 10), c.answer);
+        EXPECT_EQ(result.answer.lines, c.answer);  // the answer's own lines
+        EXPECT_EQ(result.error, c.error);
+        if (run.ruleErrors.empty()) EXPECT_EQ(run.FirstError(), c.error);
+        EXPECT_TRUE(result.working.empty());  // not asked for
+        EXPECT_FALSE(result.chart || result.chartReason);
     }
 }
 
@@ -195,14 +186,14 @@ TEST(WindowCore, OkGivesTheWorkingAndTheChartOrWhyThereIsNone) {
     request.chartTextWidth = EstimatedTextWidth;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const OkAnswer answer = Session(c.changes).core.Ok(request);
-        ASSERT_FALSE(answer.working.empty());
-        EXPECT_EQ(answer.working.front(), "ХОД РЕШЕНИЯ");
-        EXPECT_EQ(answer.working.back(), c.lastStep);
-        EXPECT_EQ(answer.chartReason, c.chartReason);
-        EXPECT_EQ(answer.chart.has_value(), !c.chartReason.has_value());
-        if (answer.chart) {
-            EXPECT_FALSE(answer.chart->shapes.empty());
+        const OkResult result = RunVariant(kComma, c.changes, request).ok;
+        ASSERT_FALSE(result.working.empty());
+        EXPECT_EQ(result.working.front(), "ХОД РЕШЕНИЯ");
+        EXPECT_EQ(result.working.back(), c.lastStep);
+        EXPECT_EQ(result.chartReason, c.chartReason);
+        EXPECT_EQ(result.chart.has_value(), !c.chartReason.has_value());
+        if (result.chart) {
+            EXPECT_FALSE(result.chart->shapes.empty());
         }
     }
 }
@@ -222,8 +213,20 @@ TEST(WindowCore, TheVariantIsWhatDiffersFromTheStartUpTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Session(c.changes).core.Variant(), c.variant);
+        EXPECT_EQ(RunVariant(kComma, c.changes).window.Variant(), c.variant);
     }
+}
+
+// A variant's run keeps every rule's message in order, and the first one
+// shown is the error of the variant.
+TEST(RunVariant, KeepsTheRulesMessagesInOrder) {
+    const VariantRun run = RunVariant(kComma, {{F::LabeledEdit1, "x"}, {F::Label_q, "500"}, {F::LabeledEdit2, "y"}});
+    EXPECT_EQ(run.ruleErrors, (std::vector<std::string>{"'x' is not a valid floating point value.",
+                                                         "'x' is not a valid floating point value."}));
+    EXPECT_EQ(run.FirstError(), "'x' is not a valid floating point value.");
+    EXPECT_EQ(run.window.Text(F::Label_D), "156,25");
+    EXPECT_EQ(run.ok.error, std::nullopt);  // OK itself answers, on the D that stayed
+    EXPECT_EQ(run.ok.answer.zone, Zone::One);
 }
 
 TEST(FieldLength, TextsAreCutAtTheFieldsLengthNeverInsideACharacter) {

@@ -188,12 +188,12 @@ private slots:
             QVERIFY2(oilChanges.isEmpty() || carsChanges.isEmpty(), context.constData());
             const Field changed = oilChanges.isEmpty() ? Field::LabeledEdit2 : Field::LabeledEdit1;
             QSignalSpy& changes = oilChanges.isEmpty() ? carsChanges : oilChanges;
-            tarvel::TextInputSet texts;
+            tarvel::TextInputSet texts(tarvel::DecimalSeparator::Comma());
             for (Field f : tarvel::kAllFields) texts.SetText(f, form.Inputs().Text(f));
             for (const QList<QVariant>& change : changes) {
                 texts.SetText(changed, tarvel::FieldTextToUtf8(change.at(0).toString()));
                 try {
-                    const auto derived = tarvel::DailyConsumption(texts, changed, ",");
+                    const auto derived = tarvel::DailyConsumption(texts, changed, tarvel::DecimalSeparator::Comma());
                     if (derived) expectedD = QString::fromStdString(*derived);
                 } catch (const tarvel::Error& error) {
                     expectedMessages << QString::fromStdString(tarvel::DisplayedMessage(error.Message()));

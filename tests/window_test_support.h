@@ -37,7 +37,7 @@ inline LibraryOutcome LibraryReport(const TForm1& form) {
     LineList sink;
     LibraryOutcome outcome;
     try {
-        WriteReport(form.Inputs(), ",", sink);
+        WriteReport(form.Inputs(), DecimalSeparator::Comma(), sink);
     } catch (const Error& error) {
         outcome.messages << QString::fromStdString(DisplayedMessage(error.Message()));
     }

@@ -129,7 +129,15 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
     // A normal top-level window, so that it has its taskbar button and its
     // place in Alt+Tab; title and close button only.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      core_(separator) {
+      core_(tarvel::DecimalSeparator::Accept(separator)) {
+    SetUpWindow(fontFamily);
+    CreateFields();
+    CreateButtonAndMemo();
+    SetTabOrder();
+    AttachHandlers();
+}
+
+void TForm1::SetUpWindow(const QString& fontFamily) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(tarvel::kApplicationTitle));
 
@@ -145,7 +153,10 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
     setAutoFillBackground(true);
     setFixedSize(tarvel::kClientWidth, tarvel::kClientHeight);
     move(366, 200);
+}
 
+// The edit fields with their captions and initial texts; Label_D disabled.
+void TForm1::CreateFields() {
     for (const tarvel::EditLayout& layout : tarvel::kEditLayout) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromUtf8(tarvel::FieldName(layout.field)));
@@ -172,7 +183,9 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
 
     Label_D->setEnabled(false);
     Label_D->setReadOnly(true);
+}
 
+void TForm1::CreateButtonAndMemo() {
     Button_OK = new FocusShowingButton(OkGlyph(), QStringLiteral("OK"), this);
     Button_OK->setObjectName(QStringLiteral("Button_OK"));
     Button_OK->setGeometry(Rect(tarvel::kButtonOkBox));
@@ -189,8 +202,10 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
     QStringList lines;
     for (std::string_view line : tarvel::InitialMemoLines()) lines << Utf8(line);
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
 
-    // Tab order; the disabled Label_D never takes the focus.
+// The tab order of the layout; the disabled Label_D never takes the focus.
+void TForm1::SetTabOrder() {
     const auto stop = [this](const tarvel::TabStop& at) -> QWidget* {
         switch (at.control) {
             case tarvel::Control::ButtonOk:
@@ -206,10 +221,12 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
         setTabOrder(stop(tarvel::kTabOrder[i]), stop(tarvel::kTabOrder[i + 1]));
     }
     Label_h->setFocus();
+}
 
-    // Handlers are attached once the initial texts are in place: the core
-    // has run the start-up rule on them already. Its error waits until the
-    // window is shown.
+// Handlers are attached once the initial texts are in place: the core has
+// run the start-up rule on them already. Its error waits until the window
+// is shown.
+void TForm1::AttachHandlers() {
     for (QLineEdit* edit : edits_) {
         if (edit != Label_D) edit->installEventFilter(this);
     }
@@ -251,10 +268,10 @@ void TForm1::closeEvent(QCloseEvent* event) {
 // --- OK -------------------------------------------------------------------
 
 void TForm1::Button_OKClick() {
-    const tarvel::OkAnswer answer = core_.Ok();
+    const tarvel::OkResult result = core_.Ok();
     Memo1->clear();
-    for (const std::string& line : answer.lines) Memo1->appendPlainText(QString::fromStdString(line));
-    ReportError(answer.error);
+    for (const std::string& line : result.lines) Memo1->appendPlainText(QString::fromStdString(line));
+    ReportError(result.error);
 }
 
 std::string TForm1::ZoneName() const { return std::string(tarvel::ZoneName(core_.Model().ThresholdZone())); }
@@ -296,36 +313,34 @@ TForm1::KeyPressHandler TForm1::KeyPressHandlerOf(const QObject* edit) const {
     return nullptr;
 }
 
-Field TForm1::FieldOf(const QObject* edit) const {
-    for (Field field : tarvel::kAllFields) {
-        if (Edit(field) == edit) return field;
-    }
-    return Field::Label_D;
+tarvel::CharacterRule TForm1::RuleOf(const QObject* edit) {
+    const KeyPressHandler handler = KeyPressHandlerOf(edit);
+    if (!handler) return {};
+    return [this, handler](char16_t& key) { (this->*handler)(key); };
 }
 
-// Enter (main or keypad) runs OK where the core says so; any other key that
-// types characters goes through the field's filter, and is swallowed if the
-// filter rejects one of them, or replaced by what the filter types instead.
+// The core's key loop with the field's key-press handler as its rule: Enter
+// (main or keypad) runs OK; a key whose character the handler rejects is
+// swallowed; one the handler turns into another (a point into the comma)
+// types that one instead.
 bool TForm1::FilterKeyPress(QLineEdit* edit, QKeyEvent* event) {
-    if (core_.Key(FieldOf(edit), tarvel::EnterKeyPress(*event)).action == tarvel::KeyAction::RunOk) {
-        Button_OKClick();
-        return true;
+    const tarvel::CharacterRule rule = RuleOf(edit);
+    if (!rule) return false;
+    const tarvel::DescribedKey key(*event);
+    const tarvel::KeyResult result = tarvel::ResultOfKey(key.Press(), rule, tarvel::KeyHost::Desktop);
+    switch (result.action) {
+        case tarvel::KeyAction::RunOk:
+            Button_OKClick();
+            return true;
+        case tarvel::KeyAction::Drop:
+            return true;
+        case tarvel::KeyAction::Replace:
+            edit->insert(QString::fromStdString(result.text));
+            return true;
+        case tarvel::KeyAction::Pass:
+            break;
     }
-    const KeyPressHandler handler = KeyPressHandlerOf(edit);
-    if (!handler) return false;
-    QString typed;
-    bool replaced = false;
-    for (char16_t key : tarvel::TypedCharacters(*event)) {
-        const char16_t pressed = key;
-        (this->*handler)(key);
-        if (key == 0) return true;
-        replaced |= key != pressed;
-        typed += QChar(key);
-    }
-    // A filter that types another character (a point as the comma): that
-    // character goes in instead of the key's own.
-    if (replaced) edit->insert(typed);
-    return replaced;
+    return false;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -337,15 +352,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::InputMethod) {
         // Text composed by an input method is typed too: keep what passes.
         auto* input = static_cast<QInputMethodEvent*>(event);
-        const KeyPressHandler handler = KeyPressHandlerOf(edit);
-        if (handler && !input->commitString().isEmpty()) {
-            QString kept;
-            for (QChar c : input->commitString()) {
-                char16_t key = c.unicode();
-                (this->*handler)(key);
-                if (key != 0) kept += QChar(key);
-            }
-            input->setCommitString(kept, input->replacementStart(), input->replacementLength());
+        const tarvel::CharacterRule rule = RuleOf(edit);
+        if (rule && !input->commitString().isEmpty()) {
+            const std::string kept = tarvel::KeepTypedText(tarvel::FieldTextToUtf8(input->commitString()), rule);
+            input->setCommitString(QString::fromStdString(kept), input->replacementStart(),
+                                   input->replacementLength());
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -106,13 +106,22 @@ protected:
 private:
     using KeyPressHandler = void (TForm1::*)(char16_t&);
 
+    // The constructor's steps.
+    void SetUpWindow(const QString& fontFamily);
+    void CreateFields();
+    void CreateButtonAndMemo();
+    void SetTabOrder();
+    void AttachHandlers();
+
     // A field's text changed: the core's change rule, and what it did.
     void FieldChanged(tarvel::Field field, const QString& text);
     void ShowChange(const tarvel::FieldChange& change);
     void ReportError(const std::optional<std::string>& message);
     bool FilterKeyPress(QLineEdit* edit, QKeyEvent* event);
     KeyPressHandler KeyPressHandlerOf(const QObject* edit) const;
-    tarvel::Field FieldOf(const QObject* edit) const;
+    // The field's key-press handler as the key rules' per-character rule;
+    // empty for a control without one.
+    tarvel::CharacterRule RuleOf(const QObject* edit);
 
     tarvel::WindowCore core_;
     std::array<QLineEdit*, tarvel::kAllFields.size()> edits_{};

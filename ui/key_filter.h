@@ -1,5 +1,5 @@
-// The characters a Qt key event types, for the fields' key rules
-// (form/key_rules.h).
+// A Qt key event described as the fields' key rules describe key presses
+// (form/key_rules.h), for the core's key loop.
 #pragma once
 
 #include <string>
@@ -10,16 +10,22 @@ class QKeyEvent;
 
 namespace tarvel {
 
-// The characters typed by a key press: one, or none for a key that types
-// nothing (or several, where an input method sends them in one event).
-// Derived from the key and its modifiers first, since Ctrl+V arrives with
-// the text "\x16" from X11 but as a plain "v" from synthesized events.
-std::u16string TypedCharacters(const QKeyEvent& event);
+// Backspace, Enter (the main key or the keypad's) and Escape by name; a
+// Control+letter by the key's place ("KeyV"), whatever the layout, since
+// Ctrl+V arrives with the text "\x16" from X11 but as a plain "v" from
+// synthesized events; any other key as the text it types. Shift, Control
+// and Alt as they are; Qt's Meta is not the Mac's Command key (Qt reports
+// that as Control), so it is left out.
+class DescribedKey {
+public:
+    explicit DescribedKey(const QKeyEvent& event);
+    DescribedKey(const DescribedKey&) = delete;
+    DescribedKey& operator=(const DescribedKey&) = delete;
+    const KeyPress& Press() const { return press_; }
 
-// The press of Enter (the main key or the keypad's) as the key rules
-// describe keys, with Shift, Control and Alt; any other key as one with no
-// name. Qt's Meta is not the Mac's Command key (Qt reports that as
-// Control), so it is left out.
-KeyPress EnterKeyPress(const QKeyEvent& event);
+private:
+    std::string key_, code_;  // what press_ points into
+    KeyPress press_;
+};
 
 }  // namespace tarvel

@@ -39,7 +39,7 @@ std::string InputMode(FieldKind kind) {
     return "none";
 }
 
-std::string Field(const WindowCore& window, const EditLayout& layout) {
+std::string FieldHtml(const WindowCore& window, const EditLayout& layout) {
     const std::string id(FieldName(layout.field));
     std::string html = "<label id=\"" + id + "Label\" for=\"" + id + "\">" + Escaped(layout.caption) + "</label>\n";
     html += "<input id=\"" + id + "\" type=\"text\" value=\"" + Escaped(window.Text(layout.field)) + "\" inputmode=\"" +
@@ -59,8 +59,8 @@ const EditLayout& LayoutOf(tarvel::Field field) {
 // The controls in the tab order (the page's order), after Label_D, which
 // never takes the focus.
 std::string Controls() {
-    const WindowCore window(",");
-    std::string html = Field(window, LayoutOf(tarvel::Field::Label_D));
+    const WindowCore window(DecimalSeparator::Comma());
+    std::string html = FieldHtml(window, LayoutOf(tarvel::Field::Label_D));
     for (const TabStop& stop : kTabOrder) {
         switch (stop.control) {
             case Control::ButtonOk:
@@ -74,7 +74,7 @@ std::string Controls() {
                 break;
             }
             case Control::Field:
-                html += Field(window, LayoutOf(stop.field));
+                html += FieldHtml(window, LayoutOf(stop.field));
                 break;
         }
     }

@@ -139,7 +139,7 @@ function runOk() {
     if (++okCount % 1000 === 0) performance.clearMeasures();
     performance.mark("tarvel-ok-start");
     // The chart as wide as its place, with texts of their own size.
-    const result = form.ok(chart.clientWidth || 900);
+    const result = form.ok(chart.clientWidth || page.chartWidth);
     performance.measure("tarvel-ok-core", "tarvel-ok-start");
     $("Memo1").value = result.memo;
     // Read out: the answer's lines, or the error.

@@ -75,11 +75,13 @@ struct StartView {
     val tabOrder = val::array();  // the controls' ids
     Box buttonOk = kButtonOkBox;
     Box memo = kMemoBox;
+    double chartWidth = kChartWidth;  // the chart's width where the page has the room
 };
 
 struct OkView {
     std::string memo;               // the text area's new text
     std::string answer;             // its answer's lines, as far as they go
+    val values = val::object();     // the answer's columns by their JSON names: numbers, or null
     val error = val::null();        // the message to show, or null
     std::string explain;            // the working
     val chart = val::null();        // the chart as SVG, or null...
@@ -103,7 +105,7 @@ std::string IdOf(const TabStop& stop) {
 class Window {
 public:
     // `separator`: the decimal separator of the browser's language.
-    explicit Window(const std::string& separator) : core_(separator) {}
+    explicit Window(const std::string& separator) : core_(DecimalSeparator::Accept(separator)) {}
 
     StartView Start() const {
         StartView start;
@@ -174,17 +176,19 @@ public:
         OkRequest request;
         request.working = true;
         request.chartTextWidth = EstimatedTextWidth;
-        request.chartWidth = std::clamp(chartWidth, ChartScene::kNarrowest, ChartScene::kWidth);
-        const OkAnswer answer = core_.Ok(request);
+        request.chartWidth = std::clamp(chartWidth, kNarrowestChartWidth, kChartWidth);
+        const OkResult result = core_.Ok(request);
         OkView view;
-        view.memo = Joined(answer.lines);
-        if (answer.lines.size() > kFirstAnswerLine) {
-            view.answer = Joined(std::vector<std::string>(answer.lines.begin() + kFirstAnswerLine, answer.lines.end()));
+        view.memo = Joined(result.lines);
+        view.answer = Joined(result.answer.lines);
+        for (const AnswerColumn& column : AnswerColumns()) {
+            const auto number = column.of(result.answer, core_.Separator());
+            view.values.set(std::string(column.jsonName), number ? val(number->value) : val::null());
         }
-        view.error = Nullable(answer.error);
-        view.explain = Joined(answer.working);
-        if (answer.chart) view.chart = val(ChartSvg(*answer.chart));
-        if (answer.chartReason) view.chartReason = val(DisplayedMessage(*answer.chartReason));
+        view.error = Nullable(result.error);
+        view.explain = Joined(result.working);
+        if (result.chart) view.chart = val(ChartSvg(*result.chart));
+        if (result.chartReason) view.chartReason = val(DisplayedMessage(*result.chartReason));
         return view;
     }
 
@@ -223,10 +227,12 @@ EMSCRIPTEN_BINDINGS(tarvel) {
         .field("fields", &StartView::fields)
         .field("tabOrder", &StartView::tabOrder)
         .field("Button_OK", &StartView::buttonOk)
-        .field("Memo1", &StartView::memo);
+        .field("Memo1", &StartView::memo)
+        .field("chartWidth", &StartView::chartWidth);
     value_object<OkView>("OkView")
         .field("memo", &OkView::memo)
         .field("answer", &OkView::answer)
+        .field("values", &OkView::values)
         .field("error", &OkView::error)
         .field("explain", &OkView::explain)
         .field("chart", &OkView::chart)

@@ -1,24 +1,15 @@
-// The cost chart in files, for tarvel-report: SVG by the one writer
-// (chart/chart_svg.h), PNG painted from the scene with QPainter.
+// A chart in a file, for tarvel-report: SVG by the one writer
+// (chart/chart_svg.h), PNG painted from the scene (chart/painter.h).
 //
 // Painting needs Qt's application object (a QGuiApplication, offscreen
 // where there is no display): whoever writes a PNG creates it first.
 #pragma once
 
-#include <QSize>
 #include <string>
 
-#include "chart/chart_scene.h"
-
-class QPainter;
+#include "chart/scene.h"
 
 namespace tarvel {
-
-// The desktop's chart: the size of a PNG where the labels take two rows.
-inline constexpr QSize kChartSize{static_cast<int>(ChartScene::kWidth), static_cast<int>(ChartScene::kHeight)};
-
-// Paints a scene; computes nothing and cannot fail.
-void PaintChartScene(const ChartScene& scene, QPainter& painter);
 
 // Writes a chart's scene to `path`, as SVG or PNG by its extension, through
 // a temporary file beside it that replaces the file only once complete.

@@ -1,0 +1,327 @@
+#include "chart/cost_chart_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
+#include "model/error.h"
+#include "model/number.h"
+#include "report/report.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr Rgba kTierCurve[] = {{52, 101, 164}, {206, 92, 0}};  // blue, orange
+constexpr Rgba kPaid{30, 30, 30};
+constexpr Rgba kMarker{122, 31, 92};  // the vertical markers at ym, q and Q
+constexpr Rgba kZone[3] = {{226, 240, 217}, {255, 242, 204}, {244, 221, 221}};
+constexpr Rgba kGrid{225, 225, 225};
+constexpr Rgba kBlack{0, 0, 0};
+constexpr Rgba kWhite{255, 255, 255};
+constexpr Rgba kZoneName{90, 90, 90};
+
+constexpr int kSamples = 400;
+
+// A round step for about `count` ticks over `range`: 1, 2 or 5 times a power of ten.
+double TickStep(double range, int count) {
+    const double raw = range / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (raw <= factor * power) return factor * power;
+    }
+    return 10 * power;
+}
+
+constexpr const char* kNoChart = "графика нет: ";
+
+// Runs a computation of the model's; its error becomes the reason there is
+// no chart.
+template <typename Compute>
+void OrNoChart(Compute compute) {
+    if (const auto error = DisplayedError(compute)) throw Error(kNoChart + *error);
+}
+
+constexpr double kLegendRowStep = 24;
+
+// The legend's entries in rows, each entry with its left edge: from the
+// plot's left edge (on a chart narrower than the desktop's, from near the
+// chart's), on to the next row where an entry would pass the right edge.
+std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const std::vector<LegendEntry>& legend,
+                                                                    const TextWidth& width, double chartWidth,
+                                                                    double plotLeft) {
+    const double left = chartWidth >= kChartWidth ? plotLeft : 12;
+    std::vector<std::vector<std::pair<std::size_t, double>>> rows(1);
+    double x = left;
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const double entryWidth = 34 + width(legend[i].label);
+        if (!rows.back().empty() && x + entryWidth > chartWidth - 8) {
+            rows.emplace_back();
+            x = left;
+        }
+        rows.back().emplace_back(i, x);
+        x += entryWidth + 28;
+    }
+    return rows;
+}
+
+Text Label(std::string text, ChartRect box, HAlign h, VAlign v, Rgba color) {
+    return Text{std::move(text), box, h, v, color, {}, 0};
+}
+
+// The legend's texts of the exercise's two tiers.
+std::string TierName(std::size_t tier) {
+    return tier == kFullPriceTier ? "без скидки, c1 = " : "со скидкой, c2 = ";
+}
+
+}  // namespace
+
+ChartData ChartDataFor(const PriceBreakModel& model) {
+    ChartData data;
+    OrNoChart([&] {
+        data.d = ext::ToDouble(model.Read(Field::Label_D));
+        data.h = ext::ToDouble(model.Read(Field::Label_h));
+        data.k = ext::ToDouble(model.Read(Field::Label_K));
+    });
+    if (!(data.d > 0 && data.h > 0 && data.k > 0))
+        throw Error(kNoChart + std::string("D, h и K должны быть больше нуля"));
+    OrNoChart([&] {
+        data.zones = model.ZoneLimits();
+        data.schedule = model.Schedule();
+        data.quantity = model.OrderQuantity();  // fails as the answer's zone does
+    });
+    return data;
+}
+
+CostChart::CostChart(const InputSet& inputs, const DecimalSeparator& separator, double width)
+    : separator_(separator), width_(std::max(width, kNarrowestChartWidth)) {
+    const PriceBreakModel model(inputs, separator_);
+    data_ = ChartDataFor(model);
+    // Narrower than the desktop's, the chart keeps a plot some 200 pixels high.
+    const bool wide = width_ >= kWideChartWidth;
+    frame_.height = wide ? kChartHeight : std::max(340.0, 0.6 * width_ + 180);
+    OrNoChart([&] {
+        const double plotLeft = wide ? 90 : 64;  // room for the dollars' ticks and title
+        frame_.plot = {plotLeft, 62, width_ - plotLeft - 30, frame_.height - 62 - 92};
+
+        // Litres: from 0 to past the largest of ym, q and Q that is positive.
+        const double ym = data_.zones.economicQuantity;
+        const double q = data_.Threshold();
+        double right = ym;
+        if (q > 0) right = std::max(right, q);
+        if (data_.zones.limit > 0) right = std::max(right, data_.zones.limit);
+        xMax_ = right * 1.15;
+
+        // Dollars: the curves from a tenth of ym on, where they are not yet steep.
+        const double left = std::min(ym * 0.1, xMax_ / kSamples * 4);
+        for (int i = 0; i <= kSamples; ++i) curves_.x.push_back(left + (xMax_ - left) * i / kSamples);
+        double low = 0, high = 0;
+        for (std::size_t tier = 0; tier < data_.schedule.tiers.size(); ++tier) {
+            const Extended& price = data_.schedule.tiers[tier].price;
+            const std::vector<double>& cost = curves_.cost.emplace_back(model.DailyCosts(curves_.x, price));
+            const double lowest = *std::min_element(cost.begin(), cost.end());
+            // The top: where the curves leave the chart on the right, or the
+            // cost at ym, whichever is higher; the steep start runs off the top.
+            const double highest = std::max(cost.back(), model.DailyCost(ym, price));
+            low = tier == 0 ? lowest : std::min(low, lowest);
+            high = tier == 0 ? highest : std::max(high, highest);
+        }
+        // Below the lowest cost, a band that no curve enters, for the zones' names.
+        const double margin = std::max((high - low) * 0.08, std::abs(high) * 1e-6 + 1e-9);
+        yMin_ = low - 2.5 * margin;
+        yMax_ = high + margin;
+        chosenCost_ = model.DailyCostPaid(data_.quantity).cost;
+    });
+}
+
+double CostChart::XPixel(double litres) const { return frame_.plot.x + frame_.plot.width * litres / xMax_; }
+
+double CostChart::Layout::YPixel(double dollars, double low, double high) const {
+    return plot.Bottom() - plot.height * (dollars - low) / (high - low);
+}
+
+std::string CostChart::Number(double value) const { return FormatNumber(value, separator_); }
+
+std::string CostChart::Rounded(double value) const {
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value) + 1e-300)));
+    return Number(std::round(value * scale) / scale);
+}
+
+ChartScene CostChart::Scene(const TextWidth& width) const {
+    // The labels' rows above the plot and the legend's below it decide where
+    // the plot stands and how high the chart is.
+    const std::vector<Marker> markers = Markers(width);
+    std::vector<MarkerLabel> places;
+    for (const Marker& marker : markers) places.push_back(marker.place);
+    const std::vector<ChartRect> placed = PlaceMarkerLabels(places, width_);
+    int rows = 2;
+    for (const ChartRect& label : placed) rows = std::max(rows, LabelRow(label) + 1);
+    const Layout layout = LaidOut(rows, static_cast<int>(LegendRows(Legend(), width, width_, frame_.plot.x).size()));
+
+    ChartScene scene;
+    scene.width = width_;
+    scene.height = layout.height;
+    scene.plot = layout.plot;
+    scene.shapes.emplace_back(FilledRect{{0, 0, scene.width, scene.height}, kWhite});
+    AddZones(scene, layout, width);
+    AddGrid(scene, layout);
+    AddCurves(scene, layout);
+    AddMarkers(scene, layout, markers, placed);
+    AddChosenQuantity(scene, layout, width);
+    AddLegend(scene, layout, width);
+    return scene;
+}
+
+CostChart::Layout CostChart::LaidOut(int rows, int legendRows) const {
+    Layout layout = frame_;
+    const double top = kLabelRowTop + rows * kLabelRowStep + 10;
+    layout.height += top - layout.plot.y + (legendRows - 1) * kLegendRowStep;
+    layout.plot.y = top;
+    return layout;
+}
+
+// The zones, from left to right, each with its name along the bottom, or
+// upwards where the zone is narrow; an empty zone 2 is not drawn.
+void CostChart::AddZones(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
+    const ChartRect& plot = layout.plot;
+    const Zones& zones = data_.zones;
+    const double bounds[3][2] = {
+        {0, zones.economicQuantity}, {zones.economicQuantity, zones.Zone2End()}, {zones.Zone2End(), xMax_}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double from = XPixel(std::clamp(bounds[i][0], 0.0, xMax_));
+        const double to = XPixel(std::clamp(bounds[i][1], 0.0, xMax_));
+        if (to - from < 1) continue;
+        scene.shapes.emplace_back(FilledRect{{from, plot.y, to - from, plot.height}, kZone[i]});
+        const std::string name(ZoneName(static_cast<Zone>(i + 1)));
+        const double nameWidth = width(name) + 8;
+        if (nameWidth < to - from) {
+            scene.shapes.emplace_back(
+                Label(name, {from, plot.Bottom() - 24, to - from, 20}, HAlign::Center, VAlign::Center, kZoneName));
+        } else if (to - from >= 18) {
+            Text upwards = Label(name, {0, -10, nameWidth, 20}, HAlign::Left, VAlign::Center, kZoneName);
+            upwards.origin = {(from + to) / 2, plot.Bottom() - 6};
+            upwards.rotation = -90;
+            scene.shapes.emplace_back(std::move(upwards));
+        }
+    }
+}
+
+// The grid, with the tick numbers in the regional format.
+void CostChart::AddGrid(ChartScene& scene, const Layout& layout) const {
+    const ChartRect& plot = layout.plot;
+    // About one tick a hundred pixels across, one in seventy up (8 and 6 on
+    // the desktop's chart).
+    const double xStep = TickStep(xMax_, std::max(3, static_cast<int>(plot.width / 97)));
+    const double yStep = TickStep(yMax_ - yMin_, std::max(3, static_cast<int>(plot.height / 66)));
+    for (double x = 0; x <= xMax_ + xStep * 1e-9; x += xStep) {
+        scene.shapes.emplace_back(Segment{{XPixel(x), plot.y}, {XPixel(x), plot.Bottom()}, {kGrid, 1}});
+        scene.shapes.emplace_back(
+            Label(Number(x), {XPixel(x) - 50, plot.Bottom() + 4, 100, 18}, HAlign::Center, VAlign::Top, kBlack));
+    }
+    for (double y = std::ceil(yMin_ / yStep) * yStep; y <= yMax_; y += yStep) {
+        scene.shapes.emplace_back(Segment{{plot.x, YPixel(layout, y)}, {plot.Right(), YPixel(layout, y)}, {kGrid, 1}});
+        scene.shapes.emplace_back(Label(Number(std::round(y / yStep) * yStep), {0, YPixel(layout, y) - 9, plot.x - 6, 18},
+                                        HAlign::Right, VAlign::Center, kBlack));
+    }
+}
+
+// Both curves clipped to the plot, the cost paid bold (at the price paid
+// for each quantity), and the plot's frame over them.
+void CostChart::AddCurves(ChartScene& scene, const Layout& layout) const {
+    const auto path = [&](const std::vector<double>& cost, Pen pen, auto keep) {
+        Polyline line{{}, pen};
+        for (std::size_t i = 0; i < curves_.x.size(); ++i) {
+            if (keep(curves_.x[i])) line.points.push_back({XPixel(curves_.x[i]), YPixel(layout, cost[i])});
+        }
+        if (!line.points.empty()) scene.shapes.emplace_back(std::move(line));
+    };
+    const auto all = [](double) { return true; };
+    const std::size_t tiers = curves_.cost.size();
+    for (std::size_t tier = 0; tier < tiers; ++tier) path(curves_.cost[tier], {kTierCurve[tier], 1.5}, all);
+    for (std::size_t tier = 0; tier < tiers; ++tier) {
+        const auto paid = [&](double y) { return data_.schedule.TierOf(y) == tier; };
+        path(curves_.cost[tier], {kPaid, 4, false, true}, paid);
+    }
+    scene.shapes.emplace_back(Frame{layout.plot, {kBlack, 1}, false, {}});
+}
+
+// The markers at ym, q and Q (those inside the range), with their labels'
+// texts and widths.
+std::vector<CostChart::Marker> CostChart::Markers(const TextWidth& width) const {
+    std::vector<Marker> markers;
+    const auto add = [&](double x, const char* name) {
+        if (x < 0 || x > xMax_) return;
+        std::string label = std::string(name) + " = " + Rounded(x);
+        const double labelWidth = width(label) + 2;
+        markers.push_back({std::move(label), {XPixel(x), labelWidth}});
+    };
+    add(data_.zones.economicQuantity, "ym");
+    add(data_.Threshold(), "q");
+    add(data_.zones.limit, "Q");
+    return markers;
+}
+
+// Each marker a dashed line from the top row of labels down through the
+// plot, with its label where PlaceMarkerLabels put it.
+void CostChart::AddMarkers(ChartScene& scene, const Layout& layout, const std::vector<Marker>& markers,
+                           const std::vector<ChartRect>& places) const {
+    const ChartRect& plot = layout.plot;
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const double x = markers[i].place.x;
+        scene.shapes.emplace_back(Segment{{x, kLabelRowTop}, {x, plot.Bottom()}, {kMarker, 1.5, true}});
+        scene.shapes.emplace_back(Label(markers[i].label, places[i], HAlign::Left, VAlign::Center, kMarker));
+    }
+}
+
+// The quantity to order, y, as a dot on the cost paid, with its value.
+void CostChart::AddChosenQuantity(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
+    const ChartRect& plot = layout.plot;
+    const ChartPoint at{XPixel(data_.quantity), YPixel(layout, chosenCost_)};
+    scene.shapes.emplace_back(Dot{at, 7, {kWhite, 2}, kPaid});
+    const std::string chosen = "y = " + Rounded(data_.quantity) + " л";
+    const double chosenWidth = width(chosen) + 10;
+    ChartRect box{at.x + 10, at.y + 10, chosenWidth, 20};
+    if (box.Right() > plot.Right()) box.x = at.x - 10 - box.width;
+    if (box.Bottom() > plot.Bottom() - 26) box.y = at.y - 10 - box.height;
+    scene.shapes.emplace_back(Frame{box, {kPaid, 1}, true, {255, 255, 255, 230}});
+    scene.shapes.emplace_back(Label(chosen, box, HAlign::Center, VAlign::Center, kPaid));
+}
+
+// The axes' titles, and the legend below the plot.
+void CostChart::AddLegend(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
+    const ChartRect& plot = layout.plot;
+    scene.shapes.emplace_back(Label("Размер заказа, л", {plot.x, plot.Bottom() + 24, plot.width, 20}, HAlign::Center,
+                                    VAlign::Center, kBlack));
+    Text upwards =
+        Label("Затраты в день, $", {-plot.height / 2, -10, plot.height, 20}, HAlign::Center, VAlign::Center, kBlack);
+    upwards.origin = {20, plot.y + plot.height / 2};
+    upwards.rotation = -90;
+    scene.shapes.emplace_back(std::move(upwards));
+
+    const std::vector<LegendEntry> legend = Legend();
+    const double y = plot.Bottom() + 56;
+    const auto rows = LegendRows(legend, width, width_, plot.x);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (const auto& [index, x] : rows[row]) {
+            const LegendEntry& entry = legend[index];
+            const double top = y + static_cast<double>(row) * kLegendRowStep;
+            scene.shapes.emplace_back(Segment{{x, top + 9}, {x + 28, top + 9}, entry.pen});
+            scene.shapes.emplace_back(
+                Label(entry.label, {x + 34, top, width(entry.label) + 4, 18}, HAlign::Left, VAlign::Center, kBlack));
+        }
+    }
+}
+
+std::vector<LegendEntry> CostChart::Legend() const {
+    std::vector<LegendEntry> legend;
+    for (std::size_t tier = 0; tier < data_.schedule.tiers.size(); ++tier) {
+        const double price = ext::ToDouble(data_.schedule.tiers[tier].price);
+        legend.push_back({{kTierCurve[tier], 1.5, false, true}, TierName(tier) + Number(price) + " $/л"});
+    }
+    legend.push_back({{kPaid, 4, false, true}, "затраты при пороге q"});
+    return legend;
+}
+
+}  // namespace tarvel

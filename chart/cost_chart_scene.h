@@ -1,0 +1,99 @@
+// The cost chart as a scene: the daily cost of an order at each tier's
+// price, the cost actually paid, the zones and the markers at ym, q and Q.
+// Standard C++ only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chart/label_placement.h"
+#include "chart/scene.h"
+#include "model/input_set.h"
+#include "model/number.h"
+#include "model/price_break.h"
+
+namespace tarvel {
+
+// The chart's width on the desktop and in tarvel-report's files, and its
+// height there where the labels take two rows; a page may ask for a
+// narrower chart, down to the narrowest, whose texts keep their size. From
+// the wide width on the chart keeps the desktop's height and margins.
+inline constexpr double kChartWidth = 900, kChartHeight = 560;
+inline constexpr double kNarrowestChartWidth = 280, kWideChartWidth = 700;
+
+// What the chart shows, all from the model's operations.
+struct ChartData {
+    double d = 0, h = 0, k = 0;
+    PriceSchedule schedule;  // (0, c1) and (q, c2)
+    Zones zones;             // ym and Q
+    double quantity = 0;     // y, the quantity to order
+    double Threshold() const { return schedule.tiers[kDiscountTier].from; }
+};
+
+// The chart's data. Throws Error with the reason when there is no chart for
+// these inputs: D, h or K not above zero, or the model failing before the
+// quantity to order is known.
+ChartData ChartDataFor(const PriceBreakModel& model);
+
+// An entry of the legend: a stroke and its text.
+struct LegendEntry {
+    Pen pen;
+    std::string label;
+};
+
+// The chart's scales and every cost it shows, computed once; throws Error
+// (as ChartDataFor does) when one cannot be computed. Drawing the scene
+// computes nothing more and cannot fail.
+class CostChart {
+public:
+    // `width`: the chart's width in pixels (at least kNarrowestChartWidth);
+    // its height follows, and grows with the rows its labels take.
+    CostChart(const InputSet& inputs, const DecimalSeparator& separator, double width = kChartWidth);
+
+    const ChartData& Data() const { return data_; }
+    // Where an order size stands across the chart.
+    double XPixel(double litres) const;
+
+    ChartScene Scene(const TextWidth& width) const;
+
+private:
+    struct Marker {
+        std::string label;
+        MarkerLabel place;
+    };
+    // The chart's height and its plot, once the rows of the labels above
+    // the plot and of the legend below it are known.
+    struct Layout {
+        double height = 0;
+        ChartRect plot;
+        double YPixel(double dollars, double low, double high) const;
+    };
+    struct Curves {
+        std::vector<double> x;
+        std::vector<std::vector<double>> cost;  // a tier's daily cost at each x
+    };
+    std::string Number(double value) const;
+    std::string Rounded(double value) const;  // six significant digits, for labels
+    double YPixel(const Layout& layout, double dollars) const { return layout.YPixel(dollars, yMin_, yMax_); }
+
+    Layout LaidOut(int rows, int legendRows) const;
+    void AddZones(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
+    void AddGrid(ChartScene& scene, const Layout& layout) const;
+    void AddCurves(ChartScene& scene, const Layout& layout) const;
+    std::vector<Marker> Markers(const TextWidth& width) const;
+    std::vector<LegendEntry> Legend() const;
+    void AddMarkers(ChartScene& scene, const Layout& layout, const std::vector<Marker>& markers,
+                    const std::vector<ChartRect>& places) const;
+    void AddChosenQuantity(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
+    void AddLegend(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
+
+    DecimalSeparator separator_;
+    double width_ = kChartWidth;
+    Layout frame_;  // before the rows are known: two rows of labels, one of the legend
+    ChartData data_;
+    double xMax_ = 0, yMin_ = 0, yMax_ = 0;
+    Curves curves_;
+    double chosenCost_ = 0;  // the daily cost paid for y
+};
+
+}  // namespace tarvel
