@@ -72,9 +72,7 @@ Text Label(std::string text, ChartRect box, HAlign h, VAlign v, Rgba color) {
 }
 
 // The legend's texts of the exercise's two tiers.
-std::string TierName(std::size_t tier) {
-    return tier == kFullPriceTier ? "без скидки, c1 = " : "со скидкой, c2 = ";
-}
+std::string TierName(std::size_t tier) { return tier == kFullPriceTier ? "без скидки, c1 = " : "со скидкой, c2 = "; }
 
 }  // namespace
 
@@ -222,8 +220,9 @@ void CostChart::AddGrid(ChartScene& scene, const Layout& layout) const {
     }
     for (double y = std::ceil(yMin_ / yStep) * yStep; y <= yMax_; y += yStep) {
         scene.shapes.emplace_back(Segment{{plot.x, YPixel(layout, y)}, {plot.Right(), YPixel(layout, y)}, {kGrid, 1}});
-        scene.shapes.emplace_back(Label(Number(std::round(y / yStep) * yStep), {0, YPixel(layout, y) - 9, plot.x - 6, 18},
-                                        HAlign::Right, VAlign::Center, kBlack));
+        scene.shapes.emplace_back(Label(Number(std::round(y / yStep) * yStep),
+                                        {0, YPixel(layout, y) - 9, plot.x - 6, 18}, HAlign::Right, VAlign::Center,
+                                        kBlack));
     }
 }
 

@@ -64,8 +64,6 @@ std::vector<ChartRect> PlaceMarkerLabels(const std::vector<MarkerLabel>& markers
     return placed;
 }
 
-int LabelRow(const ChartRect& label) {
-    return static_cast<int>(std::lround((label.y - kLabelRowTop) / kLabelRowStep));
-}
+int LabelRow(const ChartRect& label) { return static_cast<int>(std::lround((label.y - kLabelRowTop) / kLabelRowStep)); }
 
 }  // namespace tarvel

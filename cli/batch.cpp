@@ -1,8 +1,8 @@
 #include "cli/batch.h"
 
 #include <optional>
-#include <span>
 #include <ostream>
+#include <span>
 #include <vector>
 
 #include "cli/csv.h"
@@ -20,7 +20,7 @@ namespace {
 // header's order, then OK. The answer's cells as the report writes them;
 // empty from where it stopped. The error: the first message shown.
 CsvRow AnsweredRow(const DecimalSeparator& separator, const std::vector<Field>& fields, const CsvRow& cells,
-              bool withLabelD) {
+                   bool withLabelD) {
     const std::span<const AnswerColumn> columns = AnswerColumns();
     CsvRow answer(columns.size() + 1);
     std::string labelD;

@@ -169,8 +169,8 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
     return options;
 }
 
-int RunReport(const ReportOptions& options, const std::string& regionalSeparator, std::ostream& out,
-              std::ostream& err, std::istream* in) {
+int RunReport(const ReportOptions& options, const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
+              std::istream* in) {
     const DecimalSeparator separator = DecimalSeparator::Accept(regionalSeparator);
     if (options.help) {
         out << Usage(separator);
@@ -213,8 +213,8 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
     return firstError ? kExitError : kExitOk;
 }
 
-int RunReportCommand(const std::vector<std::string>& arguments, const std::string& regionalSeparator,
-                     std::ostream& out, std::ostream& err, std::istream* in) {
+int RunReportCommand(const std::vector<std::string>& arguments, const std::string& regionalSeparator, std::ostream& out,
+                     std::ostream& err, std::istream* in) {
     return RunReport(ReadReportArguments(arguments), regionalSeparator, out, err, in);
 }
 

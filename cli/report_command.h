@@ -19,13 +19,13 @@ inline constexpr int kExitUsage = 2;
 
 // What a call asks for.
 struct ReportOptions {
-    Assignments assignments;                                 // FIELD=TEXT, in order
-    bool explain = false;                                    // --explain
-    bool json = false;                                       // --json
-    std::optional<std::string> batchPath;                    // --batch FILE ("-": standard input)
-    std::optional<std::string> chartPath;                    // --chart FILE
-    bool help = false;                                       // --help
-    std::string problem;                                     // why the call is bad, if it is
+    Assignments assignments;               // FIELD=TEXT, in order
+    bool explain = false;                  // --explain
+    bool json = false;                     // --json
+    std::optional<std::string> batchPath;  // --batch FILE ("-": standard input)
+    std::optional<std::string> chartPath;  // --chart FILE
+    bool help = false;                     // --help
+    std::string problem;                   // why the call is bad, if it is
 
     // Whether running it paints a chart (which needs Qt's application object).
     bool PaintsChart() const;
@@ -42,11 +42,11 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments);
 // CSV table of variants (from `in` for "-"). Gives the exit status.
 // `regionalSeparator`: what the regional settings offer as the decimal
 // separator (the program takes it as DecimalSeparator::Accept says).
-int RunReport(const ReportOptions& options, const std::string& regionalSeparator, std::ostream& out,
-              std::ostream& err, std::istream* in = nullptr);
+int RunReport(const ReportOptions& options, const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
+              std::istream* in = nullptr);
 
 // Both in one.
-int RunReportCommand(const std::vector<std::string>& arguments, const std::string& regionalSeparator,
-                     std::ostream& out, std::ostream& err, std::istream* in = nullptr);
+int RunReportCommand(const std::vector<std::string>& arguments, const std::string& regionalSeparator, std::ostream& out,
+                     std::ostream& err, std::istream* in = nullptr);
 
 }  // namespace tarvel

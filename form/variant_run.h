@@ -27,7 +27,6 @@ struct VariantRun {
 };
 
 // Runs a variant; never throws the program's Error.
-VariantRun RunVariant(const DecimalSeparator& separator, const Assignments& assignments,
-                      const OkRequest& request = {});
+VariantRun RunVariant(const DecimalSeparator& separator, const Assignments& assignments, const OkRequest& request = {});
 
 }  // namespace tarvel

@@ -27,8 +27,8 @@ struct FieldChange {
 
 // What OK asks for besides the text area.
 struct OkRequest {
-    bool working = false;          // the working behind the answer
-    TextWidth chartTextWidth;      // measures the chart's texts; empty: no chart
+    bool working = false;             // the working behind the answer
+    TextWidth chartTextWidth;         // measures the chart's texts; empty: no chart
     double chartWidth = kChartWidth;  // in pixels
 };
 

@@ -6,6 +6,7 @@
 
 #include "fuzz_input.h"
 #include "model/bit_cast.h"
+#include "tests/same_bits.h"
 #include "tests/x87.h"
 
 using namespace tarvel;
@@ -13,22 +14,12 @@ namespace x87 = tarvel::testing::x87;
 
 namespace {
 
-// Ten bytes as a canonical encoding: the integer bit set exactly for normal
-// numbers (the x87 calls the other encodings invalid operands).
-Extended Operand(const std::uint8_t* bytes) {
-    std::uint64_t significand = 0;
-    std::uint16_t signExponent = 0;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&signExponent, bytes + 8, 2);
-    constexpr std::uint64_t integerBit = std::uint64_t{1} << 63;
-    significand = (signExponent & 0x7fff) == 0 ? significand & ~integerBit : significand | integerBit;
-    return Extended::FromBits(signExponent, significand);
-}
+// Ten bytes made a canonical encoding (the x87 calls the other encodings
+// invalid operands).
+Extended Operand(const std::uint8_t* bytes) { return fuzz::EncodingFrom(bytes).Canonical().Value(); }
 
 void Same(Extended software, Extended hardware, const char* what) {
-    if (software.SignExponent() != hardware.SignExponent() || software.Significand() != hardware.Significand()) {
-        fuzz::Finding(what);
-    }
+    if (!testing::SameBits(software, hardware)) fuzz::Finding(what);
 }
 
 }  // namespace

@@ -35,18 +35,6 @@ void CheckRoundTrip(Extended value, std::string_view separator, bool isDouble) {
     }
 }
 
-// An x87 encoding the arithmetic can produce: the explicit integer bit set
-// exactly for normal numbers (no unnormals, pseudo-denormals, ...).
-bool IsCanonical(const std::uint8_t* bytes) {
-    std::uint64_t significand = 0;
-    std::uint16_t signExponent = 0;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&signExponent, bytes + 8, 2);
-    const bool integerBit = (significand >> 63) != 0;
-    const unsigned exponent = signExponent & 0x7fff;
-    return exponent == 0 ? !integerBit : integerBit;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,12 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&d, data + 1, 8);
     if (std::isfinite(d)) CheckRoundTrip(d, separator, true);
 
-    if (size >= 11 && IsCanonical(data + 1)) {
-        std::uint64_t significand = 0;
-        std::uint16_t signExponent = 0;
-        std::memcpy(&significand, data + 1, 8);
-        std::memcpy(&signExponent, data + 9, 2);
-        const Extended x = Extended::FromBits(signExponent, significand);
+    if (size >= 11 && fuzz::EncodingFrom(data + 1).IsCanonical()) {
+        const Extended x = fuzz::EncodingFrom(data + 1).Value();
         if (x.IsFinite()) CheckRoundTrip(x, separator, false);
     }
     return 0;

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/extended.h"
 
 namespace tarvel::fuzz {
 
@@ -30,6 +33,31 @@ inline std::vector<std::string> Texts(const std::uint8_t* data, std::size_t size
         }
     }
     return texts;
+}
+
+// Ten bytes as an x87 extended encoding: the significand, then the sign and
+// exponent, little-endian.
+struct Encoding {
+    std::uint16_t signExponent = 0;
+    std::uint64_t significand = 0;
+
+    static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+    // What the arithmetic can produce: the explicit integer bit set exactly
+    // for normal numbers (no unnormals, pseudo-denormals, ...).
+    bool IsCanonical() const { return ((signExponent & 0x7fff) == 0) == ((significand & kIntegerBit) == 0); }
+    // The same with its integer bit made so.
+    Encoding Canonical() const {
+        const bool normal = (signExponent & 0x7fff) != 0;
+        return {signExponent, normal ? significand | kIntegerBit : significand & ~kIntegerBit};
+    }
+    Extended Value() const { return Extended::FromBits(signExponent, significand); }
+};
+
+inline Encoding EncodingFrom(const std::uint8_t* bytes) {
+    Encoding encoding;
+    std::memcpy(&encoding.significand, bytes, 8);
+    std::memcpy(&encoding.signExponent, bytes + 8, 2);
+    return encoding;
 }
 
 // Ends the run with a finding: libFuzzer reports the crash and its input.

@@ -318,10 +318,6 @@ Scaled ScaleUp(std::uint64_t significand, int binary, int scale) {
     BigInteger n(significand);
     for (; scale >= 9; scale -= 9) n.Multiply(kTen9);
     n.Multiply(SmallPow10(scale));
-    if (binary >= 0) {
-        n.ShiftLeft(static_cast<std::size_t>(binary));
-        return {n.BitsFrom(0), -1};
-    }
     const auto shift = static_cast<std::size_t>(-binary);
     const int rest = !n.Bit(shift - 1) ? -1 : n.AnyBitBelow(shift - 1) ? 1 : 0;
     return {n.BitsFrom(shift), rest};

@@ -24,8 +24,8 @@ public:
                          ") = " + Number(e->ym) + " л");
         }
         if (const auto* f = Done(w.fullCost)) {
-            sink_.Append("TCU1 = c1·D + K·D/ym + h·ym/2 = " + Number(f->tcu1) + " $ в сутки (цена c1 = " +
-                         Number(f->c1) + " при заказе ym)");
+            sink_.Append("TCU1 = c1·D + K·D/ym + h·ym/2 = " + Number(f->tcu1) +
+                         " $ в сутки (цена c1 = " + Number(f->c1) + " при заказе ym)");
         }
         if (const ZoneLimitWorking* limit = Done(w.limit)) WriteLimit(*limit);
         const double* q = Done(w.q);

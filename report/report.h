@@ -66,7 +66,6 @@ std::span<const AnswerColumn> AnswerColumns();
 // written. An Error from the model ends it at once: the lines already
 // appended stay, the failing line and those after it are not written, and
 // the Error propagates to the caller.
-void WriteReport(const InputSet& inputs, const DecimalSeparator& separator, LineSink& sink,
-                 Answer* answer = nullptr);
+void WriteReport(const InputSet& inputs, const DecimalSeparator& separator, LineSink& sink, Answer* answer = nullptr);
 
 }  // namespace tarvel

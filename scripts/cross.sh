@@ -36,7 +36,7 @@ arm64)
         exit 1
     fi
     echo "arm64: tarvel-report prints what the host build prints, on $(grep -c '^== ' "$build/report-cases.host") calls"
-    (cd "$build" && rm -f tarvel_*.deb && cpack -G DEB >/dev/null && ls "$PWD"/tarvel_*_arm64.deb)
+    make_deb "$build"
     ;;
 wasm)
     # Emscripten and node, and what the page's build uses (the WebAssembly

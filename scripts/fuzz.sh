@@ -9,7 +9,8 @@ seconds=${FUZZ_SECONDS:-60}
 build=build-fuzz
 PRESET=fuzz scripts/build.sh
 mkdir -p "$build/findings"
-for target in parse_number format_number consumption report extended key_rules; do
+mapfile -t targets <fuzz/targets.txt
+for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     mkdir -p "$corpus"
     cp fuzz/corpus/"$target"/* "$corpus"/

@@ -19,6 +19,16 @@ install_missing() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Installs the npm packages of a folder's package-lock.json, exactly.
+npm_install() {
+    (cd "$1" && npm ci --no-audit --no-fund --loglevel=error)
+}
+
+# Builds the Debian package in a build folder (cpack) and prints its path.
+make_deb() {
+    (cd "$1" && rm -f tarvel_*.deb && cpack -G DEB >/dev/null && ls "$PWD"/tarvel_*.deb)
+}
+
 # Starts a virtual X server on a free-looking display, exports DISPLAY and
 # XVFB_PID, and waits until it answers. The caller stops it (kill).
 start_display() {

@@ -3,6 +3,6 @@
 # path.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 PRESET=release scripts/build.sh >/dev/null
-(cd build-release && rm -f tarvel_*.deb && cpack -G DEB >/dev/null)
-ls "$PWD"/build-release/tarvel_*.deb
+make_deb build-release

@@ -5,7 +5,8 @@
 # node), then the web page in headless Chromium, then the suites built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target for FUZZ_SECONDS (default
 # 60), then the package check (which installs and removes the .deb).
-# QUICK=1 runs the test suites only, for a quick loop while developing.
+# QUICK=1 runs the style check and the test suites only, for a quick loop
+# while developing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -4,7 +4,8 @@
 # on Debian's node, in bench/lighthouse/): node bench/web_bench.mjs [CLICKS].
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 NO_SERVE=1 scripts/web.sh >/dev/null
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
-(cd bench/lighthouse && npm ci --no-audit --no-fund --loglevel=error)
+npm_install tests/web
+npm_install bench/lighthouse
 node bench/web_bench.mjs "$@"

@@ -5,8 +5,9 @@
 # build-web/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 NO_SERVE=1 scripts/web.sh >/dev/null
 scripts/build.sh >/dev/null  # tarvel-report, whose answers the page must give
-(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+npm_install tests/web
 cd tests/web
 TARVEL_REPORT="$PWD/../../build/cli/tarvel-report" node --test --test-concurrency=1 page.test.mjs

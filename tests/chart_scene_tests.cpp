@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include "chart/chart_svg.h"
 #include "chart/cost_chart_scene.h"
 #include "chart/label_placement.h"
-#include "chart/chart_svg.h"
 #include "model/error.h"
 #include "model/input_set.h"
 

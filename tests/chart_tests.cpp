@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "chart/chart_svg.h"
 #include "chart/chart_file.h"
+#include "chart/chart_svg.h"
 #include "chart/cost_chart_scene.h"
 #include "gui_environment.h"
 #include "model/error.h"

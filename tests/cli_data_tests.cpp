@@ -2,33 +2,28 @@
 // --batch against one call a variant, and the CSV the batch reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/csv.h"
 #include "cli/report_command.h"
+#include "cli_runner.h"
+#include "form/variant_run.h"
+#include "model/number.h"
+#include "report/report.h"
 
 namespace tarvel {
 namespace {
 
 using Json = nlohmann::json;
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Outcome RunCall(const std::vector<std::string>& arguments, const std::string& separator = ",",
-                const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunReportCommand(arguments, separator, out, err, &in);
-    return {status, out.str(), err.str()};
-}
+using testing::Outcome;
+using testing::RunCall;
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -94,6 +89,73 @@ TEST(ReportJson, SaysWhatThePlainOutputSays) {
             EXPECT_EQ(answer["fields"].size(), 9u);
             EXPECT_FALSE(answer.contains("working"));
         }
+    }
+}
+
+// The answer as a value says what the report's lines say: its own lines,
+// and each number with the text printed from it.
+TEST(Answer, TheValueIsWhatTheReportPrints) {
+    for (const DecimalSeparator& separator : {DecimalSeparator::Comma(), DecimalSeparator::Accept(".")}) {
+        for (const std::vector<std::string>& arguments : ReportCases()) {
+            SCOPED_TRACE(separator.Text() + ::testing::PrintToString(arguments));
+            Assignments assignments;
+            for (const std::string& argument : arguments) {
+                const auto equals = argument.find('=');
+                std::string text = argument.substr(equals + 1);
+                for (char& c : text) c = c == ',' ? separator.Text()[0] : c;
+                assignments.emplace_back(*FieldByName(argument.substr(0, equals)), text);
+            }
+            const OkResult ok = RunVariant(separator, assignments).ok;
+            const auto heading = std::find(ok.lines.begin(), ok.lines.end(), "ОТВЕТ");
+            ASSERT_NE(heading, ok.lines.end());
+            const std::vector<std::string> tail(heading + 1, ok.lines.end());
+            EXPECT_EQ(ok.answer.lines, tail);
+            EXPECT_EQ(ok.answer.zone.has_value(), !tail.empty());
+            const std::optional<AnswerNumber> numbers[] = {ok.answer.orderQuantity, ok.answer.reorderPoint,
+                                                           ok.answer.interval};
+            for (std::size_t i = 0; i < std::size(numbers); ++i) {
+                EXPECT_EQ(numbers[i].has_value(), tail.size() > i + 1);
+                if (!numbers[i]) continue;
+                EXPECT_EQ(numbers[i]->text, FormatNumber(numbers[i]->value, separator));
+                EXPECT_NE(tail[i + 1].find(" " + numbers[i]->text + " "), std::string::npos) << tail[i + 1];
+            }
+        }
+    }
+}
+
+// The manual pages list the fields as the program's table has them: in its
+// order, each with its initial text.
+TEST(ManualPages, ListTheFieldsOfTheTable) {
+    for (const char* page : {"/packaging/man/tarvel-report.1", "/packaging/man/ru/tarvel-report.1"}) {
+        SCOPED_TRACE(page);
+        std::ifstream file(std::string(TARVEL_SOURCE_DIR) + page);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);) lines.push_back(line);
+        std::vector<std::string> names, initial;
+        for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+            if (lines[i] != ".TP" || lines[i + 1].rfind(".B ", 0) != 0) continue;
+            const std::string name = lines[i + 1].substr(3);
+            if (!FieldByName(name)) continue;
+            names.push_back(name);
+            const std::string& entry = lines[i + 2];
+            const auto open = entry.rfind('(');
+            if (name == "Label_D") {  // the product of the two initial texts
+                initial.push_back(entry.substr(entry.find("1,25")));
+            } else {
+                initial.push_back(open == std::string::npos ? "" : entry.substr(open + 1, entry.rfind(')') - open - 1));
+            }
+        }
+        std::vector<std::string> expectedNames, expectedInitial;
+        for (Field field : kAllFields) {
+            expectedNames.emplace_back(FieldName(field));
+            const DecimalSeparator comma = DecimalSeparator::Comma();
+            expectedInitial.push_back(field == Field::Label_D
+                                          ? DefaultText(Field::LabeledEdit1, comma) + " \\(mu " +
+                                                DefaultText(Field::LabeledEdit2, comma) + " = 156,25."
+                                          : DefaultText(field, comma));
+        }
+        EXPECT_EQ(names, expectedNames);
+        EXPECT_EQ(initial, expectedInitial);
     }
 }
 

@@ -13,22 +13,17 @@
 #include <string>
 
 #include "cli/report_command.h"
+#include "cli_runner.h"
 #include "gui_environment.h"
 #include "test_inputs.h"
 
 namespace tarvel {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using testing::Outcome;
 
-Outcome RunInProcess(std::vector<std::string> arguments, const std::string& separator = ",") {
-    std::ostringstream out, err;
-    const int status = RunReportCommand(arguments, separator, out, err);
-    return {status, out.str(), err.str()};
+Outcome RunInProcess(const std::vector<std::string>& arguments, const std::string& separator = ",") {
+    return testing::RunCall(arguments, separator);
 }
 
 // The lines after "ОТВЕТ".

@@ -65,8 +65,9 @@ TEST(DailyConsumption, OnlyTheChangedFieldIsTestedForEmptiness) {
 
 TEST(DailyConsumption, ReadsOilPerCarFirst) {
     for (Field changed : {F::LabeledEdit1, F::LabeledEdit2}) {
-        EXPECT_EQ(testing::FailureOrder([&](const InputSet& inputs) { DailyConsumption(inputs, changed, testing::kComma); }),
-                  (std::vector<Field>{F::LabeledEdit1, F::LabeledEdit2}));
+        EXPECT_EQ(
+            testing::FailureOrder([&](const InputSet& inputs) { DailyConsumption(inputs, changed, testing::kComma); }),
+            (std::vector<Field>{F::LabeledEdit1, F::LabeledEdit2}));
     }
 }
 
@@ -76,7 +77,8 @@ TEST(DailyConsumption, UpdatesLabelDOnlyWithANewText) {
     EXPECT_EQ(UpdateDailyConsumption(inputs, F::LabeledEdit2, testing::kComma), std::optional<std::string>("187,5"));
     EXPECT_EQ(inputs.Text(F::Label_D), "187,5");
     inputs.SetText(F::LabeledEdit1, "");
-    EXPECT_EQ(UpdateDailyConsumption(inputs, F::LabeledEdit1, testing::kComma), std::nullopt);  // an empty changed field
+    EXPECT_EQ(UpdateDailyConsumption(inputs, F::LabeledEdit1, testing::kComma),
+              std::nullopt);  // an empty changed field
     EXPECT_EQ(inputs.Text(F::Label_D), "187,5");
     inputs.SetText(F::LabeledEdit1, "x");
     EXPECT_THROW(UpdateDailyConsumption(inputs, F::LabeledEdit1, testing::kComma), Error);

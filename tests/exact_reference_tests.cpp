@@ -14,6 +14,7 @@
 #include "model/bit_cast.h"
 #include "model/error.h"
 #include "model/number.h"
+#include "same_bits.h"
 
 namespace tarvel {
 namespace {
@@ -220,9 +221,7 @@ Extended ReferenceParse(std::uint64_t n, int scale) {
     }
 }
 
-bool SameBits(Extended a, Extended b) {
-    return a.SignExponent() == b.SignExponent() && a.Significand() == b.Significand();
-}
+using testing::SameBits;
 
 // A text for N * 10^scale in one of the forms a user may type.
 std::string TextFor(std::uint64_t n, int digits, int scale, std::mt19937_64& random) {

@@ -11,6 +11,7 @@
 
 #include "extended_operands.h"
 #include "model/bit_cast.h"
+#include "same_bits.h"
 #include "x87.h"
 
 namespace tarvel {
@@ -26,7 +27,7 @@ long OperationsPerKind() {
 using testing::EncodingText;
 
 ::testing::AssertionResult Same(Extended software, Extended hardware) {
-    if (software.SignExponent() == hardware.SignExponent() && software.Significand() == hardware.Significand()) {
+    if (testing::SameBits(software, hardware)) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << "software " << EncodingText(software) << ", x87 " << EncodingText(hardware);

@@ -2,10 +2,13 @@
 // them over, and for text typed without keys.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "form/key_rules.h"
 #include "form/layout.h"
+#include "report/report.h"
 
 namespace tarvel {
 namespace {
@@ -152,6 +155,26 @@ TEST(KeyRules, TypedTextKeepsWhatPasses) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(KeepTypedText(c.text, RuleOf(c.field, c.separator)), c.kept);
     }
+}
+
+// The text area's start-up lines are the exercise the report restates,
+// broken into the window's lines: the same words, with the texts the
+// exercise is written with (its price "2,50").
+TEST(Layout, TheInitialLinesAreTheReportsStatement) {
+    const auto words = [](const auto& lines, std::size_t count) {
+        std::vector<std::string> all;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::istringstream line{std::string(lines[i])};
+            for (std::string word; line >> word;) all.push_back(word);
+        }
+        return all;
+    };
+    TextInputSet texts(DecimalSeparator::Comma());
+    texts.SetText(Field::Label_c2, "2,50");
+    LineList report;
+    WriteReport(texts, DecimalSeparator::Comma(), report);
+    const auto initial = InitialMemoLines();
+    EXPECT_EQ(words(initial, initial.size()), words(report.lines, 8));
 }
 
 TEST(Layout, CaptionsFitWithinTheirRoomAtTheLargestSizeThatFits) {

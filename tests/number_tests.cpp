@@ -7,14 +7,12 @@
 
 #include "model/error.h"
 #include "model/number.h"
+#include "same_bits.h"
 
 namespace tarvel {
 namespace {
 
-// Bit-exact comparison of two extended values.
-bool SameBits(Extended a, Extended b) {
-    return a.SignExponent() == b.SignExponent() && a.Significand() == b.Significand();
-}
+using testing::SameBits;
 
 // An extended value by its encoding (sign and exponent, significand): an
 // exact literal for a value that no decimal text states exactly.
@@ -184,14 +182,14 @@ TEST(DecimalSeparator, AcceptsOneCharacterOfTheBasicPlane) {
     } cases[] = {
         {",", ",", u','},
         {".", ".", u'.'},
-        {"٫", "٫", u'٫'},              // the Arabic decimal separator, two bytes
+        {"٫", "٫", u'٫'},                 // the Arabic decimal separator, two bytes
         {"\u2396", "\u2396", u'\u2396'},  // three bytes
         {"", ",", u','},
-        {"::", ",", u','},             // several characters
-        {"😀", ",", u','},              // outside the plane: no one key types it
-        {"\xff", ",", u','},            // not UTF-8
-        {"\xc2", ",", u','},            // a cut sequence
-        {"\xef\xbf\xbd", ",", u','},    // the replacement character
+        {"::", ",", u','},            // several characters
+        {"😀", ",", u','},             // outside the plane: no one key types it
+        {"\xff", ",", u','},          // not UTF-8
+        {"\xc2", ",", u','},          // a cut sequence
+        {"\xef\xbf\xbd", ",", u','},  // the replacement character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.offered);

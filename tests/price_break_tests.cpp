@@ -135,7 +135,7 @@ TEST(PriceBreakModel, ZonesRootAndPricePaid) {
         bool limitIsRootPlus;
         bool hasZone2;
         std::size_t tierPaidForYm;  // an order of ym litres
-        const char* costPaidForY;  // the daily cost paid for the quantity to order
+        const char* costPaidForY;   // the daily cost paid for the quantity to order
     } cases[] = {
         {"worked example: Q above ym", {{F::Label_D, "187,5"}}, true, true, kFullPriceTier, "482,5"},
         {"dearer discount: both roots below ym, TCU1 at ym",
@@ -203,8 +203,9 @@ TEST(PriceBreakModel, ExposesItsPricesAsASchedule) {
     // The tier paid reads the threshold alone; a tier's price, that price alone.
     EXPECT_EQ(testing::FailureOrder([](const InputSet& i) { PriceBreakModel(i, testing::kComma).TierPaid(5); }),
               (Fields{F::Label_q}));
-    EXPECT_EQ(testing::FailureOrder([](const InputSet& i) { PriceBreakModel(i, testing::kComma).TierPrice(kDiscountTier); }),
-              (Fields{F::Label_c2}));
+    EXPECT_EQ(
+        testing::FailureOrder([](const InputSet& i) { PriceBreakModel(i, testing::kComma).TierPrice(kDiscountTier); }),
+        (Fields{F::Label_c2}));
 }
 
 TEST(PriceBreakModel, DearerDiscountTakesTheLowerRoot) {

@@ -155,7 +155,9 @@ TEST(WindowCore, OkWritesTheReportAndKeepsTheLinesBeforeAnError) {
         EXPECT_EQ(Tail(result.lines, 10), c.answer);
         EXPECT_EQ(result.answer.lines, c.answer);  // the answer's own lines
         EXPECT_EQ(result.error, c.error);
-        if (run.ruleErrors.empty()) EXPECT_EQ(run.FirstError(), c.error);
+        if (run.ruleErrors.empty()) {
+            EXPECT_EQ(run.FirstError(), c.error);
+        }
         EXPECT_TRUE(result.working.empty());  // not asked for
         EXPECT_FALSE(result.chart || result.chartReason);
     }
@@ -222,7 +224,7 @@ TEST(WindowCore, TheVariantIsWhatDiffersFromTheStartUpTexts) {
 TEST(RunVariant, KeepsTheRulesMessagesInOrder) {
     const VariantRun run = RunVariant(kComma, {{F::LabeledEdit1, "x"}, {F::Label_q, "500"}, {F::LabeledEdit2, "y"}});
     EXPECT_EQ(run.ruleErrors, (std::vector<std::string>{"'x' is not a valid floating point value.",
-                                                         "'x' is not a valid floating point value."}));
+                                                        "'x' is not a valid floating point value."}));
     EXPECT_EQ(run.FirstError(), "'x' is not a valid floating point value.");
     EXPECT_EQ(run.window.Text(F::Label_D), "156,25");
     EXPECT_EQ(run.ok.error, std::nullopt);  // OK itself answers, on the D that stayed

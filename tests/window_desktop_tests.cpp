@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "form/layout.h"
 #include "ui/UnitTarvel.h"
@@ -73,7 +74,9 @@ private slots:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("ru.tarvel.Tarvel"));
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Управление запасами"));
         const QIcon icon = QApplication::windowIcon();
-        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QCOMPARE(std::vector<int>(tarvel::IconSizes().begin(), tarvel::IconSizes().end()),
+                 (std::vector<int>{16, 24, 32, 48, 64, 128, 256}));
+        for (int size : tarvel::IconSizes()) {
             QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
             QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
         }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts tarvel under a virtual X server, takes a picture of its window and
 # writes it as a PNG.
-#   tools/screenshot.sh [BUILD_DIR] [OUT.png] [-- ARGS FOR tarvel]
+#   tools/screenshot.sh [BUILD_DIR] [OUT.png]
 # Needs Xvfb, xwininfo (x11-utils) and ImageMagick's import.
 set -euo pipefail
 build=${1:-build}

@@ -355,8 +355,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         const tarvel::CharacterRule rule = RuleOf(edit);
         if (rule && !input->commitString().isEmpty()) {
             const std::string kept = tarvel::KeepTypedText(tarvel::FieldTextToUtf8(input->commitString()), rule);
-            input->setCommitString(QString::fromStdString(kept), input->replacementStart(),
-                                   input->replacementLength());
+            input->setCommitString(QString::fromStdString(kept), input->replacementStart(), input->replacementLength());
         }
     }
     return QWidget::eventFilter(watched, event);

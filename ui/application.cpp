@@ -23,9 +23,14 @@ QAccessibleInterface* WindowAccessible(const QString& className, QObject* object
 
 }  // namespace
 
+std::span<const int> IconSizes() {
+    static constexpr int kSizes[] = {TARVEL_ICON_SIZES};  // ui/CMakeLists.txt renders them
+    return kSizes;
+}
+
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (int size : IconSizes()) {
         icon.addFile(QStringLiteral(":/icons/tarvel-%1.png").arg(size), QSize(size, size));
     }
     return icon;

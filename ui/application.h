@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <span>
 
 class QApplication;
 
@@ -19,7 +20,9 @@ inline constexpr const char* kApplicationTitle = "Управление запа�
 // buttons of message boxes) and the window's accessible role.
 void SetUpApplication(QApplication& application);
 
-// The program's icon at every size from 16 to 256 pixels, built in.
+// The sizes, in pixels, at which the program's icon is built in.
+std::span<const int> IconSizes();
+// The program's icon at each of those sizes.
 QIcon ApplicationIcon();
 
 // Whether Qt's Russian translations were found and installed.

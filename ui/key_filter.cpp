@@ -20,7 +20,8 @@ DescribedKey::DescribedKey(const QKeyEvent& event) {
         key_ = FieldTextToUtf8(event.text());
         press_.isText = true;
     }
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) code_ = "Key" + std::string(1, static_cast<char>('A' + (key - Qt::Key_A)));
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        code_ = "Key" + std::string(1, static_cast<char>('A' + (key - Qt::Key_A)));
     press_.key = key_;
     press_.code = code_;
     press_.shift = modifiers.testFlag(Qt::ShiftModifier);
