@@ -3,8 +3,20 @@
 # no function of the program (app, chart, cli, form, model, regional, report, ui)
 # above the cognitive complexity that .clang-tidy allows. Needs build/ (its
 # compile_commands.json): run after scripts/build.sh.
+#   scripts/style.sh web   the page's C++ (web/) within the same limit, read
+#                          as Emscripten compiles it (after scripts/setup.sh web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${1:-}" = web ]; then
+    mapfile -t page < <(git ls-files 'web/*.cpp')
+    sysroot=$(em-config CACHE)/sysroot
+    clang-tidy --quiet "${page[@]}" -- -std=c++20 -I. --target=wasm32-unknown-emscripten -D__EMSCRIPTEN__ \
+        -fwasm-exceptions -nostdinc -isystem "$sysroot/include/compat" -isystem "$sysroot/include/c++/v1" \
+        -isystem "$(clang -print-resource-dir)/include" -isystem "$sysroot/include" -Wno-unknown-warning-option \
+        2>/dev/null
+    echo "clang-tidy: ${#page[@]} files of the page within the complexity limit"
+    exit 0
+fi
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
 echo "clang-format: ${#sources[@]} files as .clang-format says"

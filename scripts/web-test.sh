@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
 NO_SERVE=1 scripts/web.sh >/dev/null
+scripts/style.sh web  # the page's C++ within the complexity limit
 scripts/build.sh >/dev/null  # tarvel-report, whose answers the page must give
 npm_install tests/web
 cd tests/web
