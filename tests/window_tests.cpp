@@ -2,6 +2,7 @@
 // go to a recording display instead of a modal box.
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -256,6 +257,34 @@ private slots:
             add(field, "Ctrl+V synthesized", Qt::Key_V, Qt::ControlModifier, "v", "12");
             add(field, "Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, "z", "12");
             add(field, "Shift+Insert pastes", Qt::Key_Insert, Qt::ShiftModifier, "", "12x");
+            // No browser here: every Control+letter goes to the handler.
+            add(field, "Ctrl+B", Qt::Key_B, Qt::ControlModifier, "\x02", "12");
+            // Several characters in one event: each through the handler.
+            add(field, "two digits in one event", Qt::Key_3, 0, "34", "1234");
+            add(field, "a digit and a letter in one event", Qt::Key_3, 0, "3x", "12");
+            add(field, "a digit and a point in one event", Qt::Key_3, 0, "3.", whole ? "12" : "123,");
+        }
+    }
+
+    // Text an input method commits goes through the field's handler too:
+    // what passes stays, a point becomes the comma.
+    void inputMethodTextKeepsWhatTheHandlerPasses() {
+        const struct {
+            QLineEdit* edit;
+            const char* committed;
+            const char* expected;
+        } cases[] = {
+            {form->Label_q, "2.5 л", "2,5"},
+            {form->LabeledEdit2, "1 500,5", "15005"},
+            {form->Label_h, "٣x", ""},
+        };
+        for (const auto& c : cases) {
+            ReplaceText(c.edit, QString());
+            c.edit->setFocus();
+            QInputMethodEvent event;
+            event.setCommitString(QString::fromUtf8(c.committed));
+            QApplication::sendEvent(c.edit, &event);
+            QCOMPARE(c.edit->text(), QString::fromUtf8(c.expected));
         }
     }
 
