@@ -1,0 +1,228 @@
+#include "model/schedule.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/error.h"
+
+namespace tarvel {
+
+using namespace ext;
+
+namespace {
+
+constexpr std::size_t kQuotedLength = 60;
+
+std::string Quoted(std::string_view text) {
+    const bool cut = text.size() > kQuotedLength;
+    return "«" + std::string(text.substr(0, kQuotedLength)) + (cut ? "…" : "") + "»";
+}
+
+std::string TierName(std::size_t index) { return "ступень " + std::to_string(index + 1); }
+
+// One tier's text, FROM:PRICE.
+PriceTier ParseTier(std::string_view text, std::size_t index, const DecimalSeparator& separator) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos) {
+        throw Error(TierName(index) + " " + Quoted(text) + ": нужно ОТ:ЦЕНА, например 200:2" + separator.Text() + "8");
+    }
+    try {
+        const double from = ToDouble(ParseNumber(text.substr(0, colon), separator));
+        return {from, ParseNumber(text.substr(colon + 1), separator)};
+    } catch (const Error& error) {
+        throw Error(TierName(index) + ": " + error.Message());
+    }
+}
+
+// The largest integer not above x.
+std::int64_t Floor(Extended x) {
+    const std::int64_t nearest = RoundToInt64(x);
+    return Extended(nearest) > x ? nearest - 1 : nearest;
+}
+
+}  // namespace
+
+PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separator) {
+    PriceSchedule schedule;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (schedule.tiers.size() == kMaxTiers) throw Error("ступеней больше " + std::to_string(kMaxTiers));
+        schedule.tiers.push_back(ParseTier(text.substr(at, end - at), schedule.tiers.size(), separator));
+        at = end;
+    }
+    return schedule;
+}
+
+std::string ScheduleText(const PriceSchedule& schedule, const DecimalSeparator& separator) {
+    std::string text;
+    for (const PriceTier& tier : schedule.tiers) {
+        if (!text.empty()) text += ' ';
+        text += FormatNumber(tier.from, separator) + ":" + FormatNumber(tier.price, separator);
+    }
+    return text;
+}
+
+void CheckProblem(const ScheduleProblem& problem) {
+    if (!(problem.demand > 0)) throw Error("дневной спрос D должен быть больше нуля");
+    if (!(problem.orderCost > 0)) throw Error("стоимость заказа K должна быть больше нуля");
+    if (problem.leadTime < 0) throw Error("срок выполнения заказа L не может быть отрицательным");
+    if (!(problem.holding.value > 0)) {
+        throw Error(problem.holding.isRate ? "доля i цены за хранение в сутки должна быть больше нуля"
+                                           : "стоимость хранения h должна быть больше нуля");
+    }
+    const std::vector<PriceTier>& tiers = problem.schedule.tiers;
+    if (tiers.empty()) throw Error("нет ни одной ступени цен");
+    if (tiers.size() > kMaxTiers) throw Error("ступеней больше " + std::to_string(kMaxTiers));
+    if (tiers.front().from < 0) throw Error("ступень 1 начинается с отрицательного размера заказа");
+    for (std::size_t j = 0; j < tiers.size(); ++j) {
+        if (!(tiers[j].price > 0)) throw Error(TierName(j) + ": цена должна быть больше нуля");
+        if (j == 0) continue;
+        if (!(tiers[j].from > tiers[j - 1].from)) {
+            throw Error("границы ступеней должны возрастать: " + TierName(j) + " начинается не позже ступени " +
+                        std::to_string(j));
+        }
+        if (tiers[j].price > tiers[j - 1].price) {
+            throw Error("цена не может расти с размером заказа: " + TierName(j) + " дороже ступени " +
+                        std::to_string(j));
+        }
+    }
+}
+
+ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSeparator& separator) {
+    ScheduleProblem problem;
+    problem.demand = ParseNumber(texts.demand, separator);
+    problem.orderCost = ParseNumber(texts.orderCost, separator);
+    problem.leadTime = ParseNumber(texts.leadTime, separator);
+    problem.holding = {texts.holdingIsRate, ParseNumber(texts.holding, separator)};
+    problem.discount = texts.discount;
+    problem.schedule = ParseSchedule(texts.tiers, separator);
+    CheckProblem(problem);
+    return problem;
+}
+
+namespace {
+
+class Solver {
+public:
+    explicit Solver(const ScheduleProblem& problem)
+        : p_(problem), incremental_(problem.discount == DiscountKind::Incremental) {}
+
+    ScheduleSolution Solve() {
+        const std::vector<PriceTier>& tiers = p_.schedule.tiers;
+        s_.tiers.reserve(tiers.size());
+        Extended fixed = 0;
+        for (std::size_t j = 0; j < tiers.size(); ++j) {
+            // F_{j+1} = F_j + (c_j - c_{j+1}) * b_{j+1}: the sum of the
+            // formula's terms regrouped, each term at least 0.
+            if (incremental_ && j > 0) fixed = Add(fixed, Mul(Sub(tiers[j - 1].price, tiers[j].price), tiers[j].from));
+            AddTier(j, fixed);
+        }
+        if (s_.candidates.empty()) ClampEachTier();
+        Choose();
+        ReorderPoint();
+        return std::move(s_);
+    }
+
+private:
+    void AddTier(std::size_t j, const Extended& fixed) {
+        const std::vector<PriceTier>& tiers = p_.schedule.tiers;
+        TierWorking t;
+        t.from = tiers[j].from;
+        if (j + 1 < tiers.size()) t.to = tiers[j + 1].from;
+        t.price = tiers[j].price;
+        t.fixedCost = fixed;
+        t.holding = p_.holding.isRate ? Mul(p_.holding.value, t.price) : p_.holding.value;
+        // EOQ_j = sqrt(2(K + F_j)D/h_j), in the order of the one-break
+        // model's ym: 2K, times D, over h.
+        Extended x = Mul(Add(p_.orderCost, fixed), 2);
+        x = Mul(p_.demand, x);
+        x = Div(x, t.holding);
+        t.economicQuantity = ToDouble(Sqrt(x));
+        if (t.economicQuantity < t.from) {
+            t.place = Place::Below;
+        } else if (t.to && t.economicQuantity >= *t.to) {
+            t.place = Place::Above;
+        }
+        s_.tiers.push_back(t);
+
+        if (incremental_ && j == 0 && t.from > 0 && t.economicQuantity != t.from) AddCandidate(j, t.from, true);
+        if (t.place == Place::Inside) {
+            AddCandidate(j, t.economicQuantity);
+        } else if (t.place == Place::Below && !incremental_) {
+            AddCandidate(j, t.from);
+        }
+    }
+
+    void AddCandidate(std::size_t tier, double y, bool minimumOrder = false) {
+        s_.candidates.push_back({tier, y, minimumOrder, Cost(s_.tiers[tier], y)});
+    }
+
+    // c_j*D + (K + F_j)*D/y + holding, in the one-break model's order of
+    // operations: purchase, ordering, holding, then holding + (purchase + ordering).
+    DailyCostParts Cost(const TierWorking& t, double y) const {
+        const Extended purchase = Mul(p_.demand, t.price);
+        Extended ordering = Mul(p_.demand, Add(p_.orderCost, t.fixedCost));
+        ordering = Div(ordering, y);
+        Extended holding;
+        if (incremental_ && p_.holding.isRate) {
+            holding = Mul(p_.holding.value, Add(t.fixedCost, Mul(t.price, y)));
+        } else {
+            holding = Mul(y, t.holding);
+        }
+        holding = Div(holding, 2);
+        return {ToDouble(purchase), ToDouble(ordering), ToDouble(holding),
+                ToDouble(Add(holding, Add(purchase, ordering)))};
+    }
+
+    // Where rounding left no economic quantity inside its tier (possible
+    // only at a break): each tier's, kept within the tier.
+    void ClampEachTier() {
+        s_.clamped = true;
+        for (std::size_t j = 0; j < s_.tiers.size(); ++j) {
+            const TierWorking& t = s_.tiers[j];
+            double y = std::max(t.economicQuantity, t.from);
+            if (t.to && y >= *t.to) y = std::nextafter(*t.to, 0.0);
+            if (y > 0) AddCandidate(j, y);
+        }
+        if (s_.candidates.empty()) throw Error(kInvalidOperation);
+    }
+
+    // The least daily cost; of equal ones, the smaller order.
+    void Choose() {
+        for (std::size_t i = 1; i < s_.candidates.size(); ++i) {
+            const Candidate& best = s_.candidates[s_.chosen];
+            const Candidate& c = s_.candidates[i];
+            if (c.cost.total < best.cost.total || (c.cost.total == best.cost.total && c.quantity < best.quantity)) {
+                s_.chosen = i;
+            }
+        }
+        const Candidate& best = s_.Chosen();
+        for (const Candidate& c : s_.candidates) {
+            if (&c != &best && c.cost.total == best.cost.total) s_.tieDecided = true;
+        }
+    }
+
+    void ReorderPoint() {
+        const Extended cycle = Div(s_.Chosen().quantity, p_.demand);
+        s_.cycle = ToDouble(cycle);
+        s_.ordersInTransit = Floor(Div(p_.leadTime, cycle));
+        const Extended effective = Sub(p_.leadTime, Mul(s_.ordersInTransit, cycle));
+        s_.effectiveLead = ToDouble(effective);
+        s_.reorderPoint = ToDouble(Mul(effective, p_.demand));
+    }
+
+    const ScheduleProblem& p_;
+    const bool incremental_;
+    ScheduleSolution s_;
+};
+
+}  // namespace
+
+ScheduleSolution SolveSchedule(const ScheduleProblem& problem) { return Solver(problem).Solve(); }
+
+}  // namespace tarvel

@@ -1,0 +1,124 @@
+// The economic order quantity with any price schedule: several price
+// breaks, all-units or incremental discounts, a holding cost per litre or as
+// a rate of the price, a minimum order.
+//
+// Daily demand D is met from stock; an order costs K and takes L days to
+// arrive. Tier j of the schedule covers order sizes from b_j up to b_{j+1};
+// b_0 > 0 is a minimum order. All arithmetic is the program's 80-bit
+// extended arithmetic, its faults raised at the operation (model/extended.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/extended.h"
+#include "model/number.h"
+#include "model/price_break.h"
+
+namespace tarvel {
+
+// All-units: an order of y litres in tier j costs c_j*y. Incremental: the
+// first b_1 - b_0 litres at c_0, the next at c_1, and so on.
+enum class DiscountKind { AllUnits, Incremental };
+
+// Holding a litre for a day: a constant h, or a rate i of the litre's price
+// (h_j = i*c_j).
+struct HoldingCost {
+    bool isRate = false;
+    Extended value;  // h or i
+};
+
+struct ScheduleProblem {
+    Extended demand;     // D, litres a day
+    Extended orderCost;  // K, $ an order
+    Extended leadTime;   // L, days
+    HoldingCost holding;
+    DiscountKind discount = DiscountKind::AllUnits;
+    PriceSchedule schedule;
+};
+
+// The most tiers a schedule may have.
+inline constexpr std::size_t kMaxTiers = 10000;
+
+// Reads a schedule's text: tiers separated by spaces, each FROM:PRICE in the
+// program's decimal separator, the first tier first ("0:3 200:2,8").
+// Throws Error naming the tier that cannot be read. The order sizes are
+// rounded to double, the prices kept as read.
+PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separator);
+// The schedule as that text.
+std::string ScheduleText(const PriceSchedule& schedule, const DecimalSeparator& separator);
+
+// Throws Error saying what is wrong with the problem's data: D, K, h or i
+// or a price not above 0, a negative L, no tiers or more than kMaxTiers,
+// breaks not strictly increasing, a negative first break, a price that
+// rises at a break.
+void CheckProblem(const ScheduleProblem& problem);
+
+// A problem as texts: D, K, L and h (or i) as the window's fields hold
+// them, and the schedule's text.
+struct ScheduleTexts {
+    std::string demand, orderCost, leadTime, holding;
+    bool holdingIsRate = false;
+    DiscountKind discount = DiscountKind::AllUnits;
+    std::string tiers;
+};
+
+// Reads D, K, L, h (or i) and the tiers, in that order, then checks the
+// problem (CheckProblem); throws Error at the first text that cannot be read
+// or the first thing wrong.
+ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSeparator& separator);
+
+// A daily cost and its parts, each rounded to double: purchase c_j*D,
+// ordering (K + F_j)*D/y, holding h_j*y/2 (with a rate, i*(F_j + c_j*y)/2).
+// The total is holding + (purchase + ordering), rounded once.
+struct DailyCostParts {
+    double purchase = 0, ordering = 0, holding = 0, total = 0;
+};
+
+// Where a tier's economic quantity lies against the tier's range.
+enum class Place { Below, Inside, Above };
+
+// One tier's working.
+struct TierWorking {
+    double from = 0;              // b_j
+    std::optional<double> to;     // b_{j+1}; none for the last tier
+    Extended price;               // c_j
+    Extended holding;             // h_j
+    Extended fixedCost;           // F_j (incremental; 0 for all-units)
+    double economicQuantity = 0;  // EOQ_j
+    Place place = Place::Inside;
+};
+
+// An order size the answer may take, and its daily cost.
+struct Candidate {
+    std::size_t tier = 0;
+    double quantity = 0;
+    bool minimumOrder = false;  // b_0 of an incremental schedule
+    DailyCostParts cost;
+};
+
+struct ScheduleSolution {
+    std::vector<TierWorking> tiers;
+    std::vector<Candidate> candidates;  // in the tiers' order
+    std::size_t chosen = 0;             // among the candidates
+    bool tieDecided = false;            // another candidate cost the same, and the smaller order won
+    bool clamped = false;               // no candidate lay in its tier: each tier's EOQ kept within it
+
+    // The reorder point: t0 = y/D, n = floor(L/t0), Le = L - n*t0, R = Le*D.
+    double cycle = 0;                  // t0, days between orders
+    std::int64_t ordersInTransit = 0;  // n
+    double effectiveLead = 0;          // Le
+    double reorderPoint = 0;           // R
+
+    const Candidate& Chosen() const { return candidates[chosen]; }
+};
+
+// Solves a problem (CheckProblem first). Throws Error for an arithmetic
+// fault, at the operation.
+ScheduleSolution SolveSchedule(const ScheduleProblem& problem);
+
+}  // namespace tarvel
