@@ -6,70 +6,16 @@
 #include <optional>
 #include <utility>
 
+#include "chart/chart_parts.h"
 #include "model/error.h"
 #include "model/number.h"
 #include "report/report.h"
 
 namespace tarvel {
 
+using namespace chart_parts;
+
 namespace {
-
-constexpr Rgba kTierCurve[] = {{52, 101, 164}, {206, 92, 0}};  // blue, orange
-constexpr Rgba kPaid{30, 30, 30};
-constexpr Rgba kMarker{122, 31, 92};  // the vertical markers at ym, q and Q
-constexpr Rgba kZone[3] = {{226, 240, 217}, {255, 242, 204}, {244, 221, 221}};
-constexpr Rgba kGrid{225, 225, 225};
-constexpr Rgba kBlack{0, 0, 0};
-constexpr Rgba kWhite{255, 255, 255};
-constexpr Rgba kZoneName{90, 90, 90};
-
-constexpr int kSamples = 400;
-
-// A round step for about `count` ticks over `range`: 1, 2 or 5 times a power of ten.
-double TickStep(double range, int count) {
-    const double raw = range / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double factor : {1.0, 2.0, 5.0}) {
-        if (raw <= factor * power) return factor * power;
-    }
-    return 10 * power;
-}
-
-constexpr const char* kNoChart = "графика нет: ";
-
-// Runs a computation of the model's; its error becomes the reason there is
-// no chart.
-template <typename Compute>
-void OrNoChart(Compute compute) {
-    if (const auto error = DisplayedError(compute)) throw Error(kNoChart + *error);
-}
-
-constexpr double kLegendRowStep = 24;
-
-// The legend's entries in rows, each entry with its left edge: from the
-// plot's left edge (on a chart narrower than the desktop's, from near the
-// chart's), on to the next row where an entry would pass the right edge.
-std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const std::vector<LegendEntry>& legend,
-                                                                    const TextWidth& width, double chartWidth,
-                                                                    double plotLeft) {
-    const double left = chartWidth >= kChartWidth ? plotLeft : 12;
-    std::vector<std::vector<std::pair<std::size_t, double>>> rows(1);
-    double x = left;
-    for (std::size_t i = 0; i < legend.size(); ++i) {
-        const double entryWidth = 34 + width(legend[i].label);
-        if (!rows.back().empty() && x + entryWidth > chartWidth - 8) {
-            rows.emplace_back();
-            x = left;
-        }
-        rows.back().emplace_back(i, x);
-        x += entryWidth + 28;
-    }
-    return rows;
-}
-
-Text Label(std::string text, ChartRect box, HAlign h, VAlign v, Rgba color) {
-    return Text{std::move(text), box, h, v, color, {}, 0};
-}
 
 // The legend's texts of the exercise's two tiers.
 std::string TierName(std::size_t tier) { return tier == kFullPriceTier ? "без скидки, c1 = " : "со скидкой, c2 = "; }

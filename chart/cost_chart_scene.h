@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_parts.h"
 #include "chart/label_placement.h"
 #include "chart/scene.h"
 #include "model/input_set.h"
@@ -13,13 +14,6 @@
 #include "model/price_break.h"
 
 namespace tarvel {
-
-// The chart's width on the desktop and in tarvel-report's files, and its
-// height there where the labels take two rows; a page may ask for a
-// narrower chart, down to the narrowest, whose texts keep their size. From
-// the wide width on the chart keeps the desktop's height and margins.
-inline constexpr double kChartWidth = 900, kChartHeight = 560;
-inline constexpr double kNarrowestChartWidth = 280, kWideChartWidth = 700;
 
 // What the chart shows, all from the model's operations.
 struct ChartData {
@@ -34,12 +28,6 @@ struct ChartData {
 // these inputs: D, h or K not above zero, or the model failing before the
 // quantity to order is known.
 ChartData ChartDataFor(const PriceBreakModel& model);
-
-// An entry of the legend: a stroke and its text.
-struct LegendEntry {
-    Pen pen;
-    std::string label;
-};
 
 // The chart's scales and every cost it shows, computed once; throws Error
 // (as ChartDataFor does) when one cannot be computed. Drawing the scene

@@ -12,6 +12,7 @@
 
 #include "chart/chart_file.h"
 #include "cli/batch.h"
+#include "form/schedule_run.h"
 #include "form/variant_run.h"
 #include "model/error.h"
 #include "model/input_set.h"
@@ -27,6 +28,8 @@ namespace {
 std::string Usage(const DecimalSeparator& separator) {
     std::string usage =
         "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
+        "       tarvel-report --schedule СТУПЕНИ [--incremental] [--holding-rate ДОЛЯ] [--explain]\n"
+        "                     [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --batch ФАЙЛ\n"
         "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
         "текст задачи и ответ, как окно программы после нажатия OK.\n"
@@ -36,6 +39,13 @@ std::string Usage(const DecimalSeparator& separator) {
         "  --json        всё то же одним объектом JSON\n"
         "  --batch ФАЙЛ  варианты из таблицы CSV (заголовок - имена полей, строка -\n"
         "                вариант; - читает стандартный ввод): та же таблица с ответами\n"
+        "  --schedule СТУПЕНИ  любая шкала цен вместо Label_c1, Label_c2 и Label_q:\n"
+        "                ступени ОТ:ЦЕНА через пробел, первая первой (\"0:3 200:2" +
+        separator.Text() +
+        "8\");\n"
+        "                если первая не с 0, её начало - минимальный заказ\n"
+        "  --incremental скидка только на литры сверх начала ступени (без него - на весь заказ)\n"
+        "  --holding-rate ДОЛЯ  хранение литра в сутки - доля его цены (вместо Label_h)\n"
         "\n"
         "Поля (в скобках начальный текст):\n";
     for (Field field : kAllFields) {
@@ -77,11 +87,60 @@ std::string AnswerJson(const VariantRun& run, const std::optional<std::string>& 
     json["lines"] = run.ok.lines;
     json["error"] = error ? nlohmann::ordered_json(*error) : nlohmann::ordered_json(nullptr);
     for (const AnswerColumn& column : AnswerColumns()) {
-        json[std::string(column.jsonName)] = JsonNumber(column.of(run.ok.answer, run.window.Separator()));
+        if (column.of) json[std::string(column.jsonName)] = JsonNumber(column.of(run.ok.answer, run.window.Separator()));
     }
     if (withWorking) json["working"] = run.ok.working;
     // Field texts may hold any bytes: what is not UTF-8 is replaced, not refused.
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// A schedule's answer as one JSON object: its lines, the error shown first,
+// the answer's columns, and the working where asked for.
+std::string ScheduleJson(const ScheduleResult& result, const std::optional<std::string>& error, bool withWorking) {
+    nlohmann::ordered_json json;
+    json["lines"] = result.lines;
+    json["error"] = error ? nlohmann::ordered_json(*error) : nlohmann::ordered_json(nullptr);
+    for (const AnswerColumn& column : AnswerColumns()) {
+        if (column.ofSchedule) json[std::string(column.jsonName)] = JsonNumber(column.ofSchedule(result.answer));
+    }
+    if (withWorking) json["working"] = result.working;
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// --schedule TIERS: the schedule on the window's texts after the assignments.
+int RunScheduleCall(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out,
+                    std::ostream& err) {
+    ScheduleRequest request;
+    request.tiers = *options.schedule;
+    request.discount = options.incremental ? DiscountKind::Incremental : DiscountKind::AllUnits;
+    request.holdingRate = options.holdingRate;
+    request.working = options.explain;
+    if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
+    const ScheduleRun run = RunSchedule(separator, options.assignments, request);
+    std::optional<std::string> firstError;
+    const auto report = [&](const std::optional<std::string>& message) {
+        if (!message) return;
+        out.flush();
+        err << *message << '\n';
+        if (!firstError) firstError = message;
+    };
+    for (const std::string& message : run.ruleErrors) report(message);
+    report(run.result.error);
+    if (!options.json) {
+        PrintLines(run.result.lines, out);
+        if (options.explain && !run.result.working.empty()) {
+            out << '\n';
+            PrintLines(run.result.working, out);
+        }
+    }
+    if (options.chartPath) {
+        const std::optional<std::string> problem =
+            run.result.chart ? RaisedMessage([&] { ChartWriter().Write(*run.result.chart, *options.chartPath); })
+                             : run.result.chartReason;
+        if (problem && !run.result.error) report("tarvel-report: " + *problem);
+    }
+    if (options.json) out << ScheduleJson(run.result, firstError, options.explain) << '\n';
+    return firstError ? kExitError : kExitOk;
 }
 
 // --batch FILE: the table from the file, or standard input for "-".
@@ -116,23 +175,32 @@ std::string Quoted(const std::string& text) { return "«" + text.substr(0, 200) 
 // in options.problem.
 bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, ReportOptions& options) {
     const std::string& argument = arguments[i];
-    // "--name FILE" or "--name=FILE".
-    const auto file = [&](const std::string& name) -> std::optional<std::string> {
+    // "--name VALUE" or "--name=VALUE".
+    const auto value = [&](const std::string& name, const char* what) -> std::optional<std::string> {
         if (argument.rfind(name + "=", 0) == 0) return argument.substr(name.size() + 1);
         if (argument != name) return std::nullopt;
         if (i + 1 == arguments.size()) {
-            options.problem = name + " без имени файла";
+            options.problem = name + " без " + what;
             return std::string();
         }
         return arguments[++i];
     };
+    const auto file = [&](const std::string& name) { return value(name, "имени файла"); };
     if (argument == "--help" || argument == "-h") {
         options.help = true;
         return false;
     }
-    if (argument == "--explain" || argument == "--json") {
-        (argument == "--json" ? options.json : options.explain) = true;
+    if (argument == "--explain" || argument == "--json" || argument == "--incremental") {
+        (argument == "--json" ? options.json : argument == "--explain" ? options.explain : options.incremental) = true;
         return true;
+    }
+    if (auto schedule = value("--schedule", "ступеней цен")) {
+        options.schedule = std::move(schedule);
+        return options.problem.empty();
+    }
+    if (auto rate = value("--holding-rate", "доли")) {
+        options.holdingRate = std::move(rate);
+        return options.problem.empty();
     }
     if (auto batch = file("--batch")) {
         options.batchPath = std::move(batch);
@@ -163,8 +231,18 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!ReadArgument(arguments, i, options)) return options;
     }
-    if (options.batchPath && (options.explain || options.json || options.chartPath || !options.assignments.empty())) {
+    if (options.batchPath && (options.explain || options.json || options.chartPath || !options.assignments.empty() ||
+                              options.schedule || options.incremental || options.holdingRate)) {
         options.problem = "--batch читает поля из таблицы и не сочетается с другими аргументами";
+    } else if (!options.schedule && (options.incremental || options.holdingRate)) {
+        options.problem = std::string(options.incremental ? "--incremental" : "--holding-rate") +
+                          " относится к --schedule";
+    } else if (options.schedule) {
+        for (const auto& [field, text] : options.assignments) {
+            if (field == Field::Label_c1 || field == Field::Label_c2 || field == Field::Label_q) {
+                options.problem = "с --schedule цены задают ступени: " + std::string(FieldName(field)) + " не задаётся";
+            }
+        }
     }
     return options;
 }
@@ -182,6 +260,7 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
     }
 
     if (options.batchPath) return RunBatchFile(*options.batchPath, separator, out, err, in);
+    if (options.schedule) return RunScheduleCall(options, separator, out, err);
 
     // The window's start-up state, then each assignment as a change of
     // its field, then OK; each error reported as the window would show it.

@@ -24,6 +24,9 @@ struct ReportOptions {
     bool json = false;                     // --json
     std::optional<std::string> batchPath;  // --batch FILE ("-": standard input)
     std::optional<std::string> chartPath;  // --chart FILE
+    std::optional<std::string> schedule;     // --schedule TIERS
+    bool incremental = false;                // --incremental
+    std::optional<std::string> holdingRate;  // --holding-rate RATE
     bool help = false;                     // --help
     std::string problem;                   // why the call is bad, if it is
 

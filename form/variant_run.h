@@ -17,6 +17,14 @@ namespace tarvel {
 
 using Assignments = std::vector<std::pair<Field, std::string>>;
 
+// The texts after the assignments, and the change rules' messages, in
+// order (start-up first).
+struct AppliedVariant {
+    WindowCore window;
+    std::vector<std::string> ruleErrors;
+};
+AppliedVariant ApplyVariant(const DecimalSeparator& separator, const Assignments& assignments);
+
 struct VariantRun {
     WindowCore window;                    // the texts after the assignments
     std::vector<std::string> ruleErrors;  // the change rules' messages, in order (start-up first)

@@ -105,6 +105,22 @@ ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSep
     return problem;
 }
 
+// c_j*D + (K + F_j)*D/y + holding, in the one-break model's order of
+// operations: purchase, ordering, holding, then holding + (purchase + ordering).
+DailyCostParts DailyCostAt(const ScheduleProblem& problem, const TierWorking& tier, double y) {
+    const Extended purchase = Mul(problem.demand, tier.price);
+    Extended ordering = Mul(problem.demand, Add(problem.orderCost, tier.fixedCost));
+    ordering = Div(ordering, y);
+    Extended holding;
+    if (problem.discount == DiscountKind::Incremental && problem.holding.isRate) {
+        holding = Mul(problem.holding.value, Add(tier.fixedCost, Mul(tier.price, y)));
+    } else {
+        holding = Mul(y, tier.holding);
+    }
+    holding = Div(holding, 2);
+    return {ToDouble(purchase), ToDouble(ordering), ToDouble(holding), ToDouble(Add(holding, Add(purchase, ordering)))};
+}
+
 namespace {
 
 class Solver {
@@ -159,24 +175,7 @@ private:
     }
 
     void AddCandidate(std::size_t tier, double y, bool minimumOrder = false) {
-        s_.candidates.push_back({tier, y, minimumOrder, Cost(s_.tiers[tier], y)});
-    }
-
-    // c_j*D + (K + F_j)*D/y + holding, in the one-break model's order of
-    // operations: purchase, ordering, holding, then holding + (purchase + ordering).
-    DailyCostParts Cost(const TierWorking& t, double y) const {
-        const Extended purchase = Mul(p_.demand, t.price);
-        Extended ordering = Mul(p_.demand, Add(p_.orderCost, t.fixedCost));
-        ordering = Div(ordering, y);
-        Extended holding;
-        if (incremental_ && p_.holding.isRate) {
-            holding = Mul(p_.holding.value, Add(t.fixedCost, Mul(t.price, y)));
-        } else {
-            holding = Mul(y, t.holding);
-        }
-        holding = Div(holding, 2);
-        return {ToDouble(purchase), ToDouble(ordering), ToDouble(holding),
-                ToDouble(Add(holding, Add(purchase, ordering)))};
+        s_.candidates.push_back({tier, y, minimumOrder, DailyCostAt(p_, s_.tiers[tier], y)});
     }
 
     // Where rounding left no economic quantity inside its tier (possible

@@ -93,6 +93,10 @@ struct TierWorking {
     Place place = Place::Inside;
 };
 
+// The daily cost of an order of y litres at a tier's price, as the
+// solution computes it (the tier's F_j and h_j from its working).
+DailyCostParts DailyCostAt(const ScheduleProblem& problem, const TierWorking& tier, double y);
+
 // An order size the answer may take, and its daily cost.
 struct Candidate {
     std::size_t tier = 0;

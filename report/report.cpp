@@ -46,11 +46,21 @@ std::optional<AnswerNumber> NumberOf(const Answer& answer, const DecimalSeparato
     return answer.*member;
 }
 
+template <std::optional<AnswerNumber> ScheduleAnswer::*member>
+std::optional<AnswerNumber> ScheduleNumberOf(const ScheduleAnswer& answer) {
+    return answer.*member;
+}
+
 constexpr AnswerColumn kAnswerColumns[] = {
-    {"zone", "zone", ZoneNumber},
-    {"order_quantity", "orderQuantity", NumberOf<&Answer::orderQuantity>},
-    {"reorder_point", "reorderPoint", NumberOf<&Answer::reorderPoint>},
-    {"interval", "interval", NumberOf<&Answer::interval>},
+    {"zone", "zone", ZoneNumber, nullptr},
+    {"order_quantity", "orderQuantity", NumberOf<&Answer::orderQuantity>,
+     ScheduleNumberOf<&ScheduleAnswer::orderQuantity>},
+    {"price", "price", nullptr, ScheduleNumberOf<&ScheduleAnswer::price>},
+    {"tier", "tier", nullptr, ScheduleNumberOf<&ScheduleAnswer::tier>},
+    {"daily_cost", "dailyCost", nullptr, ScheduleNumberOf<&ScheduleAnswer::dailyCost>},
+    {"reorder_point", "reorderPoint", NumberOf<&Answer::reorderPoint>, ScheduleNumberOf<&ScheduleAnswer::reorderPoint>},
+    {"interval", "interval", NumberOf<&Answer::interval>, nullptr},
+    {"cycle", "cycle", nullptr, ScheduleNumberOf<&ScheduleAnswer::cycle>},
 };
 
 }  // namespace

@@ -51,14 +51,29 @@ struct Answer {
     std::vector<std::string> lines;
 };
 
-// A column of the answer, wherever the answer goes as data: its name in a
+// The answer for a price schedule (report/schedule_report.h), as a value.
+struct ScheduleAnswer {
+    std::optional<AnswerNumber> orderQuantity;  // y
+    std::optional<AnswerNumber> price;          // the price a litre paid
+    std::optional<AnswerNumber> tier;           // its tier, 1 for the first
+    std::optional<AnswerNumber> dailyCost;      // the daily cost at y
+    std::optional<AnswerNumber> reorderPoint;   // R
+    std::optional<AnswerNumber> cycle;          // t0 = y/D, the days between orders
+    std::vector<std::string> lines;
+};
+
+// A column of an answer, wherever the answer goes as data: its name in a
 // CSV table (tarvel-report --batch), in JSON (--json, the page), and its
-// value, where the report got that far.
+// value in the window's answer and in a schedule's answer (a null function
+// where the column is not one of that answer's), where the report got that
+// far.
 struct AnswerColumn {
     std::string_view csvName;
     std::string_view jsonName;
     std::optional<AnswerNumber> (*of)(const Answer& answer, const DecimalSeparator& separator);
+    std::optional<AnswerNumber> (*ofSchedule)(const ScheduleAnswer& answer);
 };
+// Every column, in the order a table shows them.
 std::span<const AnswerColumn> AnswerColumns();
 
 // Clears the sink and appends the fourteen lines one by one, each as soon

@@ -1,0 +1,89 @@
+// What the charts share: colours, the ticks' step, the legend's rows, a
+// text's shape, and how a model's error becomes the reason for no chart.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chart/scene.h"
+#include "model/error.h"
+
+namespace tarvel {
+
+// The chart's width on the desktop and in tarvel-report's files, and its
+// height there where the labels take two rows; a page may ask for a
+// narrower chart, down to the narrowest, whose texts keep their size. From
+// the wide width on the chart keeps the desktop's height and margins.
+inline constexpr double kChartWidth = 900, kChartHeight = 560;
+inline constexpr double kNarrowestChartWidth = 280, kWideChartWidth = 700;
+
+// An entry of the legend: a stroke and its text.
+struct LegendEntry {
+    Pen pen;
+    std::string label;
+};
+
+namespace chart_parts {
+
+inline constexpr Rgba kTierCurve[] = {{52, 101, 164}, {206, 92, 0}};  // blue, orange
+inline constexpr Rgba kPaid{30, 30, 30};
+inline constexpr Rgba kMarker{122, 31, 92};  // the vertical markers at ym, q and Q
+inline constexpr Rgba kZone[3] = {{226, 240, 217}, {255, 242, 204}, {244, 221, 221}};
+inline constexpr Rgba kGrid{225, 225, 225};
+inline constexpr Rgba kBlack{0, 0, 0};
+inline constexpr Rgba kWhite{255, 255, 255};
+inline constexpr Rgba kZoneName{90, 90, 90};
+
+inline constexpr int kSamples = 400;
+
+// A round step for about `count` ticks over `range`: 1, 2 or 5 times a power of ten.
+inline double TickStep(double range, int count) {
+    const double raw = range / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (raw <= factor * power) return factor * power;
+    }
+    return 10 * power;
+}
+
+inline constexpr const char* kNoChart = "графика нет: ";
+
+// Runs a computation of the model's; its error becomes the reason there is
+// no chart.
+template <typename Compute>
+void OrNoChart(Compute compute) {
+    if (const auto error = DisplayedError(compute)) throw Error(kNoChart + *error);
+}
+
+inline constexpr double kLegendRowStep = 24;
+
+// The legend's entries in rows, each entry with its left edge: from the
+// plot's left edge (on a chart narrower than the desktop's, from near the
+// chart's), on to the next row where an entry would pass the right edge.
+inline std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const std::vector<LegendEntry>& legend,
+                                                                           const TextWidth& width,
+                                                                           double chartWidth, double plotLeft) {
+    const double left = chartWidth >= kChartWidth ? plotLeft : 12;
+    std::vector<std::vector<std::pair<std::size_t, double>>> rows(1);
+    double x = left;
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const double entryWidth = 34 + width(legend[i].label);
+        if (!rows.back().empty() && x + entryWidth > chartWidth - 8) {
+            rows.emplace_back();
+            x = left;
+        }
+        rows.back().emplace_back(i, x);
+        x += entryWidth + 28;
+    }
+    return rows;
+}
+
+inline Text Label(std::string text, ChartRect box, HAlign h, VAlign v, Rgba color) {
+    return Text{std::move(text), box, h, v, color, {}, 0};
+}
+
+}  // namespace chart_parts
+}  // namespace tarvel

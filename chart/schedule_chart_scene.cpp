@@ -1,0 +1,259 @@
+#include "chart/schedule_chart_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "model/error.h"
+
+namespace tarvel {
+
+using namespace chart_parts;
+
+namespace {
+
+constexpr std::size_t kNoTier = std::numeric_limits<std::size_t>::max();
+// The most tiers drawn each as a thin curve across the whole chart.
+constexpr std::size_t kCurvedTiers = 8;
+constexpr Rgba kTierColours[] = {{52, 101, 164}, {206, 92, 0}, {78, 154, 6}, {117, 80, 123},
+                                 {193, 125, 17}, {0, 128, 128}, {164, 0, 0}, {85, 87, 83}};
+constexpr Rgba kShade[] = {{236, 242, 250}, {250, 243, 232}};
+
+// The tier an order of x litres falls in (the tiers' starts increase), or
+// kNoTier below a minimum order.
+std::size_t TierAt(const std::vector<TierWorking>& tiers, double x) {
+    const auto after =
+        std::upper_bound(tiers.begin(), tiers.end(), x, [](double v, const TierWorking& t) { return v < t.from; });
+    return after == tiers.begin() ? kNoTier : static_cast<std::size_t>(after - tiers.begin() - 1);
+}
+
+}  // namespace
+
+ScheduleChart::ScheduleChart(const ScheduleProblem& problem, const ScheduleSolution& solution,
+                             const DecimalSeparator& separator, double width)
+    : separator_(separator), problem_(problem), solution_(solution), width_(std::max(width, kNarrowestChartWidth)) {
+    const bool wide = width_ >= kWideChartWidth;
+    frame_.height = wide ? kChartHeight : std::max(340.0, 0.6 * width_ + 180);
+    const double plotLeft = wide ? 90 : 64;
+    frame_.plot = {plotLeft, 62, width_ - plotLeft - 30, frame_.height - 62 - 92};
+
+    // Litres: from 0 past the answer and its tier's end, at most four times the answer.
+    const Candidate& chosen = solution.Chosen();
+    const TierWorking& tier = solution.tiers[chosen.tier];
+    const double y = chosen.quantity;
+    double right = std::max(y * 1.6, tier.to ? std::min(*tier.to, 4 * y) : 0.0);
+    xMax_ = right * 1.15;
+    const double left = std::min(y * 0.1, xMax_ / kSamples * 4);
+    for (int i = 0; i <= kSamples; ++i) {
+        x_.push_back(left + (xMax_ - left) * i / kSamples);
+        tierAt_.push_back(TierAt(solution.tiers, x_.back()));
+    }
+    visible_ = VisibleTiers();
+    OrNoChart([&] {
+        // The cost paid at each sample, and, for a few tiers, each tier's
+        // cost across the chart.
+        std::vector<double>& paid = cost_.emplace_back();
+        double low = chosen.cost.total, high = chosen.cost.total;
+        const auto take = [&](double cost) {
+            low = std::min(low, cost);
+            high = std::max(high, cost);
+        };
+        for (std::size_t i = 0; i < x_.size(); ++i) {
+            paid.push_back(tierAt_[i] == kNoTier ? 0 : DailyCostAt(problem, solution.tiers[tierAt_[i]], x_[i]).total);
+            if (tierAt_[i] != kNoTier && x_[i] >= y * 0.5) take(paid.back());
+        }
+        if (visible_.size() <= kCurvedTiers) {
+            for (std::size_t j : visible_) {
+                std::vector<double>& curve = cost_.emplace_back();
+                for (double x : x_) curve.push_back(DailyCostAt(problem, solution.tiers[j], x).total);
+                take(curve.back());
+            }
+        }
+        // Below the lowest cost, a band that no curve enters, for the tiers' numbers.
+        const double margin = std::max((high - low) * 0.08, std::abs(high) * 1e-6 + 1e-9);
+        yMin_ = low - 2.5 * margin;
+        yMax_ = high + margin;
+    });
+}
+
+std::vector<std::size_t> ScheduleChart::VisibleTiers() const {
+    std::vector<std::size_t> tiers;
+    for (std::size_t j = 0; j < solution_.tiers.size() && solution_.tiers[j].from <= xMax_; ++j) {
+        if (!solution_.tiers[j].to || *solution_.tiers[j].to > x_.front()) tiers.push_back(j);
+    }
+    return tiers;
+}
+
+double ScheduleChart::XPixel(double litres) const { return frame_.plot.x + frame_.plot.width * litres / xMax_; }
+
+double ScheduleChart::YPixel(const Layout& layout, double dollars) const {
+    return layout.plot.Bottom() - layout.plot.height * (dollars - yMin_) / (yMax_ - yMin_);
+}
+
+std::string ScheduleChart::Number(double value) const { return FormatNumber(value, separator_); }
+
+std::string ScheduleChart::Rounded(double value) const {
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value) + 1e-300)));
+    return Number(std::round(value * scale) / scale);
+}
+
+ChartScene ScheduleChart::Scene(const TextWidth& width) const {
+    std::size_t breaks = 0;
+    for (std::size_t j : visible_) breaks += j > 0 || solution_.tiers[j].from > 0;
+    int rows = 2;
+    if (breaks <= kLabelledBreaks) {
+        std::vector<MarkerLabel> markers;
+        for (std::size_t j : visible_) {
+            if (j == 0 && solution_.tiers[j].from <= 0) continue;
+            const std::string label = "b" + std::to_string(j + 1) + " = " + Rounded(solution_.tiers[j].from);
+            markers.push_back({XPixel(solution_.tiers[j].from), width(label) + 2});
+        }
+        for (const ChartRect& label : PlaceMarkerLabels(markers, width_)) rows = std::max(rows, LabelRow(label) + 1);
+    }
+    Layout layout = frame_;
+    const double top = kLabelRowTop + rows * kLabelRowStep + 10;
+    const auto legendRows = static_cast<int>(LegendRows(Legend(), width, width_, frame_.plot.x).size());
+    layout.height += top - layout.plot.y + (legendRows - 1) * kLegendRowStep;
+    layout.plot.y = top;
+
+    ChartScene scene;
+    scene.width = width_;
+    scene.height = layout.height;
+    scene.plot = layout.plot;
+    scene.shapes.emplace_back(FilledRect{{0, 0, scene.width, scene.height}, kWhite});
+    AddTiers(scene, layout);
+    AddGrid(scene, layout);
+    AddCurves(scene, layout);
+    AddBreaks(scene, layout, width);
+    AddAnswer(scene, layout, width);
+    AddLegend(scene, layout, width);
+    return scene;
+}
+
+// Each tier's range shaded, alternately, with its number along the bottom
+// where there is room.
+void ScheduleChart::AddTiers(ChartScene& scene, const Layout& layout) const {
+    const ChartRect& plot = layout.plot;
+    for (std::size_t j : visible_) {
+        const TierWorking& tier = solution_.tiers[j];
+        const double from = XPixel(std::clamp(tier.from, 0.0, xMax_));
+        const double to = XPixel(tier.to ? std::min(*tier.to, xMax_) : xMax_);
+        if (to - from < 1) continue;
+        scene.shapes.emplace_back(FilledRect{{from, plot.y, to - from, plot.height}, kShade[j % 2]});
+        if (to - from >= 30) {
+            scene.shapes.emplace_back(Label(std::to_string(j + 1), {from, plot.Bottom() - 24, to - from, 20},
+                                            HAlign::Center, VAlign::Center, kZoneName));
+        }
+    }
+}
+
+void ScheduleChart::AddGrid(ChartScene& scene, const Layout& layout) const {
+    const ChartRect& plot = layout.plot;
+    const double xStep = TickStep(xMax_, std::max(3, static_cast<int>(plot.width / 97)));
+    const double yStep = TickStep(yMax_ - yMin_, std::max(3, static_cast<int>(plot.height / 66)));
+    for (double x = 0; x <= xMax_ + xStep * 1e-9; x += xStep) {
+        scene.shapes.emplace_back(Segment{{XPixel(x), plot.y}, {XPixel(x), plot.Bottom()}, {kGrid, 1}});
+        scene.shapes.emplace_back(
+            Label(Number(x), {XPixel(x) - 50, plot.Bottom() + 4, 100, 18}, HAlign::Center, VAlign::Top, kBlack));
+    }
+    for (double y = std::ceil(yMin_ / yStep) * yStep; y <= yMax_; y += yStep) {
+        scene.shapes.emplace_back(Segment{{plot.x, YPixel(layout, y)}, {plot.Right(), YPixel(layout, y)}, {kGrid, 1}});
+        scene.shapes.emplace_back(Label(Number(std::round(y / yStep) * yStep),
+                                        {0, YPixel(layout, y) - 9, plot.x - 6, 18}, HAlign::Right, VAlign::Center,
+                                        kBlack));
+    }
+}
+
+// A few tiers' costs thin across the chart; the cost paid bold, a stroke a
+// tier (it jumps at an all-units break).
+void ScheduleChart::AddCurves(ChartScene& scene, const Layout& layout) const {
+    for (std::size_t k = 1; k < cost_.size(); ++k) {
+        Polyline line{{}, {kTierColours[(k - 1) % std::size(kTierColours)], 1.5}};
+        for (std::size_t i = 0; i < x_.size(); ++i) line.points.push_back({XPixel(x_[i]), YPixel(layout, cost_[k][i])});
+        scene.shapes.emplace_back(std::move(line));
+    }
+    Polyline paid{{}, {kPaid, 4, false, true}};
+    for (std::size_t i = 0; i < x_.size(); ++i) {
+        if (tierAt_[i] == kNoTier) continue;
+        if (!paid.points.empty() && tierAt_[i] != tierAt_[i - 1]) {
+            scene.shapes.emplace_back(paid);
+            paid.points.clear();
+        }
+        paid.points.push_back({XPixel(x_[i]), YPixel(layout, cost_[0][i])});
+    }
+    if (!paid.points.empty()) scene.shapes.emplace_back(std::move(paid));
+    scene.shapes.emplace_back(Frame{layout.plot, {kBlack, 1}, false, {}});
+}
+
+// Each break a dashed line; labelled where there are few.
+void ScheduleChart::AddBreaks(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
+    std::vector<MarkerLabel> markers;
+    std::vector<std::string> labels;
+    for (std::size_t j : visible_) {
+        const double from = solution_.tiers[j].from;
+        if (j == 0 && from <= 0) continue;
+        const double x = XPixel(from);
+        labels.push_back("b" + std::to_string(j + 1) + " = " + Rounded(from));
+        markers.push_back({x, width(labels.back()) + 2});
+    }
+    const bool labelled = markers.size() <= kLabelledBreaks;
+    const std::vector<ChartRect> places = labelled ? PlaceMarkerLabels(markers, width_) : std::vector<ChartRect>();
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const double top = labelled ? kLabelRowTop : layout.plot.y;
+        scene.shapes.emplace_back(
+            Segment{{markers[i].x, top}, {markers[i].x, layout.plot.Bottom()}, {kMarker, labelled ? 1.5 : 1, true}});
+        if (labelled) scene.shapes.emplace_back(Label(labels[i], places[i], HAlign::Left, VAlign::Center, kMarker));
+    }
+}
+
+void ScheduleChart::AddAnswer(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
+    const ChartRect& plot = layout.plot;
+    const Candidate& chosen = solution_.Chosen();
+    const ChartPoint at{XPixel(chosen.quantity), YPixel(layout, chosen.cost.total)};
+    scene.shapes.emplace_back(Dot{at, 7, {kWhite, 2}, kPaid});
+    const std::string text = "y = " + Rounded(chosen.quantity) + " л";
+    ChartRect box{at.x + 10, at.y + 10, width(text) + 10, 20};
+    if (box.Right() > plot.Right()) box.x = at.x - 10 - box.width;
+    if (box.Bottom() > plot.Bottom() - 26) box.y = at.y - 10 - box.height;
+    scene.shapes.emplace_back(Frame{box, {kPaid, 1}, true, {255, 255, 255, 230}});
+    scene.shapes.emplace_back(Label(text, box, HAlign::Center, VAlign::Center, kPaid));
+}
+
+std::vector<LegendEntry> ScheduleChart::Legend() const {
+    std::vector<LegendEntry> legend;
+    if (visible_.size() <= kCurvedTiers) {
+        for (std::size_t k = 0; k < visible_.size(); ++k) {
+            const std::size_t j = visible_[k];
+            legend.push_back({{kTierColours[k % std::size(kTierColours)], 1.5, false, true},
+                              "ступень " + std::to_string(j + 1) + ", c = " +
+                                  Number(ext::ToDouble(solution_.tiers[j].price)) + " $/л"});
+        }
+    }
+    legend.push_back({{kPaid, 4, false, true}, "затраты по цене заказа"});
+    return legend;
+}
+
+void ScheduleChart::AddLegend(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
+    const ChartRect& plot = layout.plot;
+    scene.shapes.emplace_back(Label("Размер заказа, л", {plot.x, plot.Bottom() + 24, plot.width, 20}, HAlign::Center,
+                                    VAlign::Center, kBlack));
+    Text upwards =
+        Label("Затраты в день, $", {-plot.height / 2, -10, plot.height, 20}, HAlign::Center, VAlign::Center, kBlack);
+    upwards.origin = {20, plot.y + plot.height / 2};
+    upwards.rotation = -90;
+    scene.shapes.emplace_back(std::move(upwards));
+
+    const std::vector<LegendEntry> legend = Legend();
+    const double y = plot.Bottom() + 56;
+    const auto rows = LegendRows(legend, width, width_, frame_.plot.x);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (const auto& [index, x] : rows[row]) {
+            const double top = y + static_cast<double>(row) * kLegendRowStep;
+            scene.shapes.emplace_back(Segment{{x, top + 9}, {x + 28, top + 9}, legend[index].pen});
+            scene.shapes.emplace_back(Label(legend[index].label, {x + 34, top, width(legend[index].label) + 4, 18},
+                                            HAlign::Left, VAlign::Center, kBlack));
+        }
+    }
+}
+
+}  // namespace tarvel

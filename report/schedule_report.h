@@ -1,0 +1,42 @@
+// A price schedule's problem and answer as the program writes them: the
+// data restated, the answer's lines and value, and the working, a row a
+// tier. Formats the model's numbers (model/schedule.h); computes nothing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/number.h"
+#include "model/schedule.h"
+#include "report/report.h"
+
+namespace tarvel {
+
+// The data restated, as lines.
+std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator);
+
+// The answer: its value, with its lines.
+ScheduleAnswer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution,
+                        const DecimalSeparator& separator);
+
+// A tier of the working, each cell as printed.
+struct TierRow {
+    std::string tier;              // "1"
+    std::string range;             // "от 0 до 500 л", "от 500 л"
+    std::string price;             // c_j
+    std::string holding;           // h_j
+    std::string fixedCost;         // F_j; empty for all-units
+    std::string economicQuantity;  // EOQ_j
+    std::string place;             // where EOQ_j lies: "в ступени", "ниже ступени", "выше ступени"
+    std::string candidates;        // the tier's candidates with their daily costs, or "нет"
+    bool chosen = false;           // the answer is this tier's
+};
+std::vector<TierRow> TierRows(const ScheduleProblem& problem, const ScheduleSolution& solution,
+                              const DecimalSeparator& separator);
+
+// "ХОД РЕШЕНИЯ" and the working's lines: the formulas, a line a tier, the
+// choice, and the reorder point.
+std::vector<std::string> ScheduleWorking(const ScheduleProblem& problem, const ScheduleSolution& solution,
+                                         const DecimalSeparator& separator);
+
+}  // namespace tarvel
