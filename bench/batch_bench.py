@@ -6,7 +6,8 @@
 Answers ROWS variants (default 200000, a spreadsheet's worth many times
 over) in one --batch call, and 100 variants one call each, and prints the
 time per variant of both, the batch's rows per second, and the batch's peak
-memory for ROWS and for ten times fewer rows (streaming: about the same).
+memory for ROWS and for ten times fewer rows (streaming: about the same);
+then ROWS price schedules (three to five tiers each) in one --batch call.
 """
 import os
 import resource
@@ -26,6 +27,18 @@ def variants(count):
     lines = ["Label_q;Label_c2;Label_L;LabeledEdit2"]
     for i in range(count):
         lines.append(f"{300 + (i * 37) % 12000};{2 + (i % 90) / 100:.2f};{1 + i % 5};{100 + i % 60}".replace(".", ","))
+    return "\n".join(lines) + "\n"
+
+
+def schedule_variants(count):
+    """A table of price schedules: three to five tiers, all-units and incremental, some with a holding rate."""
+    lines = ["schedule;discount;holding_rate;Label_L;Label_K"]
+    for i in range(count):
+        tiers = " ".join(f"{b}:{3 - k * 0.1 - (i % 7) / 100:.2f}".replace(".", ",")
+                         for k, b in enumerate([0, 200 + i % 300, 1000, 2000 + i % 500, 5000][:3 + i % 3]))
+        discount = "incremental" if i % 2 else ""
+        rate = "0,01" if i % 5 == 0 else ""
+        lines.append(f"{tiers};{discount};{rate};{1 + i % 5};{10 + i % 40}")
     return "\n".join(lines) + "\n"
 
 
@@ -50,6 +63,12 @@ def main():
         with open(large, "rb") as f:
             batch_time, large_peak = peak_kib_of([report, "--batch", "-"], f)
 
+        schedules = os.path.join(folder, "schedules.csv")
+        with open(schedules, "w", encoding="utf-8") as f:
+            f.write(schedule_variants(rows))
+        with open(schedules, "rb") as f:
+            schedule_time, _ = peak_kib_of([report, "--batch", "-"], f)
+
     singles = 100
     start = time.perf_counter()
     for i in range(singles):
@@ -62,6 +81,7 @@ def main():
     print(f"{'one call a variant (mean of ' + str(singles) + ')':44} {single_time * 1e3:11.2f} ms")
     print(f"{'--batch, per variant (' + str(rows) + ' rows)':44} {per_row * 1e6:11.2f} µs")
     print(f"{'--batch, rows per second':44} {rows / batch_time:14,.0f}")
+    print(f"{'--batch, price schedules, rows per second':44} {rows / schedule_time:14,.0f}")
     print(f"{'one call a variant / --batch per variant':44} {single_time / per_row:14,.0f}")
     print(f"{'--batch peak memory, ' + str(rows // 10) + ' rows':44} {small_peak / 1024:10.1f} MiB")
     print(f"{'--batch peak memory, ' + str(rows) + ' rows':44} {large_peak / 1024:10.1f} MiB")

@@ -15,8 +15,8 @@ namespace {
 constexpr std::size_t kNoTier = std::numeric_limits<std::size_t>::max();
 // The most tiers drawn each as a thin curve across the whole chart.
 constexpr std::size_t kCurvedTiers = 8;
-constexpr Rgba kTierColours[] = {{52, 101, 164}, {206, 92, 0}, {78, 154, 6}, {117, 80, 123},
-                                 {193, 125, 17}, {0, 128, 128}, {164, 0, 0}, {85, 87, 83}};
+constexpr Rgba kTierColours[] = {{52, 101, 164}, {206, 92, 0},  {78, 154, 6}, {117, 80, 123},
+                                 {193, 125, 17}, {0, 128, 128}, {164, 0, 0},  {85, 87, 83}};
 constexpr Rgba kShade[] = {{236, 242, 250}, {250, 243, 232}};
 
 // The tier an order of x litres falls in (the tiers' starts increase), or
@@ -31,7 +31,7 @@ std::size_t TierAt(const std::vector<TierWorking>& tiers, double x) {
 
 ScheduleChart::ScheduleChart(const ScheduleProblem& problem, const ScheduleSolution& solution,
                              const DecimalSeparator& separator, double width)
-    : separator_(separator), problem_(problem), solution_(solution), width_(std::max(width, kNarrowestChartWidth)) {
+    : separator_(separator), solution_(solution), width_(std::max(width, kNarrowestChartWidth)) {
     const bool wide = width_ >= kWideChartWidth;
     frame_.height = wide ? kChartHeight : std::max(340.0, 0.6 * width_ + 180);
     const double plotLeft = wide ? 90 : 64;
@@ -225,8 +225,8 @@ std::vector<LegendEntry> ScheduleChart::Legend() const {
         for (std::size_t k = 0; k < visible_.size(); ++k) {
             const std::size_t j = visible_[k];
             legend.push_back({{kTierColours[k % std::size(kTierColours)], 1.5, false, true},
-                              "ступень " + std::to_string(j + 1) + ", c = " +
-                                  Number(ext::ToDouble(solution_.tiers[j].price)) + " $/л"});
+                              "ступень " + std::to_string(j + 1) +
+                                  ", c = " + Number(ext::ToDouble(solution_.tiers[j].price)) + " $/л"});
         }
     }
     legend.push_back({{kPaid, 4, false, true}, "затраты по цене заказа"});

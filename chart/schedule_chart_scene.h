@@ -48,15 +48,14 @@ private:
     void AddLegend(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
 
     DecimalSeparator separator_;
-    const ScheduleProblem& problem_;
     const ScheduleSolution& solution_;
     double width_ = kChartWidth;
     Layout frame_;
     double xMax_ = 0, yMin_ = 0, yMax_ = 0;
-    std::vector<double> x_;                 // the samples' order sizes
-    std::vector<std::size_t> tierAt_;       // the tier each sample falls in
+    std::vector<double> x_;                  // the samples' order sizes
+    std::vector<std::size_t> tierAt_;        // the tier each sample falls in
     std::vector<std::vector<double>> cost_;  // for each visible tier, its daily cost at each sample
-    std::vector<std::size_t> visible_;      // the tiers whose range the chart shows
+    std::vector<std::size_t> visible_;       // the tiers whose range the chart shows
 };
 
 }  // namespace tarvel

@@ -26,7 +26,8 @@ ScheduleResult AnswerSchedule(const WindowCore& window, const ScheduleRequest& r
     std::optional<ScheduleSolution> solution;
     result.error = DisplayedError([&] {
         problem = ReadScheduleProblem(ScheduleTextsOf(window, request), separator);
-        solution = SolveSchedule(*problem);
+        const bool full = request.working || request.chartTextWidth;  // both show every tier
+        solution = SolveSchedule(*problem, full ? Working::Full : Working::AnswerOnly);
     });
     if (result.error) {
         if (request.chartTextWidth) result.chartReason = "графика нет: " + *result.error;

@@ -16,10 +16,10 @@ using namespace tarvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::string_view separator = fuzz::SeparatorFrom(data[0]);
+    const DecimalSeparator separator = fuzz::DecimalSeparatorFrom(data[0]);
     const Field changed = (data[0] & 0x80) ? Field::LabeledEdit1 : Field::LabeledEdit2;
     const auto texts = fuzz::Texts(data + 1, size - 1, 2);
-    TextInputSet inputs;
+    TextInputSet inputs(separator);
     inputs.SetText(Field::LabeledEdit1, texts[0]);
     inputs.SetText(Field::LabeledEdit2, texts[1]);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/extended.h"
+#include "model/number.h"
 
 namespace tarvel::fuzz {
 
@@ -19,6 +20,11 @@ namespace tarvel::fuzz {
 inline std::string_view SeparatorFrom(std::uint8_t byte) {
     static constexpr std::string_view kSeparators[] = {",", ".", "\xd9\xab"};
     return kSeparators[byte % 3];
+}
+
+// The same as the program's separator value.
+inline DecimalSeparator DecimalSeparatorFrom(std::uint8_t byte) {
+    return DecimalSeparator::Accept(SeparatorFrom(byte));
 }
 
 // `count` texts, split at NUL bytes; missing ones are empty.

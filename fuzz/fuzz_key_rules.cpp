@@ -12,11 +12,12 @@ using namespace tarvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    const char16_t separator = SeparatorKey(fuzz::SeparatorFrom(data[0]));
+    const char16_t separator = fuzz::DecimalSeparatorFrom(data[0]).Key();
+    const CharacterRule rule = RuleOf(kAllFields[data[1] % kAllFields.size()], separator);
     const Field field = kAllFields[data[1] % kAllFields.size()];
     const auto texts = fuzz::Texts(data + 2, size - 2, 3);
 
-    const std::string kept = KeepTypedText(field, texts[0], separator);
+    const std::string kept = KeepTypedText(texts[0], rule);
     std::string typed = texts[0];
     if (separator == u',') {
         for (char& c : typed) c = c == '.' ? ',' : c;
@@ -35,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KeyPress press{
         texts[1], texts[2], (data[0] & 0x10) != 0, (data[0] & 0x20) != 0, (data[0] & 0x40) != 0, (data[0] & 0x80) != 0};
     if (TypedCharacters(press).size() > 2) fuzz::Finding("a key typed more than one character");
-    const KeyResult result = ResultOfKey(field, press, separator);
+    const KeyResult result = ResultOfKey(press, rule, (data[1] & 0x80) ? KeyHost::Desktop : KeyHost::Browser);
     if (result.action == KeyAction::RunOk && press.key != "Enter") fuzz::Finding("OK without Enter");
     if ((result.action == KeyAction::Replace) == result.text.empty()) fuzz::Finding("a replacement without its text");
-    if (result.action == KeyAction::Replace && KeepTypedText(field, result.text, separator) != result.text) {
+    if (result.action == KeyAction::Replace && KeepTypedText(result.text, rule) != result.text) {
         fuzz::Finding("a replacement the field's rule rejects");
     }
     return 0;

@@ -20,9 +20,9 @@ bool Contains(const std::string& line, const std::string& text) { return line.fi
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::string_view separator = fuzz::SeparatorFrom(data[0]);
+    const DecimalSeparator separator = fuzz::DecimalSeparatorFrom(data[0]);
     const auto texts = fuzz::Texts(data + 1, size - 1, kAllFields.size());
-    TextInputSet inputs;
+    TextInputSet inputs(separator);
     for (std::size_t i = 0; i < kAllFields.size(); ++i) inputs.SetText(kAllFields[i], texts[i]);
 
     LineList sink;

@@ -1,5 +1,6 @@
 #include "model/schedule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -44,6 +45,8 @@ std::int64_t Floor(Extended x) {
 
 PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separator) {
     PriceSchedule schedule;
+    schedule.tiers.reserve(
+        std::min<std::size_t>(static_cast<std::size_t>(std::count(text.begin(), text.end(), ':')), kMaxTiers));
     std::size_t at = 0;
     while (at < text.size()) {
         if (text[at] == ' ') {
@@ -125,20 +128,35 @@ namespace {
 
 class Solver {
 public:
-    explicit Solver(const ScheduleProblem& problem)
-        : p_(problem), incremental_(problem.discount == DiscountKind::Incremental) {}
+    Solver(const ScheduleProblem& problem, Working working)
+        : p_(problem),
+          incremental_(problem.discount == DiscountKind::Incremental),
+          answerOnly_(working == Working::AnswerOnly) {
+        // The least the daily cost of any order y >= b can be: the last
+        // (lowest) price, no ordering cost, and at least the last tier's
+        // holding cost on b litres.
+        const PriceTier& last = problem.schedule.tiers.back();
+        cheapestPurchase_ = ToDouble(Mul(problem.demand, last.price));
+        leastHolding_ =
+            ToDouble(problem.holding.isRate ? Mul(problem.holding.value, last.price) : problem.holding.value);
+    }
 
     ScheduleSolution Solve() {
         const std::vector<PriceTier>& tiers = p_.schedule.tiers;
         s_.tiers.reserve(tiers.size());
+        s_.candidates.reserve(tiers.size() + 1);
         Extended fixed = 0;
         for (std::size_t j = 0; j < tiers.size(); ++j) {
             // F_{j+1} = F_j + (c_j - c_{j+1}) * b_{j+1}: the sum of the
             // formula's terms regrouped, each term at least 0.
             if (incremental_ && j > 0) fixed = Add(fixed, Mul(Sub(tiers[j - 1].price, tiers[j].price), tiers[j].from));
+            if (answerOnly_ && PassOver(tiers[j].from)) break;
             AddTier(j, fixed);
         }
-        if (s_.candidates.empty()) ClampEachTier();
+        if (s_.candidates.empty()) {
+            if (answerOnly_) return Solver(p_, Working::Full).Solve();
+            ClampEachTier();
+        }
         Choose();
         ReorderPoint();
         return std::move(s_);
@@ -153,17 +171,7 @@ private:
         t.price = tiers[j].price;
         t.fixedCost = fixed;
         t.holding = p_.holding.isRate ? Mul(p_.holding.value, t.price) : p_.holding.value;
-        // EOQ_j = sqrt(2(K + F_j)D/h_j), in the order of the one-break
-        // model's ym: 2K, times D, over h.
-        Extended x = Mul(Add(p_.orderCost, fixed), 2);
-        x = Mul(p_.demand, x);
-        x = Div(x, t.holding);
-        t.economicQuantity = ToDouble(Sqrt(x));
-        if (t.economicQuantity < t.from) {
-            t.place = Place::Below;
-        } else if (t.to && t.economicQuantity >= *t.to) {
-            t.place = Place::Above;
-        }
+        PlaceEconomicQuantity(t);
         s_.tiers.push_back(t);
 
         if (incremental_ && j == 0 && t.from > 0 && t.economicQuantity != t.from) AddCandidate(j, t.from, true);
@@ -174,8 +182,60 @@ private:
         }
     }
 
+    // Whether no order in the tier can cost as little as the best candidate
+    // found: its bound, c_last*D + h_last*b_j/2, above that cost by far
+    // more than rounding. The bound grows with b_j: every later tier can be
+    // passed over too.
+    bool PassOver(double from) const {
+        return !s_.candidates.empty() && cheapestPurchase_ + leastHolding_ * from / 2 > leastCost_ * (1 + 1e-12);
+    }
+
+    // EOQ_j and where it lies. In AnswerOnly, where 2(K + F_j)D/h_j lies
+    // clearly outside [b_j^2, b_(j+1)^2) its square root is not needed.
+    void PlaceEconomicQuantity(TierWorking& t) {
+        if (answerOnly_ && (incremental_ || p_.holding.isRate)) {
+            const double x = ToDouble(EconomicSquare(t));
+            if (x < t.from * t.from * (1 - 1e-12)) {
+                t.place = Place::Below;
+                t.economicQuantity = std::numeric_limits<double>::quiet_NaN();
+                return;
+            }
+            if (t.to && x > *t.to * *t.to * (1 + 1e-12)) {
+                t.place = Place::Above;
+                t.economicQuantity = std::numeric_limits<double>::quiet_NaN();
+                return;
+            }
+        }
+        t.economicQuantity = EconomicQuantity(t);
+        if (t.economicQuantity < t.from) {
+            t.place = Place::Below;
+        } else if (t.to && t.economicQuantity >= *t.to) {
+            t.place = Place::Above;
+        }
+    }
+
+    // 2(K + F_j)D/h_j, in the order of the one-break model's ym: 2K, times
+    // D, over h.
+    Extended EconomicSquare(const TierWorking& t) const {
+        Extended x = Mul(Add(p_.orderCost, t.fixedCost), 2);
+        x = Mul(p_.demand, x);
+        return Div(x, t.holding);
+    }
+
+    // EOQ_j = sqrt(2(K + F_j)D/h_j), in the order of the one-break model's
+    // ym: 2K, times D, over h. The same for every tier where neither F_j nor
+    // h_j changes from one to the next (all-units with a constant h): once.
+    double EconomicQuantity(const TierWorking& t) {
+        const bool same = !incremental_ && !p_.holding.isRate;
+        if (same && commonEconomicQuantity_) return *commonEconomicQuantity_;
+        const double quantity = ToDouble(Sqrt(EconomicSquare(t)));
+        if (same) commonEconomicQuantity_ = quantity;
+        return quantity;
+    }
+
     void AddCandidate(std::size_t tier, double y, bool minimumOrder = false) {
         s_.candidates.push_back({tier, y, minimumOrder, DailyCostAt(p_, s_.tiers[tier], y)});
+        leastCost_ = std::min(leastCost_, s_.candidates.back().cost.total);
     }
 
     // Where rounding left no economic quantity inside its tier (possible
@@ -210,18 +270,30 @@ private:
         const Extended cycle = Div(s_.Chosen().quantity, p_.demand);
         s_.cycle = ToDouble(cycle);
         s_.ordersInTransit = Floor(Div(p_.leadTime, cycle));
-        const Extended effective = Sub(p_.leadTime, Mul(s_.ordersInTransit, cycle));
+        Extended effective = Sub(p_.leadTime, Mul(s_.ordersInTransit, cycle));
+        // L/t0 rounded up to a whole number where it lies just below it:
+        // one order fewer is in transit.
+        if (effective < 0 && s_.ordersInTransit > 0) {
+            --s_.ordersInTransit;
+            effective = Sub(p_.leadTime, Mul(s_.ordersInTransit, cycle));
+        }
         s_.effectiveLead = ToDouble(effective);
         s_.reorderPoint = ToDouble(Mul(effective, p_.demand));
     }
 
     const ScheduleProblem& p_;
     const bool incremental_;
+    const bool answerOnly_;
+    double cheapestPurchase_ = 0, leastHolding_ = 0;
+    double leastCost_ = std::numeric_limits<double>::infinity();
     ScheduleSolution s_;
+    std::optional<double> commonEconomicQuantity_;
 };
 
 }  // namespace
 
-ScheduleSolution SolveSchedule(const ScheduleProblem& problem) { return Solver(problem).Solve(); }
+ScheduleSolution SolveSchedule(const ScheduleProblem& problem, Working working) {
+    return Solver(problem, working).Solve();
+}
 
 }  // namespace tarvel

@@ -89,7 +89,7 @@ struct TierWorking {
     Extended price;               // c_j
     Extended holding;             // h_j
     Extended fixedCost;           // F_j (incremental; 0 for all-units)
-    double economicQuantity = 0;  // EOQ_j
+    double economicQuantity = 0;  // EOQ_j (NaN where not computed)
     Place place = Place::Inside;
 };
 
@@ -106,7 +106,7 @@ struct Candidate {
 };
 
 struct ScheduleSolution {
-    std::vector<TierWorking> tiers;
+    std::vector<TierWorking> tiers;     // the first tiers, all of them unless AnswerOnly passed some over
     std::vector<Candidate> candidates;  // in the tiers' order
     std::size_t chosen = 0;             // among the candidates
     bool tieDecided = false;            // another candidate cost the same, and the smaller order won
@@ -121,8 +121,16 @@ struct ScheduleSolution {
     const Candidate& Chosen() const { return candidates[chosen]; }
 };
 
+// How much of the working a solution keeps. Full: every tier's EOQ and
+// place, every candidate with its cost (the working and the chart show
+// them). AnswerOnly: the same answer, sooner on a long schedule: a tier's
+// EOQ is computed only where squares cannot tell where it lies (else NaN),
+// and the tiers from the first whose every order would cost more than a
+// candidate already found are neither solved nor kept.
+enum class Working { Full, AnswerOnly };
+
 // Solves a problem (CheckProblem first). Throws Error for an arithmetic
 // fault, at the operation.
-ScheduleSolution SolveSchedule(const ScheduleProblem& problem);
+ScheduleSolution SolveSchedule(const ScheduleProblem& problem, Working working = Working::Full);
 
 }  // namespace tarvel

@@ -304,3 +304,159 @@ TEST(ReportBatch, BadCallsPrintNothing) {
 
 }  // namespace
 }  // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+// tarvel-report --schedule: the worked examples through the command, its
+// JSON, its bad calls, and its batch rows against single calls.
+TEST(ReportSchedule, AnswersTheWorkedExamples) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* answerLine;
+        const char* reorderLine;
+    } cases[] = {
+        {{"--schedule", "0:3 500:2,5"},
+         "Необходимо заказывать 559,016994374947 л. масла по цене 2,5 $ за литр (ступень 2 из 2),",
+         "заказ делается, когда уровень запаса понижается до 312,5 л;"},
+        {{"--schedule", "0:3 200:2,8 1000:2,7 2000:2,68", "Label_L=8"},
+         "Необходимо заказывать 1000 л. масла по цене 2,7 $ за литр (ступень 3 из 4),",
+         "заказ делается, когда уровень запаса понижается до 250 л;"},
+        {{"Label_D=2400", "Label_K=100", "Label_L=0,5", "--holding-rate", "0,25",
+          "--schedule=0:10 300:9,6 450:9,3 2000:9"},
+         "Необходимо заказывать 454,369467397652 л. масла по цене 9,3 $ за литр (ступень 3 из 4),",
+         "заказ делается, когда уровень запаса понижается до 291,261065204696 л;"},
+        {{"--incremental", "--schedule", "0:3 600:2,95 5000:2,5"},
+         "Необходимо заказывать 883,883476483184 л. масла по цене 2,95 $ за литр (ступень 2 из 3),",
+         "заказ делается, когда уровень запаса понижается до 312,5 л;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const Outcome run = RunCall(c.arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        const std::vector<std::string> lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 11u);
+        EXPECT_EQ(lines[6], "ОТВЕТ");
+        EXPECT_EQ(lines[7], c.answerLine);
+        EXPECT_EQ(lines[9], c.reorderLine);
+    }
+    // The point where that is the separator.
+    const Outcome point = RunCall({"--schedule", "0:3 500:2.5"}, ".");
+    EXPECT_EQ(Lines(point.out)[7],
+              "Необходимо заказывать 559.016994374947 л. масла по цене 2.5 $ за литр (ступень 2 из 2),");
+}
+
+TEST(ReportSchedule, JsonAndTheWorking) {
+    const Outcome run = RunCall({"--json", "--explain", "--schedule", "0:3 200:2,8 1000:2,7 2000:2,68", "Label_L=8"});
+    EXPECT_EQ(run.status, 0);
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(run.out);
+    std::vector<std::string> keys;
+    for (const auto& item : json.items()) keys.push_back(item.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"lines", "error", "orderQuantity", "price", "tier", "dailyCost",
+                                              "reorderPoint", "cycle", "working"}));
+    EXPECT_EQ(json["orderQuantity"], 1000);
+    EXPECT_EQ(json["price"], 2.7);
+    EXPECT_EQ(json["tier"], 3);
+    EXPECT_EQ(json["dailyCost"], 435);
+    EXPECT_EQ(json["reorderPoint"], 250);
+    EXPECT_EQ(json["cycle"], 6.4);
+    EXPECT_EQ(json["working"].size(), 9u);  // heading, formulas, 4 tiers, choice, R, the window's R
+    EXPECT_EQ(json["working"][5],
+              "ступень 4: от 2000 л, c = 2,68 $, h = 0,02; EOQ = 559,016994374947 л — ниже ступени; кандидат: 2000 л: "
+              "418,75 + 1,5625 + 20 = 440,3125 $ в сутки");
+    EXPECT_EQ(json["working"][7], "t0 = y/D = 6,4 сут; n = ⌊L/t0⌋ = 1; Le = L − n·t0 = 1,6 сут; R = Le·D = 250 л");
+
+    // Bad data: the message, no answer, status 1.
+    const Outcome bad = RunCall({"--json", "--schedule", "0:3 200:3,1"});
+    EXPECT_EQ(bad.status, 1);
+    const Json refused = Json::parse(bad.out);
+    EXPECT_EQ(refused["error"], "цена не может расти с размером заказа: ступень 2 дороже ступени 1.");
+    EXPECT_TRUE(refused["lines"].empty());
+    EXPECT_TRUE(refused["orderQuantity"].is_null());
+}
+
+TEST(ReportSchedule, BadDataAndBadCalls) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        const char* err;  // its first line
+    } cases[] = {
+        {{"--schedule", "0:3 200:3,1"}, 1, "цена не может расти с размером заказа: ступень 2 дороже ступени 1."},
+        {{"--schedule", "0:3", "Label_K=x"}, 1, "'x' is not a valid floating point value."},
+        {{"--schedule", "0:3", "Label_D=0"}, 1, "дневной спрос D должен быть больше нуля."},
+        {{"--schedule", "0:3", "--holding-rate", "0"}, 1, "доля i цены за хранение в сутки должна быть больше нуля."},
+        {{"--schedule", ""}, 1, "нет ни одной ступени цен."},
+        {{"--schedule"}, 2, "tarvel-report: --schedule без ступеней цен"},
+        {{"--schedule", "0:3", "Label_c2=2"},
+         2,
+         "tarvel-report: с --schedule цены задают ступени: Label_c2 не задаётся"},
+        {{"--schedule", "0:3", "Label_q=2"}, 2, "tarvel-report: с --schedule цены задают ступени: Label_q не задаётся"},
+        {{"--incremental"}, 2, "tarvel-report: --incremental относится к --schedule"},
+        {{"--holding-rate", "0,1"}, 2, "tarvel-report: --holding-rate относится к --schedule"},
+        {{"--batch", "-", "--schedule", "0:3"},
+         2,
+         "tarvel-report: --batch читает поля из таблицы и не сочетается с другими аргументами"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const Outcome run = RunCall(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(Lines(run.err).at(0), c.err);
+        if (c.status != 0) {
+            EXPECT_EQ(run.out, "");
+        }
+    }
+}
+
+TEST(ReportSchedule, BatchRowsAnswerAsSingleCalls) {
+    const std::string table =
+        "Label_L;schedule;discount;holding_rate;Label_D;Label_K;Label_q\n"
+        "2;0:3 500:2,5;;;156,25;20;\n"
+        "8;0:3 200:2,8 1000:2,7 2000:2,68;all-units;;156,25;20;\n"
+        "0,5;0:10 300:9,6 450:9,3 2000:9;;0,25;2400;100;\n"
+        "2;0:3 600:2,95 5000:2,5;incremental;;156,25;20;\n"
+        "2;;;;187,5;20;500\n"
+        "2;0:3 200:3,1;;;156,25;20;\n"
+        "2;0:3;other;;156,25;20;\n";
+    const Outcome run = RunCall({"--batch", "-"}, ",", table);
+    EXPECT_EQ(run.status, 1);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(
+        lines[0],
+        "Label_L;schedule;discount;holding_rate;Label_D;Label_K;Label_q;zone;order_quantity;price;tier;daily_cost;"
+        "reorder_point;interval;cycle;error");
+    // Each schedule row says what one call says.
+    const std::vector<std::vector<std::string>> calls = {
+        {"Label_L=2", "--schedule", "0:3 500:2,5"},
+        {"Label_L=8", "--schedule", "0:3 200:2,8 1000:2,7 2000:2,68"},
+        {"Label_L=0,5", "Label_D=2400", "Label_K=100", "--holding-rate", "0,25", "--schedule",
+         "0:10 300:9,6 450:9,3 2000:9"},
+        {"Label_L=2", "--incremental", "--schedule", "0:3 600:2,95 5000:2,5"},
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        std::vector<std::string> arguments = calls[i];
+        arguments.insert(arguments.begin(), "--json");
+        const Json json = Json::parse(RunCall(arguments).out);
+        const auto cell = [&](const char* name) {
+            return FormatNumber(json[name].get<double>(), DecimalSeparator::Comma());
+        };
+        std::vector<std::string> cells;
+        std::istringstream row(lines[i + 1]);
+        for (std::string text; std::getline(row, text, ';');) cells.push_back(text);
+        cells.resize(16);
+        EXPECT_EQ(std::vector<std::string>(cells.begin() + 7, cells.end()),
+                  (std::vector<std::string>{"", cell("orderQuantity"), cell("price"), cell("tier"), cell("dailyCost"),
+                                            cell("reorderPoint"), "", cell("cycle"), ""}))
+            << lines[i + 1];
+    }
+    EXPECT_EQ(lines[5], "2;;;;187,5;20;500;1;612,372435695794;;;;375;1;;");
+    EXPECT_EQ(lines[6],
+              "2;0:3 200:3,1;;;156,25;20;;;;;;;;;;цена не может расти с размером заказа: ступень 2 дороже "
+              "ступени 1.");
+    EXPECT_EQ(lines[7], "2;0:3;other;;156,25;20;;;;;;;;;;discount: all-units или incremental, а не «other»");
+}
+
+}  // namespace
+}  // namespace tarvel
