@@ -13,8 +13,10 @@
 #include "chart/chart_svg.h"
 #include "chart/cost_chart_scene.h"
 #include "chart/label_placement.h"
+#include "chart/schedule_chart_scene.h"
 #include "model/error.h"
 #include "model/input_set.h"
+#include "model/schedule.h"
 
 namespace tarvel {
 namespace {
@@ -192,6 +194,36 @@ TEST(ChartScene, NarrowChartsKeepTheirTextsLegible) {
         }
         const std::string svg = ChartSvg(scene);
         EXPECT_NE(svg.find("font-size=\"13\""), std::string::npos);
+    }
+}
+
+// A price schedule's chart: a dashed line at each break with its label, the
+// tiers numbered, the answer's dot and label, a curve a tier in the legend;
+// a long schedule's breaks drawn without labels.
+TEST(ScheduleChart, MarksTheBreaksAndTheAnswer) {
+    const DecimalSeparator comma = DecimalSeparator::Comma();
+    const ScheduleProblem problem =
+        ReadScheduleProblem({"156,25", "20", "8", "0,02", false, DiscountKind::AllUnits, "0:3 200:2,8 1000:2,7 2000:2,68"},
+                            comma);
+    const ScheduleSolution solution = SolveSchedule(problem);
+    const std::string svg = ChartSvg(ScheduleChart(problem, solution, comma).Scene(EstimatedTextWidth));
+    EXPECT_EQ(MarkerLines(svg).size(), 3u);
+    for (const char* text : {">b2 = 200<", ">b3 = 1000<", ">b4 = 2000<", ">y = 1000 л<", ">ступень 3, c = 2,7 $/л<",
+                             ">затраты по цене заказа<", ">Размер заказа, л<"}) {
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    }
+    EXPECT_EQ(svg.find("style"), std::string::npos);
+
+    std::string many;
+    for (int j = 0; j < 300; ++j) many += std::to_string(j * 5) + ":" + std::to_string(1000 - j) + " ";
+    const ScheduleProblem longer =
+        ReadScheduleProblem({"156,25", "20", "8", "0,02", false, DiscountKind::Incremental, many}, comma);
+    const ScheduleSolution longSolution = SolveSchedule(longer);
+    for (double width : {kChartWidth, kNarrowestChartWidth}) {
+        const std::string drawn = ChartSvg(ScheduleChart(longer, longSolution, comma, width).Scene(EstimatedTextWidth));
+        EXPECT_TRUE(MarkerLines(drawn).empty());  // unlabelled lines start at the plot, not at the labels' row
+        EXPECT_EQ(drawn.find(">b2 = "), std::string::npos);
+        EXPECT_NE(drawn.find(">затраты по цене заказа<"), std::string::npos);
     }
 }
 
