@@ -1,6 +1,7 @@
 // Wires the page to the program's rules in tarvel-core (WebAssembly): every
 // rule, text and number comes from there; this module only moves texts
 // between the page's controls and those calls.
+import { errorBox } from "./error_box.js";
 import TarvelCore from "./tarvel-core.js";
 
 const $ = (id) => document.getElementById(id);
@@ -16,39 +17,9 @@ const core = await TarvelCore().catch((error) => {
     throw error;
 });
 
-// --- The one error display: a modal box with the message as plain text -------
+// --- The one error display ------------------------------------------------------
 
-const errorBox = $("ErrorBox");
-let focusBeforeError = null;
-
-function showError(message) {
-    $("ErrorText").textContent = message;
-    if (!errorBox.open) {
-        focusBeforeError = document.activeElement;
-        errorBox.showModal();
-    }
-    $("ErrorOK").focus();
-}
-$("ErrorOK").addEventListener("click", () => errorBox.close());
-// The box keeps the focus on its button, however the clicks that opened it
-// fell (a double click ends on the box itself), and Enter closes it as the
-// button would; Escape closes it by itself.
-errorBox.addEventListener("focusin", (event) => {
-    if (event.target === errorBox) $("ErrorOK").focus();
-});
-errorBox.addEventListener("mouseup", () => {
-    if (document.activeElement !== $("ErrorOK")) $("ErrorOK").focus();
-});
-errorBox.addEventListener("keydown", (event) => {
-    if (event.key !== "Enter" || event.target === $("ErrorOK")) return;
-    event.preventDefault();
-    errorBox.close();
-});
-errorBox.addEventListener("close", () => {
-    const back = focusBeforeError && focusBeforeError.isConnected ? focusBeforeError : $("Label_h");
-    focusBeforeError = null;
-    back.focus();
-});
+const showError = errorBox(() => $("Label_h"));
 
 // --- The window ---------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "chart/chart_svg.h"
 #include "form/key_rules.h"
 #include "form/layout.h"
+#include "form/schedule_run.h"
 #include "form/window_core.h"
 #include "model/error.h"
 #include "model/input_set.h"
@@ -196,6 +197,123 @@ private:
     WindowCore core_;
 };
 
+// --- The schedule page: any price schedule on the window's texts ---------------
+
+struct TextView {
+    std::string id;
+    std::string text;
+};
+
+struct TierView {
+    std::string from;
+    std::string price;
+};
+
+struct ScheduleStartView {
+    std::string separator;         // the decimal separator the core took
+    val fields = val::array();     // TextView: the texts the schedule takes from the window
+    val tiers = val::array();      // TierView: the exercise's prices as a schedule
+    std::string rate;              // a holding rate's start-up text
+    double chartWidth = kChartWidth;
+};
+
+struct TierRowView {
+    std::string tier, range, price, holding, fixedCost, economicQuantity, place, candidates;
+    bool chosen = false;
+};
+
+struct ScheduleOkView {
+    std::string lines;              // the data restated and the answer
+    std::string answer;             // the answer's lines
+    val values = val::object();     // the answer's columns by their JSON names
+    val error = val::null();        // the message to show, or null
+    val rows = val::array();        // TierRowView: the working's table
+    std::string working;            // the working's lines
+    val chart = val::null();        // the chart as SVG, or null...
+    val chartReason = val::null();  // ... and why there is none
+};
+
+// The window's texts that a schedule takes (D, and the two fields it is
+// derived from, K, L, h), with the window's rules; the schedule's own
+// texts stay in the page.
+class SchedulePage {
+public:
+    explicit SchedulePage(const std::string& separator) : core_(DecimalSeparator::Accept(separator)) {}
+
+    ScheduleStartView Start() const {
+        ScheduleStartView start;
+        start.separator = core_.Separator().Text();
+        for (Field field : kScheduleFields) {
+            start.fields.call<void>("push", val(TextView{std::string(FieldName(field)), core_.Text(field)}));
+        }
+        start.tiers.call<void>("push", val(TierView{"0", core_.Text(Field::Label_c1)}));
+        start.tiers.call<void>("push", val(TierView{core_.Text(Field::Label_q), core_.Text(Field::Label_c2)}));
+        start.rate = "0" + core_.Separator().Text() + "01";
+        return start;
+    }
+
+    // A field's text changed (typed, pasted, from the address): cut to the
+    // field's length, then its change rule; unknown names change nothing.
+    PasteView SetText(const std::string& id, const std::string& text) {
+        PasteView view;
+        const std::optional<Field> field = FieldByName(id);
+        if (!field) return view;
+        view.known = true;
+        view.text = std::string(CutToFieldLength(text));
+        const FieldChange change = core_.SetText(*field, view.text);
+        view.labelD = Nullable(change.labelD);
+        view.error = Nullable(change.error);
+        return view;
+    }
+
+    // The key rules of the window's field `rule` (its whole-number or decimal rule).
+    KeyResult Key(const std::string& rule, const std::string& key, const std::string& code, bool shift, bool control,
+                  bool alt, bool meta) const {
+        const std::optional<Field> field = FieldByName(rule);
+        if (!field) return {};
+        return core_.Key(*field, KeyPress{key, code, shift, control, alt, meta});
+    }
+    std::string KeepTyped(const std::string& rule, const std::string& text) const {
+        const std::optional<Field> field = FieldByName(rule);
+        return field ? core_.KeepTyped(*field, text) : std::string();
+    }
+
+    // OK: the schedule's text (as on tarvel-report's command line), the
+    // discount, the holding rate (null: the constant h), the chart's width.
+    ScheduleOkView Ok(const std::string& tiers, bool incremental, val rate, double chartWidth) const {
+        ScheduleRequest request;
+        request.tiers = tiers;
+        request.discount = incremental ? DiscountKind::Incremental : DiscountKind::AllUnits;
+        if (!rate.isNull() && !rate.isUndefined()) request.holdingRate = rate.as<std::string>();
+        request.working = true;
+        request.chartTextWidth = EstimatedTextWidth;
+        request.chartWidth = std::clamp(chartWidth, kNarrowestChartWidth, kChartWidth);
+        const ScheduleResult result = AnswerSchedule(core_, request);
+        ScheduleOkView view;
+        view.lines = Joined(result.lines);
+        view.answer = Joined(result.answer.lines);
+        for (const AnswerColumn& column : AnswerColumns()) {
+            if (!column.ofSchedule) continue;
+            const auto number = column.ofSchedule(result.answer);
+            view.values.set(std::string(column.jsonName), number ? val(number->value) : val::null());
+        }
+        view.error = Nullable(result.error);
+        for (const TierRow& row : result.rows) {
+            view.rows.call<void>("push", val(TierRowView{row.tier, row.range, row.price, row.holding, row.fixedCost,
+                                                         row.economicQuantity, row.place, row.candidates, row.chosen}));
+        }
+        view.working = Joined(result.working);
+        if (result.chart) view.chart = val(ChartSvg(*result.chart));
+        if (result.chartReason) view.chartReason = val(DisplayedMessage(*result.chartReason));
+        return view;
+    }
+
+private:
+    static constexpr Field kScheduleFields[] = {Field::LabeledEdit2, Field::LabeledEdit1, Field::Label_D,
+                                                Field::Label_K,      Field::Label_L,      Field::Label_h};
+    WindowCore core_;
+};
+
 }  // namespace
 }  // namespace tarvel
 
@@ -243,6 +361,40 @@ EMSCRIPTEN_BINDINGS(tarvel) {
         .value("RunOk", KeyAction::RunOk)
         .value("Replace", KeyAction::Replace);
     value_object<KeyResult>("KeyResult").field("action", &KeyResult::action).field("text", &KeyResult::text);
+    value_object<TextView>("TextView").field("id", &TextView::id).field("text", &TextView::text);
+    value_object<TierView>("TierView").field("from", &TierView::from).field("price", &TierView::price);
+    value_object<ScheduleStartView>("ScheduleStartView")
+        .field("separator", &ScheduleStartView::separator)
+        .field("fields", &ScheduleStartView::fields)
+        .field("tiers", &ScheduleStartView::tiers)
+        .field("rate", &ScheduleStartView::rate)
+        .field("chartWidth", &ScheduleStartView::chartWidth);
+    value_object<TierRowView>("TierRowView")
+        .field("tier", &TierRowView::tier)
+        .field("range", &TierRowView::range)
+        .field("price", &TierRowView::price)
+        .field("holding", &TierRowView::holding)
+        .field("fixedCost", &TierRowView::fixedCost)
+        .field("economicQuantity", &TierRowView::economicQuantity)
+        .field("place", &TierRowView::place)
+        .field("candidates", &TierRowView::candidates)
+        .field("chosen", &TierRowView::chosen);
+    value_object<ScheduleOkView>("ScheduleOkView")
+        .field("lines", &ScheduleOkView::lines)
+        .field("answer", &ScheduleOkView::answer)
+        .field("values", &ScheduleOkView::values)
+        .field("error", &ScheduleOkView::error)
+        .field("rows", &ScheduleOkView::rows)
+        .field("working", &ScheduleOkView::working)
+        .field("chart", &ScheduleOkView::chart)
+        .field("chartReason", &ScheduleOkView::chartReason);
+    class_<SchedulePage>("SchedulePage")
+        .constructor<const std::string&>()
+        .function("start", &SchedulePage::Start)
+        .function("setText", &SchedulePage::SetText)
+        .function("key", &SchedulePage::Key)
+        .function("keepTyped", &SchedulePage::KeepTyped)
+        .function("ok", &SchedulePage::Ok);
     class_<Window>("Window")
         .constructor<const std::string&>()
         .function("start", &Window::Start)

@@ -1,0 +1,293 @@
+// Wires the schedule page to the program's rules in tarvel-core
+// (WebAssembly): the window's texts and key rules, and any price schedule
+// answered from them. Every rule, text and number comes from the core; this
+// module moves texts between the page's controls and its calls.
+import { errorBox } from "./error_box.js";
+import TarvelCore from "./tarvel-core.js";
+
+const $ = (id) => document.getElementById(id);
+
+const core = await TarvelCore().catch((error) => {
+    const notice = document.createElement("p");
+    notice.className = "notice";
+    notice.textContent = "Этот браузер не может запустить расчёт (нужна поддержка WebAssembly). " +
+        "Откройте страницу в свежей версии Chrome, Edge, Firefox или Safari.";
+    document.querySelector(".page").prepend(notice);
+    throw error;
+});
+
+const showError = errorBox(() => $("Label_K"));
+
+const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === "decimal");
+const form = new core.SchedulePage(decimal ? decimal.value : "");
+const start = form.start();
+
+// --- The texts the schedule takes from the window ----------------------------
+
+const windowFields = start.fields.map((field) => $(field.id));
+const labelD = $("Label_D");
+const rate = $("Rate");
+const tiers = $("Tiers");
+
+function showChange(result) {
+    if (result.labelD !== null) labelD.value = result.labelD;
+    if (result.error !== null) showError(result.error);
+}
+
+// The page came with the start-up texts written with the comma: they take
+// the separator the core took. A text typed before the script was there
+// stays, and the core gets it as a change.
+for (const [index, field] of start.fields.entries()) {
+    const input = windowFields[index];
+    if (input.value === input.defaultValue) {
+        input.value = field.text;
+    } else {
+        showChange(form.setText(field.id, input.value));
+    }
+    input.addEventListener("input", () => showChange(form.setText(input.id, input.value)));
+}
+if (rate.value === rate.defaultValue) rate.value = start.rate;
+
+// --- The key rules: each input follows the rule of the window's field named
+// in its data-rule (the cars field's whole numbers, or a decimal) ------------
+
+function insertTyped(input, typed) {
+    if (typed === "") return;
+    input.setRangeText(typed, input.selectionStart, input.selectionEnd, "end");
+    input.dispatchEvent(new InputEvent("input", { inputType: "insertText", data: typed, bubbles: true }));
+}
+
+function followRules(input) {
+    const rule = input.dataset.rule;
+    input.addEventListener("keydown", (event) => {
+        if (event.isComposing) return;
+        const result = form.key(rule, event.key || "", event.code || "",
+            event.shiftKey, event.ctrlKey, event.altKey, event.metaKey);
+        if (result.action === core.KeyAction.Pass) return;
+        event.preventDefault();
+        if (result.action === core.KeyAction.RunOk) runOk();
+        if (result.action === core.KeyAction.Replace) insertTyped(input, result.text);
+    });
+    input.addEventListener("beforeinput", (event) => {
+        if (event.inputType !== "insertText" && event.inputType !== "insertReplacementText") return;
+        const typed = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
+        const kept = form.keepTyped(rule, typed);
+        if (kept === typed) return;
+        event.preventDefault();
+        insertTyped(input, kept);
+    });
+}
+for (const input of document.querySelectorAll("input[data-rule]")) followRules(input);
+
+// --- The holding cost and the discount ------------------------------------------
+
+function showHolding() {
+    const isRate = $("HoldingRate").checked;
+    $("Label_h").hidden = isRate;
+    $("Label_hLabel").hidden = isRate;
+    rate.hidden = !isRate;
+    $("RateLabel").hidden = !isRate;
+}
+for (const radio of document.querySelectorAll("input[name=holding]")) radio.addEventListener("change", showHolding);
+
+// --- The tiers' table -------------------------------------------------------------
+
+function tierRows() {
+    return [...tiers.rows].map((row) => [...row.querySelectorAll("input")]);
+}
+
+// Each row's accessible names say its place.
+function numberRows() {
+    for (const [index, row] of [...tiers.rows].entries()) {
+        const [from, price] = row.querySelectorAll("input");
+        from.setAttribute("aria-label", `Ступень ${index + 1}: от, л`);
+        price.setAttribute("aria-label", `Ступень ${index + 1}: цена, $`);
+        row.querySelector("button").setAttribute("aria-label", `Убрать ступень ${index + 1}`);
+    }
+}
+
+// A row as the page came with it, to copy.
+const rowTemplate = tiers.rows[0].cloneNode(true);
+
+function addRow(from = "", price = "") {
+    const row = rowTemplate.cloneNode(true);
+    const [fromInput, priceInput] = row.querySelectorAll("input");
+    fromInput.value = from;
+    priceInput.value = price;
+    tiers.append(row);
+    followRules(fromInput);
+    followRules(priceInput);
+    numberRows();
+    return row;
+}
+
+function setTiers(list) {
+    tiers.replaceChildren();
+    for (const [from, price] of list) addRow(from, price);
+    if (tiers.rows.length === 0) addRow("0", "");
+}
+
+tiers.addEventListener("click", (event) => {
+    const button = event.target.closest("button.remove");
+    if (!button) return;
+    const row = button.closest("tr");
+    const next = row.nextElementSibling || row.previousElementSibling;
+    if (tiers.rows.length === 1) {
+        for (const input of row.querySelectorAll("input")) input.value = "";
+        row.querySelector("input").focus();
+        return;
+    }
+    row.remove();
+    numberRows();
+    (next ? next.querySelector("button.remove") : $("AddTier")).focus();
+});
+$("AddTier").addEventListener("click", () => addRow().querySelector("input").focus());
+
+// The tiers as tarvel-report's command line takes them: FROM:PRICE, spaced.
+function tiersText() {
+    return tierRows().map(([from, price]) => `${from.value}:${price.value}`).join(" ");
+}
+
+// The first tiers start at the exercise's prices; written with the
+// separator the core took.
+setTiers(start.tiers.map((tier) => [tier.from, tier.price]));
+
+// --- OK: the answer, the working as a table, the chart -------------------------
+
+const chart = $("Chart");
+
+function showChart(svgText, reason) {
+    chart.classList.remove("empty");
+    if (svgText === null) {
+        chart.replaceChildren(document.createTextNode(reason || ""));
+        return;
+    }
+    const svg = new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement;
+    chart.replaceChildren(svg.nodeName === "svg" ? document.adoptNode(svg) : document.createTextNode(""));
+}
+
+const columns = [
+    ["tier", "Ступень"], ["range", "Размер заказа"], ["price", "Цена c, $"], ["holding", "Хранение h"],
+    ["fixedCost", "F, $"], ["economicQuantity", "EOQ, л"], ["place", "EOQ лежит"],
+    ["candidates", "Кандидаты: затраты в сутки (покупка + заказы + хранение)"],
+];
+
+function cell(tag, text) {
+    const element = document.createElement(tag);
+    element.textContent = text;
+    return element;
+}
+
+function showWorking(result) {
+    const working = $("Working");
+    working.classList.remove("empty");
+    if (result.error !== null) {
+        working.replaceChildren(cell("p", result.error));
+        return;
+    }
+    const lines = result.working.split("\n");
+    const incremental = result.rows.some((row) => row.fixedCost !== "");
+    const shown = columns.filter(([key]) => key !== "fixedCost" || incremental);
+    const table = document.createElement("table");
+    table.className = "working-table";
+    table.append(cell("caption", "Ступени: выбранная отмечена ✓"));
+    const head = table.createTHead().insertRow();
+    for (const [, title] of shown) {
+        const th = cell("th", title);
+        th.scope = "col";
+        head.append(th);
+    }
+    const body = table.createTBody();
+    for (const row of result.rows) {
+        const tr = body.insertRow();
+        if (row.chosen) tr.className = "chosen";
+        for (const [key] of shown) {
+            const text = key === "tier" && row.chosen ? `✓ ${row.tier}` : row[key];
+            tr.append(cell(key === "tier" ? "th" : "td", text));
+            if (key === "tier") tr.lastChild.scope = "row";
+        }
+    }
+    const scroller = document.createElement("div");
+    scroller.className = "table-scroll";
+    scroller.tabIndex = 0;
+    scroller.setAttribute("role", "region");
+    scroller.setAttribute("aria-label", "Таблица ступеней");
+    scroller.append(table);
+    // The formulas first, the choice and the reorder point after the table.
+    const formulas = cell("p", lines[1]);
+    const after = cell("pre", lines.slice(2 + result.rows.length).join("\n"));
+    working.replaceChildren(formulas, scroller, after);
+}
+
+// The variant in the page's address: D, K, L, h or rate, the discount, the tiers.
+const variantLink = $("VariantLink");
+function showVariant() {
+    const query = new URLSearchParams();
+    query.set("D", labelD.value);
+    query.set("K", $("Label_K").value);
+    query.set("L", $("Label_L").value);
+    if ($("HoldingRate").checked) query.set("rate", rate.value);
+    else query.set("h", $("Label_h").value);
+    if ($("Incremental").checked) query.set("discount", "incremental");
+    query.set("tiers", tiersText());
+    const address = new URL(location.href);
+    address.search = query.toString();
+    history.replaceState(null, "", address);
+    variantLink.href = address.pathname + address.search;
+    variantLink.parentElement.hidden = false;
+}
+variantLink.addEventListener("click", (event) => {
+    if (!navigator.clipboard) return;
+    event.preventDefault();
+    navigator.clipboard.writeText(variantLink.href).then(
+        () => { $("VariantCopied").textContent = "Ссылка скопирована."; },
+        () => { $("VariantCopied").textContent = "Скопируйте ссылку из адресной строки."; });
+});
+
+function runOk() {
+    performance.mark("tarvel-schedule-ok-start");
+    const result = form.ok(tiersText(), $("Incremental").checked, $("HoldingRate").checked ? rate.value : null,
+        chart.clientWidth || start.chartWidth);
+    const lines = $("Lines");
+    lines.classList.remove("empty");
+    lines.textContent = result.error !== null ? "" : result.lines;
+    $("Answer").textContent = result.error !== null ? result.error : result.answer;
+    showWorking(result);
+    showChart(result.chart, result.chartReason);
+    performance.measure("tarvel-schedule-ok", "tarvel-schedule-ok-start");
+    performance.clearMarks("tarvel-schedule-ok-start");
+    showVariant();
+    if (result.error !== null) showError(result.error);
+}
+$("ScheduleOK").addEventListener("click", runOk);
+
+// --- Start-up: a variant in the page's address, OK left to the person ----------
+
+const startErrors = [];
+const query = new URLSearchParams(location.search);
+const fromAddress = { D: "Label_D", K: "Label_K", L: "Label_L", h: "Label_h" };
+for (const [name, id] of Object.entries(fromAddress)) {
+    if (!query.has(name)) continue;
+    const pasted = form.setText(id, query.get(name));
+    $(id).value = pasted.text;
+    if (pasted.error !== null) startErrors.push(pasted.error);
+}
+if (query.has("rate")) {
+    $("HoldingRate").checked = true;
+    rate.value = query.get("rate");
+}
+if (query.get("discount") === "incremental") $("Incremental").checked = true;
+if (query.has("tiers")) {
+    setTiers(query.get("tiers").split(" ").filter((tier) => tier !== "").map((tier) => {
+        const colon = tier.indexOf(":");
+        return colon < 0 ? [tier, ""] : [tier.slice(0, colon), tier.slice(colon + 1)];
+    }));
+}
+showHolding();
+
+document.documentElement.dataset.ready = "true";
+if (startErrors.length > 0) requestAnimationFrame(() => showError(startErrors[0]));
+
+if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+}
