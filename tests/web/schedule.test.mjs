@@ -1,0 +1,266 @@
+// The schedule page in Chromium, headless: the worked examples typed with
+// real keys against tarvel-report --schedule, the tiers' table, the error
+// box and what stays after it, the variant in the address, the phone's
+// screens, axe-core in every state. Screenshots go to build-web/screenshots/.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdirSync, readFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { desktop, launch, openPage, phone, root, serve } from "./harness.mjs";
+
+const report = process.env.TARVEL_REPORT || path.join(root, "build/cli/tarvel-report");
+const shots = path.join(root, "build-web/screenshots");
+mkdirSync(shots, { recursive: true });
+
+// tarvel-report --schedule's lines for the same variant.
+function scheduleReport(arguments_) {
+    const run = spawnSync(report, arguments_, { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+    return run.stdout.replace(/\n$/, "").split("\n");
+}
+
+let browser;
+let server;
+let url;
+before(async () => {
+    server = await serve();
+    browser = await launch();
+    url = new URL("schedule.html", server.url).href;
+});
+after(async () => {
+    await browser?.close();
+    await server?.stop();
+});
+
+// Replaces a field's text by typing: End, Backspace over the old text, the
+// keys (Ctrl+A is the window's key rule's to drop, as in the window).
+async function retype(page, locator, keys) {
+    await locator.click();
+    await page.keyboard.press("End");
+    for (let i = (await locator.inputValue()).length; i > 0; --i) await page.keyboard.press("Backspace");
+    await page.keyboard.type(keys);
+}
+
+const tierInput = (page, row, column) => page.locator("#Tiers tr").nth(row).locator("input").nth(column);
+
+// Types a schedule into the tiers' table, adding rows as needed, and
+// removes the rows beyond it.
+async function typeTiers(page, tiers) {
+    for (const [index, [from, price]] of tiers.entries()) {
+        if (index >= await page.locator("#Tiers tr").count()) await page.click("#AddTier");
+        await retype(page, tierInput(page, index, 0), from);
+        await retype(page, tierInput(page, index, 1), price);
+    }
+    while (await page.locator("#Tiers tr").count() > tiers.length) {
+        await page.locator("#Tiers tr").last().locator("button.remove").click();
+    }
+}
+
+const lines = async (page) => (await page.locator("#Lines").textContent()).split("\n");
+
+describe("the schedule page", () => {
+    test("answers the worked examples as tarvel-report --schedule does, typed with real keys", async () => {
+        const page = await openPage(browser, url);
+        const cases = [
+            { fields: { Label_L: "2" }, tiers: [["0", "3"], ["500", "2.5"]], args: ["--schedule", "0:3 500:2,5"] },
+            { fields: { Label_L: "8" }, tiers: [["0", "3"], ["200", "2,8"], ["1000", "2,7"], ["2000", "2,68"]],
+              args: ["Label_L=8", "--schedule", "0:3 200:2,8 1000:2,7 2000:2,68"] },
+            { fields: { Label_D: "2400", Label_K: "100", Label_L: "0,5" }, rate: "0,25",
+              tiers: [["0", "10"], ["300", "9,6"], ["450", "9,3"], ["2000", "9"]],
+              args: ["Label_D=2400", "Label_K=100", "Label_L=0,5", "--holding-rate", "0,25", "--schedule",
+                     "0:10 300:9,6 450:9,3 2000:9"] },
+            { fields: { Label_D: "156,25", Label_K: "20", Label_L: "2" }, incremental: true,
+              tiers: [["0", "3"], ["600", "2,95"], ["5000", "2,5"]],
+              args: ["--incremental", "--schedule", "0:3 600:2,95 5000:2,5"] },
+        ];
+        for (const c of cases) {
+            for (const [id, text] of Object.entries(c.fields)) await retype(page, page.locator(`#${id}`), text);
+            await page.click(c.rate ? "#HoldingRate" : "#HoldingConstant");
+            if (c.rate) await retype(page, page.locator("#Rate"), c.rate);
+            await page.click(c.incremental ? "#Incremental" : "#AllUnits");
+            await typeTiers(page, c.tiers);
+            // Enter in a field is OK, as in the window.
+            await tierInput(page, c.tiers.length - 1, 1).click();
+            await page.keyboard.press("Enter");
+            assert.deepEqual(await lines(page), scheduleReport(c.args), c.args.join(" "));
+        }
+        // The working's table: a row a tier, the chosen one marked.
+        const rows = page.locator("#Working table tbody tr");
+        assert.equal(await rows.count(), 3);
+        assert.equal(await page.locator("#Working tr.chosen th").textContent(), "✓ 2");
+        assert.match(await page.locator("#Working tr.chosen").textContent(), /883,883476483184/);
+        assert.equal(await page.locator("#Chart svg").count(), 1);
+        assert.match(await page.locator("#Answer").textContent(), /^Необходимо заказывать 883,883476483184 л/);
+        await page.screenshot({ path: path.join(shots, "schedule-desktop-answer.png"), fullPage: true });
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("the key rules of the window's fields; a point becomes the comma", async () => {
+        const page = await openPage(browser, url);
+        await retype(page, tierInput(page, 1, 1), "2.4x-");
+        assert.equal(await tierInput(page, 1, 1).inputValue(), "2,4");
+        await retype(page, page.locator("#LabeledEdit2"), "1,5");
+        assert.equal(await page.locator("#LabeledEdit2").inputValue(), "15");
+        // The cars field recomputes D, as in the window.
+        assert.equal(await page.locator("#Label_D").inputValue(), "18,75");
+        await page.context().close();
+    });
+
+    test("rows are added and removed; an error shows in the box and the form keeps every text", async () => {
+        const page = await openPage(browser, url);
+        await page.click("#AddTier");
+        assert.equal(await page.locator("#Tiers tr").count(), 3);
+        assert.equal(await tierInput(page, 2, 0).evaluate((input) => input === document.activeElement), true);
+        await page.keyboard.type("2000");
+        await page.keyboard.press("Tab");
+        await page.keyboard.type("2,4");
+        await page.locator("#Tiers tr").nth(0).locator("button.remove").click();
+        assert.equal(await page.locator("#Tiers tr").count(), 2);
+        assert.equal(await tierInput(page, 0, 0).getAttribute("aria-label"), "Ступень 1: от, л");
+        // The first tier now starts at 1000: a minimum order.
+        await page.click("#ScheduleOK");
+        assert.match((await lines(page)).join("\n"), /Минимальный заказ — 1000 л\./);
+
+        await retype(page, tierInput(page, 1, 1), "2,7");  // dearer than 2,5
+        await page.click("#ScheduleOK");
+        assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), true);
+        assert.equal(await page.locator("#ErrorText").textContent(),
+                     "цена не может расти с размером заказа: ступень 2 дороже ступени 1.");
+        assert.equal(await page.evaluate(() => document.activeElement.id), "ErrorOK");
+        await page.screenshot({ path: path.join(shots, "schedule-desktop-error.png") });
+        await page.keyboard.press("Enter");
+        assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), false);
+        assert.equal(await page.evaluate(() => document.activeElement.id), "ScheduleOK");
+        assert.equal(await tierInput(page, 1, 1).inputValue(), "2,7");
+        assert.equal(await tierInput(page, 1, 0).inputValue(), "2000");
+        assert.equal(await page.locator("#Lines").textContent(), "");
+        assert.equal(await page.locator("#Answer").textContent(),
+                     "цена не может расти с размером заказа: ступень 2 дороже ступени 1.");
+        await page.context().close();
+    });
+
+    test("a variant in the address opens without OK; after OK the address holds it", async () => {
+        const page = await openPage(browser,
+            `${url}?D=156,25&K=20&L=2&h=0,02&discount=incremental&tiers=0:3+600:2,95+5000:2,5`);
+        assert.equal(await page.locator("#Label_D").inputValue(), "156,25");
+        assert.equal(await page.locator("#Incremental").isChecked(), true);
+        assert.equal(await page.locator("#Tiers tr").count(), 3);
+        assert.equal(await tierInput(page, 2, 1).inputValue(), "2,5");
+        assert.match(await page.locator("#Lines").textContent(), /появится после нажатия OK/);
+        await page.getByRole("button", { name: "OK", exact: true }).click();
+        assert.deepEqual(await lines(page), scheduleReport(["--incremental", "--schedule", "0:3 600:2,95 5000:2,5"]));
+        const address = new URL(page.url());
+        assert.equal(address.searchParams.get("tiers"), "0:3 600:2,95 5000:2,5");
+        assert.equal(address.searchParams.get("discount"), "incremental");
+        assert.equal(address.searchParams.get("h"), "0,02");
+        // The rate in place of h.
+        const rated = await openPage(browser, `${url}?D=2400&K=100&L=0,5&rate=0,25&tiers=0:10+300:9,6+450:9,3+2000:9`);
+        assert.equal(await rated.locator("#HoldingRate").isChecked(), true);
+        assert.equal(await rated.locator("#Rate").isVisible(), true);
+        assert.equal(await rated.locator("#Label_h").isVisible(), false);
+        await rated.click("#ScheduleOK");
+        assert.match(await rated.locator("#Answer").textContent(), /454,369467397652/);
+        // A hostile address stays text.
+        const hostile = await openPage(browser, `${url}?K=<b>x</b>&tiers=<img+src=x>`);
+        await hostile.click("#ScheduleOK");
+        assert.equal(await hostile.locator("#ErrorText").textContent(), "'<b>x</b>' is not a valid floating point value.");
+        assert.equal(await hostile.locator("b, img[src=x]").count(), 0);
+        for (const p of [page, rated, hostile]) await p.context().close();
+    });
+
+    test("the two pages link to each other", async () => {
+        const page = await openPage(browser, server.url);
+        await page.getByRole("link", { name: "Несколько скидок" }).click();
+        await page.waitForSelector("html[data-ready]");
+        assert.match(page.url(), /schedule\.html$/);
+        await page.getByRole("link", { name: "← Одна скидка: окно задачи" }).click();
+        await page.waitForSelector("#Form1");
+        await page.context().close();
+    });
+
+    for (const [name, size] of [["390 × 844", { width: 390, height: 844 }], ["320 × 640", { width: 320, height: 640 }]]) {
+        test(`on a phone (${name}): one column, 16-pixel fields, 44-pixel targets, taps`, async () => {
+            const page = await openPage(browser, url, { ...phone, viewport: size });
+            const layout = await page.evaluate(() => ({
+                scrollWidth: document.scrollingElement.scrollWidth,
+                controls: [...document.querySelectorAll("#ScheduleForm input[type=text]:not([hidden]), #ScheduleForm button")]
+                    .map((element) => ({
+                        name: element.id || element.getAttribute("aria-label") || element.textContent,
+                        font: parseFloat(getComputedStyle(element).fontSize),
+                        height: element.getBoundingClientRect().height,
+                        width: element.getBoundingClientRect().width,
+                    })),
+                radios: [...document.querySelectorAll(".choice label")].map((label) => label.getBoundingClientRect().height),
+            }));
+            assert.ok(layout.scrollWidth <= size.width, `scrolls sideways: ${layout.scrollWidth}`);
+            for (const control of layout.controls) {
+                assert.ok(control.font >= 16, `${control.name}: ${control.font} px`);
+                assert.ok(control.height >= 44 && control.width >= 44, `${control.name}: ${control.width} × ${control.height}`);
+            }
+            for (const height of layout.radios) assert.ok(height >= 44);
+            await page.screenshot({ path: path.join(shots, `schedule-phone-${size.width}x${size.height}-start.png`) });
+
+            // Typed as an on-screen keyboard types: text without key codes.
+            await page.tap("#AddTier");
+            await page.keyboard.insertText("2000");
+            await tierInput(page, 2, 1).tap();
+            await page.keyboard.insertText("2.4");
+            assert.equal(await tierInput(page, 2, 1).inputValue(), "2,4");
+            await page.tap("#ScheduleOK");
+            assert.deepEqual(await lines(page), scheduleReport(["--schedule", "0:3 1000:2,5 2000:2,4"]));
+            assert.ok(await page.evaluate(() => document.scrollingElement.scrollWidth) <= size.width);
+            await page.screenshot({ path: path.join(shots, `schedule-phone-${size.width}x${size.height}-answer.png`),
+                                    fullPage: true });
+            await tierInput(page, 2, 1).tap();
+            await tierInput(page, 2, 1).evaluate((input) => input.select());
+            await page.keyboard.insertText("9");
+            await page.tap("#ScheduleOK");
+            assert.match(await page.locator("#ErrorText").textContent(), /цена не может расти/);
+            const ok = await page.locator("#ErrorOK").boundingBox();
+            assert.ok(ok.height >= 44 && ok.width >= 44);
+            await page.screenshot({ path: path.join(shots, `schedule-phone-${size.width}x${size.height}-error.png`) });
+            await page.tap("#ErrorOK");
+            assert.deepEqual(page.problems, []);
+            await page.context().close();
+        });
+    }
+
+    test("without JavaScript the form is there, with the exercise's prices", async () => {
+        const context = await browser.newContext({ locale: "ru-RU", ...desktop, javaScriptEnabled: false });
+        const page = await context.newPage();
+        await page.goto(url);
+        assert.equal(await page.locator("#Label_D").inputValue(), "156,25");
+        assert.equal(await page.locator("#Tiers tr").count(), 2);
+        assert.match(await page.locator(".notice").textContent(), /нужен JavaScript/);
+        await context.close();
+    });
+
+    test("axe finds nothing, on a desktop and a phone, at start-up, after OK and with the error box", async () => {
+        const axeSource = readFileSync(path.join(root, "tests/web/node_modules/axe-core/axe.min.js"), "utf8");
+        for (const [name, options] of [["desktop", desktop], ["phone", phone]]) {
+            const context = await browser.newContext({ locale: "ru-RU", ...options, bypassCSP: true });
+            const page = await context.newPage();
+            await page.goto(url);
+            await page.waitForSelector("html[data-ready]");
+            await page.addScriptTag({ content: axeSource });
+            const audit = async (state) => {
+                const result = await page.evaluate(() => axe.run(document, {
+                    runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21aa", "wcag22aa", "best-practice"] },
+                }));
+                const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+                assert.deepEqual(found, [], `${name}, ${state}`);
+            };
+            await audit("start-up");
+            await page.click("#HoldingRate");
+            await page.click("#Incremental");
+            await page.click("#ScheduleOK");
+            await audit("after OK");
+            await tierInput(page, 1, 1).fill("9");
+            await page.click("#ScheduleOK");
+            assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), true);
+            await audit("the error box open");
+            await context.close();
+        }
+    });
+});
