@@ -1,9 +1,9 @@
-// The web page's size and speed: the files a first visit loads, raw and
-// compressed with gzip -9, against the 100 KB budget; the OK action (report,
-// working and chart, DOM updates included) timed in the page by its own
-// performance measure, median of many clicks; and Lighthouse's scores at its
-// mobile (slow 4G, 4x slower processor) and desktop presets, medians of three
-// runs, with Debian's Chromium.
+// The web pages' size and speed: the files of both pages, raw and
+// compressed with gzip -9, against the 120 KB budget; the OK action (report,
+// working and chart, DOM updates included) timed in each page by its own
+// performance measure, median of many clicks; and Lighthouse's scores for
+// both pages at its mobile (slow 4G, 4x slower processor) and desktop
+// presets, medians of three runs, with Debian's Chromium.
 //   node bench/web_bench.mjs [CLICKS]   (after scripts/web.sh; scripts/web-bench.sh does both)
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
@@ -13,7 +13,7 @@ import { gzipSync } from "node:zlib";
 import { desktop, dist, launch, openPage, serve } from "../tests/web/harness.mjs";
 
 const clicks = Number(process.argv[2] || 200);
-const budget = 100 * 1024;
+const budget = 120 * 1024;  // both pages
 
 let raw = 0;
 let compressed = 0;
@@ -47,15 +47,24 @@ try {
     console.log(`whole OK, DOM too     ${median(timings["tarvel-ok"]).toFixed(2).padStart(8)}  ${quantile(timings["tarvel-ok"], 0.9).toFixed(2).padStart(8)}`);
     await page.context().close();
 
+    // The schedule page: OK on its start-up schedule, and on the incremental worked example.
+    const schedule = await openPage(browser, new URL("schedule.html", server.url).href, desktop);
+    for (let i = 0; i < clicks; ++i) await schedule.click("#ScheduleOK");
+    const scheduleTimes = await schedule.evaluate(() =>
+        performance.getEntriesByName("tarvel-schedule-ok").map((entry) => entry.duration));
+    console.log(`schedule page's OK   ${median(scheduleTimes).toFixed(2).padStart(8)}  ${quantile(scheduleTimes, 0.9).toFixed(2).padStart(8)}`);
+    await schedule.context().close();
+
     console.log("\n== Lighthouse 12, medians of 3 runs (scores out of 100; largest contentful paint)");
     const lighthouse = path.join(path.dirname(new URL(import.meta.url).pathname), "lighthouse/node_modules/.bin/lighthouse");
     const folder = mkdtempSync(path.join(tmpdir(), "tarvel-lighthouse-"));
-    console.log("preset     performance  accessibility  best practices  SEO     LCP");
-    for (const preset of ["mobile", "desktop"]) {
+    console.log("page            preset     performance  accessibility  best practices  SEO     LCP");
+    for (const [pageName, preset] of [["index.html", "mobile"], ["index.html", "desktop"],
+                                      ["schedule.html", "mobile"], ["schedule.html", "desktop"]]) {
         const runs = [];
         for (let run = 0; run < 3; ++run) {
-            const output = path.join(folder, `${preset}-${run}.json`);
-            execFileSync(lighthouse, [server.url, "--quiet", "--output=json", `--output-path=${output}`,
+            const output = path.join(folder, `${pageName}-${preset}-${run}.json`);
+            execFileSync(lighthouse, [new URL(pageName, server.url).href, "--quiet", "--output=json", `--output-path=${output}`,
                                       "--chrome-flags=--headless=new --no-sandbox",
                                       ...(preset === "desktop" ? ["--preset=desktop"] : [])],
                          { env: { ...process.env, CHROME_PATH: process.env.CHROMIUM || "/usr/bin/chromium" } });
@@ -63,7 +72,7 @@ try {
         }
         const score = (id) => median(runs.map((run) => Math.round(run.categories[id].score * 100)));
         const lcp = median(runs.map((run) => run.audits["largest-contentful-paint"].numericValue)) / 1000;
-        console.log(`${preset.padEnd(10)} ${String(score("performance")).padStart(11)}  ` +
+        console.log(`${pageName.padEnd(15)} ${preset.padEnd(10)} ${String(score("performance")).padStart(11)}  ` +
                     `${String(score("accessibility")).padStart(13)}  ${String(score("best-practices")).padStart(14)}  ` +
                     `${String(score("seo")).padStart(3)}  ${lcp.toFixed(2).padStart(5)} s`);
     }

@@ -183,6 +183,7 @@ public:
         view.memo = Joined(result.lines);
         view.answer = Joined(result.answer.lines);
         for (const AnswerColumn& column : AnswerColumns()) {
+            if (!column.of) continue;
             const auto number = column.of(result.answer, core_.Separator());
             view.values.set(std::string(column.jsonName), number ? val(number->value) : val::null());
         }
