@@ -64,8 +64,8 @@ inline constexpr double kLegendRowStep = 24;
 // plot's left edge (on a chart narrower than the desktop's, from near the
 // chart's), on to the next row where an entry would pass the right edge.
 inline std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const std::vector<LegendEntry>& legend,
-                                                                           const TextWidth& width,
-                                                                           double chartWidth, double plotLeft) {
+                                                                           const TextWidth& width, double chartWidth,
+                                                                           double plotLeft) {
     const double left = chartWidth >= kChartWidth ? plotLeft : 12;
     std::vector<std::vector<std::pair<std::size_t, double>>> rows(1);
     double x = left;

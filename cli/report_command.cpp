@@ -87,7 +87,8 @@ std::string AnswerJson(const VariantRun& run, const std::optional<std::string>& 
     json["lines"] = run.ok.lines;
     json["error"] = error ? nlohmann::ordered_json(*error) : nlohmann::ordered_json(nullptr);
     for (const AnswerColumn& column : AnswerColumns()) {
-        if (column.of) json[std::string(column.jsonName)] = JsonNumber(column.of(run.ok.answer, run.window.Separator()));
+        if (column.of)
+            json[std::string(column.jsonName)] = JsonNumber(column.of(run.ok.answer, run.window.Separator()));
     }
     if (withWorking) json["working"] = run.ok.working;
     // Field texts may hold any bytes: what is not UTF-8 is replaced, not refused.
@@ -235,8 +236,8 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
                               options.schedule || options.incremental || options.holdingRate)) {
         options.problem = "--batch читает поля из таблицы и не сочетается с другими аргументами";
     } else if (!options.schedule && (options.incremental || options.holdingRate)) {
-        options.problem = std::string(options.incremental ? "--incremental" : "--holding-rate") +
-                          " относится к --schedule";
+        options.problem =
+            std::string(options.incremental ? "--incremental" : "--holding-rate") + " относится к --schedule";
     } else if (options.schedule) {
         for (const auto& [field, text] : options.assignments) {
             if (field == Field::Label_c1 || field == Field::Label_c2 || field == Field::Label_q) {

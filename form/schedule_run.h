@@ -18,7 +18,7 @@
 namespace tarvel {
 
 struct ScheduleRequest {
-    std::string tiers;                       // the schedule's text ("0:3 500:2,5")
+    std::string tiers;  // the schedule's text ("0:3 500:2,5")
     DiscountKind discount = DiscountKind::AllUnits;
     std::optional<std::string> holdingRate;  // i's text, in place of h
     bool working = false;                    // the working behind the answer

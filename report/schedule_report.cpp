@@ -16,7 +16,9 @@ public:
 
     std::string operator()(Extended value) const { return FormatNumber(value, separator_); }
 
-    std::string Tier(const PriceTier& tier) const { return "от " + (*this)(tier.from) + " л — " + (*this)(tier.price) + " $"; }
+    std::string Tier(const PriceTier& tier) const {
+        return "от " + (*this)(tier.from) + " л — " + (*this)(tier.price) + " $";
+    }
 
     std::string Range(const TierWorking& tier) const {
         if (!tier.to) return "от " + (*this)(tier.from) + " л";
@@ -163,9 +165,9 @@ std::vector<std::string> ScheduleWorking(const ScheduleProblem& problem, const S
     if (solution.tieDecided) choice += "; у другого кандидата затраты те же, взят меньший заказ";
     if (solution.clamped) choice += "; ни одно EOQ не легло в свою ступень (округление у границы), взяты ближайшие";
     lines.push_back(choice);
-    lines.push_back("t0 = y/D = " + n(solution.cycle) + " сут; n = ⌊L/t0⌋ = " +
-                    std::to_string(solution.ordersInTransit) + "; Le = L − n·t0 = " + n(solution.effectiveLead) +
-                    " сут; R = Le·D = " + n(solution.reorderPoint) + " л");
+    lines.push_back(
+        "t0 = y/D = " + n(solution.cycle) + " сут; n = ⌊L/t0⌋ = " + std::to_string(solution.ordersInTransit) +
+        "; Le = L − n·t0 = " + n(solution.effectiveLead) + " сут; R = Le·D = " + n(solution.reorderPoint) + " л");
     lines.emplace_back("(окно программы считает R = D·L: при L < t0 это то же самое)");
     return lines;
 }

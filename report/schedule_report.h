@@ -27,9 +27,9 @@ struct TierRow {
     std::string holding;           // h_j
     std::string fixedCost;         // F_j; empty for all-units
     std::string economicQuantity;  // EOQ_j
-    std::string place;             // where EOQ_j lies: "в ступени", "ниже ступени", "выше ступени"
-    std::string candidates;        // the tier's candidates with their daily costs, or "нет"
-    bool chosen = false;           // the answer is this tier's
+    std::string place;  // where EOQ_j lies: "в ступени", "ниже ступени", "выше ступени"
+    std::string candidates;  // the tier's candidates with their daily costs, or "нет"
+    bool chosen = false;     // the answer is this tier's
 };
 std::vector<TierRow> TierRows(const ScheduleProblem& problem, const ScheduleSolution& solution,
                               const DecimalSeparator& separator);

@@ -202,9 +202,8 @@ TEST(ChartScene, NarrowChartsKeepTheirTextsLegible) {
 // a long schedule's breaks drawn without labels.
 TEST(ScheduleChart, MarksTheBreaksAndTheAnswer) {
     const DecimalSeparator comma = DecimalSeparator::Comma();
-    const ScheduleProblem problem =
-        ReadScheduleProblem({"156,25", "20", "8", "0,02", false, DiscountKind::AllUnits, "0:3 200:2,8 1000:2,7 2000:2,68"},
-                            comma);
+    const ScheduleProblem problem = ReadScheduleProblem(
+        {"156,25", "20", "8", "0,02", false, DiscountKind::AllUnits, "0:3 200:2,8 1000:2,7 2000:2,68"}, comma);
     const ScheduleSolution solution = SolveSchedule(problem);
     const std::string svg = ChartSvg(ScheduleChart(problem, solution, comma).Scene(EstimatedTextWidth));
     EXPECT_EQ(MarkerLines(svg).size(), 3u);

@@ -211,10 +211,10 @@ struct TierView {
 };
 
 struct ScheduleStartView {
-    std::string separator;         // the decimal separator the core took
-    val fields = val::array();     // TextView: the texts the schedule takes from the window
-    val tiers = val::array();      // TierView: the exercise's prices as a schedule
-    std::string rate;              // a holding rate's start-up text
+    std::string separator;      // the decimal separator the core took
+    val fields = val::array();  // TextView: the texts the schedule takes from the window
+    val tiers = val::array();   // TierView: the exercise's prices as a schedule
+    std::string rate;           // a holding rate's start-up text
     double chartWidth = kChartWidth;
 };
 
