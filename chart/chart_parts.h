@@ -2,6 +2,7 @@
 // text's shape, and how a model's error becomes the reason for no chart.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -83,6 +84,34 @@ inline std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const
 
 inline Text Label(std::string text, ChartRect box, HAlign h, VAlign v, Rgba color) {
     return Text{std::move(text), box, h, v, color, {}, 0};
+}
+
+// A plot's scales: litres across from 0 to xMax, dollars up from yMin to yMax.
+struct Axes {
+    ChartRect plot;
+    double xMax = 1, yMin = 0, yMax = 1;
+    double X(double litres) const { return plot.x + plot.width * litres / xMax; }
+    double Y(double dollars) const { return plot.Bottom() - plot.height * (dollars - yMin) / (yMax - yMin); }
+};
+
+// The grid, with the ticks' numbers as `number` writes them (the regional
+// format): about one tick a hundred pixels across, one in seventy up (8 and
+// 6 on the desktop's chart).
+template <typename Number>
+void AddGrid(ChartScene& scene, const Axes& axes, Number number) {
+    const ChartRect& plot = axes.plot;
+    const double xStep = TickStep(axes.xMax, std::max(3, static_cast<int>(plot.width / 97)));
+    const double yStep = TickStep(axes.yMax - axes.yMin, std::max(3, static_cast<int>(plot.height / 66)));
+    for (double x = 0; x <= axes.xMax + xStep * 1e-9; x += xStep) {
+        scene.shapes.emplace_back(Segment{{axes.X(x), plot.y}, {axes.X(x), plot.Bottom()}, {kGrid, 1}});
+        scene.shapes.emplace_back(
+            Label(number(x), {axes.X(x) - 50, plot.Bottom() + 4, 100, 18}, HAlign::Center, VAlign::Top, kBlack));
+    }
+    for (double y = std::ceil(axes.yMin / yStep) * yStep; y <= axes.yMax; y += yStep) {
+        scene.shapes.emplace_back(Segment{{plot.x, axes.Y(y)}, {plot.Right(), axes.Y(y)}, {kGrid, 1}});
+        scene.shapes.emplace_back(Label(number(std::round(y / yStep) * yStep), {0, axes.Y(y) - 9, plot.x - 6, 18},
+                                        HAlign::Right, VAlign::Center, kBlack));
+    }
 }
 
 }  // namespace chart_parts

@@ -148,20 +148,7 @@ void ScheduleChart::AddTiers(ChartScene& scene, const Layout& layout) const {
 }
 
 void ScheduleChart::AddGrid(ChartScene& scene, const Layout& layout) const {
-    const ChartRect& plot = layout.plot;
-    const double xStep = TickStep(xMax_, std::max(3, static_cast<int>(plot.width / 97)));
-    const double yStep = TickStep(yMax_ - yMin_, std::max(3, static_cast<int>(plot.height / 66)));
-    for (double x = 0; x <= xMax_ + xStep * 1e-9; x += xStep) {
-        scene.shapes.emplace_back(Segment{{XPixel(x), plot.y}, {XPixel(x), plot.Bottom()}, {kGrid, 1}});
-        scene.shapes.emplace_back(
-            Label(Number(x), {XPixel(x) - 50, plot.Bottom() + 4, 100, 18}, HAlign::Center, VAlign::Top, kBlack));
-    }
-    for (double y = std::ceil(yMin_ / yStep) * yStep; y <= yMax_; y += yStep) {
-        scene.shapes.emplace_back(Segment{{plot.x, YPixel(layout, y)}, {plot.Right(), YPixel(layout, y)}, {kGrid, 1}});
-        scene.shapes.emplace_back(Label(Number(std::round(y / yStep) * yStep),
-                                        {0, YPixel(layout, y) - 9, plot.x - 6, 18}, HAlign::Right, VAlign::Center,
-                                        kBlack));
-    }
+    chart_parts::AddGrid(scene, {layout.plot, xMax_, yMin_, yMax_}, [&](double value) { return Number(value); });
 }
 
 // A few tiers' costs thin across the chart; the cost paid bold, a stroke a

@@ -95,6 +95,31 @@ std::string AnswerJson(const VariantRun& run, const std::optional<std::string>& 
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// The messages of a call, each on standard error as it comes (after what
+// standard output has so far); the first is the call's error.
+struct Messages {
+    std::ostream& out;
+    std::ostream& err;
+    std::optional<std::string> first;
+
+    void Report(const std::optional<std::string>& message) {
+        if (!message) return;
+        out.flush();
+        err << *message << '\n';
+        if (!first) first = message;
+    }
+    int Status() const { return first ? kExitError : kExitOk; }
+};
+
+// Writes a chart, or says why there is none: nothing where it was written.
+std::optional<std::string> WriteChart(const std::optional<ChartScene>& chart, const std::optional<std::string>& reason,
+                                      const std::string& path) {
+    const std::optional<std::string> problem =
+        chart ? RaisedMessage([&] { ChartWriter().Write(*chart, path); }) : reason;
+    if (!problem) return std::nullopt;
+    return "tarvel-report: " + *problem;
+}
+
 // A schedule's answer as one JSON object: its lines, the error shown first,
 // the answer's columns, and the working where asked for.
 std::string ScheduleJson(const ScheduleResult& result, const std::optional<std::string>& error, bool withWorking) {
@@ -118,15 +143,9 @@ int RunScheduleCall(const ReportOptions& options, const DecimalSeparator& separa
     request.working = options.explain;
     if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
     const ScheduleRun run = RunSchedule(separator, options.assignments, request);
-    std::optional<std::string> firstError;
-    const auto report = [&](const std::optional<std::string>& message) {
-        if (!message) return;
-        out.flush();
-        err << *message << '\n';
-        if (!firstError) firstError = message;
-    };
-    for (const std::string& message : run.ruleErrors) report(message);
-    report(run.result.error);
+    Messages messages{out, err, std::nullopt};
+    for (const std::string& message : run.ruleErrors) messages.Report(message);
+    messages.Report(run.result.error);
     if (!options.json) {
         PrintLines(run.result.lines, out);
         if (options.explain && !run.result.working.empty()) {
@@ -134,14 +153,11 @@ int RunScheduleCall(const ReportOptions& options, const DecimalSeparator& separa
             PrintLines(run.result.working, out);
         }
     }
-    if (options.chartPath) {
-        const std::optional<std::string> problem =
-            run.result.chart ? RaisedMessage([&] { ChartWriter().Write(*run.result.chart, *options.chartPath); })
-                             : run.result.chartReason;
-        if (problem && !run.result.error) report("tarvel-report: " + *problem);
+    if (options.chartPath && !run.result.error) {
+        messages.Report(WriteChart(run.result.chart, run.result.chartReason, *options.chartPath));
     }
-    if (options.json) out << ScheduleJson(run.result, firstError, options.explain) << '\n';
-    return firstError ? kExitError : kExitOk;
+    if (options.json) out << ScheduleJson(run.result, messages.first, options.explain) << '\n';
+    return messages.Status();
 }
 
 // --batch FILE: the table from the file, or standard input for "-".
@@ -269,28 +285,17 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
     request.working = options.explain;
     if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
     const VariantRun run = RunVariant(separator, options.assignments, request);
-    std::optional<std::string> firstError;
-    const auto report = [&](const std::optional<std::string>& message) {
-        if (!message) return;
-        out.flush();
-        err << *message << '\n';
-        if (!firstError) firstError = message;
-    };
-    for (const std::string& message : run.ruleErrors) report(message);
+    Messages messages{out, err, std::nullopt};
+    for (const std::string& message : run.ruleErrors) messages.Report(message);
     if (!options.json) PrintLines(run.ok.lines, out);
-    report(run.ok.error);
+    messages.Report(run.ok.error);
     if (options.explain && !options.json) {
         out << '\n';
         PrintLines(run.ok.working, out);
     }
-    if (options.chartPath) {
-        const std::optional<std::string> problem =
-            run.ok.chart ? RaisedMessage([&] { ChartWriter().Write(*run.ok.chart, *options.chartPath); })
-                         : run.ok.chartReason;
-        if (problem) report("tarvel-report: " + *problem);
-    }
-    if (options.json) out << AnswerJson(run, firstError, options.explain) << '\n';
-    return firstError ? kExitError : kExitOk;
+    if (options.chartPath) messages.Report(WriteChart(run.ok.chart, run.ok.chartReason, *options.chartPath));
+    if (options.json) out << AnswerJson(run, messages.first, options.explain) << '\n';
+    return messages.Status();
 }
 
 int RunReportCommand(const std::vector<std::string>& arguments, const std::string& regionalSeparator, std::ostream& out,

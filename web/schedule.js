@@ -2,19 +2,10 @@
 // (WebAssembly): the window's texts and key rules, and any price schedule
 // answered from them. Every rule, text and number comes from the core; this
 // module moves texts between the page's controls and its calls.
-import { errorBox } from "./error_box.js";
-import TarvelCore from "./tarvel-core.js";
+import { errorBox, followKeyRules, loadCore } from "./page_parts.js";
 
 const $ = (id) => document.getElementById(id);
-
-const core = await TarvelCore().catch((error) => {
-    const notice = document.createElement("p");
-    notice.className = "notice";
-    notice.textContent = "Этот браузер не может запустить расчёт (нужна поддержка WebAssembly). " +
-        "Откройте страницу в свежей версии Chrome, Edge, Firefox или Safari.";
-    document.querySelector(".page").prepend(notice);
-    throw error;
-});
+const core = await loadCore();
 
 const showError = errorBox(() => $("Label_K"));
 
@@ -51,30 +42,13 @@ if (rate.value === rate.defaultValue) rate.value = start.rate;
 // --- The key rules: each input follows the rule of the window's field named
 // in its data-rule (the cars field's whole numbers, or a decimal) ------------
 
-function insertTyped(input, typed) {
-    if (typed === "") return;
-    input.setRangeText(typed, input.selectionStart, input.selectionEnd, "end");
-    input.dispatchEvent(new InputEvent("input", { inputType: "insertText", data: typed, bubbles: true }));
-}
-
 function followRules(input) {
     const rule = input.dataset.rule;
-    input.addEventListener("keydown", (event) => {
-        if (event.isComposing) return;
-        const result = form.key(rule, event.key || "", event.code || "",
-            event.shiftKey, event.ctrlKey, event.altKey, event.metaKey);
-        if (result.action === core.KeyAction.Pass) return;
-        event.preventDefault();
-        if (result.action === core.KeyAction.RunOk) runOk();
-        if (result.action === core.KeyAction.Replace) insertTyped(input, result.text);
-    });
-    input.addEventListener("beforeinput", (event) => {
-        if (event.inputType !== "insertText" && event.inputType !== "insertReplacementText") return;
-        const typed = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
-        const kept = form.keepTyped(rule, typed);
-        if (kept === typed) return;
-        event.preventDefault();
-        insertTyped(input, kept);
+    followKeyRules(input, core.KeyAction, {
+        key: (event) => form.key(rule, event.key || "", event.code || "", event.shiftKey, event.ctrlKey, event.altKey,
+                                 event.metaKey),
+        keepTyped: (text) => form.keepTyped(rule, text),
+        runOk: () => runOk(),
     });
 }
 for (const input of document.querySelectorAll("input[data-rule]")) followRules(input);

@@ -1,21 +1,10 @@
 // Wires the page to the program's rules in tarvel-core (WebAssembly): every
 // rule, text and number comes from there; this module only moves texts
 // between the page's controls and those calls.
-import { errorBox } from "./error_box.js";
-import TarvelCore from "./tarvel-core.js";
+import { errorBox, followKeyRules, loadCore } from "./page_parts.js";
 
 const $ = (id) => document.getElementById(id);
-
-// Without the core (a browser without WebAssembly's exceptions), say so
-// rather than show a window that does nothing.
-const core = await TarvelCore().catch((error) => {
-    const notice = document.createElement("p");
-    notice.className = "notice";
-    notice.textContent = "Этот браузер не может запустить расчёт (нужна поддержка WebAssembly). " +
-        "Откройте страницу в свежей версии Chrome, Edge, Firefox или Safari.";
-    document.querySelector(".page").prepend(notice);
-    throw error;
-});
+const core = await loadCore();
 
 // --- The one error display ------------------------------------------------------
 
@@ -128,50 +117,13 @@ $("Button_OK").addEventListener("click", runOk);
 
 // --- The fields' key rules --------------------------------------------------------
 
-
-// Puts typed text in place of the selection, as typing it would.
-function insertTyped(input, typed) {
-    if (typed === "") return;
-    input.setRangeText(typed, input.selectionStart, input.selectionEnd, "end");
-    input.dispatchEvent(new InputEvent("input", { inputType: "insertText", data: typed, bubbles: true }));
-}
-
 for (const input of fields.keys()) {
     if (input === labelD) continue;
-    input.addEventListener("keydown", (event) => {
-        if (event.isComposing) return;
-        const result = form.key(input.id, event.key || "", event.code || "",
-            event.shiftKey, event.ctrlKey, event.altKey, event.metaKey);
-        if (result.action === core.KeyAction.Pass) return;
-        event.preventDefault();
-        if (result.action === core.KeyAction.RunOk) runOk();
-        if (result.action === core.KeyAction.Replace) insertTyped(input, result.text);
-    });
-    // Typing without key codes (phone keyboards, input methods): what the
-    // rule rejects is left out. Pasting and dropping arrive unfiltered.
-    input.addEventListener("beforeinput", (event) => {
-        if (event.inputType !== "insertText" && event.inputType !== "insertReplacementText") return;
-        const typed = event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : "");
-        const kept = form.keepTyped(input.id, typed);
-        if (kept === typed) return;
-        event.preventDefault();
-        insertTyped(input, kept);
-    });
-    let beforeComposition = null;
-    input.addEventListener("compositionstart", () => {
-        beforeComposition = { value: input.value, start: input.selectionStart, end: input.selectionEnd };
-    });
-    input.addEventListener("compositionend", (event) => {
-        const before = beforeComposition;
-        beforeComposition = null;
-        if (!before) return;
-        const typed = event.data || "";
-        const kept = form.keepTyped(input.id, typed);
-        if (kept === typed) return;
-        input.value = before.value.slice(0, before.start) + kept + before.value.slice(before.end);
-        const caret = before.start + kept.length;
-        input.setSelectionRange(caret, caret);
-        changed(input);
+    followKeyRules(input, core.KeyAction, {
+        key: (event) => form.key(input.id, event.key || "", event.code || "", event.shiftKey, event.ctrlKey,
+                                 event.altKey, event.metaKey),
+        keepTyped: (text) => form.keepTyped(input.id, text),
+        runOk,
     });
 }
 // Every change of a field's text reaches the core (Label_D's too, where a
