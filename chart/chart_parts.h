@@ -114,5 +114,29 @@ void AddGrid(ChartScene& scene, const Axes& axes, Number number) {
     }
 }
 
+// The axes' titles, and the legend below the plot.
+inline void AddAxesAndLegend(ChartScene& scene, const ChartRect& plot, const std::vector<LegendEntry>& legend,
+                             const TextWidth& width, double chartWidth) {
+    scene.shapes.emplace_back(Label("Размер заказа, л", {plot.x, plot.Bottom() + 24, plot.width, 20}, HAlign::Center,
+                                    VAlign::Center, kBlack));
+    Text upwards =
+        Label("Затраты в день, $", {-plot.height / 2, -10, plot.height, 20}, HAlign::Center, VAlign::Center, kBlack);
+    upwards.origin = {20, plot.y + plot.height / 2};
+    upwards.rotation = -90;
+    scene.shapes.emplace_back(std::move(upwards));
+
+    const double y = plot.Bottom() + 56;
+    const auto rows = LegendRows(legend, width, chartWidth, plot.x);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (const auto& [index, x] : rows[row]) {
+            const LegendEntry& entry = legend[index];
+            const double top = y + static_cast<double>(row) * kLegendRowStep;
+            scene.shapes.emplace_back(Segment{{x, top + 9}, {x + 28, top + 9}, entry.pen});
+            scene.shapes.emplace_back(
+                Label(entry.label, {x + 34, top, width(entry.label) + 4, 18}, HAlign::Left, VAlign::Center, kBlack));
+        }
+    }
+}
+
 }  // namespace chart_parts
 }  // namespace tarvel

@@ -221,26 +221,7 @@ std::vector<LegendEntry> ScheduleChart::Legend() const {
 }
 
 void ScheduleChart::AddLegend(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
-    const ChartRect& plot = layout.plot;
-    scene.shapes.emplace_back(Label("Размер заказа, л", {plot.x, plot.Bottom() + 24, plot.width, 20}, HAlign::Center,
-                                    VAlign::Center, kBlack));
-    Text upwards =
-        Label("Затраты в день, $", {-plot.height / 2, -10, plot.height, 20}, HAlign::Center, VAlign::Center, kBlack);
-    upwards.origin = {20, plot.y + plot.height / 2};
-    upwards.rotation = -90;
-    scene.shapes.emplace_back(std::move(upwards));
-
-    const std::vector<LegendEntry> legend = Legend();
-    const double y = plot.Bottom() + 56;
-    const auto rows = LegendRows(legend, width, width_, frame_.plot.x);
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (const auto& [index, x] : rows[row]) {
-            const double top = y + static_cast<double>(row) * kLegendRowStep;
-            scene.shapes.emplace_back(Segment{{x, top + 9}, {x + 28, top + 9}, legend[index].pen});
-            scene.shapes.emplace_back(Label(legend[index].label, {x + 34, top, width(legend[index].label) + 4, 18},
-                                            HAlign::Left, VAlign::Center, kBlack));
-        }
-    }
+    AddAxesAndLegend(scene, layout.plot, Legend(), width, width_);
 }
 
 }  // namespace tarvel

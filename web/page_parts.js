@@ -54,6 +54,17 @@ export function errorBox(fallback) {
     };
 }
 
+// A chart's SVG in its place, or the reason there is none, as text.
+export function showChart(place, svgText, reason) {
+    place.classList.remove("empty");
+    if (svgText === null) {
+        place.replaceChildren(document.createTextNode(reason || ""));
+        return;
+    }
+    const svg = new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement;
+    place.replaceChildren(svg.nodeName === "svg" ? document.adoptNode(svg) : document.createTextNode(""));
+}
+
 // Puts typed text in place of the selection, as typing it would.
 function insertTyped(input, typed) {
     if (typed === "") return;

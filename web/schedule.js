@@ -2,7 +2,7 @@
 // (WebAssembly): the window's texts and key rules, and any price schedule
 // answered from them. Every rule, text and number comes from the core; this
 // module moves texts between the page's controls and its calls.
-import { errorBox, followKeyRules, loadCore } from "./page_parts.js";
+import { errorBox, followKeyRules, loadCore, showChart } from "./page_parts.js";
 
 const $ = (id) => document.getElementById(id);
 const core = await loadCore();
@@ -130,15 +130,6 @@ setTiers(start.tiers.map((tier) => [tier.from, tier.price]));
 
 const chart = $("Chart");
 
-function showChart(svgText, reason) {
-    chart.classList.remove("empty");
-    if (svgText === null) {
-        chart.replaceChildren(document.createTextNode(reason || ""));
-        return;
-    }
-    const svg = new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement;
-    chart.replaceChildren(svg.nodeName === "svg" ? document.adoptNode(svg) : document.createTextNode(""));
-}
 
 const columns = [
     ["tier", "Ступень"], ["range", "Размер заказа"], ["price", "Цена c, $"], ["holding", "Хранение h"],
@@ -227,7 +218,7 @@ function runOk() {
     lines.textContent = result.error !== null ? "" : result.lines;
     $("Answer").textContent = result.error !== null ? result.error : result.answer;
     showWorking(result);
-    showChart(result.chart, result.chartReason);
+    showChart(chart, result.chart, result.chartReason);
     performance.measure("tarvel-schedule-ok", "tarvel-schedule-ok-start");
     performance.clearMarks("tarvel-schedule-ok-start");
     showVariant();

@@ -1,7 +1,7 @@
 // Wires the page to the program's rules in tarvel-core (WebAssembly): every
 // rule, text and number comes from there; this module only moves texts
 // between the page's controls and those calls.
-import { errorBox, followKeyRules, loadCore } from "./page_parts.js";
+import { errorBox, followKeyRules, loadCore, showChart } from "./page_parts.js";
 
 const $ = (id) => document.getElementById(id);
 const core = await loadCore();
@@ -63,15 +63,6 @@ function showChange(result) {
 const explain = $("Explain");
 const chart = $("Chart");
 
-function showChart(svgText, reason) {
-    chart.classList.remove("empty");
-    if (svgText === null) {
-        chart.replaceChildren(document.createTextNode(reason || ""));
-        return;
-    }
-    const svg = new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement;
-    chart.replaceChildren(svg.nodeName === "svg" ? document.adoptNode(svg) : document.createTextNode(""));
-}
 
 // Each OK leaves its time in the page's performance timeline (the
 // benchmark reads it there); the timeline keeps the last thousand or so.
@@ -106,7 +97,7 @@ function runOk() {
     $("Answer").textContent = result.error !== null ? result.error : result.answer;
     explain.classList.remove("empty");
     explain.textContent = result.explain;
-    showChart(result.chart, result.chartReason);
+    showChart(chart, result.chart, result.chartReason);
     performance.measure("tarvel-ok", "tarvel-ok-start");
     performance.clearMarks("tarvel-ok-start");
     showVariant();

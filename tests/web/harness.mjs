@@ -1,7 +1,9 @@
 // What the page's tests and benchmark share: a static server for the built
 // page (scripts/serve.py), Debian's Chromium driven by playwright-core, and
 // pages opened in it with a language and a screen size.
+import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { once } from "node:events";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -39,6 +41,29 @@ export function launch() {
 
 export const desktop = { viewport: { width: 1400, height: 900 } };
 export const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
+
+// axe-core's audit of a page as it is now: WCAG 2.2 A and AA and best
+// practice; the rules it finds broken, with where.
+const axeSource = () => readFileSync(path.join(root, "tests/web/node_modules/axe-core/axe.min.js"), "utf8");
+
+// Opens `url` in a context that lets axe-core's injected script past the
+// page's Content-Security-Policy; `audit(state)` asserts that axe finds
+// nothing at that moment.
+export async function openAudited(browser, url, options) {
+    const context = await browser.newContext({ locale: "ru-RU", ...options, bypassCSP: true });
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.waitForSelector("html[data-ready]");
+    await page.addScriptTag({ content: axeSource() });
+    page.audit = async (state) => {
+        const result = await page.evaluate(() => axe.run(document, {
+            runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21aa", "wcag22aa", "best-practice"] },
+        }));
+        const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
+        assert.deepEqual(found, [], state);
+    };
+    return page;
+}
 
 // A fresh context (no cache, no service worker) with the page loaded and
 // ready; page.problems collects console errors, page errors and refused

@@ -4,10 +4,10 @@
 // screens, axe-core in every state. Screenshots go to build-web/screenshots/.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdirSync, readFileSync } from "node:fs";
+import { mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { desktop, launch, openPage, phone, root, serve } from "./harness.mjs";
+import { desktop, launch, openAudited, openPage, phone, root, serve } from "./harness.mjs";
 
 const report = process.env.TARVEL_REPORT || path.join(root, "build/cli/tarvel-report");
 const shots = path.join(root, "build-web/screenshots");
@@ -237,20 +237,10 @@ describe("the schedule page", () => {
     });
 
     test("axe finds nothing, on a desktop and a phone, at start-up, after OK and with the error box", async () => {
-        const axeSource = readFileSync(path.join(root, "tests/web/node_modules/axe-core/axe.min.js"), "utf8");
         for (const [name, options] of [["desktop", desktop], ["phone", phone]]) {
-            const context = await browser.newContext({ locale: "ru-RU", ...options, bypassCSP: true });
-            const page = await context.newPage();
-            await page.goto(url);
-            await page.waitForSelector("html[data-ready]");
-            await page.addScriptTag({ content: axeSource });
-            const audit = async (state) => {
-                const result = await page.evaluate(() => axe.run(document, {
-                    runOnly: { type: "tag", values: ["wcag2a", "wcag2aa", "wcag21aa", "wcag22aa", "best-practice"] },
-                }));
-                const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);
-                assert.deepEqual(found, [], `${name}, ${state}`);
-            };
+            const page = await openAudited(browser, url, options);
+            const context = page.context();
+            const audit = (state) => page.audit(`${name}, ${state}`);
             await audit("start-up");
             await page.click("#HoldingRate");
             await page.click("#Incremental");
