@@ -9,7 +9,7 @@ namespace tarvel {
 // LANG), as Qt reads it. Where none is set, or it names the C/POSIX locale
 // (no regional settings at all), the comma, which the program's own Russian
 // texts use. UTF-8, as the locale has it: the program takes it through
-// AcceptedSeparator (model/number.h).
+// DecimalSeparator::Accept (model/number.h).
 std::string RegionalDecimalSeparator();
 
 }  // namespace tarvel
