@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(chosen.quantity >= tier.from) || (tier.to && !(chosen.quantity < *tier.to))) {
         fuzz::Finding("the order lies outside its tier");
     }
-    if (!(chosen.cost.total > 0) || !std::isfinite(chosen.cost.total)) fuzz::Finding("a daily cost not above 0");
+    // A positive cost below the double range rounds to 0.
+    if (!(chosen.cost.total >= 0) || !std::isfinite(chosen.cost.total)) {
+        fuzz::Finding("a negative or endless daily cost");
+    }
     for (const Candidate& c : solution.candidates) {
         if (c.cost.total < chosen.cost.total) fuzz::Finding("a cheaper candidate was not chosen");
     }
