@@ -10,11 +10,14 @@ std::optional<std::string> VariantRun::FirstError() const {
 }
 
 AppliedVariant ApplyVariant(const DecimalSeparator& separator, const Assignments& assignments) {
-    AppliedVariant applied{WindowCore(separator), {}};
-    if (const auto& error = applied.window.StartUp().error) applied.ruleErrors.push_back(*error);
-    for (const auto& [field, text] : assignments) {
-        if (auto error = applied.window.SetText(field, text).error) applied.ruleErrors.push_back(std::move(*error));
-    }
+    AppliedVariant applied{WindowCore(separator), {}, {}};
+    const auto keep = [&](const FieldChange& change) {
+        if (!change.error) return;
+        if (applied.ruleErrors.empty()) applied.firstErrorAt = change.errorAt;
+        applied.ruleErrors.push_back(*change.error);
+    };
+    keep(applied.window.StartUp());
+    for (const auto& [field, text] : assignments) keep(applied.window.SetText(field, text));
     return applied;
 }
 

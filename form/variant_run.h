@@ -22,6 +22,7 @@ using Assignments = std::vector<std::pair<Field, std::string>>;
 struct AppliedVariant {
     WindowCore window;
     std::vector<std::string> ruleErrors;
+    std::optional<std::string> firstErrorAt;  // where the first rule's error arose
 };
 AppliedVariant ApplyVariant(const DecimalSeparator& separator, const Assignments& assignments);
 

@@ -14,7 +14,10 @@ namespace {
 // The daily rule as the change handler of `changed` runs it.
 FieldChange RunDailyRule(TextInputSet& inputs, Field changed, const DecimalSeparator& separator) {
     FieldChange change;
-    change.error = DisplayedError([&] { change.labelD = UpdateDailyConsumption(inputs, changed, separator); });
+    if (const auto fault = RaisedFault([&] { change.labelD = UpdateDailyConsumption(inputs, changed, separator); })) {
+        change.error = fault->message;
+        change.errorAt = fault->where;
+    }
     return change;
 }
 
@@ -53,7 +56,10 @@ std::string WindowCore::KeepTyped(Field field, std::string_view text) const {
 OkResult WindowCore::Ok(const OkRequest& request) const {
     OkResult result;
     LineList report;
-    result.error = DisplayedError([&] { WriteReport(inputs_, separator_, report, &result.answer); });
+    if (const auto fault = RaisedFault([&] { WriteReport(inputs_, separator_, report, &result.answer); })) {
+        result.error = fault->message;
+        result.errorAt = fault->where;
+    }
     result.lines = std::move(report.lines);
     if (request.working) {
         LineList working;

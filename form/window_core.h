@@ -23,6 +23,7 @@ namespace tarvel {
 struct FieldChange {
     std::optional<std::string> labelD;  // Label_D's new text, where the rule gave one
     std::optional<std::string> error;   // the message to show, where the rule failed
+    std::optional<std::string> errorAt;  // ... and the field it could not read (or "D")
 };
 
 // What OK asks for besides the text area.
@@ -36,6 +37,7 @@ struct OkRequest {
 struct OkResult {
     std::vector<std::string> lines;          // the text area's new lines (those written before an error stay)
     std::optional<std::string> error;        // the message to show, where OK failed
+    std::optional<std::string> errorAt;      // the field it could not read, or the quantity that failed
     Answer answer;                           // the answer, as far as the report got
     std::vector<std::string> working;        // "ХОД РЕШЕНИЯ" and a line a step, when asked for
     std::optional<ChartScene> chart;         // the cost chart, when asked for and there is one...

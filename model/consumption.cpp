@@ -1,5 +1,6 @@
 #include "model/consumption.h"
 
+#include "model/error.h"
 #include "model/extended.h"
 #include "model/number.h"
 
@@ -7,9 +8,13 @@ namespace tarvel {
 
 std::optional<std::string> DailyConsumption(const InputSet& inputs, Field changed, const DecimalSeparator& separator) {
     if (inputs.Text(changed).empty()) return std::nullopt;
-    const double oilPerCar = ext::ToDouble(ParseNumber(inputs.Text(Field::LabeledEdit1), separator));
-    const double carsPerDay = ext::ToDouble(ParseNumber(inputs.Text(Field::LabeledEdit2), separator));
-    return FormatNumber(ext::Mul(oilPerCar, carsPerDay), separator);
+    const auto read = [&](Field field) {
+        return Located(std::string(FieldName(field)),
+                       [&] { return ext::ToDouble(ParseNumber(inputs.Text(field), separator)); });
+    };
+    const double oilPerCar = read(Field::LabeledEdit1);
+    const double carsPerDay = read(Field::LabeledEdit2);
+    return Located("D", [&] { return FormatNumber(ext::Mul(oilPerCar, carsPerDay), separator); });
 }
 
 std::optional<std::string> UpdateDailyConsumption(TextInputSet& inputs, Field changed,

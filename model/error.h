@@ -11,13 +11,32 @@ namespace tarvel {
 
 class Error : public std::runtime_error {
 public:
-    explicit Error(const std::string& message) : std::runtime_error(message), message_(message) {}
+    explicit Error(const std::string& message, std::string where = {})
+        : std::runtime_error(message), message_(message), where_(std::move(where)) {}
     // The whole message; what() ends at the first NUL a quoted text may hold.
     const std::string& Message() const { return message_; }
+    // Where it arose, where that is known: the field whose text could not be
+    // read ("Label_h"), or the quantity whose computation failed ("ym").
+    const std::string& Where() const { return where_; }
+    // The same error, placed at `where` unless it has a place already (the
+    // innermost computation names it).
+    Error At(const std::string& where) const { return Error(message_, where_.empty() ? where : where_); }
 
 private:
     std::string message_;
+    std::string where_;
 };
+
+// Runs a computation; an Error from it that has no place yet is placed at
+// `where`.
+template <typename Compute>
+auto Located(const std::string& where, Compute compute) -> decltype(compute()) {
+    try {
+        return compute();
+    } catch (const Error& error) {
+        throw error.At(where);
+    }
+}
 
 // Messages of the arithmetic faults.
 inline constexpr const char* kDivisionByZero = "Floating point division by zero";
@@ -41,6 +60,26 @@ std::optional<std::string> RaisedMessage(Action&& action) {
         return error.Message();
     } catch (const std::exception& error) {
         return std::string(error.what());
+    }
+    return std::nullopt;
+}
+
+// The error that ends an action, as the user sees it, and where it arose.
+struct Fault {
+    std::string message;  // DisplayedMessage
+    std::string where;    // Error::Where(); empty where unknown
+    bool operator==(const Fault&) const = default;
+};
+
+// The one guard again, keeping where the error arose.
+template <typename Action>
+std::optional<Fault> RaisedFault(Action&& action) {
+    try {
+        std::forward<Action>(action)();
+    } catch (const Error& error) {
+        return Fault{DisplayedMessage(error.Message()), error.Where()};
+    } catch (const std::exception& error) {
+        return Fault{DisplayedMessage(error.what()), {}};
     }
     return std::nullopt;
 }

@@ -10,16 +10,35 @@ using namespace ext;
 PriceBreakModel::PriceBreakModel(const InputSet& inputs, const DecimalSeparator& separator)
     : inputs_(inputs), separator_(separator) {}
 
-Extended PriceBreakModel::Read(Field field) const { return ParseNumber(inputs_.Text(field), separator_); }
+Extended PriceBreakModel::Read(Field field) const {
+    const std::string name(FieldName(field));
+    return Located(name, [&] { return ParseNumber(inputs_.Text(field), separator_); });
+}
+
+namespace {
+
+// q as the model takes it: its text read and rounded to double; a text
+// too large for a double fails at q.
+double Threshold(const PriceBreakModel& model) {
+    return Located("Label_q", [&] { return ToDouble(model.Read(Field::Label_q)); });
+}
+
+}  // namespace
 
 double PriceBreakModel::EconomicQuantity() const {
-    Extended x = Mul(Read(Field::Label_K), 2);
-    x = Mul(Read(Field::Label_D), x);
-    x = Div(x, Read(Field::Label_h));
-    return ToDouble(Sqrt(x));
+    return Located("ym", [&] {
+        Extended x = Mul(Read(Field::Label_K), 2);
+        x = Mul(Read(Field::Label_D), x);
+        x = Div(x, Read(Field::Label_h));
+        return ToDouble(Sqrt(x));
+    });
 }
 
 double PriceBreakModel::CostAtEconomicQuantity() const {
+    return Located("TCU1", [&] { return CostAtEconomicQuantitySteps(); });
+}
+
+double PriceBreakModel::CostAtEconomicQuantitySteps() const {
     const Extended c1 = Read(Field::Label_c1);
     const Extended u = Mul(Read(Field::Label_D), c1);
 
@@ -37,6 +56,10 @@ double PriceBreakModel::CostAtEconomicQuantity() const {
 }
 
 ZoneLimitWorking PriceBreakModel::ZoneLimitSteps() const {
+    return Located("Q", [&] { return ZoneLimitComputation(); });
+}
+
+ZoneLimitWorking PriceBreakModel::ZoneLimitComputation() const {
     ZoneLimitWorking r;
     const Extended a = 1;
 
@@ -78,14 +101,14 @@ std::size_t PriceSchedule::TierOf(double y) const {
 }
 
 PriceSchedule PriceBreakModel::Schedule() const {
-    const double q = ToDouble(Read(Field::Label_q));
+    const double q = Threshold(*this);
     const Extended c2 = Read(Field::Label_c2);
     const Extended c1 = Read(Field::Label_c1);
     return {{{0, c1}, {q, c2}}};
 }
 
 std::size_t PriceBreakModel::TierPaid(double y) const {
-    const double q = ToDouble(Read(Field::Label_q));
+    const double q = Threshold(*this);
     return PriceSchedule{{{0, {}}, {q, {}}}}.TierOf(y);
 }
 
@@ -106,30 +129,36 @@ std::optional<Zone> ClassifyThreshold(double q, double ym, std::optional<double>
 }
 
 Zone PriceBreakModel::ThresholdZone() const {
-    const double q = ToDouble(Read(Field::Label_q));
+    const double q = Threshold(*this);
     const double ym = EconomicQuantity();
     if (const std::optional<Zone> zone = ClassifyThreshold(q, ym, std::nullopt)) return *zone;
     return *ClassifyThreshold(q, ym, ZoneLimit());
 }
 
 double PriceBreakModel::OrderQuantity() const {
-    if (ThresholdZone() == Zone::Two) return ToDouble(Read(Field::Label_q));
-    return EconomicQuantity();
+    return Located("y", [&] {
+        if (ThresholdZone() == Zone::Two) return Threshold(*this);
+        return EconomicQuantity();
+    });
 }
 
 double PriceBreakModel::ReorderPoint() const {
-    const Extended d = Read(Field::Label_D);
-    return ToDouble(Mul(d, Read(Field::Label_L)));
+    return Located("R", [&] {
+        const Extended d = Read(Field::Label_D);
+        return ToDouble(Mul(d, Read(Field::Label_L)));
+    });
 }
 
 OrderIntervalWorking PriceBreakModel::OrderIntervalSteps() const {
-    OrderIntervalWorking r;
-    const Extended d = Read(Field::Label_D);
-    r.quantity = OrderQuantity();
-    r.reorderPoint = ReorderPoint();
-    r.days = Div(Sub(r.quantity, r.reorderPoint), d);
-    r.interval = static_cast<double>(RoundToInt64(r.days));
-    return r;
+    return Located("t", [&] {
+        OrderIntervalWorking r;
+        const Extended d = Read(Field::Label_D);
+        r.quantity = OrderQuantity();
+        r.reorderPoint = ReorderPoint();
+        r.days = Div(Sub(r.quantity, r.reorderPoint), d);
+        r.interval = static_cast<double>(RoundToInt64(r.days));
+        return r;
+    });
 }
 
 double PriceBreakModel::OrderInterval() const { return OrderIntervalSteps().interval; }
@@ -191,7 +220,7 @@ PriceBreakWorking PriceBreakModel::Working() const {
 
     // q as the model takes it, placed by the model's rule among the limits
     // found above.
-    w.q = Try([&] { return ToDouble(Read(Field::Label_q)); });
+    w.q = Try([&] { return Threshold(*this); });
     if (!w.q.value) return w;
     const std::optional<double> limit = w.limit.value ? std::optional<double>(w.limit.value->limit) : std::nullopt;
     w.zone = ClassifyThreshold(*w.q.value, ym, limit);

@@ -165,6 +165,9 @@ public:
     Extended Read(Field field) const;
 
 private:
+    double CostAtEconomicQuantitySteps() const;
+    ZoneLimitWorking ZoneLimitComputation() const;
+
     const InputSet& inputs_;
     DecimalSeparator separator_;
 };

@@ -10,6 +10,7 @@
 #include "model/error.h"
 #include "model/number.h"
 #include "model/price_break.h"
+#include "report/report.h"
 #include "test_inputs.h"
 
 namespace tarvel {
@@ -306,6 +307,43 @@ TEST(PriceBreakModel, TheFirstUnreadableFieldInReadingOrderIsReported) {
     EXPECT_EQ(Failure(inputs, ZoneOf), "'q' is not a valid floating point value");
     const Inputs laterFields{{F::Label_L, "l"}, {F::Label_h, "h"}, {F::Label_K, "k"}};
     EXPECT_EQ(Failure(laterFields, ZoneOf), "'k' is not a valid floating point value");
+}
+
+}  // namespace
+}  // namespace tarvel
+
+namespace tarvel {
+namespace {
+
+using testing::Inputs;
+
+// Where an error arises: the field whose text could not be read, or the
+// quantity whose computation failed, the innermost one.
+TEST(PriceBreakModel, ErrorsSayWhereTheyArose) {
+    const struct {
+        Inputs inputs;
+        const char* where;
+    } cases[] = {
+        {{{Field::Label_h, "0"}}, "ym"},
+        {{{Field::Label_K, "0"}}, "TCU1"},
+        {{{Field::Label_c2, "3,1"}}, "Q"},
+        {{{Field::Label_q, "1E400"}}, "Label_q"},
+        {{{Field::Label_L, "2,,"}}, "Label_L"},
+        {{{Field::Label_L, "-1E30"}}, "t"},
+        {{{Field::Label_L, "1E307"}}, "R"},
+        {{{Field::Label_D, ""}}, "Label_D"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        std::string where = "(none)";
+        try {
+            LineList sink;
+            WriteReport(c.inputs, testing::kComma, sink);
+        } catch (const Error& error) {
+            where = error.Where();
+        }
+        EXPECT_EQ(where, c.where);
+    }
 }
 
 }  // namespace
