@@ -1,6 +1,9 @@
 #include "cli/batch.h"
 
-#include <optional>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <istream>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -8,158 +11,523 @@
 
 #include "cli/csv.h"
 #include "cli/report_command.h"
+#include "cli/text_encoding.h"
 #include "form/schedule_run.h"
 #include "form/variant_run.h"
 #include "model/input_set.h"
-#include "model/number.h"
+#include "model/utf8.h"
 #include "report/report.h"
 
 namespace tarvel {
 
 namespace {
 
-// The columns a table may have besides the fields: a price schedule, its
-// discount kind and a holding rate, for rows answered as a schedule.
-enum class Extra { None, Schedule, Discount, HoldingRate };
+constexpr std::size_t kBlock = 64 * 1024;
+constexpr const char* kPrefix = "tarvel-report: --batch: ";
 
-Extra ExtraByName(std::string_view name) {
-    if (name == "schedule") return Extra::Schedule;
-    if (name == "discount") return Extra::Discount;
-    if (name == "holding_rate") return Extra::HoldingRate;
-    return Extra::None;
-}
+// --- The header ------------------------------------------------------------------
 
-// What the header says: each column's field or extra, and the answer's
-// columns the output adds.
-struct Header {
-    std::vector<std::optional<Field>> fields;  // a column's field, or none for an extra
-    std::vector<Extra> extras;
-    bool withLabelD = true;
-    bool withSchedule = false;
-    std::vector<const AnswerColumn*> answerColumns;
+// What a column is: a field of the window, one of a price schedule's, or
+// the teacher's own (ids, names, notes, an unnamed one), copied as it is.
+enum class ColumnKind { Field, Schedule, Discount, HoldingRate, Teacher };
+
+struct Column {
+    ColumnKind kind = ColumnKind::Teacher;
+    Field field = Field::Label_D;
+    std::string name;  // the program's own spelling
 };
 
-// The answer's cells of a row: each column's, then the error.
-using AnswerCells = CsvRow;
-
-// A row answered as the window answers it.
-void WindowAnswer(const DecimalSeparator& separator, const Header& header, const AppliedVariant& applied,
-                  AnswerCells& cells) {
-    const OkResult ok = applied.window.Ok();
-    for (std::size_t i = 0; i < header.answerColumns.size(); ++i) {
-        const AnswerColumn& column = *header.answerColumns[i];
-        if (!column.of) continue;
-        if (const auto number = column.of(ok.answer, separator)) cells[i] = number->text;
-    }
-    if (cells.back().empty()) cells.back() = ok.error.value_or("");
+std::vector<Column> KnownColumns() {
+    std::vector<Column> known;
+    for (Field field : kAllFields) known.push_back({ColumnKind::Field, field, std::string(FieldName(field))});
+    known.push_back({ColumnKind::Schedule, Field::Label_D, "schedule"});
+    known.push_back({ColumnKind::Discount, Field::Label_D, "discount"});
+    known.push_back({ColumnKind::HoldingRate, Field::Label_D, "holding_rate"});
+    return known;
 }
 
-// A row answered as a schedule; false, with the error, where its discount
-// cell names no discount kind.
-void ScheduleAnswerCells(const Header& header, const AppliedVariant& applied, const CsvRow& row, AnswerCells& cells) {
+// A name as compared: without the spaces around it (a no-break space
+// among them), in lower case.
+std::string Folded(std::string_view name) {
+    const auto space = [](std::string_view text, bool front) {
+        const std::string_view nbsp = "\xC2\xA0";
+        if (text.empty()) return std::size_t{0};
+        if (front && (text.front() == ' ' || text.front() == '\t')) return std::size_t{1};
+        if (!front && (text.back() == ' ' || text.back() == '\t')) return std::size_t{1};
+        if (front && text.substr(0, 2) == nbsp) return std::size_t{2};
+        if (!front && text.size() >= 2 && text.substr(text.size() - 2) == nbsp) return std::size_t{2};
+        return std::size_t{0};
+    };
+    for (std::size_t n; (n = space(name, true)) != 0;) name.remove_prefix(n);
+    for (std::size_t n; (n = space(name, false)) != 0;) name.remove_suffix(n);
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
+// Levenshtein's distance between two names.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string Quoted(std::string_view text) {
+    return "«" + std::string(text.substr(0, 200)) + (text.size() > 200 ? "…" : "") + "»";
+}
+
+// The columns of a header, or why the table is refused: a name within two
+// edits of a column the program knows (a misspelt field would silently
+// become the teacher's own column), or a known column named twice.
+std::optional<std::string> ReadHeader(const CsvRow& names, std::vector<Column>& columns) {
+    const std::vector<Column> known = KnownColumns();
+    for (const std::string& name : names) {
+        const std::string folded = Folded(name);
+        Column column;
+        for (const Column& candidate : known) {
+            if (Folded(candidate.name) == folded) column = candidate;
+        }
+        if (column.kind == ColumnKind::Teacher && !folded.empty()) {
+            const Column* nearest = nullptr;
+            std::size_t distance = 3;
+            for (const Column& candidate : known) {
+                const std::size_t d = EditDistance(folded, Folded(candidate.name));
+                if (d < distance) {
+                    distance = d;
+                    nearest = &candidate;
+                }
+            }
+            if (nearest) {
+                return "столбец " + Quoted(name) + " - не поле программы; возможно, имелось в виду " + nearest->name;
+            }
+        }
+        if (column.kind != ColumnKind::Teacher) {
+            for (const Column& before : columns) {
+                if (before.kind == column.kind && before.name == column.name) {
+                    return "столбец " + column.name + " назван в заголовке дважды";
+                }
+            }
+        }
+        columns.push_back(column);
+    }
+    return std::nullopt;
+}
+
+// --- Numbers in cells ----------------------------------------------------------------
+
+// A cell read as a number written in either decimal mark, with digit groups
+// split by spaces ("10 000", a no-break or narrow no-break space too): its
+// sign, digits, mark and exponent; nothing for a cell that is not such a
+// number (it is then kept as it is, for the window's rule to read or refuse).
+struct NumberCell {
+    std::string integer, fraction, exponent;  // the sign with the integer; the exponent with its "E"
+    std::optional<char> mark;
+};
+
+// How many bytes of a digit group's separator start `text`: a space, a
+// no-break space or a narrow no-break space.
+std::size_t GroupSeparator(std::string_view text) {
+    if (!text.empty() && text[0] == ' ') return 1;
+    if (text.substr(0, 2) == "\xC2\xA0") return 2;
+    if (text.substr(0, 3) == "\xE2\x80\xAF") return 3;
+    return 0;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::optional<NumberCell> ReadNumberCell(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    NumberCell number;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.integer += text[i++];
+    std::size_t group = 0, groups = 0;
+    while (i < text.size()) {
+        if (IsDigit(text[i])) {
+            number.integer += text[i++];
+            ++group;
+        } else if (const std::size_t separator = GroupSeparator(text.substr(i));
+                   separator != 0 && group > 0 && (groups == 0 ? group <= 3 : group == 3)) {
+            i += separator;
+            group = 0;
+            ++groups;
+        } else {
+            break;
+        }
+    }
+    if (groups > 0 && group != 3) return std::nullopt;  // a group cut short
+    if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
+        number.mark = text[i++];
+        while (i < text.size() && IsDigit(text[i])) number.fraction += text[i++];
+    }
+    const bool digits = std::any_of(number.integer.begin(), number.integer.end(), IsDigit) || !number.fraction.empty();
+    if (!digits) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        number.exponent += text[i++];
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.exponent += text[i++];
+        while (i < text.size() && IsDigit(text[i])) number.exponent += text[i++];
+    }
+    if (i != text.size()) return std::nullopt;
+    return number;
+}
+
+// The cell's number written with the key's decimal mark and no groups;
+// any other cell as it is.
+std::string NormalizedNumber(const std::string& cell, const DecimalSeparator& separator) {
+    const std::optional<NumberCell> number = ReadNumberCell(cell);
+    if (!number) return cell;
+    std::string text = number->integer;
+    if (number->mark) text += separator.Text() + number->fraction;
+    return text + number->exponent;
+}
+
+// A schedule's text with each tier's numbers so written.
+std::string NormalizedSchedule(const std::string& cell, const DecimalSeparator& separator) {
+    std::string text;
+    std::size_t at = 0;
+    while (at <= cell.size()) {
+        const std::size_t end = std::min(cell.find(' ', at), cell.size());
+        const std::string tier = cell.substr(at, end - at);
+        const std::size_t colon = tier.find(':');
+        if (!text.empty() || at > 0) text += ' ';
+        text += colon == std::string::npos ? tier
+                                           : NormalizedNumber(tier.substr(0, colon), separator) + ":" +
+                                                 NormalizedNumber(tier.substr(colon + 1), separator);
+        at = end + 1;
+    }
+    return text;
+}
+
+// The decimal mark a cell's number shows, if it shows one.
+std::optional<char> MarkOf(const std::string& cell, ColumnKind kind) {
+    if (kind == ColumnKind::Schedule) {
+        for (std::size_t at = 0; at < cell.size();) {
+            const std::size_t end = std::min(cell.find(' ', at), cell.size());
+            const std::string tier = cell.substr(at, end - at);
+            for (const std::string& part :
+                 {tier.substr(0, tier.find(':')),
+                  tier.find(':') == std::string::npos ? "" : tier.substr(tier.find(':') + 1)}) {
+                if (const auto number = ReadNumberCell(part); number && number->mark) return number->mark;
+            }
+            at = end + 1;
+        }
+        return std::nullopt;
+    }
+    if (kind != ColumnKind::Field && kind != ColumnKind::HoldingRate) return std::nullopt;
+    const std::optional<NumberCell> number = ReadNumberCell(cell);
+    return number ? number->mark : std::nullopt;
+}
+
+// --- Messages ------------------------------------------------------------------------
+
+// A message's text with the characters one cannot see shown by their code
+// (a no-break space as <U+00A0>, a tab as <U+0009>).
+std::string Visible(std::string_view text) {
+    std::string shown;
+    while (!text.empty()) {
+        const std::string_view before = text;
+        const char32_t point = PopCodePoint(text);
+        const bool invisible = point < 0x20 || point == 0x7F || point == 0xA0 || (point >= 0x2000 && point <= 0x200F) ||
+                               (point >= 0x2028 && point <= 0x202F) || point == 0x205F || point == 0x2060 ||
+                               point == 0xFEFF;
+        if (invisible) {
+            char code[16];
+            std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(point));
+            shown += code;
+        } else {
+            shown.append(before.data(), before.size() - text.size());
+        }
+    }
+    return shown;
+}
+
+// --- A row ----------------------------------------------------------------------------
+
+struct Table {
+    std::vector<Column> columns;
+    std::vector<const AnswerColumn*> answerColumns;
+    bool withSchedule = false;
+};
+
+// The answer's cells of a row: demand, each answer column, error, error_at.
+struct Answered {
+    std::string demand;
+    CsvRow cells;
+    std::string error, errorAt;
+};
+
+void WindowCells(const DecimalSeparator& separator, const Table& table, const AppliedVariant& applied,
+                 Answered& answered) {
+    const OkResult ok = applied.window.Ok();
+    for (std::size_t i = 0; i < table.answerColumns.size(); ++i) {
+        const AnswerColumn& column = *table.answerColumns[i];
+        if (!column.of) continue;
+        if (const auto number = column.of(ok.answer, separator)) answered.cells[i] = number->text;
+    }
+    if (answered.error.empty() && ok.error) {
+        answered.error = *ok.error;
+        answered.errorAt = ok.errorAt.value_or("");
+    }
+}
+
+void ScheduleCells(const Table& table, const AppliedVariant& applied, const ScheduleRequest& request,
+                   Answered& answered) {
+    const ScheduleResult result = AnswerSchedule(applied.window, request);
+    for (std::size_t i = 0; i < table.answerColumns.size(); ++i) {
+        const AnswerColumn& column = *table.answerColumns[i];
+        if (!column.ofSchedule) continue;
+        if (const auto number = column.ofSchedule(result.answer)) answered.cells[i] = number->text;
+    }
+    if (answered.error.empty() && result.error) {
+        answered.error = *result.error;
+        answered.errorAt = result.errorAt.value_or("");
+    }
+}
+
+// One variant: the window's start-up state; the row's field cells pasted in
+// the columns' order, an empty cell leaving the field's initial text, and a
+// Label_D the row gives pasted last, so that the demand it states is the
+// one answered; then OK, or the schedule where the row has one.
+Answered AnswerRow(const DecimalSeparator& separator, const Table& table, const CsvRow& cells) {
+    Answered answered;
+    answered.cells.resize(table.answerColumns.size());
+    Assignments assignments;
+    std::optional<std::string> demand;
     ScheduleRequest request;
-    for (std::size_t i = 0; i < header.extras.size(); ++i) {
-        const std::string& cell = row[i];
-        switch (header.extras[i]) {
-            case Extra::Schedule:
-                request.tiers = cell;
-                break;
-            case Extra::Discount:
-                if (cell == "incremental") {
-                    request.discount = DiscountKind::Incremental;
-                } else if (!cell.empty() && cell != "all-units") {
-                    if (cells.back().empty()) cells.back() = "discount: all-units или incremental, а не «" + cell + "»";
-                    return;
+    bool schedule = false;
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const std::string& cell = cells[i];
+        if (cell.empty()) continue;
+        const Column& column = table.columns[i];
+        switch (column.kind) {
+            case ColumnKind::Field:
+                if (column.field == Field::Label_D) {
+                    demand = NormalizedNumber(cell, separator);
+                } else {
+                    assignments.emplace_back(column.field, NormalizedNumber(cell, separator));
                 }
                 break;
-            case Extra::HoldingRate:
-                if (!cell.empty()) request.holdingRate = cell;
+            case ColumnKind::Schedule:
+                schedule = true;
+                request.tiers = NormalizedSchedule(cell, separator);
                 break;
-            case Extra::None:
+            case ColumnKind::Discount:
+                if (Folded(cell) == "incremental") {
+                    request.discount = DiscountKind::Incremental;
+                } else if (Folded(cell) != "all-units") {
+                    answered.error = "discount: all-units или incremental, а не " + Quoted(cell);
+                    answered.errorAt = "discount";
+                }
+                break;
+            case ColumnKind::HoldingRate:
+                request.holdingRate = NormalizedNumber(cell, separator);
+                break;
+            case ColumnKind::Teacher:
                 break;
         }
     }
-    const ScheduleResult result = AnswerSchedule(applied.window, request);
-    for (std::size_t i = 0; i < header.answerColumns.size(); ++i) {
-        const AnswerColumn& column = *header.answerColumns[i];
-        if (!column.ofSchedule) continue;
-        if (const auto number = column.ofSchedule(result.answer)) cells[i] = number->text;
+    if (demand) assignments.emplace_back(Field::Label_D, *demand);
+    const AppliedVariant applied = ApplyVariant(separator, assignments);
+    if (answered.error.empty() && !applied.ruleErrors.empty()) {
+        answered.error = applied.ruleErrors.front();
+        answered.errorAt = applied.firstErrorAt.value_or("");
     }
-    if (cells.back().empty()) cells.back() = result.error.value_or("");
+    answered.demand = applied.window.Text(Field::Label_D);
+    if (!answered.errorAt.empty() && answered.errorAt == "discount") return answered;
+    if (schedule) {
+        ScheduleCells(table, applied, request, answered);
+    } else {
+        WindowCells(separator, table, applied, answered);
+    }
+    return answered;
 }
 
-// One variant: the window's start-up state, the row's field cells pasted in
-// the header's order, then OK, or the schedule where the row has one. The
-// answer's cells as the report writes them; empty from where it stopped.
-// The error: the first message shown.
-CsvRow AnsweredRow(const DecimalSeparator& separator, const Header& header, const CsvRow& row) {
-    AnswerCells answer(header.answerColumns.size() + 1);
-    std::string labelD;
-    if (row.size() != header.fields.size()) {
-        answer.back() = "в строке " + std::to_string(row.size()) + " ячеек, в заголовке " +
-                        std::to_string(header.fields.size()) + ".";
-    } else {
-        bool schedule = false;
-        Assignments assignments;
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (header.fields[i]) assignments.emplace_back(*header.fields[i], row[i]);
-            schedule |= header.extras[i] == Extra::Schedule && !row[i].empty();
-        }
-        const AppliedVariant applied = ApplyVariant(separator, assignments);
-        if (!applied.ruleErrors.empty()) answer.back() = applied.ruleErrors.front();
-        if (schedule) {
-            ScheduleAnswerCells(header, applied, row, answer);
-        } else {
-            WindowAnswer(separator, header, applied, answer);
-        }
-        labelD = applied.window.Text(Field::Label_D);
+// --- The run ---------------------------------------------------------------------------
+
+class Batch {
+public:
+    Batch(std::istream& in, std::ostream& out, std::ostream& err) : in_(in), out_(out), err_(err) {}
+
+    int Run(const std::optional<DecimalSeparator>& decimalMark);
+
+private:
+    bool ReadBlock(std::string& bytes) {
+        bytes.resize(kBlock);
+        in_.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in_.gcount()));
+        return !bytes.empty();
     }
-    CsvRow out = row;
-    out.resize(header.fields.size());
-    if (header.withLabelD) out.push_back(labelD);
-    out.insert(out.end(), answer.begin(), answer.end());
-    return out;
+    // A line in the file's encoding (as far as it is known: text that was
+    // plain ASCII up to a Windows-1251 byte is written so from there on).
+    void Write(const CsvRow& cells) { WriteText(CsvLine(cells, reader_->Delimiter(), reader_->LineEnd())); }
+    void WriteText(const std::string& text) {
+        if (decoder_->Kind().encoding != encoding_) {
+            encoding_ = decoder_->Kind().encoding;
+            encoder_.emplace(decoder_->Kind());
+        }
+        out_ << encoder_->Encode(text);
+    }
+    void WriteRow(const DecimalSeparator& separator, const CsvRecord& record);
+    int Finish();
+
+    std::istream& in_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::optional<TextDecoder> decoder_;
+    std::optional<TextEncoder> encoder_;
+    TextEncoding encoding_ = TextEncoding::Utf8;
+    std::optional<CsvReader> reader_;
+    Table table_;
+    std::size_t rows_ = 0;
+    std::vector<std::size_t> failed_;  // the lines of the rows with an error
+};
+
+void Batch::WriteRow(const DecimalSeparator& separator, const CsvRecord& record) {
+    if (record.emptyLine) {
+        WriteText(reader_->LineEnd());
+        return;
+    }
+    ++rows_;
+    // Missing cells are empty; cells past the header's stay, after the answer.
+    CsvRow cells = record.cells;
+    const std::size_t width = table_.columns.size();
+    const CsvRow extra(cells.begin() + static_cast<std::ptrdiff_t>(std::min(width, cells.size())), cells.end());
+    cells.resize(width);
+    Answered answered;
+    answered.cells.resize(table_.answerColumns.size());
+    if (record.unclosedQuote) {
+        answered.error = "кавычка, открытая в строке " + std::to_string(record.line) + ", не закрыта";
+    } else if (std::any_of(cells.begin(), cells.end(), [](const std::string& cell) { return !cell.empty(); })) {
+        answered = AnswerRow(separator, table_, cells);
+    }
+    if (!answered.error.empty()) failed_.push_back(record.line);
+    CsvRow row = cells;
+    row.push_back(answered.demand);
+    row.insert(row.end(), answered.cells.begin(), answered.cells.end());
+    row.push_back(Visible(answered.error));
+    row.push_back(answered.errorAt);
+    row.insert(row.end(), extra.begin(), extra.end());
+    Write(row);
+}
+
+int Batch::Finish() {
+    if (failed_.empty()) return kExitOk;
+    out_.flush();
+    err_ << kPrefix << "ошибки в " << failed_.size() << " из " << rows_ << " строк, в строках";
+    for (std::size_t i = 0; i < failed_.size() && i < 10; ++i) err_ << (i ? ", " : " ") << failed_[i];
+    err_ << (failed_.size() > 10 ? ", …" : "") << '\n';
+    return kExitError;
+}
+
+int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
+    std::string start;
+    ReadBlock(start);
+    const std::optional<TextKind> kind = DetectTextKind(start);
+    if (!kind) {
+        err_ << kPrefix << "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)\n";
+        return kExitUsage;
+    }
+    decoder_.emplace(*kind);
+    bool first = true;
+    reader_.emplace([&](std::string& text) {
+        std::string bytes;
+        if (first) {
+            first = false;
+            bytes = std::move(start);
+        } else {
+            ReadBlock(bytes);
+        }
+        const bool last = bytes.empty();
+        text += decoder_->Decode(bytes, last);
+        return !last;
+    });
+
+    // Excel's "sep=;" first line sets the delimiter; the header's own, else.
+    std::optional<std::string> header = reader_->TakeLine();
+    std::optional<std::string> sepLine;
+    if (header && header->size() == 5 && header->rfind("sep=", 0) == 0) {
+        sepLine = header;
+        reader_->SetDelimiter((*header)[4]);
+        header = std::nullopt;
+    } else if (header) {
+        reader_->SetDelimiter(DelimiterOf(*header, ';'));
+    }
+    std::optional<CsvRecord> names;
+    if (header) {
+        // The header line read again as a record (it may quote a name).
+        CsvReader line([&, done = false](std::string& text) mutable {
+            if (done) return false;
+            text += *header;
+            done = true;
+            return true;
+        });
+        line.SetDelimiter(reader_->Delimiter());
+        names = line.Next();
+    } else if (sepLine) {
+        names = reader_->Next();
+    }
+    if (!names || names->emptyLine) {
+        err_ << kPrefix << "нет строки заголовка\n";
+        return kExitUsage;
+    }
+    if (const auto problem = ReadHeader(names->cells, table_.columns)) {
+        err_ << kPrefix << *problem << '\n';
+        return kExitUsage;
+    }
+    table_.withSchedule = std::any_of(table_.columns.begin(), table_.columns.end(),
+                                      [](const Column& column) { return column.kind == ColumnKind::Schedule; });
+    // The window's columns; with a schedule column, the schedule's too.
+    for (const AnswerColumn& column : AnswerColumns()) {
+        if (column.of || table_.withSchedule) table_.answerColumns.push_back(&column);
+    }
+
+    // The key's decimal mark: the call's, else the first a row's number
+    // shows, else the delimiter's custom (";" or a tab: the comma).
+    std::vector<CsvRecord> waiting;
+    std::optional<DecimalSeparator> separator = decimalMark;
+    while (!separator) {
+        std::optional<CsvRecord> record = reader_->Next();
+        if (!record) break;
+        for (std::size_t i = 0; i < record->cells.size() && i < table_.columns.size() && !separator; ++i) {
+            if (const auto mark = MarkOf(record->cells[i], table_.columns[i].kind)) {
+                separator = DecimalSeparator::Accept(std::string(1, *mark));
+            }
+        }
+        waiting.push_back(std::move(*record));
+    }
+    if (!separator) separator = DecimalSeparator::Accept(reader_->Delimiter() == ',' ? "." : ",");
+
+    encoding_ = decoder_->Kind().encoding;
+    encoder_.emplace(decoder_->Kind());
+    out_ << encoder_->Start();
+    if (sepLine) WriteText(*sepLine + reader_->LineEnd());
+    CsvRow columns = names->cells;
+    columns.emplace_back("demand");
+    for (const AnswerColumn* column : table_.answerColumns) columns.emplace_back(column->csvName);
+    columns.emplace_back("error");
+    columns.emplace_back("error_at");
+    Write(columns);
+    for (const CsvRecord& record : waiting) WriteRow(*separator, record);
+    while (const std::optional<CsvRecord> record = reader_->Next()) WriteRow(*separator, *record);
+    return Finish();
 }
 
 }  // namespace
 
-int RunBatch(std::istream& in, const DecimalSeparator& separator, std::ostream& out, std::ostream& err) {
-    CsvReader reader(in, separator.Text() == "," ? ';' : ',');
-    const std::optional<CsvRow> names = reader.Next();
-    if (!names) {
-        err << "tarvel-report: --batch: нет строки заголовка\n";
-        return kExitUsage;
-    }
-    Header header;
-    for (const std::string& name : *names) {
-        const std::optional<Field> field = FieldByName(name);
-        const Extra extra = ExtraByName(name);
-        if (!field && extra == Extra::None) {
-            err << "tarvel-report: --batch: неизвестное поле «" << name.substr(0, 200) << "» в заголовке\n";
-            return kExitUsage;
-        }
-        header.fields.push_back(field);
-        header.extras.push_back(extra);
-        if (field == Field::Label_D) header.withLabelD = false;
-        if (extra == Extra::Schedule) header.withSchedule = true;
-    }
-    // The window's columns; with a schedule column, the schedule's too.
-    for (const AnswerColumn& column : AnswerColumns()) {
-        if (column.of || header.withSchedule) header.answerColumns.push_back(&column);
-    }
-
-    CsvRow columns = *names;
-    if (header.withLabelD) columns.emplace_back("Label_D");
-    for (const AnswerColumn* column : header.answerColumns) columns.emplace_back(column->csvName);
-    columns.emplace_back("error");
-    out << CsvLine(columns, reader.Delimiter(), reader.LineEnd());
-    int status = kExitOk;
-    while (const std::optional<CsvRow> cells = reader.Next()) {
-        const CsvRow row = AnsweredRow(separator, header, *cells);
-        if (!row.back().empty()) status = kExitError;
-        out << CsvLine(row, reader.Delimiter(), reader.LineEnd());
-    }
-    return status;
+int RunBatch(std::istream& in, const std::optional<DecimalSeparator>& decimalMark, std::ostream& out,
+             std::ostream& err) {
+    return Batch(in, out, err).Run(decimalMark);
 }
 
 }  // namespace tarvel

@@ -1,14 +1,26 @@
 #include "cli/csv.h"
 
-#include <istream>
-#include <stdexcept>
+#include <algorithm>
+#include <utility>
 
 namespace tarvel {
 
 namespace {
 
-constexpr std::size_t kBlock = 64 * 1024;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Cells of one line, its quotes read as characters.
+CsvRow SplitPlain(std::string_view line, char delimiter) {
+    CsvRow cells(1);
+    for (char c : line) {
+        if (c == delimiter) {
+            cells.emplace_back();
+        } else {
+            cells.back() += c;
+        }
+    }
+    return cells;
+}
+
+}  // namespace
 
 char DelimiterOf(std::string_view header, char fallback) {
     for (char candidate : {'\t', ';', ','}) {
@@ -17,61 +29,128 @@ char DelimiterOf(std::string_view header, char fallback) {
     return fallback;
 }
 
-}  // namespace
+CsvReader::CsvReader(std::function<bool(std::string&)> more) : more_(std::move(more)) {}
 
-CsvReader::CsvReader(std::istream& in, char fallback) : in_(in) {
-    if (csv_init(&parser_, 0) != 0) throw std::bad_alloc();
-    // A cell is kept as it is written: no spaces trimmed.
-    csv_set_space_func(&parser_, [](unsigned char) { return 0; });
-    // The header line decides the delimiter: read up to its end (or a block).
-    std::string start;
-    std::string block(kBlock, '\0');
-    while (start.find('\n') == std::string::npos && start.size() < kBlock && in_) {
-        in_.read(block.data(), static_cast<std::streamsize>(block.size()));
-        start.append(block.data(), static_cast<std::size_t>(in_.gcount()));
+bool CsvReader::Fill() {
+    if (ended_) return false;
+    if (pos_ > (1u << 20)) {  // what was read already goes
+        text_.erase(0, pos_);
+        pos_ = 0;
     }
-    std::string_view text = start;
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
-    const std::string_view header = text.substr(0, text.find('\n'));
-    if (!header.empty() && header.back() == '\r') lineEnd_ = "\r\n";
-    delimiter_ = DelimiterOf(header, fallback);
-    csv_set_delim(&parser_, static_cast<unsigned char>(delimiter_));
-    Feed(text);
+    if (!more_(text_)) ended_ = true;
+    return true;
 }
 
-CsvReader::~CsvReader() { csv_free(&parser_); }
+void CsvReader::NoteLineEnd(std::size_t newline) {
+    if (lineEndKnown_) return;
+    lineEndKnown_ = true;
+    lineEnd_ = newline > 0 && text_[newline - 1] == '\r' ? "\r\n" : "\n";
+}
 
-void CsvReader::Feed(std::string_view bytes) {
-    if (csv_parse(&parser_, bytes.data(), bytes.size(), EndCell, EndRow, this) != bytes.size()) {
-        throw std::runtime_error(csv_strerror(csv_error(&parser_)));
+void CsvReader::Consume(std::size_t end, std::size_t lines) {
+    pos_ = end;
+    line_ += lines;
+}
+
+std::optional<std::string> CsvReader::TakeLine() {
+    for (;;) {
+        const std::size_t newline = text_.find('\n', pos_);
+        if (newline != std::string::npos) {
+            NoteLineEnd(newline);
+            std::string line = text_.substr(pos_, newline - pos_);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            Consume(newline + 1, 1);
+            return line;
+        }
+        if (!Fill()) break;
     }
+    if (pos_ == text_.size()) return std::nullopt;
+    std::string line = text_.substr(pos_);
+    Consume(text_.size(), 1);
+    return line;
 }
 
-void CsvReader::EndCell(void* cell, std::size_t size, void* self) {
-    static_cast<CsvReader*>(self)->row_.emplace_back(cell ? static_cast<const char*>(cell) : "", cell ? size : 0);
-}
-
-void CsvReader::EndRow(int, void* self) {
-    auto* reader = static_cast<CsvReader*>(self);
-    reader->ready_.push_back(std::move(reader->row_));
-    reader->row_.clear();
-}
-
-std::optional<CsvRow> CsvReader::Next() {
-    std::string block(kBlock, '\0');
-    while (ready_.empty() && !finished_) {
-        in_.read(block.data(), static_cast<std::streamsize>(block.size()));
-        const auto got = static_cast<std::size_t>(in_.gcount());
-        if (got != 0) Feed(std::string_view(block.data(), got));
-        if (!in_) {
-            csv_fini(&parser_, EndCell, EndRow, this);
-            finished_ = true;
+std::optional<CsvRecord> CsvReader::Parse(std::size_t& end, bool& unclosed) const {
+    CsvRecord record;
+    record.line = line_;
+    std::string cell;
+    bool inQuotes = false, cellStart = true;
+    std::size_t i = pos_;
+    unclosed = false;
+    while (i < text_.size()) {
+        const char c = text_[i];
+        if (inQuotes) {
+            if (c != '"') {
+                cell += c;
+                ++i;
+            } else if (i + 1 == text_.size() && !ended_) {
+                return std::nullopt;  // a doubled quote may follow
+            } else if (i + 1 < text_.size() && text_[i + 1] == '"') {
+                cell += '"';
+                i += 2;
+            } else {
+                inQuotes = false;
+                ++i;
+            }
+            continue;
+        }
+        if (c == '"' && cellStart) {
+            inQuotes = true;
+            cellStart = false;
+            ++i;
+        } else if (c == delimiter_) {
+            record.cells.push_back(std::move(cell));
+            cell.clear();
+            cellStart = true;
+            ++i;
+        } else if (c == '\n' || (c == '\r' && i + 1 < text_.size() && text_[i + 1] == '\n')) {
+            end = i + (c == '\r' ? 2 : 1);
+            record.cells.push_back(std::move(cell));
+            record.emptyLine = i == pos_;
+            return record;
+        } else if (c == '\r' && i + 1 == text_.size() && !ended_) {
+            return std::nullopt;  // its line feed may follow
+        } else {
+            cell += c;
+            cellStart = false;
+            ++i;
         }
     }
-    if (ready_.empty()) return std::nullopt;
-    CsvRow row = std::move(ready_.front());
-    ready_.pop_front();
-    return row;
+    if (!ended_) return std::nullopt;
+    end = text_.size();
+    unclosed = inQuotes;
+    record.cells.push_back(std::move(cell));
+    return record;
+}
+
+std::optional<CsvRecord> CsvReader::Next() {
+    for (;;) {
+        if (pos_ == text_.size() && !Fill()) return std::nullopt;
+        if (pos_ == text_.size()) continue;
+        std::size_t end = 0;
+        bool unclosed = false;
+        std::optional<CsvRecord> record = Parse(end, unclosed);
+        if (!record) {
+            Fill();
+            continue;
+        }
+        const std::size_t newline = text_.find('\n', pos_);
+        if (newline != std::string::npos && newline < end) NoteLineEnd(newline);
+        if (unclosed) {
+            // The quote's line alone, read as it stands; the lines after it
+            // are read again on their own.
+            const std::size_t lineEnd = newline == std::string::npos ? text_.size() : newline;
+            std::string_view line(text_.data() + pos_, lineEnd - pos_);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            CsvRecord quoteLine{SplitPlain(line, delimiter_), line_, false, true};
+            Consume(newline == std::string::npos ? text_.size() : newline + 1, 1);
+            return quoteLine;
+        }
+        std::size_t lines = 0;
+        for (std::size_t i = pos_; i < end; ++i) lines += text_[i] == '\n';
+        Consume(end, std::max<std::size_t>(lines, 1));
+        return record;
+    }
 }
 
 std::string CsvCell(std::string_view text, char delimiter) {

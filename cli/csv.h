@@ -1,12 +1,15 @@
-// CSV as spreadsheets write it, for tarvel-report --batch: read a row at a
-// time with libcsv (RFC 4180 quoting, CRLF or LF), written back with the
-// same delimiter.
+// CSV as spreadsheets write it, for tarvel-report --batch: records read a
+// line at a time with the number of the line each starts on, written back
+// with the same delimiter and line end.
+//
+// The reader is the program's own, not libcsv's: an answer key must keep
+// every line in its place, and libcsv passes over empty lines and tells no
+// line numbers, so neither an empty line nor the line where an unclosed
+// quote opened could be answered where it stands.
 #pragma once
 
-#include <csv.h>
-
-#include <deque>
-#include <iosfwd>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,37 +19,54 @@ namespace tarvel {
 
 using CsvRow = std::vector<std::string>;
 
-// Reads rows from a stream as they are needed, a block at a time: a file
-// of a million rows takes no more memory than one of a hundred. The
-// delimiter is the header line's: a tab or ";" or "," where it holds one
-// (in that order), else `fallback`. A UTF-8 byte-order mark is skipped;
-// empty lines are not rows.
+// One record: its cells (RFC 4180 quoting; a quote inside an unquoted cell
+// is a character of it), the line it starts on (from 1), and whether it is
+// an empty line, or a line whose quote was never closed (its cells then
+// read as if the quote were a character, and the lines after it are read on
+// their own).
+struct CsvRecord {
+    CsvRow cells;
+    std::size_t line = 0;
+    bool emptyLine = false;
+    bool unclosedQuote = false;
+};
+
 class CsvReader {
 public:
-    CsvReader(std::istream& in, char fallback);
-    ~CsvReader();
-    CsvReader(const CsvReader&) = delete;
-    CsvReader& operator=(const CsvReader&) = delete;
+    // `more(text)` appends the next block of the text (UTF-8) and says
+    // whether there was one.
+    explicit CsvReader(std::function<bool(std::string&)> more);
 
+    // The first line as it is, without its line end, taken out of the
+    // records (for a "sep=;" line); nothing at the end of the text.
+    std::optional<std::string> TakeLine();
+    void SetDelimiter(char delimiter) { delimiter_ = delimiter; }
     char Delimiter() const { return delimiter_; }
-    // The line ending of the header line: "\r\n" or "\n".
+    // The line end of the first line read: "\r\n" or "\n".
     const char* LineEnd() const { return lineEnd_; }
-    // The next row, or nothing at the end of the stream.
-    std::optional<CsvRow> Next();
+    // The next record, or nothing at the end of the text.
+    std::optional<CsvRecord> Next();
 
 private:
-    void Feed(std::string_view bytes);
-    static void EndCell(void* cell, std::size_t size, void* self);
-    static void EndRow(int terminator, void* self);
+    bool Fill();
+    // The record at pos_, if the text holds all of it; `end` past its line end.
+    std::optional<CsvRecord> Parse(std::size_t& end, bool& unclosed) const;
+    void Consume(std::size_t end, std::size_t lines);
+    void NoteLineEnd(std::size_t newline);
 
-    std::istream& in_;
-    csv_parser parser_{};
+    std::function<bool(std::string&)> more_;
+    std::string text_;
+    std::size_t pos_ = 0;
+    std::size_t line_ = 1;
+    bool ended_ = false;
+    bool lineEndKnown_ = false;
     char delimiter_ = ',';
     const char* lineEnd_ = "\n";
-    bool finished_ = false;
-    CsvRow row_;
-    std::deque<CsvRow> ready_;
 };
+
+// The delimiter of a header line: a tab, ";" or "," where it holds one (in
+// that order), else `fallback`.
+char DelimiterOf(std::string_view header, char fallback);
 
 // A cell as RFC 4180 writes it: quoted where it holds the delimiter, a
 // quote or a line break, its quotes doubled.

@@ -1,5 +1,7 @@
 #include "cli/report_command.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,15 +32,17 @@ std::string Usage(const DecimalSeparator& separator) {
         "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --schedule СТУПЕНИ [--incremental] [--holding-rate ДОЛЯ] [--explain]\n"
         "                     [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
-        "       tarvel-report --batch ФАЙЛ\n"
+        "       tarvel-report --batch ФАЙЛ [--decimal-separator ,|.]\n"
         "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
         "текст задачи и ответ, как окно программы после нажатия OK.\n"
         "\n"
         "  --explain     после ответа - ход решения по шагам\n"
         "  --chart ФАЙЛ  график затрат в день, ФАЙЛ .svg или .png\n"
         "  --json        всё то же одним объектом JSON\n"
-        "  --batch ФАЙЛ  варианты из таблицы CSV (заголовок - имена полей, строка -\n"
-        "                вариант; - читает стандартный ввод): та же таблица с ответами\n"
+        "  --batch ФАЙЛ  варианты из таблицы CSV (заголовок - имена полей среди своих\n"
+        "                столбцов, строка - вариант; - читает стандартный ввод): та же\n"
+        "                таблица с ответами, в её кодировке и с её десятичным знаком\n"
+        "  --decimal-separator , или .  десятичный знак ответов --batch вместо знака таблицы\n"
         "  --schedule СТУПЕНИ  любая шкала цен вместо Label_c1, Label_c2 и Label_q:\n"
         "                ступени ОТ:ЦЕНА через пробел, первая первой (\"0:3 200:2" +
         separator.Text() +
@@ -161,9 +165,9 @@ int RunScheduleCall(const ReportOptions& options, const DecimalSeparator& separa
 }
 
 // --batch FILE: the table from the file, or standard input for "-".
-int RunBatchFile(const std::string& path, const DecimalSeparator& separator, std::ostream& out, std::ostream& err,
-                 std::istream* in) {
-    if (path == "-") return RunBatch(in ? *in : std::cin, separator, out, err);
+int RunBatchFile(const std::string& path, const std::optional<DecimalSeparator>& decimalMark, std::ostream& out,
+                 std::ostream& err, std::istream* in) {
+    if (path == "-") return RunBatch(in ? *in : std::cin, decimalMark, out, err);
     std::error_code code;
     if (std::filesystem::is_directory(path, code)) {
         err << "tarvel-report: --batch: «" << path << "» - папка, а не файл\n";
@@ -171,10 +175,12 @@ int RunBatchFile(const std::string& path, const DecimalSeparator& separator, std
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        err << "tarvel-report: --batch: не удалось прочитать «" << path << "»\n";
+        // The system's reason, in the locale's language where it has one.
+        const std::string reason = std::strerror(errno);
+        err << "tarvel-report: --batch: не удалось прочитать «" << path << "»: " << reason << "\n";
         return kExitUsage;
     }
-    return RunBatch(file, separator, out, err);
+    return RunBatch(file, decimalMark, out, err);
 }
 
 }  // namespace
@@ -215,6 +221,13 @@ bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, Rep
         options.schedule = std::move(schedule);
         return options.problem.empty();
     }
+    if (auto mark = value("--decimal-separator", "знака")) {
+        if (options.problem.empty() && *mark != "," && *mark != ".") {
+            options.problem = "--decimal-separator - запятая или точка, а не " + Quoted(*mark);
+        }
+        options.decimalSeparator = std::move(mark);
+        return options.problem.empty();
+    }
     if (auto rate = value("--holding-rate", "доли")) {
         options.holdingRate = std::move(rate);
         return options.problem.empty();
@@ -248,8 +261,11 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!ReadArgument(arguments, i, options)) return options;
     }
-    if (options.batchPath && (options.explain || options.json || options.chartPath || !options.assignments.empty() ||
-                              options.schedule || options.incremental || options.holdingRate)) {
+    if (options.decimalSeparator && !options.batchPath) {
+        options.problem = "--decimal-separator относится к --batch";
+    } else if (options.batchPath &&
+               (options.explain || options.json || options.chartPath || !options.assignments.empty() ||
+                options.schedule || options.incremental || options.holdingRate)) {
         options.problem = "--batch читает поля из таблицы и не сочетается с другими аргументами";
     } else if (!options.schedule && (options.incremental || options.holdingRate)) {
         options.problem =
@@ -276,7 +292,11 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
         return kExitUsage;
     }
 
-    if (options.batchPath) return RunBatchFile(*options.batchPath, separator, out, err, in);
+    if (options.batchPath) {
+        std::optional<DecimalSeparator> decimalMark;
+        if (options.decimalSeparator) decimalMark = DecimalSeparator::Accept(*options.decimalSeparator);
+        return RunBatchFile(*options.batchPath, decimalMark, out, err, in);
+    }
     if (options.schedule) return RunScheduleCall(options, separator, out, err);
 
     // The window's start-up state, then each assignment as a change of

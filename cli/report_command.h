@@ -19,16 +19,17 @@ inline constexpr int kExitUsage = 2;
 
 // What a call asks for.
 struct ReportOptions {
-    Assignments assignments;                 // FIELD=TEXT, in order
-    bool explain = false;                    // --explain
-    bool json = false;                       // --json
-    std::optional<std::string> batchPath;    // --batch FILE ("-": standard input)
-    std::optional<std::string> chartPath;    // --chart FILE
-    std::optional<std::string> schedule;     // --schedule TIERS
-    bool incremental = false;                // --incremental
-    std::optional<std::string> holdingRate;  // --holding-rate RATE
-    bool help = false;                       // --help
-    std::string problem;                     // why the call is bad, if it is
+    Assignments assignments;                      // FIELD=TEXT, in order
+    bool explain = false;                         // --explain
+    bool json = false;                            // --json
+    std::optional<std::string> batchPath;         // --batch FILE ("-": standard input)
+    std::optional<std::string> chartPath;         // --chart FILE
+    std::optional<std::string> schedule;          // --schedule TIERS
+    bool incremental = false;                     // --incremental
+    std::optional<std::string> holdingRate;       // --holding-rate RATE
+    std::optional<std::string> decimalSeparator;  // --decimal-separator , or .
+    bool help = false;                            // --help
+    std::string problem;                          // why the call is bad, if it is
 
     // Whether running it paints a chart (which needs Qt's application object).
     bool PaintsChart() const;

@@ -24,11 +24,14 @@ ScheduleResult AnswerSchedule(const WindowCore& window, const ScheduleRequest& r
     ScheduleResult result;
     std::optional<ScheduleProblem> problem;
     std::optional<ScheduleSolution> solution;
-    result.error = DisplayedError([&] {
-        problem = ReadScheduleProblem(ScheduleTextsOf(window, request), separator);
-        const bool full = request.working || request.chartTextWidth;  // both show every tier
-        solution = SolveSchedule(*problem, full ? Working::Full : Working::AnswerOnly);
-    });
+    if (const auto fault = RaisedFault([&] {
+            problem = ReadScheduleProblem(ScheduleTextsOf(window, request), separator);
+            const bool full = request.working || request.chartTextWidth;  // both show every tier
+            solution = SolveSchedule(*problem, full ? Working::Full : Working::AnswerOnly);
+        })) {
+        result.error = fault->message;
+        if (!fault->where.empty()) result.errorAt = fault->where;
+    }
     if (result.error) {
         if (request.chartTextWidth) result.chartReason = "графика нет: " + *result.error;
         return result;

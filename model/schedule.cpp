@@ -97,13 +97,16 @@ void CheckProblem(const ScheduleProblem& problem) {
 }
 
 ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSeparator& separator) {
+    const auto read = [&](const char* where, const std::string& text) {
+        return Located(where, [&] { return ParseNumber(text, separator); });
+    };
     ScheduleProblem problem;
-    problem.demand = ParseNumber(texts.demand, separator);
-    problem.orderCost = ParseNumber(texts.orderCost, separator);
-    problem.leadTime = ParseNumber(texts.leadTime, separator);
-    problem.holding = {texts.holdingIsRate, ParseNumber(texts.holding, separator)};
+    problem.demand = read("Label_D", texts.demand);
+    problem.orderCost = read("Label_K", texts.orderCost);
+    problem.leadTime = read("Label_L", texts.leadTime);
+    problem.holding = {texts.holdingIsRate, read(texts.holdingIsRate ? "holding_rate" : "Label_h", texts.holding)};
     problem.discount = texts.discount;
-    problem.schedule = ParseSchedule(texts.tiers, separator);
+    problem.schedule = Located("schedule", [&] { return ParseSchedule(texts.tiers, separator); });
     CheckProblem(problem);
     return problem;
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv.h"
 #include "cli/report_command.h"
 #include "cli_runner.h"
 #include "form/variant_run.h"
@@ -182,126 +181,6 @@ TEST(ReportJson, FieldsAsTheWindowHoldsThemAndTheWorking) {
     EXPECT_EQ(Json::parse(RunCall({"--json", "Label_c1=\xff"}).out)["fields"]["Label_c1"], "\xEF\xBF\xBD");
 }
 
-// One call of tarvel-report a variant: the cells the batch adds.
-std::vector<std::string> SingleCall(const std::vector<std::string>& arguments, const std::string& separator) {
-    std::vector<std::string> json_arguments = arguments;
-    json_arguments.insert(json_arguments.begin(), "--json");
-    const Json answer = Json::parse(RunCall(json_arguments, separator).out);
-    const auto text = [&](const char* name) { return answer[name].is_null() ? "" : answer[name].dump(); };
-    return {answer["fields"]["Label_D"],
-            text("zone"),
-            text("orderQuantity"),
-            text("reorderPoint"),
-            text("interval"),
-            answer["error"].is_null() ? "" : answer["error"].get<std::string>()};
-}
-
-TEST(ReportBatch, AnswersEachRowAsOneCallDoes) {
-    const char* variants[][3] = {
-        {"500", "2,5", "150"}, {"1000", "3,1", "125"}, {"10565", "2,5", ""}, {"612,372435695794", "2,5", "150"},
-        {"", "2,5", "125"},    {"-5", "4", "1E4000"},
-    };
-    std::string table = "Label_q;Label_c2;LabeledEdit2\n";
-    for (const auto& row : variants) table += std::string(row[0]) + ";" + row[1] + ";" + row[2] + "\n";
-    const Outcome batch = RunCall({"--batch", "-"}, ",", table);
-    EXPECT_EQ(batch.status, 1);
-    EXPECT_EQ(batch.err, "");
-    std::istringstream out(batch.out);
-    CsvReader reader(out, ';');
-    EXPECT_EQ(*reader.Next(), (CsvRow{"Label_q", "Label_c2", "LabeledEdit2", "Label_D", "zone", "order_quantity",
-                                      "reorder_point", "interval", "error"}));
-    for (const auto& row : variants) {
-        SCOPED_TRACE(row[0]);
-        const CsvRow answered = *reader.Next();
-        ASSERT_EQ(answered.size(), 9u);
-        EXPECT_EQ(CsvRow(answered.begin(), answered.begin() + 3), (CsvRow{row[0], row[1], row[2]}));
-        const std::vector<std::string> single =
-            SingleCall({std::string("Label_q=") + row[0], std::string("Label_c2=") + row[1],
-                        std::string("LabeledEdit2=") + row[2]},
-                       ",");
-        EXPECT_EQ(answered[3], single[0]);  // Label_D
-        for (std::size_t i = 4; i < 8; ++i) {
-            // The batch writes the report's digits; the JSON has the same numbers.
-            std::string digits = answered[i];
-            if (const auto at = digits.find(','); at != std::string::npos) digits[at] = '.';
-            EXPECT_EQ(digits.empty() ? "" : Json::parse(digits).dump(), single[i - 3]) << i;
-        }
-        EXPECT_EQ(answered[8], single[5]);
-    }
-    EXPECT_FALSE(reader.Next());
-}
-
-TEST(ReportBatch, ReadsCsvAsSpreadsheetsWriteIt) {
-    const struct {
-        const char* name;
-        std::string separator;
-        std::string input;
-        std::string output;
-        int status;
-    } cases[] = {
-        {"semicolons, a quoted cell, CRLF, a byte-order mark", ",", "\xEF\xBB\xBFLabel_q;Label_D\r\n\"500\";187,5\r\n",
-         "Label_q;Label_D;zone;order_quantity;reorder_point;interval;error\r\n"
-         "500;187,5;1;612,372435695794;375;1;\r\n",
-         0},
-        {"commas where the separator is the point", ".", "Label_D,Label_q\n187.5,500\n",
-         "Label_D,Label_q,zone,order_quantity,reorder_point,interval,error\n187.5,500,1,612.372435695794,375,1,\n", 0},
-        {"one column: the regional delimiter, the absent columns keep their initial texts", ",", "Label_K\n20\n",
-         "Label_K;Label_D;zone;order_quantity;reorder_point;interval;error\n20;156,25;2;1000;312,5;4;\n", 0},
-        {"tabs", ",", "Label_q\tLabel_L\n500\t2\n",
-         "Label_q\tLabel_L\tLabel_D\tzone\torder_quantity\treorder_point\tinterval\terror\n"
-         "500\t2\t156,25\t1\t559,016994374947\t312,5\t2\t\n",
-         0},
-        {"a cell with the delimiter, a quote and a line break is quoted back", ",",
-         "Label_c1;Label_q\n\"3;\"\"x\"\"\n\";500\n",
-         "Label_c1;Label_q;Label_D;zone;order_quantity;reorder_point;interval;error\n"
-         "\"3;\"\"x\"\"\n\";500;156,25;1;559,016994374947;312,5;2;\n",
-         0},
-        {"a short row between good ones", ",", "Label_q;Label_L\n500;2\n1000\n500;0\n",
-         "Label_q;Label_L;Label_D;zone;order_quantity;reorder_point;interval;error\n"
-         "500;2;156,25;1;559,016994374947;312,5;2;\n"
-         "1000;;;;;;;в строке 1 ячеек, в заголовке 2.\n"
-         "500;0;156,25;1;559,016994374947;0;4;\n",
-         1},
-        {"an error row: empty cells from where it stopped", ",", "Label_q;Label_L\n500;2,,\n",
-         "Label_q;Label_L;Label_D;zone;order_quantity;reorder_point;interval;error\n"
-         "500;2,,;156,25;1;559,016994374947;;;'2,,' is not a valid floating point value.\n",
-         1},
-        {"an empty cell is an empty field", ",", "Label_h;Label_q\n;500\n",
-         "Label_h;Label_q;Label_D;zone;order_quantity;reorder_point;interval;error\n"
-         ";500;156,25;;;;;'' is not a valid floating point value.\n",
-         1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome run = RunCall({"--batch", "-"}, c.separator, c.input);
-        EXPECT_EQ(run.out, c.output);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err, "");
-    }
-}
-
-TEST(ReportBatch, BadCallsPrintNothing) {
-    const struct {
-        std::vector<std::string> arguments;
-        std::string input;
-        const char* reason;
-    } cases[] = {
-        {{"--batch", "-"}, "Label_q;Label_x\n1;2\n", "неизвестное поле «Label_x»"},
-        {{"--batch", "-"}, "", "нет строки заголовка"},
-        {{"--batch", ::testing::TempDir() + "no-such-file.csv"}, "", "не удалось прочитать"},
-        {{"--batch", ::testing::TempDir()}, "", "папка"},
-        {{"--batch", "-", "Label_q=1"}, "", "не сочетается"},
-        {{"--batch"}, "", "без имени файла"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reason);
-        const Outcome run = RunCall(c.arguments, ",", c.input);
-        EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
-    }
-}
-
 }  // namespace
 }  // namespace tarvel
 
@@ -423,10 +302,9 @@ TEST(ReportSchedule, BatchRowsAnswerAsSingleCalls) {
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_EQ(
-        lines[0],
-        "Label_L;schedule;discount;holding_rate;Label_D;Label_K;Label_q;zone;order_quantity;price;tier;daily_cost;"
-        "reorder_point;interval;cycle;error");
+    EXPECT_EQ(lines[0],
+              "Label_L;schedule;discount;holding_rate;Label_D;Label_K;Label_q;demand;zone;order_quantity;price;tier;"
+              "daily_cost;reorder_point;interval;cycle;error;error_at");
     // Each schedule row says what one call says.
     const std::vector<std::vector<std::string>> calls = {
         {"Label_L=2", "--schedule", "0:3 500:2,5"},
@@ -445,17 +323,18 @@ TEST(ReportSchedule, BatchRowsAnswerAsSingleCalls) {
         std::vector<std::string> cells;
         std::istringstream row(lines[i + 1]);
         for (std::string text; std::getline(row, text, ';');) cells.push_back(text);
-        cells.resize(16);
-        EXPECT_EQ(std::vector<std::string>(cells.begin() + 7, cells.end()),
+        cells.resize(18);
+        EXPECT_EQ(std::vector<std::string>(cells.begin() + 8, cells.end()),
                   (std::vector<std::string>{"", cell("orderQuantity"), cell("price"), cell("tier"), cell("dailyCost"),
-                                            cell("reorderPoint"), "", cell("cycle"), ""}))
+                                            cell("reorderPoint"), "", cell("cycle"), "", ""}))
             << lines[i + 1];
     }
-    EXPECT_EQ(lines[5], "2;;;;187,5;20;500;1;612,372435695794;;;;375;1;;");
+    EXPECT_EQ(lines[5], "2;;;;187,5;20;500;187,5;1;612,372435695794;;;;375;1;;;");
     EXPECT_EQ(lines[6],
-              "2;0:3 200:3,1;;;156,25;20;;;;;;;;;;цена не может расти с размером заказа: ступень 2 дороже "
-              "ступени 1.");
-    EXPECT_EQ(lines[7], "2;0:3;other;;156,25;20;;;;;;;;;;discount: all-units или incremental, а не «other»");
+              "2;0:3 200:3,1;;;156,25;20;;156,25;;;;;;;;;цена не может расти с размером заказа: ступень 2 "
+              "дороже ступени 1.;");
+    EXPECT_EQ(lines[7],
+              "2;0:3;other;;156,25;20;;156,25;;;;;;;;;discount: all-units или incremental, а не «other»;discount");
 }
 
 }  // namespace

@@ -1,0 +1,279 @@
+// tarvel-report --batch, an answer key from a teacher's spreadsheet: each
+// row answered as one call answers it, and a table of small CSV files, each
+// showing one rule: either decimal mark under either locale, the teacher's
+// own columns, the demand a row states, every line in its place, the
+// encodings spreadsheets write, refusals, and errors that say where.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/csv.h"
+#include "cli_runner.h"
+
+namespace tarvel {
+namespace {
+
+using testing::Outcome;
+using testing::RunCall;
+using Json = nlohmann::json;
+
+// The records of a key, as the batch reads them.
+std::vector<CsvRow> Records(const std::string& text, char delimiter = ';') {
+    CsvReader reader([&, done = false](std::string& into) mutable {
+        if (done) return false;
+        into += text;
+        done = true;
+        return true;
+    });
+    reader.SetDelimiter(delimiter);
+    std::vector<CsvRow> rows;
+    while (const auto record = reader.Next()) rows.push_back(record->cells);
+    return rows;
+}
+
+// One call of tarvel-report a variant (the fields whose cells are not
+// empty): the cells the batch adds.
+std::vector<std::string> SingleCall(const std::vector<std::string>& assignments) {
+    std::vector<std::string> arguments = {"--json"};
+    for (const std::string& assignment : assignments) {
+        if (assignment.back() != '=') arguments.push_back(assignment);
+    }
+    const Json answer = Json::parse(RunCall(arguments).out);
+    const auto text = [&](const char* name) { return answer[name].is_null() ? "" : answer[name].dump(); };
+    return {answer["fields"]["Label_D"],
+            text("zone"),
+            text("orderQuantity"),
+            text("reorderPoint"),
+            text("interval"),
+            answer["error"].is_null() ? "" : answer["error"].get<std::string>()};
+}
+
+TEST(ReportBatch, AnswersEachRowAsOneCallDoes) {
+    const char* variants[][3] = {
+        {"500", "2,5", "150"}, {"1000", "3,1", "125"}, {"10565", "2,5", ""}, {"612,372435695794", "2,5", "150"},
+        {"", "2,5", "125"},    {"-5", "4", "1E4000"},
+    };
+    std::string table = "Label_q;Label_c2;LabeledEdit2\n";
+    for (const auto& row : variants) table += std::string(row[0]) + ";" + row[1] + ";" + row[2] + "\n";
+    const Outcome batch = RunCall({"--batch", "-"}, ",", table);
+    EXPECT_EQ(batch.status, 1);
+    const std::vector<CsvRow> rows = Records(batch.out);
+    ASSERT_EQ(rows.size(), std::size(variants) + 1);
+    EXPECT_EQ(rows[0], (CsvRow{"Label_q", "Label_c2", "LabeledEdit2", "demand", "zone", "order_quantity",
+                               "reorder_point", "interval", "error", "error_at"}));
+    for (std::size_t r = 0; r < std::size(variants); ++r) {
+        const auto& row = variants[r];
+        SCOPED_TRACE(row[0]);
+        const CsvRow& answered = rows[r + 1];
+        ASSERT_EQ(answered.size(), 10u);
+        EXPECT_EQ(CsvRow(answered.begin(), answered.begin() + 3), (CsvRow{row[0], row[1], row[2]}));
+        const std::vector<std::string> single =
+            SingleCall({std::string("Label_q=") + row[0], std::string("Label_c2=") + row[1],
+                        std::string("LabeledEdit2=") + row[2]});
+        EXPECT_EQ(answered[3], single[0]);  // the demand answered
+        for (std::size_t i = 4; i < 8; ++i) {
+            // The batch writes the report's digits; the JSON has the same numbers.
+            std::string digits = answered[i];
+            if (const auto at = digits.find(','); at != std::string::npos) digits[at] = '.';
+            EXPECT_EQ(digits.empty() ? "" : Json::parse(digits).dump(), single[i - 3]) << i;
+        }
+        EXPECT_EQ(answered[8], single[5]);
+    }
+    EXPECT_EQ(batch.err, "tarvel-report: --batch: ошибки в 2 из 6 строк, в строках 3, 7\n");
+}
+
+std::string Utf16LE(const std::string& ascii) {
+    std::string text = "\xFF\xFE";
+    for (char c : ascii) text += std::string{c, '\0'};
+    return text;
+}
+
+TEST(ReportBatch, ReadsATeachersSpreadsheet) {
+    const std::string header = "demand;zone;order_quantity;reorder_point;interval;error;error_at";
+    const struct {
+        const char* name;
+        std::string regional;  // what the regional settings offer
+        std::vector<std::string> options;
+        std::string input;
+        std::string output;
+        int status;
+    } cases[] = {
+        {"decimal commas under a point locale",
+         ".",
+         {},
+         "Label_q;Label_L\n500;2,5\n",
+         "Label_q;Label_L;" + header + "\n500;2,5;156,25;1;559,016994374947;390,625;1;;\n",
+         0},
+        {"decimal points under a comma locale",
+         ",",
+         {},
+         "Label_q,Label_L\n500,2.5\n",
+         "Label_q,Label_L," + header.substr(0, 0) +
+             "demand,zone,order_quantity,reorder_point,interval,error,error_at\n"
+             "500,2.5,156.25,1,559.016994374947,390.625,1,,\n",
+         0},
+        {"LibreOffice's default: commas between cells, decimal commas quoted",
+         ".",
+         {},
+         "Label_q,Label_c2\n500,\"2,5\"\n",
+         "Label_q,Label_c2,demand,zone,order_quantity,reorder_point,interval,error,error_at\n"
+         "500,\"2,5\",\"156,25\",1,\"559,016994374947\",\"312,5\",2,,\n",
+         0},
+        {"no decimal mark anywhere: a semicolon means the comma",
+         ".",
+         {},
+         "Label_q;Label_L\n500;2\n",
+         "Label_q;Label_L;" + header + "\n500;2;156,25;1;559,016994374947;312,5;2;;\n",
+         0},
+        {"--decimal-separator decides",
+         ",",
+         {"--decimal-separator", "."},
+         "Label_q;Label_L\n500;2,5\n",
+         "Label_q;Label_L;" + header + "\n500;2,5;156.25;1;559.016994374947;390.625;1;;\n",
+         0},
+        {"the teacher's columns, an unnamed one among them, pass through",
+         ",",
+         {},
+         "Вариант;Имя;Label_q;\n7;Иван;500;заметка\n",
+         "Вариант;Имя;Label_q;;" + header + "\n7;Иван;500;заметка;156,25;1;559,016994374947;312,5;2;;\n",
+         0},
+        {"field names in any case, with spaces around",
+         ",",
+         {},
+         " label_Q ;LABEL_L\n500;2\n",
+         " label_Q ;LABEL_L;" + header + "\n500;2;156,25;1;559,016994374947;312,5;2;;\n",
+         0},
+        {"Label_D before the cars field: the demand stated stands",
+         ",",
+         {},
+         "Label_D;LabeledEdit2\n200;150\n",
+         "Label_D;LabeledEdit2;" + header + "\n200;150;200;2;1000;400;3;;\n",
+         0},
+        {"Label_D after the cars field: the same",
+         ",",
+         {},
+         "LabeledEdit2;Label_D\n150;200\n",
+         "LabeledEdit2;Label_D;" + header + "\n150;200;200;2;1000;400;3;;\n",
+         0},
+        {"an empty cell keeps the field's initial text",
+         ",",
+         {},
+         "Label_q;Label_h\n500;\n",
+         "Label_q;Label_h;" + header + "\n500;;156,25;1;559,016994374947;312,5;2;;\n",
+         0},
+        {"an empty line and a row of empty cells keep their places",
+         ",",
+         {},
+         "Label_q;Label_L\n500;2\n\n;\n500;2\n",
+         "Label_q;Label_L;" + header +
+             "\n500;2;156,25;1;559,016994374947;312,5;2;;\n\n;;;;;;;;\n500;2;156,25;1;559,016994374947;312,5;2;;\n",
+         0},
+        {"a short row's missing cells are empty; a long row's extra cells follow its answer",
+         ",",
+         {},
+         "Label_q;Label_L\n500\n500;2;x;y\n",
+         "Label_q;Label_L;" + header +
+             "\n500;;156,25;1;559,016994374947;312,5;2;;\n500;2;156,25;1;559,016994374947;312,5;2;;;x;y\n",
+         0},
+        {"CRLF and a byte-order mark, kept",
+         ",",
+         {},
+         "\xEF\xBB\xBFLabel_q\r\n500\r\n",
+         "\xEF\xBB\xBFLabel_q;" + header + "\r\n500;156,25;1;559,016994374947;312,5;2;;\r\n",
+         0},
+        {"Excel's sep= line sets the delimiter and stays",
+         ".",
+         {},
+         "sep=;\nLabel_q;Label_L\n500;2\n",
+         "sep=;\nLabel_q;Label_L;" + header + "\n500;2;156,25;1;559,016994374947;312,5;2;;\n",
+         0},
+        {"digit groups split by a no-break space",
+         ",",
+         {},
+         "Label_q\n\"10\xC2\xA0"
+         "565\"\n",
+         "Label_q;" + header +
+             "\n10\xC2\xA0"
+             "565;156,25;3;559,016994374947;312,5;2;;\n",
+         0},
+        {"Windows-1251, its Cyrillic kept in the key",
+         ",",
+         {},
+         "\xC8\xEC\xFF;Label_q\n\xC8\xE2\xE0\xED;500\n",
+         "\xC8\xEC\xFF;Label_q;" + header + "\n\xC8\xE2\xE0\xED;500;156,25;1;559,016994374947;312,5;2;;\n",
+         0},
+        {"UTF-16 with its mark and tabs, as Excel's Unicode text",
+         ",",
+         {},
+         Utf16LE("Label_q\tLabel_L\r\n500\t2\r\n"),
+         Utf16LE("Label_q\tLabel_L\tdemand\tzone\torder_quantity\treorder_point\tinterval\terror\terror_at\r\n"
+                 "500\t2\t156,25\t1\t559,016994374947\t312,5\t2\t\t\r\n"),
+         0},
+        {"an error says where: the field, or the quantity",
+         ",",
+         {},
+         "Label_h;Label_L\n0;2\n0,02;2,,\n",
+         "Label_h;Label_L;" + header +
+             "\n0;2;156,25;;;;;Floating point division by zero.;ym\n"
+             "0,02;2,,;156,25;2;1000;;;'2,,' is not a valid floating point value.;Label_L\n",
+         1},
+        {"an invisible character is shown",
+         ",",
+         {},
+         "Label_h\n\"0,02\xC2\xA0\"\n",
+         "Label_h;" + header +
+             "\n0,02\xC2\xA0;156,25;;;;;'0,02<U+00A0>' is not a valid floating point value.;Label_h\n",
+         1},
+        {"an unclosed quote: its line an error, the lines after it read",
+         ",",
+         {},
+         "Label_q;Label_L\n\"500;2\n500;2\n",
+         "Label_q;Label_L;" + header +
+             "\n\"\"\"500\";2;;;;;;кавычка, открытая в строке 2, не закрыта;\n"
+             "500;2;156,25;1;559,016994374947;312,5;2;;\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"--batch", "-"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Outcome run = RunCall(arguments, c.regional, c.input);
+        EXPECT_EQ(run.out, c.output);
+        EXPECT_EQ(run.status, c.status) << run.err;
+    }
+}
+
+TEST(ReportBatch, BadTablesAndCallsPrintNothing) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input;
+        const char* reason;
+    } cases[] = {
+        {{"--batch", "-"},
+         "Label_q;LabelK\n1;2\n",
+         "столбец «LabelK» - не поле программы; возможно, имелось в виду Label_K"},
+        {{"--batch", "-"}, "Label_c3\n1\n", "возможно, имелось в виду Label_c1"},
+        {{"--batch", "-"}, "Label_q;label_q \n1;2\n", "столбец Label_q назван в заголовке дважды"},
+        {{"--batch", "-"}, std::string("PK\x03\x04\x14\0\0\0", 8), "это не CSV: сохраните таблицу как CSV"},
+        {{"--batch", "-"}, std::string("Label_q\n1\0\n", 11), "это не CSV"},
+        {{"--batch", "-"}, "", "нет строки заголовка"},
+        {{"--batch", ::testing::TempDir() + "no-such-file.csv"}, "", "не удалось прочитать"},
+        {{"--batch", ::testing::TempDir()}, "", "папка"},
+        {{"--batch", "-", "Label_q=1"}, "", "не сочетается"},
+        {{"--batch"}, "", "без имени файла"},
+        {{"--batch", "-", "--decimal-separator", ";"}, "", "запятая или точка"},
+        {{"--decimal-separator", ","}, "", "относится к --batch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const Outcome run = RunCall(c.arguments, ",", c.input);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace tarvel
