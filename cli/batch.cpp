@@ -95,30 +95,23 @@ std::optional<std::string> ReadHeader(const CsvRow& names, std::vector<Column>& 
     for (const std::string& name : names) {
         const std::string folded = Folded(name);
         Column column;
+        const Column* nearest = nullptr;
+        std::size_t distance = 3;  // what counts as near: two edits
         for (const Column& candidate : known) {
-            if (Folded(candidate.name) == folded) column = candidate;
-        }
-        if (column.kind == ColumnKind::Teacher && !folded.empty()) {
-            const Column* nearest = nullptr;
-            std::size_t distance = 3;
-            for (const Column& candidate : known) {
-                const std::size_t d = EditDistance(folded, Folded(candidate.name));
-                if (d < distance) {
-                    distance = d;
-                    nearest = &candidate;
-                }
-            }
-            if (nearest) {
-                return "столбец " + Quoted(name) + " - не поле программы; возможно, имелось в виду " + nearest->name;
+            const std::size_t d = EditDistance(folded, Folded(candidate.name));
+            if (d == 0) column = candidate;
+            if (d < distance) {
+                distance = d;
+                nearest = &candidate;
             }
         }
-        if (column.kind != ColumnKind::Teacher) {
-            for (const Column& before : columns) {
-                if (before.kind == column.kind && before.name == column.name) {
-                    return "столбец " + column.name + " назван в заголовке дважды";
-                }
-            }
+        if (distance > 0 && nearest && !folded.empty()) {
+            return "столбец " + Quoted(name) + " - не поле программы; возможно, имелось в виду " + nearest->name;
         }
+        const bool twice = std::any_of(columns.begin(), columns.end(), [&](const Column& before) {
+            return column.kind != ColumnKind::Teacher && before.kind == column.kind && before.name == column.name;
+        });
+        if (twice) return "столбец " + column.name + " назван в заголовке дважды";
         columns.push_back(column);
     }
     return std::nullopt;
@@ -146,19 +139,16 @@ std::size_t GroupSeparator(std::string_view text) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::optional<NumberCell> ReadNumberCell(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    NumberCell number;
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.integer += text[i++];
+// The integer part from `i`: digits, in groups of three after the first
+// where they are split; false for a group cut short.
+bool ReadIntegerPart(std::string_view text, std::size_t& i, std::string& integer) {
     std::size_t group = 0, groups = 0;
     while (i < text.size()) {
+        const std::size_t separator = GroupSeparator(text.substr(i));
         if (IsDigit(text[i])) {
-            number.integer += text[i++];
+            integer += text[i++];
             ++group;
-        } else if (const std::size_t separator = GroupSeparator(text.substr(i));
-                   separator != 0 && group > 0 && (groups == 0 ? group <= 3 : group == 3)) {
+        } else if (separator != 0 && group > 0 && (groups == 0 ? group <= 3 : group == 3)) {
             i += separator;
             group = 0;
             ++groups;
@@ -166,17 +156,31 @@ std::optional<NumberCell> ReadNumberCell(std::string_view text) {
             break;
         }
     }
-    if (groups > 0 && group != 3) return std::nullopt;  // a group cut short
+    return groups == 0 || group == 3;
+}
+
+// The digits of `text` from `i` on, appended to `into`.
+void ReadDigits(std::string_view text, std::size_t& i, std::string& into) {
+    while (i < text.size() && IsDigit(text[i])) into += text[i++];
+}
+
+std::optional<NumberCell> ReadNumberCell(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    NumberCell number;
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.integer += text[i++];
+    if (!ReadIntegerPart(text, i, number.integer)) return std::nullopt;
     if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
         number.mark = text[i++];
-        while (i < text.size() && IsDigit(text[i])) number.fraction += text[i++];
+        ReadDigits(text, i, number.fraction);
     }
     const bool digits = std::any_of(number.integer.begin(), number.integer.end(), IsDigit) || !number.fraction.empty();
     if (!digits) return std::nullopt;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         number.exponent += text[i++];
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.exponent += text[i++];
-        while (i < text.size() && IsDigit(text[i])) number.exponent += text[i++];
+        ReadDigits(text, i, number.exponent);
     }
     if (i != text.size()) return std::nullopt;
     return number;
@@ -378,12 +382,19 @@ private:
         }
         out_ << encoder_->Encode(text);
     }
+    bool Open();
+    std::optional<CsvRecord> ReadNames();
+    DecimalSeparator DecideSeparator(const std::optional<DecimalSeparator>& decimalMark,
+                                     std::vector<CsvRecord>& waiting);
+    void WriteHeader(const CsvRow& names);
     void WriteRow(const DecimalSeparator& separator, const CsvRecord& record);
     int Finish();
 
     std::istream& in_;
     std::ostream& out_;
     std::ostream& err_;
+    std::string start_;  // the first block, read to tell the encoding
+    std::optional<std::string> sepLine_;
     std::optional<TextDecoder> decoder_;
     std::optional<TextEncoder> encoder_;
     TextEncoding encoding_ = TextEncoding::Utf8;
@@ -430,21 +441,16 @@ int Batch::Finish() {
     return kExitError;
 }
 
-int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
-    std::string start;
-    ReadBlock(start);
-    const std::optional<TextKind> kind = DetectTextKind(start);
-    if (!kind) {
-        err_ << kPrefix << "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)\n";
-        return kExitUsage;
-    }
+bool Batch::Open() {
+    ReadBlock(start_);
+    const std::optional<TextKind> kind = DetectTextKind(start_);
+    if (!kind) return false;
     decoder_.emplace(*kind);
-    bool first = true;
-    reader_.emplace([&](std::string& text) {
+    reader_.emplace([this, first = true](std::string& text) mutable {
         std::string bytes;
         if (first) {
             first = false;
-            bytes = std::move(start);
+            bytes = std::move(start_);
         } else {
             ReadBlock(bytes);
         }
@@ -452,31 +458,67 @@ int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
         text += decoder_->Decode(bytes, last);
         return !last;
     });
+    return true;
+}
 
+std::optional<CsvRecord> Batch::ReadNames() {
     // Excel's "sep=;" first line sets the delimiter; the header's own, else.
     std::optional<std::string> header = reader_->TakeLine();
-    std::optional<std::string> sepLine;
     if (header && header->size() == 5 && header->rfind("sep=", 0) == 0) {
-        sepLine = header;
+        sepLine_ = header;
         reader_->SetDelimiter((*header)[4]);
-        header = std::nullopt;
-    } else if (header) {
-        reader_->SetDelimiter(DelimiterOf(*header, ';'));
+        return reader_->Next();
     }
-    std::optional<CsvRecord> names;
-    if (header) {
-        // The header line read again as a record (it may quote a name).
-        CsvReader line([&, done = false](std::string& text) mutable {
-            if (done) return false;
-            text += *header;
-            done = true;
-            return true;
-        });
-        line.SetDelimiter(reader_->Delimiter());
-        names = line.Next();
-    } else if (sepLine) {
-        names = reader_->Next();
+    if (!header) return std::nullopt;
+    reader_->SetDelimiter(DelimiterOf(*header, ';'));
+    // The header line read again as a record (it may quote a name).
+    CsvReader line([&, done = false](std::string& text) mutable {
+        if (done) return false;
+        text += *header;
+        done = true;
+        return true;
+    });
+    line.SetDelimiter(reader_->Delimiter());
+    return line.Next();
+}
+
+// The key's decimal mark: the call's, else the first a row's number shows
+// (the rows read to find it wait in `waiting`), else the delimiter's custom
+// (";" or a tab: the comma).
+DecimalSeparator Batch::DecideSeparator(const std::optional<DecimalSeparator>& decimalMark,
+                                        std::vector<CsvRecord>& waiting) {
+    if (decimalMark) return *decimalMark;
+    while (std::optional<CsvRecord> record = reader_->Next()) {
+        waiting.push_back(std::move(*record));
+        const CsvRow& cells = waiting.back().cells;
+        for (std::size_t i = 0; i < cells.size() && i < table_.columns.size(); ++i) {
+            if (const auto mark = MarkOf(cells[i], table_.columns[i].kind)) {
+                return DecimalSeparator::Accept(std::string(1, *mark));
+            }
+        }
     }
+    return DecimalSeparator::Accept(reader_->Delimiter() == ',' ? "." : ",");
+}
+
+void Batch::WriteHeader(const CsvRow& names) {
+    encoding_ = decoder_->Kind().encoding;
+    encoder_.emplace(decoder_->Kind());
+    out_ << encoder_->Start();
+    if (sepLine_) WriteText(*sepLine_ + reader_->LineEnd());
+    CsvRow columns = names;
+    columns.emplace_back("demand");
+    for (const AnswerColumn* column : table_.answerColumns) columns.emplace_back(column->csvName);
+    columns.emplace_back("error");
+    columns.emplace_back("error_at");
+    Write(columns);
+}
+
+int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
+    if (!Open()) {
+        err_ << kPrefix << "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)\n";
+        return kExitUsage;
+    }
+    const std::optional<CsvRecord> names = ReadNames();
     if (!names || names->emptyLine) {
         err_ << kPrefix << "нет строки заголовка\n";
         return kExitUsage;
@@ -491,35 +533,11 @@ int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
     for (const AnswerColumn& column : AnswerColumns()) {
         if (column.of || table_.withSchedule) table_.answerColumns.push_back(&column);
     }
-
-    // The key's decimal mark: the call's, else the first a row's number
-    // shows, else the delimiter's custom (";" or a tab: the comma).
     std::vector<CsvRecord> waiting;
-    std::optional<DecimalSeparator> separator = decimalMark;
-    while (!separator) {
-        std::optional<CsvRecord> record = reader_->Next();
-        if (!record) break;
-        for (std::size_t i = 0; i < record->cells.size() && i < table_.columns.size() && !separator; ++i) {
-            if (const auto mark = MarkOf(record->cells[i], table_.columns[i].kind)) {
-                separator = DecimalSeparator::Accept(std::string(1, *mark));
-            }
-        }
-        waiting.push_back(std::move(*record));
-    }
-    if (!separator) separator = DecimalSeparator::Accept(reader_->Delimiter() == ',' ? "." : ",");
-
-    encoding_ = decoder_->Kind().encoding;
-    encoder_.emplace(decoder_->Kind());
-    out_ << encoder_->Start();
-    if (sepLine) WriteText(*sepLine + reader_->LineEnd());
-    CsvRow columns = names->cells;
-    columns.emplace_back("demand");
-    for (const AnswerColumn* column : table_.answerColumns) columns.emplace_back(column->csvName);
-    columns.emplace_back("error");
-    columns.emplace_back("error_at");
-    Write(columns);
-    for (const CsvRecord& record : waiting) WriteRow(*separator, record);
-    while (const std::optional<CsvRecord> record = reader_->Next()) WriteRow(*separator, *record);
+    const DecimalSeparator separator = DecideSeparator(decimalMark, waiting);
+    WriteHeader(names->cells);
+    for (const CsvRecord& record : waiting) WriteRow(separator, record);
+    while (const std::optional<CsvRecord> record = reader_->Next()) WriteRow(separator, *record);
     return Finish();
 }
 

@@ -217,20 +217,21 @@ bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, Rep
         (argument == "--json" ? options.json : argument == "--explain" ? options.explain : options.incremental) = true;
         return true;
     }
-    if (auto schedule = value("--schedule", "ступеней цен")) {
-        options.schedule = std::move(schedule);
-        return options.problem.empty();
-    }
-    if (auto mark = value("--decimal-separator", "знака")) {
-        if (options.problem.empty() && *mark != "," && *mark != ".") {
-            options.problem = "--decimal-separator - запятая или точка, а не " + Quoted(*mark);
+    // The options that take a text.
+    const struct {
+        const char* name;
+        const char* what;
+        std::optional<std::string> ReportOptions::*into;
+    } texts[] = {
+        {"--schedule", "ступеней цен", &ReportOptions::schedule},
+        {"--decimal-separator", "знака", &ReportOptions::decimalSeparator},
+        {"--holding-rate", "доли", &ReportOptions::holdingRate},
+    };
+    for (const auto& option : texts) {
+        if (auto text = value(option.name, option.what)) {
+            options.*option.into = std::move(text);
+            return options.problem.empty();
         }
-        options.decimalSeparator = std::move(mark);
-        return options.problem.empty();
-    }
-    if (auto rate = value("--holding-rate", "доли")) {
-        options.holdingRate = std::move(rate);
-        return options.problem.empty();
     }
     if (auto batch = file("--batch")) {
         options.batchPath = std::move(batch);
@@ -261,7 +262,9 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!ReadArgument(arguments, i, options)) return options;
     }
-    if (options.decimalSeparator && !options.batchPath) {
+    if (options.decimalSeparator && *options.decimalSeparator != "," && *options.decimalSeparator != ".") {
+        options.problem = "--decimal-separator - запятая или точка, а не " + Quoted(*options.decimalSeparator);
+    } else if (options.decimalSeparator && !options.batchPath) {
         options.problem = "--decimal-separator относится к --batch";
     } else if (options.batchPath &&
                (options.explain || options.json || options.chartPath || !options.assignments.empty() ||

@@ -22,29 +22,41 @@ struct Utf8Check {
     bool ascii = true;
 };
 
+// Whether `next`, the j-th byte of a sequence that `lead` starts, may stand
+// there: a continuation byte, and no overlong form or surrogate.
+bool Continues(unsigned char lead, std::size_t j, unsigned char next) {
+    if ((next & 0xC0) != 0x80) return false;
+    if (j != 1) return true;
+    if (lead == 0xE0) return next >= 0xA0;
+    if (lead == 0xED) return next < 0xA0;
+    if (lead == 0xF0) return next >= 0x90;
+    if (lead == 0xF4) return next < 0x90;
+    return true;
+}
+
+// The length of the sequence a lead byte starts; 0 for a byte no sequence
+// starts with.
+std::size_t SequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
 Utf8Check CheckUtf8(std::string_view text) {
     Utf8Check check;
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
             ++i;
             continue;
         }
-        const std::size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
-        if (length == 0 || byte > 0xF4) break;
+        const std::size_t length = SequenceLength(lead);
         std::size_t j = 1;
-        for (; j < length && i + j < text.size(); ++j) {
-            const auto next = static_cast<unsigned char>(text[i + j]);
-            bool ok = (next & 0xC0) == 0x80;
-            if (j == 1 && byte == 0xE0) ok = ok && next >= 0xA0;  // no overlong forms
-            if (j == 1 && byte == 0xED) ok = ok && next < 0xA0;   // no surrogates
-            if (j == 1 && byte == 0xF0) ok = ok && next >= 0x90;
-            if (j == 1 && byte == 0xF4) ok = ok && next < 0x90;
-            if (!ok) break;
-        }
-        if (j < length) {
-            check.cutAtEnd = i + j == text.size();
+        while (j < length && i + j < text.size() && Continues(lead, j, static_cast<unsigned char>(text[i + j]))) ++j;
+        if (length == 0 || j < length) {
+            check.cutAtEnd = length != 0 && i + j == text.size();
             break;
         }
         check.ascii = false;

@@ -21,8 +21,8 @@ namespace tarvel {
 
 // What a field's change did.
 struct FieldChange {
-    std::optional<std::string> labelD;  // Label_D's new text, where the rule gave one
-    std::optional<std::string> error;   // the message to show, where the rule failed
+    std::optional<std::string> labelD;   // Label_D's new text, where the rule gave one
+    std::optional<std::string> error;    // the message to show, where the rule failed
     std::optional<std::string> errorAt;  // ... and the field it could not read (or "D")
 };
 

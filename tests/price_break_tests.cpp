@@ -324,14 +324,10 @@ TEST(PriceBreakModel, ErrorsSayWhereTheyArose) {
         Inputs inputs;
         const char* where;
     } cases[] = {
-        {{{Field::Label_h, "0"}}, "ym"},
-        {{{Field::Label_K, "0"}}, "TCU1"},
-        {{{Field::Label_c2, "3,1"}}, "Q"},
-        {{{Field::Label_q, "1E400"}}, "Label_q"},
-        {{{Field::Label_L, "2,,"}}, "Label_L"},
-        {{{Field::Label_L, "-1E30"}}, "t"},
-        {{{Field::Label_L, "1E307"}}, "R"},
-        {{{Field::Label_D, ""}}, "Label_D"},
+        {{{Field::Label_h, "0"}}, "ym"},        {{{Field::Label_K, "0"}}, "TCU1"},
+        {{{Field::Label_c2, "3,1"}}, "Q"},      {{{Field::Label_q, "1E400"}}, "Label_q"},
+        {{{Field::Label_L, "2,,"}}, "Label_L"}, {{{Field::Label_L, "-1E30"}}, "t"},
+        {{{Field::Label_L, "1E307"}}, "R"},     {{{Field::Label_D, ""}}, "Label_D"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
