@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds in Release (build-release/) and prints the benchmark
-# tables: the calculation beside the standard conversions, the window's
-# actions, start-up time and peak memory beside an empty Qt window (all
-# under a virtual X server), and tarvel-report --batch beside one call a
-# variant. STARTUP_RUNS sets the start-up runs (default 21).
+# tables: the calculation beside the standard conversions, a price schedule
+# of 10 000 tiers, the window's actions, start-up time and peak memory beside
+# an empty Qt window (all under a virtual X server), and tarvel-report
+# --batch beside one call a variant. STARTUP_RUNS sets the start-up runs
+# (default 21).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -18,6 +19,9 @@ repeat=(--benchmark_repetitions=7 --benchmark_report_aggregates_only=true --benc
 
 echo "== The calculation (no window): medians of 7 repetitions"
 run "$build/bench/model_bench" --benchmark_min_time=0.1 "${repeat[@]}"
+echo
+echo "== A price schedule of 10 000 tiers, and its text read: medians of 7 repetitions"
+run "$build/bench/schedule_bench" --benchmark_min_time=0.2 "${repeat[@]}"
 echo
 echo "== The window's actions (under Xvfb): medians of 7 repetitions"
 run "$build/bench/window_bench" --benchmark_min_time=0.2 "${repeat[@]}"
