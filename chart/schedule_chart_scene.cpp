@@ -12,6 +12,17 @@ using namespace chart_parts;
 
 namespace {
 
+// A break's label: "b2 = 200". Appended piece by piece: GCC 12 at -O3 sees
+// a one-letter literal joined to a number as overlapping copies (a false
+// -Wrestrict, GCC bug 105329).
+std::string BreakLabel(std::size_t tier, const std::string& from) {
+    std::string label = "b";
+    label += std::to_string(tier + 1);
+    label += " = ";
+    label += from;
+    return label;
+}
+
 constexpr std::size_t kNoTier = std::numeric_limits<std::size_t>::max();
 // The most tiers drawn each as a thin curve across the whole chart.
 constexpr std::size_t kCurvedTiers = 8;
@@ -105,7 +116,7 @@ ChartScene ScheduleChart::Scene(const TextWidth& width) const {
         std::vector<MarkerLabel> markers;
         for (std::size_t j : visible_) {
             if (j == 0 && solution_.tiers[j].from <= 0) continue;
-            const std::string label = "b" + std::to_string(j + 1) + " = " + Rounded(solution_.tiers[j].from);
+            const std::string label = BreakLabel(j, Rounded(solution_.tiers[j].from));
             markers.push_back({XPixel(solution_.tiers[j].from), width(label) + 2});
         }
         for (const ChartRect& label : PlaceMarkerLabels(markers, width_)) rows = std::max(rows, LabelRow(label) + 1);
@@ -180,7 +191,7 @@ void ScheduleChart::AddBreaks(ChartScene& scene, const Layout& layout, const Tex
         const double from = solution_.tiers[j].from;
         if (j == 0 && from <= 0) continue;
         const double x = XPixel(from);
-        labels.push_back("b" + std::to_string(j + 1) + " = " + Rounded(from));
+        labels.push_back(BreakLabel(j, Rounded(from)));
         markers.push_back({x, width(labels.back()) + 2});
     }
     const bool labelled = markers.size() <= kLabelledBreaks;
