@@ -179,7 +179,7 @@ private:
 
         if (incremental_ && j == 0 && t.from > 0 && t.economicQuantity != t.from) AddCandidate(j, t.from, true);
         if (t.place == Place::Inside) {
-            AddCandidate(j, t.economicQuantity);
+            AddCandidate(j, t.economicQuantity, false, roots_.back());
         } else if (t.place == Place::Below && !incremental_) {
             AddCandidate(j, t.from);
         }
@@ -196,6 +196,7 @@ private:
     // EOQ_j and where it lies. In AnswerOnly, where 2(K + F_j)D/h_j lies
     // clearly outside [b_j^2, b_(j+1)^2) its square root is not needed.
     void PlaceEconomicQuantity(TierWorking& t) {
+        roots_.emplace_back(std::numeric_limits<double>::quiet_NaN());
         if (answerOnly_ && (incremental_ || p_.holding.isRate)) {
             const double x = ToDouble(EconomicSquare(t));
             if (x < t.from * t.from * (1 - 1e-12)) {
@@ -209,7 +210,8 @@ private:
                 return;
             }
         }
-        t.economicQuantity = EconomicQuantity(t);
+        roots_.back() = EconomicRoot(t);
+        t.economicQuantity = ToDouble(roots_.back());
         if (t.economicQuantity < t.from) {
             t.place = Place::Below;
         } else if (t.to && t.economicQuantity >= *t.to) {
@@ -225,19 +227,22 @@ private:
         return Div(x, t.holding);
     }
 
-    // EOQ_j = sqrt(2(K + F_j)D/h_j), in the order of the one-break model's
-    // ym: 2K, times D, over h. The same for every tier where neither F_j nor
-    // h_j changes from one to the next (all-units with a constant h): once.
-    double EconomicQuantity(const TierWorking& t) {
+    // EOQ_j = sqrt(2(K + F_j)D/h_j) before its rounding to double, in the
+    // order of the one-break model's ym: 2K, times D, over h. The same for
+    // every tier where neither F_j nor h_j changes from one to the next
+    // (all-units with a constant h): once.
+    Extended EconomicRoot(const TierWorking& t) {
         const bool same = !incremental_ && !p_.holding.isRate;
-        if (same && commonEconomicQuantity_) return *commonEconomicQuantity_;
-        const double quantity = ToDouble(Sqrt(EconomicSquare(t)));
-        if (same) commonEconomicQuantity_ = quantity;
-        return quantity;
+        if (same && commonRoot_) return *commonRoot_;
+        const Extended root = Sqrt(EconomicSquare(t));
+        if (same) commonRoot_ = root;
+        return root;
     }
 
-    void AddCandidate(std::size_t tier, double y, bool minimumOrder = false) {
-        s_.candidates.push_back({tier, y, minimumOrder, DailyCostAt(p_, s_.tiers[tier], y)});
+    // A candidate of y litres; `exact` is y before its rounding, where y is a root.
+    void AddCandidate(std::size_t tier, double y, bool minimumOrder = false, std::optional<Extended> exact = {}) {
+        s_.candidates.push_back(
+            {tier, y, exact.value_or(Extended(y)), minimumOrder, DailyCostAt(p_, s_.tiers[tier], y)});
         leastCost_ = std::min(leastCost_, s_.candidates.back().cost.total);
     }
 
@@ -249,7 +254,7 @@ private:
             const TierWorking& t = s_.tiers[j];
             double y = std::max(t.economicQuantity, t.from);
             if (t.to && y >= *t.to) y = std::nextafter(*t.to, 0.0);
-            if (y > 0) AddCandidate(j, y);
+            if (y > 0) AddCandidate(j, y, false, y == t.economicQuantity ? std::optional(roots_[j]) : std::nullopt);
         }
         if (s_.candidates.empty()) throw Error(kInvalidOperation);
     }
@@ -270,7 +275,7 @@ private:
     }
 
     void ReorderPoint() {
-        const Extended cycle = Div(s_.Chosen().quantity, p_.demand);
+        const Extended cycle = Div(s_.Chosen().exactQuantity, p_.demand);
         s_.cycle = ToDouble(cycle);
         s_.ordersInTransit = Floor(Div(p_.leadTime, cycle));
         Extended effective = Sub(p_.leadTime, Mul(s_.ordersInTransit, cycle));
@@ -290,7 +295,8 @@ private:
     double cheapestPurchase_ = 0, leastHolding_ = 0;
     double leastCost_ = std::numeric_limits<double>::infinity();
     ScheduleSolution s_;
-    std::optional<double> commonEconomicQuantity_;
+    std::vector<Extended> roots_;  // each tier's EOQ_j before rounding (NaN where not computed)
+    std::optional<Extended> commonRoot_;
 };
 
 }  // namespace

@@ -101,6 +101,7 @@ DailyCostParts DailyCostAt(const ScheduleProblem& problem, const TierWorking& ti
 struct Candidate {
     std::size_t tier = 0;
     double quantity = 0;
+    Extended exactQuantity;     // the same before it was rounded to double (an EOQ's root)
     bool minimumOrder = false;  // b_0 of an incremental schedule
     DailyCostParts cost;
 };
@@ -112,7 +113,10 @@ struct ScheduleSolution {
     bool tieDecided = false;            // another candidate cost the same, and the smaller order won
     bool clamped = false;               // no candidate lay in its tier: each tier's EOQ kept within it
 
-    // The reorder point: t0 = y/D, n = floor(L/t0), Le = L - n*t0, R = Le*D.
+    // The reorder point: t0 = y/D, n = floor(L/t0), Le = L - n*t0, R = Le*D,
+    // from y before its rounding to double and each kept in 80 bits until
+    // it is rounded for printing: where L/t0 lies just above a whole
+    // number, Le is a small difference, and y's rounding would show in R.
     double cycle = 0;                  // t0, days between orders
     std::int64_t ordersInTransit = 0;  // n
     double effectiveLead = 0;          // Le

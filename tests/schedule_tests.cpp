@@ -208,6 +208,31 @@ TEST(Schedule, TheReorderPointCountsOrdersInTransit) {
     EXPECT_EQ(none.reorderPoint, 0);
 }
 
+
+// Where L/t0 lies just above a whole number, Le = L - n*t0 is a small
+// difference: R is computed from y before its rounding to double, so it
+// keeps its printed digits. The exact values: the same formulas in decimal
+// with 50 digits (sqrt(2KD/h), n = floor(L*D/y), R = L*D - n*y).
+TEST(Schedule, TheReorderPointKeepsItsDigitsWhereOrdersInTransitAlmostFillTheLead) {
+    const struct {
+        ScheduleTexts texts;
+        std::int64_t inTransit;
+        const char* exact;  // R to 20 digits
+        const char* printed;
+    } cases[] = {
+        {Texts("2395,8", "139,4", "11,8", "0,271", "292:23,84"), 18, "11,262020557626665843", "11,2620205576267"},
+        {Texts("903,2", "225,6", "18,1", "0,61", "0:3"), 20, "0,78729909542801482982", "0,787299095428015"},
+        {Texts("3260,3", "143,2", "7,4", "0,361", "0:3"), 15, "2,0185219632899191455", "2,01852196328992"},
+        {Texts("495,7", "191,7", "18,3", "0,231", "0:3"), 10, "0,84558656864167041580", "0,84558656864167"},
+        {Texts("156,25", "20", "30", "0,02", "0:3 500:2,5"), 8, "215,36404500042060718", "215,364045000421"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exact);
+        const ScheduleSolution s = Solve(c.texts);
+        EXPECT_EQ(s.ordersInTransit, c.inTransit);
+        EXPECT_EQ(Show(s.reorderPoint), c.printed);
+    }
+}
 TEST(Schedule, BadInputIsRefusedWithItsReason) {
     const struct {
         const char* name;
