@@ -208,7 +208,6 @@ TEST(Schedule, TheReorderPointCountsOrdersInTransit) {
     EXPECT_EQ(none.reorderPoint, 0);
 }
 
-
 // Where L/t0 lies just above a whole number, Le = L - n*t0 is a small
 // difference: R is computed from y before its rounding to double, so it
 // keeps its printed digits. The exact values: the same formulas in decimal
