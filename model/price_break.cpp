@@ -1,5 +1,6 @@
 #include "model/price_break.h"
 
+#include "model/cost.h"
 #include "model/error.h"
 #include "model/number.h"
 
@@ -15,6 +16,10 @@ Extended PriceBreakModel::Read(Field field) const {
     return Located(name, [&] { return ParseNumber(inputs_.Text(field), separator_); });
 }
 
+std::function<Extended()> PriceBreakModel::Reader(Field field) const {
+    return [this, field] { return Read(field); };
+}
+
 namespace {
 
 // q as the model takes it: its text read and rounded to double; a text
@@ -27,10 +32,7 @@ double Threshold(const PriceBreakModel& model) {
 
 double PriceBreakModel::EconomicQuantity() const {
     return Located("ym", [&] {
-        Extended x = Mul(Read(Field::Label_K), 2);
-        x = Mul(Read(Field::Label_D), x);
-        x = Div(x, Read(Field::Label_h));
-        return ToDouble(Sqrt(x));
+        return ToDouble(Sqrt(EconomicSquare(Reader(Field::Label_K), Reader(Field::Label_D), Reader(Field::Label_h))));
     });
 }
 
@@ -38,21 +40,16 @@ double PriceBreakModel::CostAtEconomicQuantity() const {
     return Located("TCU1", [&] { return CostAtEconomicQuantitySteps(); });
 }
 
+// c1*D + K*D/ym + h*ym/2, each field read and ym computed anew where the
+// formula needs it.
 double PriceBreakModel::CostAtEconomicQuantitySteps() const {
-    const Extended c1 = Read(Field::Label_c1);
-    const Extended u = Mul(Read(Field::Label_D), c1);
-
-    const Extended k = Read(Field::Label_K);
-    Extended v = Mul(Read(Field::Label_D), k);
-    v = Div(v, EconomicQuantity());
-
-    const Extended w = Add(u, v);
-
-    const Extended h = Read(Field::Label_h);
-    Extended x = Mul(EconomicQuantity(), h);
-    x = Div(x, 2);
-
-    return ToDouble(Add(x, w));
+    const auto ym = [&] { return Extended(EconomicQuantity()); };
+    const auto held = [&] {
+        const Extended h = Read(Field::Label_h);
+        return Mul(ym(), h);
+    };
+    return ToDouble(
+        DailyCostOf(Reader(Field::Label_c1), Reader(Field::Label_D), Reader(Field::Label_K), ym, held).total);
 }
 
 ZoneLimitWorking PriceBreakModel::ZoneLimitSteps() const {
@@ -69,9 +66,7 @@ ZoneLimitWorking PriceBreakModel::ZoneLimitComputation() const {
     u = Mul(u, 2);
     r.b = ToDouble(Div(u, Read(Field::Label_h)));
 
-    Extended k = Mul(Read(Field::Label_K), 2);
-    k = Mul(Read(Field::Label_D), k);
-    r.c = ToDouble(Div(k, Read(Field::Label_h)));
+    r.c = ToDouble(EconomicSquare(Reader(Field::Label_K), Reader(Field::Label_D), Reader(Field::Label_h)));
 
     const Extended bb = Mul(r.b, r.b);
     r.discriminant = ToDouble(Sub(bb, Mul(Mul(4, a), r.c)));
@@ -163,20 +158,6 @@ OrderIntervalWorking PriceBreakModel::OrderIntervalSteps() const {
 
 double PriceBreakModel::OrderInterval() const { return OrderIntervalSteps().interval; }
 
-namespace {
-
-// c*D + K*D/y + h*y/2, operation by operation.
-double CostOf(const Extended& c, const Extended& d, const Extended& k, const Extended& h, double y) {
-    const Extended purchase = Mul(d, c);
-    Extended ordering = Mul(d, k);
-    ordering = Div(ordering, y);
-    Extended holding = Mul(y, h);
-    holding = Div(holding, 2);
-    return ToDouble(Add(holding, Add(purchase, ordering)));
-}
-
-}  // namespace
-
 double PriceBreakModel::DailyCost(double y, const Extended& price) const { return DailyCosts({y}, price).front(); }
 
 std::vector<double> PriceBreakModel::DailyCosts(const std::vector<double>& ys, const Extended& price) const {
@@ -186,7 +167,10 @@ std::vector<double> PriceBreakModel::DailyCosts(const std::vector<double>& ys, c
     const Extended h = Read(Field::Label_h);
     std::vector<double> costs;
     costs.reserve(ys.size());
-    for (double y : ys) costs.push_back(CostOf(c, d, k, h, y));
+    for (double y : ys) {
+        const auto held = [&] { return Mul(y, h); };
+        costs.push_back(ToDouble(DailyCostOf(Value(c), Value(d), Value(k), Value(y), held).total));
+    }
     return costs;
 }
 

@@ -10,6 +10,7 @@
 // arithmetic fault), which ends it and every operation that called it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -163,6 +164,8 @@ public:
 
     // Reads a field and converts it (the value is not rounded to double).
     Extended Read(Field field) const;
+    // The same, at each call: an operand of model/cost.h.
+    std::function<Extended()> Reader(Field field) const;
 
 private:
     double CostAtEconomicQuantitySteps() const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/cost.h"
 #include "model/error.h"
 
 namespace tarvel {
@@ -111,20 +112,18 @@ ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSep
     return problem;
 }
 
-// c_j*D + (K + F_j)*D/y + holding, in the one-break model's order of
-// operations: purchase, ordering, holding, then holding + (purchase + ordering).
+// c_j*D + (K + F_j)*D/y + held/2, by the one-break model's formula; held
+// is y*h_j, or i*(F_j + c_j*y) where an incremental tier's litres are
+// valued with their fixed part.
 DailyCostParts DailyCostAt(const ScheduleProblem& problem, const TierWorking& tier, double y) {
-    const Extended purchase = Mul(problem.demand, tier.price);
-    Extended ordering = Mul(problem.demand, Add(problem.orderCost, tier.fixedCost));
-    ordering = Div(ordering, y);
-    Extended holding;
-    if (problem.discount == DiscountKind::Incremental && problem.holding.isRate) {
-        holding = Mul(problem.holding.value, Add(tier.fixedCost, Mul(tier.price, y)));
-    } else {
-        holding = Mul(y, tier.holding);
-    }
-    holding = Div(holding, 2);
-    return {ToDouble(purchase), ToDouble(ordering), ToDouble(holding), ToDouble(Add(holding, Add(purchase, ordering)))};
+    const auto orderCost = [&] { return Add(problem.orderCost, tier.fixedCost); };
+    const auto held = [&] {
+        if (problem.discount == DiscountKind::Incremental && problem.holding.isRate) {
+            return Mul(problem.holding.value, Add(tier.fixedCost, Mul(tier.price, y)));
+        }
+        return Mul(y, tier.holding);
+    };
+    return Rounded(DailyCostOf(Value(tier.price), Value(problem.demand), orderCost, Value(y), held));
 }
 
 namespace {
@@ -222,9 +221,8 @@ private:
     // 2(K + F_j)D/h_j, in the order of the one-break model's ym: 2K, times
     // D, over h.
     Extended EconomicSquare(const TierWorking& t) const {
-        Extended x = Mul(Add(p_.orderCost, t.fixedCost), 2);
-        x = Mul(p_.demand, x);
-        return Div(x, t.holding);
+        const auto orderCost = [&] { return Add(p_.orderCost, t.fixedCost); };
+        return tarvel::EconomicSquare(orderCost, Value(p_.demand), Value(t.holding));
     }
 
     // EOQ_j = sqrt(2(K + F_j)D/h_j) before its rounding to double, in the

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/cost.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/price_break.h"
@@ -72,13 +73,6 @@ struct ScheduleTexts {
 // or the first thing wrong.
 ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSeparator& separator);
 
-// A daily cost and its parts, each rounded to double: purchase c_j*D,
-// ordering (K + F_j)*D/y, holding h_j*y/2 (with a rate, i*(F_j + c_j*y)/2).
-// The total is holding + (purchase + ordering), rounded once.
-struct DailyCostParts {
-    double purchase = 0, ordering = 0, holding = 0, total = 0;
-};
-
 // Where a tier's economic quantity lies against the tier's range.
 enum class Place { Below, Inside, Above };
 
@@ -94,7 +88,9 @@ struct TierWorking {
 };
 
 // The daily cost of an order of y litres at a tier's price, as the
-// solution computes it (the tier's F_j and h_j from its working).
+// solution computes it (the tier's F_j and h_j from its working), its
+// parts each rounded to double: purchase c_j*D, ordering (K + F_j)*D/y,
+// holding h_j*y/2 (with a rate and incremental, i*(F_j + c_j*y)/2).
 DailyCostParts DailyCostAt(const ScheduleProblem& problem, const TierWorking& tier, double y);
 
 // An order size the answer may take, and its daily cost.
