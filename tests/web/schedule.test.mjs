@@ -210,6 +210,32 @@ describe("the schedule page", () => {
             await page.tap("#ScheduleOK");
             assert.deepEqual(await lines(page), scheduleReport(["--schedule", "0:3 1000:2,5 2000:2,4"]));
             assert.ok(await page.evaluate(() => document.scrollingElement.scrollWidth) <= size.width);
+            // The working's table: every word and number of every cell on
+            // one line, legible, the table scrolling in its own region.
+            const table = await page.evaluate(() => {
+                const broken = [];
+                const fonts = new Set();
+                for (const cell of document.querySelectorAll(".working-table th, .working-table td")) {
+                    fonts.add(parseFloat(getComputedStyle(cell).fontSize));
+                    const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+                    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+                        for (const word of node.data.matchAll(/\S+/g)) {
+                            const range = document.createRange();
+                            range.setStart(node, word.index);
+                            range.setEnd(node, word.index + word[0].length);
+                            const tops = new Set([...range.getClientRects()].map((rect) => Math.round(rect.top)));
+                            if (tops.size > 1) broken.push(word[0]);
+                        }
+                    }
+                }
+                const region = document.querySelector(".table-scroll").getBoundingClientRect();
+                return { cells: document.querySelectorAll(".working-table td").length, broken, fonts: [...fonts],
+                         region: region.right };
+            });
+            assert.equal(table.cells, 3 * 6);  // three tiers; F is not shown for all-units
+            assert.deepEqual(table.broken, []);
+            for (const font of table.fonts) assert.ok(font >= 13, `${font} px`);
+            assert.ok(table.region <= size.width, `the table's region ends at ${table.region}`);
             await page.screenshot({ path: path.join(shots, `schedule-phone-${size.width}x${size.height}-answer.png`),
                                     fullPage: true });
             await tierInput(page, 2, 1).tap();
