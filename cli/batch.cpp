@@ -271,31 +271,17 @@ struct Answered {
     std::string error, errorAt;
 };
 
-void WindowCells(const DecimalSeparator& separator, const Table& table, const AppliedVariant& applied,
-                 Answered& answered) {
-    const OkResult ok = applied.window.Ok();
+// The answer's cells of its method's columns, and the first error.
+void AnswerCells(const Table& table, const Answer& answer, const std::optional<std::string>& error,
+                 const std::optional<std::string>& errorAt, Answered& answered) {
     for (std::size_t i = 0; i < table.answerColumns.size(); ++i) {
         const AnswerColumn& column = *table.answerColumns[i];
-        if (!column.of) continue;
-        if (const auto number = column.of(ok.answer, separator)) answered.cells[i] = number->text;
+        if (!column.Of(answer.kind)) continue;
+        if (const auto& number = answer.*column.value) answered.cells[i] = number->text;
     }
-    if (answered.error.empty() && ok.error) {
-        answered.error = *ok.error;
-        answered.errorAt = ok.errorAt.value_or("");
-    }
-}
-
-void ScheduleCells(const Table& table, const AppliedVariant& applied, const ScheduleRequest& request,
-                   Answered& answered) {
-    const ScheduleResult result = AnswerSchedule(applied.window, request);
-    for (std::size_t i = 0; i < table.answerColumns.size(); ++i) {
-        const AnswerColumn& column = *table.answerColumns[i];
-        if (!column.ofSchedule) continue;
-        if (const auto number = column.ofSchedule(result.answer)) answered.cells[i] = number->text;
-    }
-    if (answered.error.empty() && result.error) {
-        answered.error = *result.error;
-        answered.errorAt = result.errorAt.value_or("");
+    if (answered.error.empty() && error) {
+        answered.error = *error;
+        answered.errorAt = errorAt.value_or("");
     }
 }
 
@@ -350,9 +336,11 @@ Answered AnswerRow(const DecimalSeparator& separator, const Table& table, const 
     answered.demand = applied.window.Text(Field::Label_D);
     if (!answered.errorAt.empty() && answered.errorAt == "discount") return answered;
     if (schedule) {
-        ScheduleCells(table, applied, request, answered);
+        const ScheduleResult result = AnswerSchedule(applied.window, request);
+        AnswerCells(table, result.answer, result.error, result.errorAt, answered);
     } else {
-        WindowCells(separator, table, applied, answered);
+        const OkResult ok = applied.window.Ok();
+        AnswerCells(table, ok.answer, ok.error, ok.errorAt, answered);
     }
     return answered;
 }
@@ -531,7 +519,7 @@ int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
                                       [](const Column& column) { return column.kind == ColumnKind::Schedule; });
     // The window's columns; with a schedule column, the schedule's too.
     for (const AnswerColumn& column : AnswerColumns()) {
-        if (column.of || table_.withSchedule) table_.answerColumns.push_back(&column);
+        if (column.ofWindow || table_.withSchedule) table_.answerColumns.push_back(&column);
     }
     std::vector<CsvRecord> waiting;
     const DecimalSeparator separator = DecideSeparator(decimalMark, waiting);

@@ -79,7 +79,14 @@ void PrintLines(const std::vector<std::string>& lines, std::ostream& out) {
 // written from the value with a point and read as JSON reads them.
 nlohmann::ordered_json JsonNumber(const std::optional<AnswerNumber>& number) {
     if (!number) return nullptr;
-    return nlohmann::ordered_json::parse(FormatNumber(number->value, "."), nullptr, false);
+    return nlohmann::ordered_json::parse(JsonNumberText(*number), nullptr, false);
+}
+
+// The answer's columns of its method into a JSON object.
+void PutAnswer(const Answer& answer, nlohmann::ordered_json& json) {
+    for (const AnswerColumn& column : AnswerColumns()) {
+        if (column.Of(answer.kind)) json[std::string(column.jsonName)] = JsonNumber(answer.*column.value);
+    }
 }
 
 // The run as one JSON object: the fields' texts, the text area's lines, the
@@ -90,10 +97,7 @@ std::string AnswerJson(const VariantRun& run, const std::optional<std::string>& 
     for (Field field : kAllFields) json["fields"][std::string(FieldName(field))] = run.window.Text(field);
     json["lines"] = run.ok.lines;
     json["error"] = error ? nlohmann::ordered_json(*error) : nlohmann::ordered_json(nullptr);
-    for (const AnswerColumn& column : AnswerColumns()) {
-        if (column.of)
-            json[std::string(column.jsonName)] = JsonNumber(column.of(run.ok.answer, run.window.Separator()));
-    }
+    PutAnswer(run.ok.answer, json);
     if (withWorking) json["working"] = run.ok.working;
     // Field texts may hold any bytes: what is not UTF-8 is replaced, not refused.
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -130,9 +134,7 @@ std::string ScheduleJson(const ScheduleResult& result, const std::optional<std::
     nlohmann::ordered_json json;
     json["lines"] = result.lines;
     json["error"] = error ? nlohmann::ordered_json(*error) : nlohmann::ordered_json(nullptr);
-    for (const AnswerColumn& column : AnswerColumns()) {
-        if (column.ofSchedule) json[std::string(column.jsonName)] = JsonNumber(column.ofSchedule(result.answer));
-    }
+    PutAnswer(result.answer, json);
     if (withWorking) json["working"] = result.working;
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

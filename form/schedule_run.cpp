@@ -22,6 +22,7 @@ ScheduleTexts ScheduleTextsOf(const WindowCore& window, const ScheduleRequest& r
 ScheduleResult AnswerSchedule(const WindowCore& window, const ScheduleRequest& request) {
     const DecimalSeparator& separator = window.Separator();
     ScheduleResult result;
+    result.answer.kind = AnswerKind::Schedule;
     std::optional<ScheduleProblem> problem;
     std::optional<ScheduleSolution> solution;
     if (const auto fault = RaisedFault([&] {

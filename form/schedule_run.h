@@ -30,7 +30,7 @@ struct ScheduleResult {
     std::vector<std::string> lines;          // the data restated, "", "ОТВЕТ" and the answer; none after an error
     std::optional<std::string> error;        // the message to show, where the data failed
     std::optional<std::string> errorAt;      // the field, "schedule" or the rate whose text failed
-    ScheduleAnswer answer;                   // empty after an error
+    Answer answer;                           // empty after an error
     std::vector<std::string> working;        // when asked for
     std::vector<TierRow> rows;               // the working's table, when asked for
     std::optional<ChartScene> chart;         // when asked for and there is an answer...

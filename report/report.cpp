@@ -17,9 +17,6 @@ std::string_view ZoneName(Zone zone) {
     return "3 зона";
 }
 
-namespace {
-
-// The statement's lines, with the field texts as typed.
 void WriteStatement(const InputSet& inputs, LineSink& sink) {
     const auto text = [&](Field field) { return inputs.Text(field); };
     sink.Append("Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.");
@@ -35,37 +32,24 @@ void WriteStatement(const InputSet& inputs, LineSink& sink) {
     sink.Append("Требуется определить оптимальную стратегию управления запасами.");
 }
 
-std::optional<AnswerNumber> ZoneNumber(const Answer& answer, const DecimalSeparator& separator) {
-    if (!answer.zone) return std::nullopt;
-    const double zone = static_cast<int>(*answer.zone);
-    return AnswerNumber{zone, FormatNumber(zone, separator)};
-}
-
-template <std::optional<AnswerNumber> Answer::*member>
-std::optional<AnswerNumber> NumberOf(const Answer& answer, const DecimalSeparator&) {
-    return answer.*member;
-}
-
-template <std::optional<AnswerNumber> ScheduleAnswer::*member>
-std::optional<AnswerNumber> ScheduleNumberOf(const ScheduleAnswer& answer) {
-    return answer.*member;
-}
+namespace {
 
 constexpr AnswerColumn kAnswerColumns[] = {
-    {"zone", "zone", ZoneNumber, nullptr},
-    {"order_quantity", "orderQuantity", NumberOf<&Answer::orderQuantity>,
-     ScheduleNumberOf<&ScheduleAnswer::orderQuantity>},
-    {"price", "price", nullptr, ScheduleNumberOf<&ScheduleAnswer::price>},
-    {"tier", "tier", nullptr, ScheduleNumberOf<&ScheduleAnswer::tier>},
-    {"daily_cost", "dailyCost", nullptr, ScheduleNumberOf<&ScheduleAnswer::dailyCost>},
-    {"reorder_point", "reorderPoint", NumberOf<&Answer::reorderPoint>, ScheduleNumberOf<&ScheduleAnswer::reorderPoint>},
-    {"interval", "interval", NumberOf<&Answer::interval>, nullptr},
-    {"cycle", "cycle", nullptr, ScheduleNumberOf<&ScheduleAnswer::cycle>},
+    {"zone", "zone", &Answer::zone, true, false},
+    {"order_quantity", "orderQuantity", &Answer::orderQuantity, true, true},
+    {"price", "price", &Answer::price, false, true},
+    {"tier", "tier", &Answer::tier, false, true},
+    {"daily_cost", "dailyCost", &Answer::dailyCost, false, true},
+    {"reorder_point", "reorderPoint", &Answer::reorderPoint, true, true},
+    {"interval", "interval", &Answer::interval, true, false},
+    {"cycle", "cycle", &Answer::cycle, false, true},
 };
 
 }  // namespace
 
 std::span<const AnswerColumn> AnswerColumns() { return kAnswerColumns; }
+
+std::string JsonNumberText(const AnswerNumber& number) { return FormatNumber(number.value, "."); }
 
 void WriteReport(const InputSet& inputs, const DecimalSeparator& separator, LineSink& sink, Answer* answer) {
     Answer unused;
@@ -83,8 +67,9 @@ void WriteReport(const InputSet& inputs, const DecimalSeparator& separator, Line
     };
     const auto number = [&](double value) { return AnswerNumber{value, FormatNumber(value, separator)}; };
     const PriceBreakModel model(inputs, separator);
-    values.zone = model.ThresholdZone();
-    append("q попадает в следующую зону - " + std::string(ZoneName(*values.zone)));
+    const Zone zone = model.ThresholdZone();
+    values.zone = number(static_cast<int>(zone));
+    append("q попадает в следующую зону - " + std::string(ZoneName(zone)));
     values.orderQuantity = number(model.OrderQuantity());
     append("Необходимо заказывать " + values.orderQuantity->text + " л. масла,");
     values.reorderPoint = number(model.ReorderPoint());

@@ -41,40 +41,47 @@ struct AnswerNumber {
     bool operator==(const AnswerNumber&) const = default;
 };
 
-// The answer as a value, as far as the report got: the zone, y, R and t,
-// and the answer's lines (those after "ОТВЕТ").
-struct Answer {
-    std::optional<Zone> zone;
-    std::optional<AnswerNumber> orderQuantity;  // y
-    std::optional<AnswerNumber> reorderPoint;   // R
-    std::optional<AnswerNumber> interval;       // t
-    std::vector<std::string> lines;
-};
+// Which method answered: the exercise's one price break (the window), or a
+// price schedule.
+enum class AnswerKind { Window, Schedule };
 
-// The answer for a price schedule (report/schedule_report.h), as a value.
-struct ScheduleAnswer {
+// The answer as a value, as far as the report got: the numbers of the
+// method that answered, and the answer's lines (those after "ОТВЕТ").
+struct Answer {
+    AnswerKind kind = AnswerKind::Window;
+    std::optional<AnswerNumber> zone;           // the threshold's zone, 1 to 3 (the window)
     std::optional<AnswerNumber> orderQuantity;  // y
-    std::optional<AnswerNumber> price;          // the price a litre paid
-    std::optional<AnswerNumber> tier;           // its tier, 1 for the first
-    std::optional<AnswerNumber> dailyCost;      // the daily cost at y
+    std::optional<AnswerNumber> price;          // the price a litre paid (a schedule)
+    std::optional<AnswerNumber> tier;           // its tier, 1 for the first (a schedule)
+    std::optional<AnswerNumber> dailyCost;      // the daily cost at y (a schedule)
     std::optional<AnswerNumber> reorderPoint;   // R
-    std::optional<AnswerNumber> cycle;          // t0 = y/D, the days between orders
+    std::optional<AnswerNumber> interval;       // t, whole days (the window)
+    std::optional<AnswerNumber> cycle;          // t0 = y/D, the days between orders (a schedule)
     std::vector<std::string> lines;
 };
 
 // A column of an answer, wherever the answer goes as data: its name in a
-// CSV table (tarvel-report --batch), in JSON (--json, the page), and its
-// value in the window's answer and in a schedule's answer (a null function
-// where the column is not one of that answer's), where the report got that
-// far.
+// CSV table (tarvel-report --batch) and in JSON (--json, the page), its
+// value, and the methods whose answers have it.
 struct AnswerColumn {
     std::string_view csvName;
     std::string_view jsonName;
-    std::optional<AnswerNumber> (*of)(const Answer& answer, const DecimalSeparator& separator);
-    std::optional<AnswerNumber> (*ofSchedule)(const ScheduleAnswer& answer);
+    std::optional<AnswerNumber> Answer::*value;
+    bool ofWindow = false;
+    bool ofSchedule = false;
+
+    bool Of(AnswerKind kind) const { return kind == AnswerKind::Window ? ofWindow : ofSchedule; }
 };
 // Every column, in the order a table shows them.
 std::span<const AnswerColumn> AnswerColumns();
+
+// A number of the answer as JSON writes it: the digits the report prints,
+// with a point.
+std::string JsonNumberText(const AnswerNumber& number);
+
+// Appends the exercise's statement: its eight lines, with the field texts
+// as typed (the report's first lines; a card prints them alone).
+void WriteStatement(const InputSet& inputs, LineSink& sink);
 
 // Clears the sink and appends the fourteen lines one by one, each as soon
 // as it is built; `answer`, where given, takes each value as its line is

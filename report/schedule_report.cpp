@@ -85,12 +85,12 @@ std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const
     return lines;
 }
 
-ScheduleAnswer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution,
-                        const DecimalSeparator& separator) {
+Answer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution, const DecimalSeparator& separator) {
     const Writer n(separator);
     const auto number = [&](double value) { return AnswerNumber{value, n(value)}; };
     const Candidate& chosen = solution.Chosen();
-    ScheduleAnswer answer;
+    Answer answer;
+    answer.kind = AnswerKind::Schedule;
     answer.orderQuantity = number(chosen.quantity);
     answer.price = number(ext::ToDouble(problem.schedule.tiers[chosen.tier].price));
     answer.tier = number(static_cast<double>(chosen.tier + 1));

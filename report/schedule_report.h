@@ -16,8 +16,7 @@ namespace tarvel {
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator);
 
 // The answer: its value, with its lines.
-ScheduleAnswer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution,
-                        const DecimalSeparator& separator);
+Answer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution, const DecimalSeparator& separator);
 
 // A tier of the working, each cell as printed.
 struct TierRow {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "cli/report_command.h"
 #include "cli_runner.h"
+#include "form/schedule_run.h"
 #include "form/variant_run.h"
 #include "model/number.h"
 #include "report/report.h"
@@ -109,17 +111,48 @@ TEST(Answer, TheValueIsWhatTheReportPrints) {
             ASSERT_NE(heading, ok.lines.end());
             const std::vector<std::string> tail(heading + 1, ok.lines.end());
             EXPECT_EQ(ok.answer.lines, tail);
-            EXPECT_EQ(ok.answer.zone.has_value(), !tail.empty());
-            const std::optional<AnswerNumber> numbers[] = {ok.answer.orderQuantity, ok.answer.reorderPoint,
-                                                           ok.answer.interval};
+            EXPECT_EQ(ok.answer.kind, AnswerKind::Window);
+            const std::optional<AnswerNumber> numbers[] = {ok.answer.zone, ok.answer.orderQuantity,
+                                                           ok.answer.reorderPoint, ok.answer.interval};
             for (std::size_t i = 0; i < std::size(numbers); ++i) {
-                EXPECT_EQ(numbers[i].has_value(), tail.size() > i + 1);
+                EXPECT_EQ(numbers[i].has_value(), tail.size() > i);
                 if (!numbers[i]) continue;
                 EXPECT_EQ(numbers[i]->text, FormatNumber(numbers[i]->value, separator));
-                EXPECT_NE(tail[i + 1].find(" " + numbers[i]->text + " "), std::string::npos) << tail[i + 1];
+                EXPECT_NE(tail[i].find(" " + numbers[i]->text + " "), std::string::npos) << tail[i];
+            }
+            for (const AnswerColumn& column : AnswerColumns()) {
+                if (!column.Of(AnswerKind::Window)) {
+                    EXPECT_FALSE(ok.answer.*column.value) << column.jsonName;
+                }
             }
         }
     }
+}
+
+// A schedule's answer has its method's columns, each the printed text of
+// its value, and none of the window's; after an error, none at all. JSON
+// writes each column with the printed digits.
+TEST(Answer, AScheduleAnswerHasItsOwnColumns) {
+    ScheduleRequest request;
+    request.tiers = "0:3 200:2,8 1000:2,7 2000:2,68";
+    const Answer answer = RunSchedule(DecimalSeparator::Comma(), {{Field::Label_L, "8"}}, request).result.answer;
+    EXPECT_EQ(answer.kind, AnswerKind::Schedule);
+    std::map<std::string, std::string> texts;
+    for (const AnswerColumn& column : AnswerColumns()) {
+        const std::optional<AnswerNumber>& number = answer.*column.value;
+        EXPECT_EQ(number.has_value(), column.Of(AnswerKind::Schedule)) << column.jsonName;
+        if (number) texts[std::string(column.jsonName)] = number->text + " " + JsonNumberText(*number);
+    }
+    EXPECT_EQ(texts, (std::map<std::string, std::string>{{"orderQuantity", "1000 1000"},
+                                                         {"price", "2,7 2.7"},
+                                                         {"tier", "3 3"},
+                                                         {"dailyCost", "435 435"},
+                                                         {"reorderPoint", "250 250"},
+                                                         {"cycle", "6,4 6.4"}}));
+    request.tiers = "0:3 abc";
+    const Answer failed = RunSchedule(DecimalSeparator::Comma(), {}, request).result.answer;
+    EXPECT_EQ(failed.kind, AnswerKind::Schedule);
+    for (const AnswerColumn& column : AnswerColumns()) EXPECT_FALSE(failed.*column.value) << column.jsonName;
 }
 
 // The manual pages list the fields as the program's table has them: in its

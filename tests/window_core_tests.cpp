@@ -228,7 +228,8 @@ TEST(RunVariant, KeepsTheRulesMessagesInOrder) {
     EXPECT_EQ(run.FirstError(), "'x' is not a valid floating point value.");
     EXPECT_EQ(run.window.Text(F::Label_D), "156,25");
     EXPECT_EQ(run.ok.error, std::nullopt);  // OK itself answers, on the D that stayed
-    EXPECT_EQ(run.ok.answer.zone, Zone::One);
+    ASSERT_TRUE(run.ok.answer.zone);
+    EXPECT_EQ(run.ok.answer.zone->text, "1");
 }
 
 TEST(FieldLength, TextsAreCutAtTheFieldsLengthNeverInsideACharacter) {

@@ -34,6 +34,18 @@ val Array(const std::vector<Item>& items) {
     return array;
 }
 
+// The answer's columns of its method by their JSON names: numbers with the
+// digits the report prints (as tarvel-report --json gives them), or null.
+val AnswerValues(const Answer& answer) {
+    val values = val::object();
+    for (const AnswerColumn& column : AnswerColumns()) {
+        if (!column.Of(answer.kind)) continue;
+        const std::optional<AnswerNumber>& number = answer.*column.value;
+        values.set(std::string(column.jsonName), number ? val::global("Number")(JsonNumberText(*number)) : val::null());
+    }
+    return values;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -182,11 +194,7 @@ public:
         OkView view;
         view.memo = Joined(result.lines);
         view.answer = Joined(result.answer.lines);
-        for (const AnswerColumn& column : AnswerColumns()) {
-            if (!column.of) continue;
-            const auto number = column.of(result.answer, core_.Separator());
-            view.values.set(std::string(column.jsonName), number ? val(number->value) : val::null());
-        }
+        view.values = AnswerValues(result.answer);
         view.error = Nullable(result.error);
         view.explain = Joined(result.working);
         if (result.chart) view.chart = val(ChartSvg(*result.chart));
@@ -293,11 +301,7 @@ public:
         ScheduleOkView view;
         view.lines = Joined(result.lines);
         view.answer = Joined(result.answer.lines);
-        for (const AnswerColumn& column : AnswerColumns()) {
-            if (!column.ofSchedule) continue;
-            const auto number = column.ofSchedule(result.answer);
-            view.values.set(std::string(column.jsonName), number ? val(number->value) : val::null());
-        }
+        view.values = AnswerValues(result.answer);
         view.error = Nullable(result.error);
         for (const TierRow& row : result.rows) {
             view.rows.call<void>("push", val(TierRowView{row.tier, row.range, row.price, row.holding, row.fixedCost,
