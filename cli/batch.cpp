@@ -12,7 +12,6 @@
 #include "cli/csv.h"
 #include "cli/report_command.h"
 #include "cli/text_encoding.h"
-#include "form/schedule_run.h"
 #include "form/variant_run.h"
 #include "model/input_set.h"
 #include "model/utf8.h"
@@ -83,9 +82,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-std::string Quoted(std::string_view text) {
-    return "«" + std::string(text.substr(0, 200)) + (text.size() > 200 ? "…" : "") + "»";
-}
+// Cells quoted in messages: at most this many bytes of them.
+constexpr std::size_t kQuotedLength = 200;
 
 // The columns of a header, or why the table is refused: a name within two
 // edits of a column the program knows (a misspelt field would silently
@@ -106,7 +104,8 @@ std::optional<std::string> ReadHeader(const CsvRow& names, std::vector<Column>& 
             }
         }
         if (distance > 0 && nearest && !folded.empty()) {
-            return "столбец " + Quoted(name) + " - не поле программы; возможно, имелось в виду " + nearest->name;
+            return "столбец " + Quoted(name, kQuotedLength) + " - не поле программы; возможно, имелось в виду " +
+                   nearest->name;
         }
         const bool twice = std::any_of(columns.begin(), columns.end(), [&](const Column& before) {
             return column.kind != ColumnKind::Teacher && before.kind == column.kind && before.name == column.name;
@@ -271,20 +270,6 @@ struct Answered {
     std::string error, errorAt;
 };
 
-// The answer's cells of its method's columns, and the first error.
-void AnswerCells(const Table& table, const Answer& answer, const std::optional<std::string>& error,
-                 const std::optional<std::string>& errorAt, Answered& answered) {
-    for (std::size_t i = 0; i < table.answerColumns.size(); ++i) {
-        const AnswerColumn& column = *table.answerColumns[i];
-        if (!column.Of(answer.kind)) continue;
-        if (const auto& number = answer.*column.value) answered.cells[i] = number->text;
-    }
-    if (answered.error.empty() && error) {
-        answered.error = *error;
-        answered.errorAt = errorAt.value_or("");
-    }
-}
-
 // One variant: the window's start-up state; the row's field cells pasted in
 // the columns' order, an empty cell leaving the field's initial text, and a
 // Label_D the row gives pasted last, so that the demand it states is the
@@ -292,10 +277,9 @@ void AnswerCells(const Table& table, const Answer& answer, const std::optional<s
 Answered AnswerRow(const DecimalSeparator& separator, const Table& table, const CsvRow& cells) {
     Answered answered;
     answered.cells.resize(table.answerColumns.size());
-    Assignments assignments;
+    Exercise exercise;
     std::optional<std::string> demand;
-    ScheduleRequest request;
-    bool schedule = false;
+    ScheduleTerms terms;
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const std::string& cell = cells[i];
         if (cell.empty()) continue;
@@ -305,43 +289,45 @@ Answered AnswerRow(const DecimalSeparator& separator, const Table& table, const 
                 if (column.field == Field::Label_D) {
                     demand = NormalizedNumber(cell, separator);
                 } else {
-                    assignments.emplace_back(column.field, NormalizedNumber(cell, separator));
+                    exercise.assignments.emplace_back(column.field, NormalizedNumber(cell, separator));
                 }
                 break;
             case ColumnKind::Schedule:
-                schedule = true;
-                request.tiers = NormalizedSchedule(cell, separator);
+                exercise.schedule.emplace();
+                terms.tiers = NormalizedSchedule(cell, separator);
                 break;
             case ColumnKind::Discount:
                 if (Folded(cell) == "incremental") {
-                    request.discount = DiscountKind::Incremental;
+                    terms.discount = DiscountKind::Incremental;
                 } else if (Folded(cell) != "all-units") {
-                    answered.error = "discount: all-units или incremental, а не " + Quoted(cell);
+                    answered.error = "discount: all-units или incremental, а не " + Quoted(cell, kQuotedLength);
                     answered.errorAt = "discount";
                 }
                 break;
             case ColumnKind::HoldingRate:
-                request.holdingRate = NormalizedNumber(cell, separator);
+                terms.holdingRate = NormalizedNumber(cell, separator);
                 break;
             case ColumnKind::Teacher:
                 break;
         }
     }
-    if (demand) assignments.emplace_back(Field::Label_D, *demand);
-    const AppliedVariant applied = ApplyVariant(separator, assignments);
-    if (answered.error.empty() && !applied.ruleErrors.empty()) {
-        answered.error = applied.ruleErrors.front();
-        answered.errorAt = applied.firstErrorAt.value_or("");
+    if (demand) exercise.assignments.emplace_back(Field::Label_D, *demand);
+    if (exercise.schedule) exercise.schedule = terms;
+    if (!answered.error.empty()) {
+        // The discount's cell cannot be read: the row's demand alone.
+        answered.demand = ApplyVariant(separator, exercise.assignments).window.Text(Field::Label_D);
+        return answered;
     }
-    answered.demand = applied.window.Text(Field::Label_D);
-    if (!answered.errorAt.empty() && answered.errorAt == "discount") return answered;
-    if (schedule) {
-        const ScheduleResult result = AnswerSchedule(applied.window, request);
-        AnswerCells(table, result.answer, result.error, result.errorAt, answered);
-    } else {
-        const OkResult ok = applied.window.Ok();
-        AnswerCells(table, ok.answer, ok.error, ok.errorAt, answered);
+    const VariantRun run = RunVariant(separator, exercise);
+    answered.demand = run.window.Text(Field::Label_D);
+    const Answer& answer = run.ok.answer;
+    for (std::size_t i = 0; i < table.answerColumns.size(); ++i) {
+        const AnswerColumn& column = *table.answerColumns[i];
+        if (!column.Of(answer.kind)) continue;
+        if (const auto& number = answer.*column.value) answered.cells[i] = number->text;
     }
+    answered.error = run.FirstError().value_or("");
+    answered.errorAt = run.FirstErrorAt().value_or("");
     return answered;
 }
 

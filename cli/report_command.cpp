@@ -14,11 +14,11 @@
 
 #include "chart/chart_file.h"
 #include "cli/batch.h"
-#include "form/schedule_run.h"
 #include "form/variant_run.h"
 #include "model/error.h"
 #include "model/input_set.h"
 #include "model/number.h"
+#include "model/utf8.h"
 #include "report/report.h"
 
 namespace tarvel {
@@ -89,12 +89,15 @@ void PutAnswer(const Answer& answer, nlohmann::ordered_json& json) {
     }
 }
 
-// The run as one JSON object: the fields' texts, the text area's lines, the
-// error shown first, and the answer's columns as far as the report got.
+// The run as one JSON object: the fields' texts (the window's exercise),
+// the lines, the error shown first, and the answer's columns as far as the
+// answer got; the working where asked for.
 std::string AnswerJson(const VariantRun& run, const std::optional<std::string>& error, bool withWorking) {
     nlohmann::ordered_json json;
-    json["fields"] = nlohmann::ordered_json::object();
-    for (Field field : kAllFields) json["fields"][std::string(FieldName(field))] = run.window.Text(field);
+    if (run.ok.answer.kind == AnswerKind::Window) {
+        json["fields"] = nlohmann::ordered_json::object();
+        for (Field field : kAllFields) json["fields"][std::string(FieldName(field))] = run.window.Text(field);
+    }
     json["lines"] = run.ok.lines;
     json["error"] = error ? nlohmann::ordered_json(*error) : nlohmann::ordered_json(nullptr);
     PutAnswer(run.ok.answer, json);
@@ -128,44 +131,6 @@ std::optional<std::string> WriteChart(const std::optional<ChartScene>& chart, co
     return "tarvel-report: " + *problem;
 }
 
-// A schedule's answer as one JSON object: its lines, the error shown first,
-// the answer's columns, and the working where asked for.
-std::string ScheduleJson(const ScheduleResult& result, const std::optional<std::string>& error, bool withWorking) {
-    nlohmann::ordered_json json;
-    json["lines"] = result.lines;
-    json["error"] = error ? nlohmann::ordered_json(*error) : nlohmann::ordered_json(nullptr);
-    PutAnswer(result.answer, json);
-    if (withWorking) json["working"] = result.working;
-    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
-// --schedule TIERS: the schedule on the window's texts after the assignments.
-int RunScheduleCall(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out,
-                    std::ostream& err) {
-    ScheduleRequest request;
-    request.tiers = *options.schedule;
-    request.discount = options.incremental ? DiscountKind::Incremental : DiscountKind::AllUnits;
-    request.holdingRate = options.holdingRate;
-    request.working = options.explain;
-    if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
-    const ScheduleRun run = RunSchedule(separator, options.assignments, request);
-    Messages messages{out, err, std::nullopt};
-    for (const std::string& message : run.ruleErrors) messages.Report(message);
-    messages.Report(run.result.error);
-    if (!options.json) {
-        PrintLines(run.result.lines, out);
-        if (options.explain && !run.result.working.empty()) {
-            out << '\n';
-            PrintLines(run.result.working, out);
-        }
-    }
-    if (options.chartPath && !run.result.error) {
-        messages.Report(WriteChart(run.result.chart, run.result.chartReason, *options.chartPath));
-    }
-    if (options.json) out << ScheduleJson(run.result, messages.first, options.explain) << '\n';
-    return messages.Status();
-}
-
 // --batch FILE: the table from the file, or standard input for "-".
 int RunBatchFile(const std::string& path, const std::optional<DecimalSeparator>& decimalMark, std::ostream& out,
                  std::ostream& err, std::istream* in) {
@@ -193,7 +158,8 @@ bool ReportOptions::PaintsChart() const {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "«" + text.substr(0, 200) + (text.size() > 200 ? "…" : "") + "»"; }
+// Arguments quoted in messages: at most this many bytes of them.
+constexpr std::size_t kQuotedLength = 200;
 
 // Reads the argument at `i` into `options`, moving `i` past an option's
 // file; false where the call is bad or ends there (--help), with the reason
@@ -241,7 +207,7 @@ bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, Rep
     }
     if (auto chart = file("--chart")) {
         if (options.problem.empty() && !ChartWriter::KnowsFormat(*chart)) {
-            options.problem = "график пишется только в файл .svg или .png: " + Quoted(*chart);
+            options.problem = "график пишется только в файл .svg или .png: " + Quoted(*chart, kQuotedLength);
         }
         options.chartPath = std::move(chart);
         return options.problem.empty();
@@ -250,10 +216,10 @@ bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, Rep
     const std::optional<Field> field =
         equals == std::string::npos ? std::nullopt : FieldByName(std::string_view(argument).substr(0, equals));
     if (!field) {
-        options.problem = "неизвестный аргумент " + Quoted(argument);
+        options.problem = "неизвестный аргумент " + Quoted(argument, kQuotedLength);
         return false;
     }
-    options.assignments.emplace_back(*field, argument.substr(equals + 1));
+    options.exercise.assignments.emplace_back(*field, argument.substr(equals + 1));
     return true;
 }
 
@@ -265,22 +231,28 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
         if (!ReadArgument(arguments, i, options)) return options;
     }
     if (options.decimalSeparator && *options.decimalSeparator != "," && *options.decimalSeparator != ".") {
-        options.problem = "--decimal-separator - запятая или точка, а не " + Quoted(*options.decimalSeparator);
+        options.problem =
+            "--decimal-separator - запятая или точка, а не " + Quoted(*options.decimalSeparator, kQuotedLength);
     } else if (options.decimalSeparator && !options.batchPath) {
         options.problem = "--decimal-separator относится к --batch";
     } else if (options.batchPath &&
-               (options.explain || options.json || options.chartPath || !options.assignments.empty() ||
+               (options.explain || options.json || options.chartPath || !options.exercise.assignments.empty() ||
                 options.schedule || options.incremental || options.holdingRate)) {
         options.problem = "--batch читает поля из таблицы и не сочетается с другими аргументами";
     } else if (!options.schedule && (options.incremental || options.holdingRate)) {
         options.problem =
             std::string(options.incremental ? "--incremental" : "--holding-rate") + " относится к --schedule";
     } else if (options.schedule) {
-        for (const auto& [field, text] : options.assignments) {
+        for (const auto& [field, text] : options.exercise.assignments) {
             if (field == Field::Label_c1 || field == Field::Label_c2 || field == Field::Label_q) {
                 options.problem = "с --schedule цены задают ступени: " + std::string(FieldName(field)) + " не задаётся";
             }
         }
+    }
+    if (options.schedule) {
+        options.exercise.schedule =
+            ScheduleTerms{*options.schedule, options.incremental ? DiscountKind::Incremental : DiscountKind::AllUnits,
+                          options.holdingRate};
     }
     return options;
 }
@@ -302,23 +274,26 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
         if (options.decimalSeparator) decimalMark = DecimalSeparator::Accept(*options.decimalSeparator);
         return RunBatchFile(*options.batchPath, decimalMark, out, err, in);
     }
-    if (options.schedule) return RunScheduleCall(options, separator, out, err);
-
     // The window's start-up state, then each assignment as a change of
-    // its field, then OK; each error reported as the window would show it.
+    // its field, then OK (or the schedule's answer); each error reported as
+    // the window would show it.
     OkRequest request;
     request.working = options.explain;
     if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
-    const VariantRun run = RunVariant(separator, options.assignments, request);
+    const VariantRun run = RunVariant(separator, options.exercise, request);
     Messages messages{out, err, std::nullopt};
     for (const std::string& message : run.ruleErrors) messages.Report(message);
     if (!options.json) PrintLines(run.ok.lines, out);
     messages.Report(run.ok.error);
-    if (options.explain && !options.json) {
+    if (options.explain && !options.json && !run.ok.working.empty()) {
         out << '\n';
         PrintLines(run.ok.working, out);
     }
-    if (options.chartPath) messages.Report(WriteChart(run.ok.chart, run.ok.chartReason, *options.chartPath));
+    // A schedule that could not be read has no chart, and says so once.
+    const bool unread = run.ok.answer.kind == AnswerKind::Schedule && run.ok.error;
+    if (options.chartPath && !unread) {
+        messages.Report(WriteChart(run.ok.chart, run.ok.chartReason, *options.chartPath));
+    }
     if (options.json) out << AnswerJson(run, messages.first, options.explain) << '\n';
     return messages.Status();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "form/variant_run.h"
+#include "model/exercise.h"
 #include "model/input_set.h"
 
 namespace tarvel {
@@ -19,14 +20,16 @@ inline constexpr int kExitUsage = 2;
 
 // What a call asks for.
 struct ReportOptions {
-    Assignments assignments;                      // FIELD=TEXT, in order
+    // The exercise: FIELD=TEXT in order; --schedule TIERS, --incremental and
+    // --holding-rate RATE as its schedule.
+    Exercise exercise;
     bool explain = false;                         // --explain
     bool json = false;                            // --json
     std::optional<std::string> batchPath;         // --batch FILE ("-": standard input)
     std::optional<std::string> chartPath;         // --chart FILE
-    std::optional<std::string> schedule;          // --schedule TIERS
-    bool incremental = false;                     // --incremental
-    std::optional<std::string> holdingRate;       // --holding-rate RATE
+    std::optional<std::string> schedule;          // --schedule TIERS, as read
+    bool incremental = false;                     // --incremental, as read
+    std::optional<std::string> holdingRate;       // --holding-rate RATE, as read
     std::optional<std::string> decimalSeparator;  // --decimal-separator , or .
     bool help = false;                            // --help
     std::string problem;                          // why the call is bad, if it is

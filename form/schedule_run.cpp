@@ -7,26 +7,26 @@
 
 namespace tarvel {
 
-ScheduleTexts ScheduleTextsOf(const WindowCore& window, const ScheduleRequest& request) {
+ScheduleTexts ScheduleTextsOf(const WindowCore& window, const ScheduleTerms& terms) {
     ScheduleTexts texts;
     texts.demand = window.Text(Field::Label_D);
     texts.orderCost = window.Text(Field::Label_K);
     texts.leadTime = window.Text(Field::Label_L);
-    texts.holdingIsRate = request.holdingRate.has_value();
-    texts.holding = request.holdingRate ? *request.holdingRate : window.Text(Field::Label_h);
-    texts.discount = request.discount;
-    texts.tiers = request.tiers;
+    texts.holdingIsRate = terms.holdingRate.has_value();
+    texts.holding = terms.holdingRate ? *terms.holdingRate : window.Text(Field::Label_h);
+    texts.discount = terms.discount;
+    texts.tiers = terms.tiers;
     return texts;
 }
 
-ScheduleResult AnswerSchedule(const WindowCore& window, const ScheduleRequest& request) {
+OkResult AnswerSchedule(const WindowCore& window, const ScheduleTerms& terms, const OkRequest& request) {
     const DecimalSeparator& separator = window.Separator();
-    ScheduleResult result;
+    OkResult result;
     result.answer.kind = AnswerKind::Schedule;
     std::optional<ScheduleProblem> problem;
     std::optional<ScheduleSolution> solution;
     if (const auto fault = RaisedFault([&] {
-            problem = ReadScheduleProblem(ScheduleTextsOf(window, request), separator);
+            problem = ReadScheduleProblem(ScheduleTextsOf(window, terms), separator);
             const bool full = request.working || request.chartTextWidth;  // both show every tier
             solution = SolveSchedule(*problem, full ? Working::Full : Working::AnswerOnly);
         })) {
@@ -38,10 +38,11 @@ ScheduleResult AnswerSchedule(const WindowCore& window, const ScheduleRequest& r
         return result;
     }
     result.answer = AnswerOf(*problem, *solution, separator);
-    result.lines = ScheduleStatement(*problem, separator);
-    result.lines.emplace_back("");
-    result.lines.emplace_back("ОТВЕТ");
-    result.lines.insert(result.lines.end(), result.answer.lines.begin(), result.answer.lines.end());
+    LineList report;
+    for (const std::string& line : ScheduleStatement(*problem, separator)) report.Append(line);
+    WriteAnswerHeading(report);
+    for (const std::string& line : result.answer.lines) report.Append(line);
+    result.lines = std::move(report.lines);
     if (request.working) {
         result.working = ScheduleWorking(*problem, *solution, separator);
         result.rows = TierRows(*problem, *solution, separator);
@@ -53,19 +54,6 @@ ScheduleResult AnswerSchedule(const WindowCore& window, const ScheduleRequest& r
         });
     }
     return result;
-}
-
-std::optional<std::string> ScheduleRun::FirstError() const {
-    if (!ruleErrors.empty()) return ruleErrors.front();
-    return result.error;
-}
-
-ScheduleRun RunSchedule(const DecimalSeparator& separator, const Assignments& assignments,
-                        const ScheduleRequest& request) {
-    AppliedVariant variant = ApplyVariant(separator, assignments);
-    ScheduleRun run{std::move(variant.window), std::move(variant.ruleErrors), {}};
-    run.result = AnswerSchedule(run.window, request);
-    return run;
 }
 
 }  // namespace tarvel

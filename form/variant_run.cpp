@@ -2,11 +2,18 @@
 
 #include <utility>
 
+#include "form/schedule_run.h"
+
 namespace tarvel {
 
 std::optional<std::string> VariantRun::FirstError() const {
     if (!ruleErrors.empty()) return ruleErrors.front();
     return ok.error;
+}
+
+std::optional<std::string> VariantRun::FirstErrorAt() const {
+    if (!ruleErrors.empty()) return firstErrorAt;
+    return ok.errorAt;
 }
 
 AppliedVariant ApplyVariant(const DecimalSeparator& separator, const Assignments& assignments) {
@@ -21,11 +28,15 @@ AppliedVariant ApplyVariant(const DecimalSeparator& separator, const Assignments
     return applied;
 }
 
-VariantRun RunVariant(const DecimalSeparator& separator, const Assignments& assignments, const OkRequest& request) {
-    AppliedVariant applied = ApplyVariant(separator, assignments);
-    VariantRun run{std::move(applied.window), std::move(applied.ruleErrors), {}};
-    run.ok = run.window.Ok(request);
+VariantRun RunVariant(const DecimalSeparator& separator, const Exercise& exercise, const OkRequest& request) {
+    AppliedVariant applied = ApplyVariant(separator, exercise.assignments);
+    VariantRun run{std::move(applied.window), std::move(applied.ruleErrors), std::move(applied.firstErrorAt), {}};
+    run.ok = exercise.schedule ? AnswerSchedule(run.window, *exercise.schedule, request) : run.window.Ok(request);
     return run;
+}
+
+VariantRun RunVariant(const DecimalSeparator& separator, const Assignments& assignments, const OkRequest& request) {
+    return RunVariant(separator, Exercise{assignments, std::nullopt}, request);
 }
 
 }  // namespace tarvel

@@ -1,7 +1,8 @@
 // One variant of the exercise run as the window runs it: the start-up
 // state, the fields' texts set in order as if pasted (each with its change
-// rule), then OK. tarvel-report's single call, its batch and the tests all
-// run variants through here.
+// rule), then OK, or the schedule's answer where the exercise has one.
+// tarvel-report's single call, its batch, the pages and the tests all run
+// variants through here.
 #pragma once
 
 #include <optional>
@@ -10,12 +11,11 @@
 #include <vector>
 
 #include "form/window_core.h"
+#include "model/exercise.h"
 #include "model/input_set.h"
 #include "model/number.h"
 
 namespace tarvel {
-
-using Assignments = std::vector<std::pair<Field, std::string>>;
 
 // The texts after the assignments, and the change rules' messages, in
 // order (start-up first).
@@ -27,15 +27,20 @@ struct AppliedVariant {
 AppliedVariant ApplyVariant(const DecimalSeparator& separator, const Assignments& assignments);
 
 struct VariantRun {
-    WindowCore window;                    // the texts after the assignments
-    std::vector<std::string> ruleErrors;  // the change rules' messages, in order (start-up first)
-    OkResult ok;                          // OK on those texts
+    WindowCore window;                        // the texts after the assignments
+    std::vector<std::string> ruleErrors;      // the change rules' messages, in order (start-up first)
+    std::optional<std::string> firstErrorAt;  // where the first rule's error arose
+    OkResult ok;                              // OK (or the schedule's answer) on those texts
 
-    // The first message the window would have shown: a rule's, or OK's.
+    // The first message shown: a rule's, or the answer's.
     std::optional<std::string> FirstError() const;
+    // ... and where it arose.
+    std::optional<std::string> FirstErrorAt() const;
 };
 
 // Runs a variant; never throws the program's Error.
+VariantRun RunVariant(const DecimalSeparator& separator, const Exercise& exercise, const OkRequest& request = {});
+// The window's one-break exercise.
 VariantRun RunVariant(const DecimalSeparator& separator, const Assignments& assignments, const OkRequest& request = {});
 
 }  // namespace tarvel

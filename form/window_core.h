@@ -16,6 +16,7 @@
 #include "model/number.h"
 #include "model/price_break.h"
 #include "report/report.h"
+#include "report/schedule_report.h"
 
 namespace tarvel {
 
@@ -40,6 +41,7 @@ struct OkResult {
     std::optional<std::string> errorAt;      // the field it could not read, or the quantity that failed
     Answer answer;                           // the answer, as far as the report got
     std::vector<std::string> working;        // "ХОД РЕШЕНИЯ" and a line a step, when asked for
+    std::vector<TierRow> rows;               // a schedule's working as a table, a row a tier, when asked for
     std::optional<ChartScene> chart;         // the cost chart, when asked for and there is one...
     std::optional<std::string> chartReason;  // ... or why there is none, as raised ("графика нет: ...")
 };

@@ -6,6 +6,7 @@
 
 #include "model/cost.h"
 #include "model/error.h"
+#include "model/utf8.h"
 
 namespace tarvel {
 
@@ -15,18 +16,14 @@ namespace {
 
 constexpr std::size_t kQuotedLength = 60;
 
-std::string Quoted(std::string_view text) {
-    const bool cut = text.size() > kQuotedLength;
-    return "«" + std::string(text.substr(0, kQuotedLength)) + (cut ? "…" : "") + "»";
-}
-
 std::string TierName(std::size_t index) { return "ступень " + std::to_string(index + 1); }
 
 // One tier's text, FROM:PRICE.
 PriceTier ParseTier(std::string_view text, std::size_t index, const DecimalSeparator& separator) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos) {
-        throw Error(TierName(index) + " " + Quoted(text) + ": нужно ОТ:ЦЕНА, например 200:2" + separator.Text() + "8");
+        throw Error(TierName(index) + " " + Quoted(text, kQuotedLength) + ": нужно ОТ:ЦЕНА, например 200:2" +
+                    separator.Text() + "8");
     }
     try {
         const double from = ToDouble(ParseNumber(text.substr(0, colon), separator));
@@ -60,15 +57,6 @@ PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separ
         at = end;
     }
     return schedule;
-}
-
-std::string ScheduleText(const PriceSchedule& schedule, const DecimalSeparator& separator) {
-    std::string text;
-    for (const PriceTier& tier : schedule.tiers) {
-        if (!text.empty()) text += ' ';
-        text += FormatNumber(tier.from, separator) + ":" + FormatNumber(tier.price, separator);
-    }
-    return text;
 }
 
 void CheckProblem(const ScheduleProblem& problem) {

@@ -50,8 +50,6 @@ inline constexpr std::size_t kMaxTiers = 10000;
 // Throws Error naming the tier that cannot be read. The order sizes are
 // rounded to double, the prices kept as read.
 PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separator);
-// The schedule as that text.
-std::string ScheduleText(const PriceSchedule& schedule, const DecimalSeparator& separator);
 
 // Throws Error saying what is wrong with the problem's data: D, K, h or i
 // or a price not above 0, a negative L, no tiers or more than kMaxTiers,

@@ -36,4 +36,18 @@ char32_t PopCodePoint(std::string_view& text) {
     return valid ? point : U'\uFFFD';
 }
 
+std::string Quoted(std::string_view text, std::size_t most) {
+    std::string_view rest = text;
+    std::size_t taken = 0;
+    while (!rest.empty()) {
+        std::string_view next = rest;
+        PopCodePoint(next);
+        const std::size_t size = rest.size() - next.size();
+        if (taken + size > most) break;
+        taken += size;
+        rest = next;
+    }
+    return "«" + std::string(text.substr(0, taken)) + (rest.empty() ? "" : "…") + "»";
+}
+
 }  // namespace tarvel

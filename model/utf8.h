@@ -1,6 +1,8 @@
 // Reading UTF-8 text one code point at a time.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace tarvel {
@@ -9,5 +11,9 @@ namespace tarvel {
 // empty), or U+FFFD for a sequence that is not UTF-8: a bad byte, an
 // overlong form, a surrogate, a point beyond U+10FFFF.
 char32_t PopCodePoint(std::string_view& text);
+
+// A text quoted for a message: «text», its first `most` bytes (never part
+// of a character) and "…" where it is longer.
+std::string Quoted(std::string_view text, std::size_t most);
 
 }  // namespace tarvel

@@ -49,7 +49,21 @@ constexpr AnswerColumn kAnswerColumns[] = {
 
 std::span<const AnswerColumn> AnswerColumns() { return kAnswerColumns; }
 
+std::string Joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i != 0) text += separator;
+        text += parts[i];
+    }
+    return text;
+}
+
 std::string JsonNumberText(const AnswerNumber& number) { return FormatNumber(number.value, "."); }
+
+void WriteAnswerHeading(LineSink& sink) {
+    sink.Append("");
+    sink.Append("ОТВЕТ");
+}
 
 void WriteReport(const InputSet& inputs, const DecimalSeparator& separator, LineSink& sink, Answer* answer) {
     Answer unused;
@@ -57,8 +71,7 @@ void WriteReport(const InputSet& inputs, const DecimalSeparator& separator, Line
     values = {};
     sink.Clear();
     WriteStatement(inputs, sink);
-    sink.Append("");
-    sink.Append("ОТВЕТ");
+    WriteAnswerHeading(sink);
 
     // Each answer line into the sink and the answer's own list.
     const auto append = [&](std::string line) {

@@ -75,6 +75,9 @@ struct AnswerColumn {
 // Every column, in the order a table shows them.
 std::span<const AnswerColumn> AnswerColumns();
 
+// The parts one after another, the separator between each two.
+std::string Joined(const std::vector<std::string>& parts, std::string_view separator);
+
 // A number of the answer as JSON writes it: the digits the report prints,
 // with a point.
 std::string JsonNumberText(const AnswerNumber& number);
@@ -82,6 +85,10 @@ std::string JsonNumberText(const AnswerNumber& number);
 // Appends the exercise's statement: its eight lines, with the field texts
 // as typed (the report's first lines; a card prints them alone).
 void WriteStatement(const InputSet& inputs, LineSink& sink);
+
+// Appends what comes between a statement and its answer: an empty line
+// and "ОТВЕТ".
+void WriteAnswerHeading(LineSink& sink);
 
 // Clears the sink and appends the fourteen lines one by one, each as soon
 // as it is built; `answer`, where given, takes each value as its line is

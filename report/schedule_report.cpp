@@ -52,12 +52,6 @@ std::string PlaceName(Place place) {
     return "в ступени";
 }
 
-std::string Joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i) text += (i ? separator : "") + parts[i];
-    return text;
-}
-
 }  // namespace
 
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator) {

@@ -13,7 +13,6 @@
 
 #include "cli/report_command.h"
 #include "cli_runner.h"
-#include "form/schedule_run.h"
 #include "form/variant_run.h"
 #include "model/number.h"
 #include "report/report.h"
@@ -133,9 +132,9 @@ TEST(Answer, TheValueIsWhatTheReportPrints) {
 // its value, and none of the window's; after an error, none at all. JSON
 // writes each column with the printed digits.
 TEST(Answer, AScheduleAnswerHasItsOwnColumns) {
-    ScheduleRequest request;
-    request.tiers = "0:3 200:2,8 1000:2,7 2000:2,68";
-    const Answer answer = RunSchedule(DecimalSeparator::Comma(), {{Field::Label_L, "8"}}, request).result.answer;
+    Exercise exercise{{{Field::Label_L, "8"}},
+                      ScheduleTerms{"0:3 200:2,8 1000:2,7 2000:2,68", DiscountKind::AllUnits, std::nullopt}};
+    const Answer answer = RunVariant(DecimalSeparator::Comma(), exercise).ok.answer;
     EXPECT_EQ(answer.kind, AnswerKind::Schedule);
     std::map<std::string, std::string> texts;
     for (const AnswerColumn& column : AnswerColumns()) {
@@ -149,8 +148,8 @@ TEST(Answer, AScheduleAnswerHasItsOwnColumns) {
                                                          {"dailyCost", "435 435"},
                                                          {"reorderPoint", "250 250"},
                                                          {"cycle", "6,4 6.4"}}));
-    request.tiers = "0:3 abc";
-    const Answer failed = RunSchedule(DecimalSeparator::Comma(), {}, request).result.answer;
+    exercise.schedule->tiers = "0:3 abc";
+    const Answer failed = RunVariant(DecimalSeparator::Comma(), exercise).ok.answer;
     EXPECT_EQ(failed.kind, AnswerKind::Schedule);
     for (const AnswerColumn& column : AnswerColumns()) EXPECT_FALSE(failed.*column.value) << column.jsonName;
 }

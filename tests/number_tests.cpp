@@ -7,6 +7,7 @@
 
 #include "model/error.h"
 #include "model/number.h"
+#include "model/utf8.h"
 #include "same_bits.h"
 
 namespace tarvel {
@@ -174,6 +175,20 @@ TEST(DisplayedMessage, AddsAFinalPeriodAfterLettersOnly) {
 }  // namespace
 // What the program takes as its decimal separator from what a front end
 // offers: one character of the Basic Multilingual Plane, else the comma.
+// A text quoted in a message is cut between characters, never inside one.
+TEST(Quoted, CutsBetweenCharacters) {
+    const struct {
+        const char* text;
+        std::size_t most;
+        const char* quoted;
+    } cases[] = {
+        {"abc", 3, "«abc»"}, {"abcd", 3, "«abc…»"},
+        {"жжж", 6, "«жжж»"}, {"жжж", 5, "«жж…»"},  // the third letter would not fit whole
+        {"aж", 2, "«a…»"},   {"", 0, "«»"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Quoted(c.text, c.most), c.quoted) << c.text << " " << c.most;
+}
+
 TEST(DecimalSeparator, AcceptsOneCharacterOfTheBasicPlane) {
     const struct {
         const char* offered;

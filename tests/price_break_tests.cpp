@@ -16,12 +16,12 @@
 namespace tarvel {
 namespace {
 
+using testing::ExactText;
 using testing::Inputs;
 using testing::kComma;
 using testing::kPoint;
+using testing::Show;
 using F = Field;
-
-std::string Show(double value) { return FormatNumber(value, ","); }
 
 TEST(PriceBreakModel, WorkedExample) {
     const Inputs inputs;  // D "187,5", h "0,02", K "20", L "2", c1 "3", c2 "2,5", q "1000"
@@ -44,24 +44,6 @@ TEST(PriceBreakModel, WorkedExample) {
     EXPECT_EQ(model.OrderQuantity(), 1000);
     EXPECT_EQ(model.ReorderPoint(), 375);
     EXPECT_EQ(model.OrderInterval(), 3);
-}
-
-// The text of a double (positive, below 2^53) to 17 decimals, rounded to
-// nearest: parses back to that double.
-std::string ExactText(double value) {
-    __extension__ typedef unsigned __int128 UInt128;
-    int exponent = 0;
-    const double fraction = std::frexp(value, &exponent);
-    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 53));  // value = m * 2^(e - 53)
-    const int shift = 53 - exponent;
-    const UInt128 scaled = static_cast<UInt128>(significand) * 100'000'000'000'000'000ULL;  // times 10^17
-    UInt128 decimals = (scaled + (static_cast<UInt128>(1) << (shift - 1))) >> shift;
-    std::string text;
-    for (int i = 0; decimals != 0 || i <= 17; ++i, decimals /= 10) {
-        if (i == 17) text.insert(text.begin(), ',');
-        text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(decimals % 10)));
-    }
-    return text;
 }
 
 struct AnswerCase {

@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iomanip>
-#include <locale>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "model/error.h"
@@ -20,9 +17,9 @@
 namespace tarvel {
 namespace {
 
+using testing::ExactText;
 using testing::kComma;
-
-std::string Show(double value) { return FormatNumber(value, kComma); }
+using testing::Show;
 
 ScheduleTexts Texts(const char* d, const char* k, const char* l, const char* h, const char* tiers,
                     DiscountKind discount = DiscountKind::AllUnits, bool rate = false) {
@@ -63,17 +60,6 @@ TEST(Schedule, WorkedExamples) {
     }
 }
 
-// A double written with 17 significant digits and the comma: read back, the
-// same double.
-std::string Exact(double value) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::setprecision(17) << value;
-    std::string digits = text.str();
-    for (char& c : digits) c = c == '.' ? ',' : c;
-    return digits;
-}
-
 // The one-break exercise as a schedule (0, c1), (q, c2), all-units, with a
 // constant h: the window's order quantity, bit for bit, wherever q is not
 // within rounding of the zone limit Q, where the two rules are computed
@@ -112,25 +98,25 @@ TEST(Schedule, TheOneBreakScheduleOrdersWhatTheWindowOrders) {
             return;
         }
         ++compared;
-        EXPECT_EQ(scheduleY, windowY) << "q " << q << ", Q " << Exact(limit);
+        EXPECT_EQ(scheduleY, windowY) << "q " << q << ", Q " << ExactText(limit);
     };
     for (int i = 0; i < 3000; ++i) {
         testing::Inputs inputs{};
         const double c1 = uniform(0.5, 10);
-        inputs.SetText(Field::Label_D, Exact(uniform(1, 5000)));
-        inputs.SetText(Field::Label_K, Exact(uniform(1, 500)));
-        inputs.SetText(Field::Label_h, Exact(uniform(0.001, 2)));
-        inputs.SetText(Field::Label_c1, Exact(c1));
-        inputs.SetText(Field::Label_c2, Exact(c1 * uniform(0.5, 1)));
+        inputs.SetText(Field::Label_D, ExactText(uniform(1, 5000)));
+        inputs.SetText(Field::Label_K, ExactText(uniform(1, 500)));
+        inputs.SetText(Field::Label_h, ExactText(uniform(0.001, 2)));
+        inputs.SetText(Field::Label_c1, ExactText(c1));
+        inputs.SetText(Field::Label_c2, ExactText(c1 * uniform(0.5, 1)));
         const PriceBreakModel window(inputs, kComma);
         const double ym = window.EconomicQuantity();
         const double limit = window.ZoneLimit();
-        compare(inputs, Exact(ym * uniform(0.01, 1)));              // zone 1
-        compare(inputs, Exact(ym));                                 // q = ym: zone 2
-        compare(inputs, Exact(ym + (limit - ym) * uniform(0, 1)));  // zone 2
-        compare(inputs, Exact(limit));                              // q = Q: zone 3 in the window
-        compare(inputs, Exact(limit * uniform(1, 3)));              // zone 3
-        compare(inputs, FormatNumber(ym, kComma));                  // q as the report prints ym
+        compare(inputs, ExactText(ym * uniform(0.01, 1)));              // zone 1
+        compare(inputs, ExactText(ym));                                 // q = ym: zone 2
+        compare(inputs, ExactText(ym + (limit - ym) * uniform(0, 1)));  // zone 2
+        compare(inputs, ExactText(limit));                              // q = Q: zone 3 in the window
+        compare(inputs, ExactText(limit * uniform(1, 3)));              // zone 3
+        compare(inputs, FormatNumber(ym, kComma));                      // q as the report prints ym
     }
     RecordProperty("atTheLimitOnTheOtherSide", otherSide);
     EXPECT_GT(compared, 14000);

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <initializer_list>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +19,20 @@ namespace tarvel::testing {
 // The separators the tests work with.
 inline const DecimalSeparator kComma = DecimalSeparator::Comma();
 inline const DecimalSeparator kPoint = DecimalSeparator::Accept(".");
+
+// A number as the report prints it, with the comma.
+inline std::string Show(double value) { return FormatNumber(value, kComma); }
+
+// A double written with 17 significant digits and the comma: read back, the
+// same double.
+inline std::string ExactText(double value) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::setprecision(17) << value;
+    std::string digits = text.str();
+    for (char& c : digits) c = c == '.' ? ',' : c;
+    return digits;
+}
 
 // The window's initial texts (Label_D "187,5") with some fields changed.
 class Inputs : public TextInputSet {

@@ -274,8 +274,6 @@ void TForm1::Button_OKClick() {
     ReportError(result.error);
 }
 
-std::string TForm1::ZoneName() const { return std::string(tarvel::ZoneName(core_.Model().ThresholdZone())); }
-
 // --- Changes of the fields ----------------------------------------------------
 
 void TForm1::FieldChanged(Field field, const QString& text) {

@@ -76,16 +76,6 @@ public:
     void Label_c2KeyPress(char16_t& key);
     void Label_qKeyPress(char16_t& key);
 
-    // The model's operations on the window's current texts; they throw
-    // tarvel::Error as the model does.
-    double EconomicQuantity() const { return core_.Model().EconomicQuantity(); }
-    double CostAtEconomicQuantity() const { return core_.Model().CostAtEconomicQuantity(); }
-    double ZoneLimit() const { return core_.Model().ZoneLimit(); }
-    std::string ZoneName() const;
-    double OrderQuantity() const { return core_.Model().OrderQuantity(); }
-    double ReorderPoint() const { return core_.Model().ReorderPoint(); }
-    double OrderInterval() const { return core_.Model().OrderInterval(); }
-
     // The texts as the core holds them: the fields' own, as the model reads them.
     const tarvel::InputSet& Inputs() const { return core_.Inputs(); }
     QLineEdit* Edit(tarvel::Field field) const;

@@ -34,6 +34,17 @@ val Array(const std::vector<Item>& items) {
     return array;
 }
 
+// What OK asks for on a page: the working, and the chart `chartWidth`
+// pixels wide (the page's room for it), its texts measured as the page
+// draws them.
+OkRequest PageRequest(double chartWidth) {
+    OkRequest request;
+    request.working = true;
+    request.chartTextWidth = EstimatedTextWidth;
+    request.chartWidth = std::clamp(chartWidth, kNarrowestChartWidth, kChartWidth);
+    return request;
+}
+
 // The answer's columns of its method by their JSON names: numbers with the
 // digits the report prints (as tarvel-report --json gives them), or null.
 val AnswerValues(const Answer& answer) {
@@ -44,15 +55,6 @@ val AnswerValues(const Answer& answer) {
         values.set(std::string(column.jsonName), number ? val::global("Number")(JsonNumberText(*number)) : val::null());
     }
     return values;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i != 0) text += '\n';
-        text += lines[i];
-    }
-    return text;
 }
 
 struct FieldView {
@@ -186,17 +188,13 @@ public:
 
     // OK, with the chart `chartWidth` pixels wide (the page's room for it).
     OkView Ok(double chartWidth) const {
-        OkRequest request;
-        request.working = true;
-        request.chartTextWidth = EstimatedTextWidth;
-        request.chartWidth = std::clamp(chartWidth, kNarrowestChartWidth, kChartWidth);
-        const OkResult result = core_.Ok(request);
+        const OkResult result = core_.Ok(PageRequest(chartWidth));
         OkView view;
-        view.memo = Joined(result.lines);
-        view.answer = Joined(result.answer.lines);
+        view.memo = Joined(result.lines, "\n");
+        view.answer = Joined(result.answer.lines, "\n");
         view.values = AnswerValues(result.answer);
         view.error = Nullable(result.error);
-        view.explain = Joined(result.working);
+        view.explain = Joined(result.working, "\n");
         if (result.chart) view.chart = val(ChartSvg(*result.chart));
         if (result.chartReason) view.chartReason = val(DisplayedMessage(*result.chartReason));
         return view;
@@ -290,24 +288,21 @@ public:
     // OK: the schedule's text (as on tarvel-report's command line), the
     // discount, the holding rate (null: the constant h), the chart's width.
     ScheduleOkView Ok(const std::string& tiers, bool incremental, val rate, double chartWidth) const {
-        ScheduleRequest request;
-        request.tiers = tiers;
-        request.discount = incremental ? DiscountKind::Incremental : DiscountKind::AllUnits;
-        if (!rate.isNull() && !rate.isUndefined()) request.holdingRate = rate.as<std::string>();
-        request.working = true;
-        request.chartTextWidth = EstimatedTextWidth;
-        request.chartWidth = std::clamp(chartWidth, kNarrowestChartWidth, kChartWidth);
-        const ScheduleResult result = AnswerSchedule(core_, request);
+        ScheduleTerms terms;
+        terms.tiers = tiers;
+        terms.discount = incremental ? DiscountKind::Incremental : DiscountKind::AllUnits;
+        if (!rate.isNull() && !rate.isUndefined()) terms.holdingRate = rate.as<std::string>();
+        const OkResult result = AnswerSchedule(core_, terms, PageRequest(chartWidth));
         ScheduleOkView view;
-        view.lines = Joined(result.lines);
-        view.answer = Joined(result.answer.lines);
+        view.lines = Joined(result.lines, "\n");
+        view.answer = Joined(result.answer.lines, "\n");
         view.values = AnswerValues(result.answer);
         view.error = Nullable(result.error);
         for (const TierRow& row : result.rows) {
             view.rows.call<void>("push", val(TierRowView{row.tier, row.range, row.price, row.holding, row.fixedCost,
                                                          row.economicQuantity, row.place, row.candidates, row.chosen}));
         }
-        view.working = Joined(result.working);
+        view.working = Joined(result.working, "\n");
         if (result.chart) view.chart = val(ChartSvg(*result.chart));
         if (result.chartReason) view.chartReason = val(DisplayedMessage(*result.chartReason));
         return view;
