@@ -198,6 +198,29 @@ TEST(ReportBatch, ReadsATeachersSpreadsheet) {
              "\n10\xC2\xA0"
              "565;156,25;3;559,016994374947;312,5;2;;\n",
          0},
+        {"every digit through the normalising: groups and either mark",
+         ".",
+         {},
+         "Label_D;Label_L\n\"1 234 567,890\";2\n\"9 876 543 210.5\";2\n",
+         "Label_D;Label_L;" + header +
+             "\n1 234 567,890;2;1234567,890;1;49690,399273904;2469135,78;-2;;"
+             "\n9 876 543 210.5;2;9876543210,5;1;4444444,44458472;19753086421;-2;;\n",
+         0},
+        {"malformed digit groups are left unread",
+         ",",
+         {},
+         "Label_D\n1234 567\n12 34\n",
+         "Label_D;" + header +
+             "\n1234 567;1234 567;;;;;'1234 567' is not a valid floating point value.;Label_D"
+             "\n12 34;12 34;;;;;'12 34' is not a valid floating point value.;Label_D\n",
+         1},
+        {"the only decimal mark in a schedule's cell decides the key's",
+         ",",
+         {},
+         "schedule;Label_L\n0:3 200:2.8 1000:2.7;8\n",
+         "schedule;Label_L;demand;zone;order_quantity;price;tier;daily_cost;reorder_point;interval;cycle;error;"
+         "error_at\n0:3 200:2.8 1000:2.7;8;156.25;;1000;2.7;3;435;250;;6.4;;\n",
+         0},
         {"Windows-1251, its Cyrillic kept in the key",
          ",",
          {},
@@ -242,6 +265,24 @@ TEST(ReportBatch, ReadsATeachersSpreadsheet) {
         const Outcome run = RunCall(arguments, c.regional, c.input);
         EXPECT_EQ(run.out, c.output);
         EXPECT_EQ(run.status, c.status) << run.err;
+    }
+}
+
+// A table longer than one read block: every row answered once, in its place.
+TEST(ReportBatch, ATableLongerThanOneReadBlockIsAnsweredWhole) {
+    std::string table = "Label_q;Label_L\n";
+    const int rows = 12000;  // about 110 KB
+    for (int i = 1; i <= rows; ++i) table += std::to_string(i) + ";2\n";
+    ASSERT_GT(table.size(), 64u * 1024);
+    const Outcome batch = RunCall({"--batch", "-"}, ",", table);
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    const std::vector<CsvRow> records = Records(batch.out);
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(rows) + 1);
+    for (int i = 1; i <= rows; ++i) {
+        const CsvRow& row = records[static_cast<std::size_t>(i)];
+        ASSERT_EQ(row.size(), 9u) << i;
+        ASSERT_EQ(row[0], std::to_string(i));
+        ASSERT_NE(row[4], "") << i;  // answered
     }
 }
 

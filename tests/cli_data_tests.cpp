@@ -258,6 +258,35 @@ TEST(ReportSchedule, AnswersTheWorkedExamples) {
               "Необходимо заказывать 559.016994374947 л. масла по цене 2.5 $ за литр (ступень 2 из 2),");
 }
 
+// A long schedule's statement lists its first three tiers and its last two,
+// with "…" between them and the count; a schedule of up to eight, all.
+TEST(ReportSchedule, TheStatementOfALongSchedule) {
+    const auto tiers = [](int count) {
+        std::string text = "0:3";
+        for (int i = 1; i < count; ++i) text += " " + std::to_string(i * 100) + ":2," + std::to_string(99 - i);
+        return text;
+    };
+    const struct {
+        int count;
+        const char* line;
+    } cases[] = {
+        {8,
+         "Цены за литр: от 0 л — 3 $, от 100 л — 2,98 $, от 200 л — 2,97 $, от 300 л — 2,96 $, от 400 л — 2,95 $, "
+         "от 500 л — 2,94 $, от 600 л — 2,93 $, от 700 л — 2,92 $."},
+        {9,
+         "Цены за литр (9 ступеней): от 0 л — 3 $, от 100 л — 2,98 $, от 200 л — 2,97 $, …, от 700 л — 2,92 $, "
+         "от 800 л — 2,91 $."},
+        {12,
+         "Цены за литр (12 ступеней): от 0 л — 3 $, от 100 л — 2,98 $, от 200 л — 2,97 $, …, от 1000 л — 2,89 $, "
+         "от 1100 л — 2,88 $."},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunCall({"--schedule", tiers(c.count)});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Lines(run.out)[3], c.line);
+    }
+}
+
 TEST(ReportSchedule, JsonAndTheWorking) {
     const Outcome run = RunCall({"--json", "--explain", "--schedule", "0:3 200:2,8 1000:2,7 2000:2,68", "Label_L=8"});
     EXPECT_EQ(run.status, 0);
