@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/csv.h"
+#include "cli/options.h"
 #include "cli/report_command.h"
 #include "cli/text_encoding.h"
 #include "form/variant_run.h"
@@ -36,12 +37,17 @@ struct Column {
     std::string name;  // the program's own spelling
 };
 
+// The fields, then the options' columns (options.h).
 std::vector<Column> KnownColumns() {
     std::vector<Column> known;
     for (Field field : kAllFields) known.push_back({ColumnKind::Field, field, std::string(FieldName(field))});
-    known.push_back({ColumnKind::Schedule, Field::Label_D, "schedule"});
-    known.push_back({ColumnKind::Discount, Field::Label_D, "discount"});
-    known.push_back({ColumnKind::HoldingRate, Field::Label_D, "holding_rate"});
+    for (const OptionSpec& option : Options()) {
+        if (option.batchColumn.empty()) continue;
+        const ColumnKind kind = option.id == Option::Schedule      ? ColumnKind::Schedule
+                                : option.id == Option::Incremental ? ColumnKind::Discount
+                                                                   : ColumnKind::HoldingRate;
+        known.push_back({kind, Field::Label_D, std::string(option.batchColumn)});
+    }
     return known;
 }
 

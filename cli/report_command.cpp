@@ -1,5 +1,7 @@
 #include "cli/report_command.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +16,7 @@
 
 #include "chart/chart_file.h"
 #include "cli/batch.h"
+#include "cli/options.h"
 #include "form/variant_run.h"
 #include "model/error.h"
 #include "model/input_set.h"
@@ -35,21 +38,8 @@ std::string Usage(const DecimalSeparator& separator) {
         "       tarvel-report --batch ФАЙЛ [--decimal-separator ,|.]\n"
         "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
         "текст задачи и ответ, как окно программы после нажатия OK.\n"
-        "\n"
-        "  --explain     после ответа - ход решения по шагам\n"
-        "  --chart ФАЙЛ  график затрат в день, ФАЙЛ .svg или .png\n"
-        "  --json        всё то же одним объектом JSON\n"
-        "  --batch ФАЙЛ  варианты из таблицы CSV (заголовок - имена полей среди своих\n"
-        "                столбцов, строка - вариант; - читает стандартный ввод): та же\n"
-        "                таблица с ответами, в её кодировке и с её десятичным знаком\n"
-        "  --decimal-separator , или .  десятичный знак ответов --batch вместо знака таблицы\n"
-        "  --schedule СТУПЕНИ  любая шкала цен вместо Label_c1, Label_c2 и Label_q:\n"
-        "                ступени ОТ:ЦЕНА через пробел, первая первой (\"0:3 200:2" +
-        separator.Text() +
-        "8\");\n"
-        "                если первая не с 0, её начало - минимальный заказ\n"
-        "  --incremental скидка только на литры сверх начала ступени (без него - на весь заказ)\n"
-        "  --holding-rate ДОЛЯ  хранение литра в сутки - доля его цены (вместо Label_h)\n"
+        "\n" +
+        OptionsHelp(separator.Text()) +
         "\n"
         "Поля (в скобках начальный текст):\n";
     for (Field field : kAllFields) {
@@ -161,56 +151,85 @@ namespace {
 // Arguments quoted in messages: at most this many bytes of them.
 constexpr std::size_t kQuotedLength = 200;
 
-// Reads the argument at `i` into `options`, moving `i` past an option's
-// file; false where the call is bad or ends there (--help), with the reason
-// in options.problem.
-bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, ReportOptions& options) {
+// A call as it is read: the options given, and their values.
+struct ReadCall {
+    ReportOptions& options;
+    std::array<bool, static_cast<std::size_t>(Option::Help) + 1> given{};
+
+    bool Given(Option id) const { return given[static_cast<std::size_t>(id)]; }
+};
+
+// Takes an option's value into the call's options; false where the call is
+// bad (the reason in options.problem).
+bool TakeValue(const OptionSpec& option, std::string value, ReportOptions& options) {
+    switch (option.id) {
+        case Option::Chart:
+            if (!ChartWriter::KnowsFormat(value)) {
+                options.problem = "график пишется только в файл .svg или .png: " + Quoted(value, kQuotedLength);
+            }
+            options.chartPath = std::move(value);
+            break;
+        case Option::Batch:
+            options.batchPath = std::move(value);
+            break;
+        case Option::DecimalSeparator:
+            options.decimalSeparator = std::move(value);
+            break;
+        case Option::Schedule:
+            options.schedule = std::move(value);
+            break;
+        case Option::HoldingRate:
+            options.holdingRate = std::move(value);
+            break;
+        default:
+            break;
+    }
+    return options.problem.empty();
+}
+
+void TakeFlag(const OptionSpec& option, ReportOptions& options) {
+    switch (option.id) {
+        case Option::Explain:
+            options.explain = true;
+            break;
+        case Option::Json:
+            options.json = true;
+            break;
+        case Option::Incremental:
+            options.incremental = true;
+            break;
+        case Option::Help:
+            options.help = true;
+            break;
+        default:
+            break;
+    }
+}
+
+// Reads the argument at `i`, moving `i` past an option's value: an option
+// of the table ("--name", "--name VALUE" or "--name=VALUE") or FIELD=TEXT;
+// false where the call is bad or ends there (--help), with the reason in
+// options.problem.
+bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, ReadCall& call) {
     const std::string& argument = arguments[i];
-    // "--name VALUE" or "--name=VALUE".
-    const auto value = [&](const std::string& name, const char* what) -> std::optional<std::string> {
-        if (argument.rfind(name + "=", 0) == 0) return argument.substr(name.size() + 1);
-        if (argument != name) return std::nullopt;
+    ReportOptions& options = call.options;
+    for (const OptionSpec& option : Options()) {
+        const bool named = argument == option.name || (!option.alias.empty() && argument == option.alias);
+        if (option.valueName.empty()) {
+            if (!named) continue;
+            call.given[static_cast<std::size_t>(option.id)] = true;
+            TakeFlag(option, options);
+            return !options.help;
+        }
+        const std::string prefix = std::string(option.name) + "=";
+        if (!named && argument.rfind(prefix, 0) != 0) continue;
+        call.given[static_cast<std::size_t>(option.id)] = true;
+        if (!named) return TakeValue(option, argument.substr(prefix.size()), options);
         if (i + 1 == arguments.size()) {
-            options.problem = name + " без " + what;
-            return std::string();
+            options.problem = std::string(option.name) + " без " + std::string(option.missing);
+            return false;
         }
-        return arguments[++i];
-    };
-    const auto file = [&](const std::string& name) { return value(name, "имени файла"); };
-    if (argument == "--help" || argument == "-h") {
-        options.help = true;
-        return false;
-    }
-    if (argument == "--explain" || argument == "--json" || argument == "--incremental") {
-        (argument == "--json" ? options.json : argument == "--explain" ? options.explain : options.incremental) = true;
-        return true;
-    }
-    // The options that take a text.
-    const struct {
-        const char* name;
-        const char* what;
-        std::optional<std::string> ReportOptions::*into;
-    } texts[] = {
-        {"--schedule", "ступеней цен", &ReportOptions::schedule},
-        {"--decimal-separator", "знака", &ReportOptions::decimalSeparator},
-        {"--holding-rate", "доли", &ReportOptions::holdingRate},
-    };
-    for (const auto& option : texts) {
-        if (auto text = value(option.name, option.what)) {
-            options.*option.into = std::move(text);
-            return options.problem.empty();
-        }
-    }
-    if (auto batch = file("--batch")) {
-        options.batchPath = std::move(batch);
-        return options.problem.empty();
-    }
-    if (auto chart = file("--chart")) {
-        if (options.problem.empty() && !ChartWriter::KnowsFormat(*chart)) {
-            options.problem = "график пишется только в файл .svg или .png: " + Quoted(*chart, kQuotedLength);
-        }
-        options.chartPath = std::move(chart);
-        return options.problem.empty();
+        return TakeValue(option, arguments[++i], options);
     }
     const auto equals = argument.find('=');
     const std::optional<Field> field =
@@ -223,31 +242,57 @@ bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, Rep
     return true;
 }
 
+// Whether an option that takes nothing else was given with something else:
+// a field, or an option that does not need it.
+bool NotAlone(const ReadCall& call, const OptionSpec& option) {
+    if (!call.options.exercise.assignments.empty()) return true;
+    for (const OptionSpec& other : Options()) {
+        if (other.id != option.id && call.Given(other.id) && other.needs != option.id) return true;
+    }
+    return false;
+}
+
+// The last field given that the option excludes, as its message says it.
+std::optional<std::string> Excluded(const ReadCall& call, const OptionSpec& option) {
+    std::optional<std::string> excluded;
+    for (const auto& [field, text] : call.options.exercise.assignments) {
+        if (std::find(option.excludes.begin(), option.excludes.end(), field) == option.excludes.end()) continue;
+        excluded = std::string(option.excluded);
+        excluded->replace(excluded->find("{field}"), std::string_view("{field}").size(), FieldName(field));
+    }
+    return excluded;
+}
+
+// What the options given say of each other, in the table's order: an option
+// that means something only with another, one that takes nothing else, one
+// that excludes fields. The reason of the first that fails, if any.
+std::optional<std::string> Conflict(const ReadCall& call) {
+    for (const OptionSpec& option : Options()) {
+        if (!call.Given(option.id)) continue;
+        if (option.needs && !call.Given(*option.needs)) {
+            return std::string(option.name) + " относится к " + std::string(OptionOf(*option.needs).name);
+        }
+        if (option.alone && NotAlone(call, option)) {
+            return std::string(option.name) + " читает поля из таблицы и не сочетается с другими аргументами";
+        }
+        if (std::optional<std::string> excluded = Excluded(call, option)) return excluded;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
     ReportOptions options;
+    ReadCall call{options};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (!ReadArgument(arguments, i, options)) return options;
+        if (!ReadArgument(arguments, i, call)) return options;
     }
     if (options.decimalSeparator && *options.decimalSeparator != "," && *options.decimalSeparator != ".") {
         options.problem =
             "--decimal-separator - запятая или точка, а не " + Quoted(*options.decimalSeparator, kQuotedLength);
-    } else if (options.decimalSeparator && !options.batchPath) {
-        options.problem = "--decimal-separator относится к --batch";
-    } else if (options.batchPath &&
-               (options.explain || options.json || options.chartPath || !options.exercise.assignments.empty() ||
-                options.schedule || options.incremental || options.holdingRate)) {
-        options.problem = "--batch читает поля из таблицы и не сочетается с другими аргументами";
-    } else if (!options.schedule && (options.incremental || options.holdingRate)) {
-        options.problem =
-            std::string(options.incremental ? "--incremental" : "--holding-rate") + " относится к --schedule";
-    } else if (options.schedule) {
-        for (const auto& [field, text] : options.exercise.assignments) {
-            if (field == Field::Label_c1 || field == Field::Label_c2 || field == Field::Label_q) {
-                options.problem = "с --schedule цены задают ступени: " + std::string(FieldName(field)) + " не задаётся";
-            }
-        }
+    } else if (const std::optional<std::string> conflict = Conflict(call)) {
+        options.problem = *conflict;
     }
     if (options.schedule) {
         options.exercise.schedule =

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "cli/report_command.h"
 #include "cli_runner.h"
 #include "form/variant_run.h"
@@ -156,6 +157,43 @@ TEST(Answer, AScheduleAnswerHasItsOwnColumns) {
 
 // The manual pages list the fields as the program's table has them: in its
 // order, each with its initial text.
+// Both manual pages describe the options of tarvel-report's table, in its
+// order, each under its name (and its alias), and nothing else; the help
+// lists every option that has a help text.
+TEST(ManualPages, DescribeTheOptionsOfTheTable) {
+    std::vector<std::string> expected;
+    for (const OptionSpec& option : Options()) {
+        expected.push_back(std::string(option.name) + (option.alias.empty() ? "" : " " + std::string(option.alias)));
+    }
+    for (const char* page : {"/packaging/man/tarvel-report.1", "/packaging/man/ru/tarvel-report.1"}) {
+        SCOPED_TRACE(page);
+        std::ifstream file(std::string(TARVEL_SOURCE_DIR) + page);
+        std::vector<std::string> entries;
+        bool inOptions = false;
+        for (std::string line, previous; std::getline(file, line); previous = line) {
+            if (line.rfind(".SH", 0) == 0) inOptions = line == ".SH OPTIONS" || line == ".SH ПАРАМЕТРЫ";
+            if (!inOptions || previous != ".TP") continue;
+            // ".B \-\-name", ".BI \-\-name ...", ".BR \-\-help \", \" \-h": the names.
+            std::string names;
+            std::istringstream words(line.substr(line.find(' ') + 1));
+            for (std::string word; words >> word;) {
+                if (word.rfind("\\-", 0) != 0) continue;
+                for (std::size_t at; (at = word.find("\\-")) != std::string::npos;) word.erase(at, 1);
+                if (word.find('=') != std::string::npos) continue;  // "--chart=FILE" repeats the name
+                names += (names.empty() ? "" : " ") + word;
+            }
+            entries.push_back(names);
+        }
+        EXPECT_EQ(entries, expected);
+    }
+    const std::string help = RunCall({"--help"}).out;
+    for (const OptionSpec& option : Options()) {
+        if (!option.help.empty()) {
+            EXPECT_NE(help.find("  " + std::string(option.name) + " "), std::string::npos) << option.name;
+        }
+    }
+}
+
 TEST(ManualPages, ListTheFieldsOfTheTable) {
     for (const char* page : {"/packaging/man/tarvel-report.1", "/packaging/man/ru/tarvel-report.1"}) {
         SCOPED_TRACE(page);

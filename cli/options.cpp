@@ -1,0 +1,135 @@
+#include "cli/options.h"
+
+#include <array>
+
+namespace tarvel {
+
+namespace {
+
+constexpr std::array kPrices = {Field::Label_c1, Field::Label_c2, Field::Label_q};
+
+constexpr OptionSpec kOptions[] = {
+    {Option::Explain, "--explain", "", "", "", "после ответа - ход решения по шагам", "", {}, false, {}, ""},
+    {Option::Chart,
+     "--chart",
+     "",
+     "ФАЙЛ",
+     "имени файла",
+     "график затрат в день, ФАЙЛ .svg или .png",
+     "",
+     {},
+     false,
+     {},
+     ""},
+    {Option::Json, "--json", "", "", "", "всё то же одним объектом JSON", "", {}, false, {}, ""},
+    {Option::Batch,
+     "--batch",
+     "",
+     "ФАЙЛ",
+     "имени файла",
+     "варианты из таблицы CSV (заголовок - имена полей среди своих\n"
+     "столбцов, строка - вариант; - читает стандартный ввод): та же\n"
+     "таблица с ответами, в её кодировке и с её десятичным знаком",
+     "",
+     {},
+     true,
+     {},
+     ""},
+    {Option::DecimalSeparator,
+     "--decimal-separator",
+     "",
+     ", или .",
+     "знака",
+     "десятичный знак ответов --batch вместо знака таблицы",
+     "",
+     Option::Batch,
+     false,
+     {},
+     ""},
+    {Option::Schedule,
+     "--schedule",
+     "",
+     "СТУПЕНИ",
+     "ступеней цен",
+     "любая шкала цен вместо Label_c1, Label_c2 и Label_q:\n"
+     "ступени ОТ:ЦЕНА через пробел, первая первой (\"0:3 200:2{sep}8\");\n"
+     "если первая не с 0, её начало - минимальный заказ",
+     "schedule",
+     {},
+     false,
+     kPrices,
+     "с --schedule цены задают ступени: {field} не задаётся"},
+    {Option::Incremental,
+     "--incremental",
+     "",
+     "",
+     "",
+     "скидка только на литры сверх начала ступени (без него - на весь заказ)",
+     "discount",
+     Option::Schedule,
+     false,
+     {},
+     ""},
+    {Option::HoldingRate,
+     "--holding-rate",
+     "",
+     "ДОЛЯ",
+     "доли",
+     "хранение литра в сутки - доля его цены (вместо Label_h)",
+     "holding_rate",
+     Option::Schedule,
+     false,
+     {},
+     ""},
+    {Option::Help, "--help", "-h", "", "", "", "", {}, false, {}, ""},
+};
+
+// OptionOf finds an option at its place.
+constexpr bool InTheirOwnOrder() {
+    for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+        if (static_cast<std::size_t>(kOptions[i].id) != i) return false;
+    }
+    return true;
+}
+static_assert(InTheirOwnOrder());
+
+// Characters, not bytes, of UTF-8 text.
+std::size_t Width(std::string_view text) {
+    std::size_t width = 0;
+    for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return width;
+}
+
+void Replace(std::string& text, std::string_view what, std::string_view with) {
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
+        text.replace(at, what.size(), with);
+    }
+}
+
+}  // namespace
+
+std::span<const OptionSpec> Options() { return kOptions; }
+
+const OptionSpec& OptionOf(Option id) { return kOptions[static_cast<std::size_t>(id)]; }
+
+std::string OptionsHelp(std::string_view separator) {
+    // "  --name VALUE" in a column 14 characters wide (two spaces after a
+    // longer one), the help beside it, its further lines under it.
+    constexpr std::size_t kColumn = 14;
+    const std::string indent(2 + kColumn, ' ');
+    std::string help;
+    for (const OptionSpec& option : kOptions) {
+        if (option.help.empty()) continue;
+        std::string head(option.name);
+        if (!option.valueName.empty()) head += " " + std::string(option.valueName);
+        const std::size_t width = Width(head);
+        head += width < kColumn ? std::string(kColumn - width, ' ') : "  ";
+        std::string text(option.help);
+        Replace(text, "{sep}", separator);
+        Replace(text, "\n", "\n" + indent);
+        help += "  " + head + text + "\n";
+    }
+    return help;
+}
+
+}  // namespace tarvel
