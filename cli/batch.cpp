@@ -27,25 +27,15 @@ constexpr const char* kPrefix = "tarvel-report: --batch: ";
 
 // --- The header ------------------------------------------------------------------
 
-// What a column is: a field of the window, one of a price schedule's, or
-// the teacher's own (ids, names, notes, an unnamed one), copied as it is.
-enum class ColumnKind { Field, Schedule, Discount, HoldingRate, Teacher };
-
-struct Column {
-    ColumnKind kind = ColumnKind::Teacher;
-    Field field = Field::Label_D;
-    std::string name;  // the program's own spelling
-};
-
 // The fields, then the options' columns (options.h).
-std::vector<Column> KnownColumns() {
-    std::vector<Column> known;
-    for (Field field : kAllFields) known.push_back({ColumnKind::Field, field, std::string(FieldName(field))});
+std::vector<BatchColumn> KnownColumns() {
+    std::vector<BatchColumn> known;
+    for (Field field : kAllFields) known.push_back({BatchColumnKind::Field, field, std::string(FieldName(field))});
     for (const OptionSpec& option : Options()) {
         if (option.batchColumn.empty()) continue;
-        const ColumnKind kind = option.id == Option::Schedule      ? ColumnKind::Schedule
-                                : option.id == Option::Incremental ? ColumnKind::Discount
-                                                                   : ColumnKind::HoldingRate;
+        const BatchColumnKind kind = option.id == Option::Schedule      ? BatchColumnKind::Schedule
+                                     : option.id == Option::Incremental ? BatchColumnKind::Discount
+                                                                        : BatchColumnKind::HoldingRate;
         known.push_back({kind, Field::Label_D, std::string(option.batchColumn)});
     }
     return known;
@@ -91,17 +81,16 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 // Cells quoted in messages: at most this many bytes of them.
 constexpr std::size_t kQuotedLength = 200;
 
-// The columns of a header, or why the table is refused: a name within two
-// edits of a column the program knows (a misspelt field would silently
-// become the teacher's own column), or a known column named twice.
-std::optional<std::string> ReadHeader(const CsvRow& names, std::vector<Column>& columns) {
-    const std::vector<Column> known = KnownColumns();
+}  // namespace
+
+std::optional<std::string> ReadBatchHeader(const CsvRow& names, std::vector<BatchColumn>& columns) {
+    const std::vector<BatchColumn> known = KnownColumns();
     for (const std::string& name : names) {
         const std::string folded = Folded(name);
-        Column column;
-        const Column* nearest = nullptr;
+        BatchColumn column;
+        const BatchColumn* nearest = nullptr;
         std::size_t distance = 3;  // what counts as near: two edits
-        for (const Column& candidate : known) {
+        for (const BatchColumn& candidate : known) {
             const std::size_t d = EditDistance(folded, Folded(candidate.name));
             if (d == 0) column = candidate;
             if (d < distance) {
@@ -113,14 +102,16 @@ std::optional<std::string> ReadHeader(const CsvRow& names, std::vector<Column>& 
             return "столбец " + Quoted(name, kQuotedLength) + " - не поле программы; возможно, имелось в виду " +
                    nearest->name;
         }
-        const bool twice = std::any_of(columns.begin(), columns.end(), [&](const Column& before) {
-            return column.kind != ColumnKind::Teacher && before.kind == column.kind && before.name == column.name;
+        const bool twice = std::any_of(columns.begin(), columns.end(), [&](const BatchColumn& before) {
+            return column.kind != BatchColumnKind::Teacher && before.kind == column.kind && before.name == column.name;
         });
         if (twice) return "столбец " + column.name + " назван в заголовке дважды";
         columns.push_back(column);
     }
     return std::nullopt;
 }
+
+namespace {
 
 // --- Numbers in cells ----------------------------------------------------------------
 
@@ -219,8 +210,8 @@ std::string NormalizedSchedule(const std::string& cell, const DecimalSeparator& 
 }
 
 // The decimal mark a cell's number shows, if it shows one.
-std::optional<char> MarkOf(const std::string& cell, ColumnKind kind) {
-    if (kind == ColumnKind::Schedule) {
+std::optional<char> MarkOf(const std::string& cell, BatchColumnKind kind) {
+    if (kind == BatchColumnKind::Schedule) {
         for (std::size_t at = 0; at < cell.size();) {
             const std::size_t end = std::min(cell.find(' ', at), cell.size());
             const std::string tier = cell.substr(at, end - at);
@@ -233,7 +224,7 @@ std::optional<char> MarkOf(const std::string& cell, ColumnKind kind) {
         }
         return std::nullopt;
     }
-    if (kind != ColumnKind::Field && kind != ColumnKind::HoldingRate) return std::nullopt;
+    if (kind != BatchColumnKind::Field && kind != BatchColumnKind::HoldingRate) return std::nullopt;
     const std::optional<NumberCell> number = ReadNumberCell(cell);
     return number ? number->mark : std::nullopt;
 }
@@ -264,7 +255,7 @@ std::string Visible(std::string_view text) {
 // --- A row ----------------------------------------------------------------------------
 
 struct Table {
-    std::vector<Column> columns;
+    std::vector<BatchColumn> columns;
     std::vector<const AnswerColumn*> answerColumns;
     bool withSchedule = false;
 };
@@ -276,6 +267,105 @@ struct Answered {
     std::string error, errorAt;
 };
 
+}  // namespace
+
+namespace {
+
+// The header's order of the fields: the window's, Label_D last (the batch
+// pastes it last whatever its column).
+std::vector<Field> FieldsInTableOrder() {
+    std::vector<Field> fields;
+    for (Field field : kAllFields) {
+        if (field != Field::Label_D) fields.push_back(field);
+    }
+    fields.push_back(Field::Label_D);
+    return fields;
+}
+
+std::string_view ColumnOf(Option option) { return OptionOf(option).batchColumn; }
+
+}  // namespace
+
+CsvRow BatchHeaderOf(std::span<const Exercise> exercises) {
+    CsvRow header;
+    for (Field field : FieldsInTableOrder()) {
+        const bool set = std::any_of(exercises.begin(), exercises.end(), [&](const Exercise& exercise) {
+            return std::any_of(exercise.assignments.begin(), exercise.assignments.end(),
+                               [&](const auto& assignment) { return assignment.first == field; });
+        });
+        if (set) header.emplace_back(FieldName(field));
+    }
+    if (std::any_of(exercises.begin(), exercises.end(), [](const Exercise& e) { return e.schedule.has_value(); })) {
+        for (Option option : {Option::Schedule, Option::Incremental, Option::HoldingRate}) {
+            header.emplace_back(ColumnOf(option));
+        }
+    }
+    return header;
+}
+
+CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header) {
+    CsvRow row(header.size());
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const std::string& name = header[i];
+        if (const std::optional<Field> field = FieldByName(name)) {
+            // The last text a field is given is the one it keeps.
+            for (const auto& [assigned, text] : exercise.assignments) {
+                if (assigned == *field) row[i] = text;
+            }
+        } else if (exercise.schedule && name == ColumnOf(Option::Schedule)) {
+            row[i] = exercise.schedule->tiers;
+        } else if (exercise.schedule && name == ColumnOf(Option::Incremental)) {
+            row[i] = exercise.schedule->discount == DiscountKind::Incremental ? "incremental" : "all-units";
+        } else if (exercise.schedule && name == ColumnOf(Option::HoldingRate)) {
+            row[i] = exercise.schedule->holdingRate.value_or("");
+        }
+    }
+    return row;
+}
+
+RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow& cells,
+                          const DecimalSeparator& separator) {
+    RowExercise row;
+    Exercise& exercise = row.exercise;
+    std::optional<std::string> demand;
+    ScheduleTerms terms;
+    for (std::size_t i = 0; i < columns.size() && i < cells.size(); ++i) {
+        const std::string& cell = cells[i];
+        if (cell.empty()) continue;
+        const BatchColumn& column = columns[i];
+        switch (column.kind) {
+            case BatchColumnKind::Field:
+                if (column.field == Field::Label_D) {
+                    demand = NormalizedNumber(cell, separator);
+                } else {
+                    exercise.assignments.emplace_back(column.field, NormalizedNumber(cell, separator));
+                }
+                break;
+            case BatchColumnKind::Schedule:
+                exercise.schedule.emplace();
+                terms.tiers = NormalizedSchedule(cell, separator);
+                break;
+            case BatchColumnKind::Discount:
+                if (Folded(cell) == "incremental") {
+                    terms.discount = DiscountKind::Incremental;
+                } else if (Folded(cell) != "all-units") {
+                    row.error = "discount: all-units или incremental, а не " + Quoted(cell, kQuotedLength);
+                }
+                break;
+            case BatchColumnKind::HoldingRate:
+                terms.holdingRate = NormalizedNumber(cell, separator);
+                break;
+            case BatchColumnKind::Teacher:
+                break;
+        }
+    }
+    if (demand) exercise.assignments.emplace_back(Field::Label_D, *demand);
+    if (exercise.schedule) exercise.schedule = terms;
+    return row;
+}
+
+namespace {
+
 // One variant: the window's start-up state; the row's field cells pasted in
 // the columns' order, an empty cell leaving the field's initial text, and a
 // Label_D the row gives pasted last, so that the demand it states is the
@@ -283,44 +373,12 @@ struct Answered {
 Answered AnswerRow(const DecimalSeparator& separator, const Table& table, const CsvRow& cells) {
     Answered answered;
     answered.cells.resize(table.answerColumns.size());
-    Exercise exercise;
-    std::optional<std::string> demand;
-    ScheduleTerms terms;
-    for (std::size_t i = 0; i < table.columns.size(); ++i) {
-        const std::string& cell = cells[i];
-        if (cell.empty()) continue;
-        const Column& column = table.columns[i];
-        switch (column.kind) {
-            case ColumnKind::Field:
-                if (column.field == Field::Label_D) {
-                    demand = NormalizedNumber(cell, separator);
-                } else {
-                    exercise.assignments.emplace_back(column.field, NormalizedNumber(cell, separator));
-                }
-                break;
-            case ColumnKind::Schedule:
-                exercise.schedule.emplace();
-                terms.tiers = NormalizedSchedule(cell, separator);
-                break;
-            case ColumnKind::Discount:
-                if (Folded(cell) == "incremental") {
-                    terms.discount = DiscountKind::Incremental;
-                } else if (Folded(cell) != "all-units") {
-                    answered.error = "discount: all-units или incremental, а не " + Quoted(cell, kQuotedLength);
-                    answered.errorAt = "discount";
-                }
-                break;
-            case ColumnKind::HoldingRate:
-                terms.holdingRate = NormalizedNumber(cell, separator);
-                break;
-            case ColumnKind::Teacher:
-                break;
-        }
-    }
-    if (demand) exercise.assignments.emplace_back(Field::Label_D, *demand);
-    if (exercise.schedule) exercise.schedule = terms;
-    if (!answered.error.empty()) {
+    const RowExercise row = ExerciseOfRow(table.columns, cells, separator);
+    const Exercise& exercise = row.exercise;
+    if (row.error) {
         // The discount's cell cannot be read: the row's demand alone.
+        answered.error = *row.error;
+        answered.errorAt = "discount";
         answered.demand = ApplyVariant(separator, exercise.assignments).window.Text(Field::Label_D);
         return answered;
     }
@@ -503,12 +561,13 @@ int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
         err_ << kPrefix << "нет строки заголовка\n";
         return kExitUsage;
     }
-    if (const auto problem = ReadHeader(names->cells, table_.columns)) {
+    if (const auto problem = ReadBatchHeader(names->cells, table_.columns)) {
         err_ << kPrefix << *problem << '\n';
         return kExitUsage;
     }
-    table_.withSchedule = std::any_of(table_.columns.begin(), table_.columns.end(),
-                                      [](const Column& column) { return column.kind == ColumnKind::Schedule; });
+    table_.withSchedule = std::any_of(table_.columns.begin(), table_.columns.end(), [](const BatchColumn& column) {
+        return column.kind == BatchColumnKind::Schedule;
+    });
     // The window's columns; with a schedule column, the schedule's too.
     for (const AnswerColumn& column : AnswerColumns()) {
         if (column.ofWindow || table_.withSchedule) table_.answerColumns.push_back(&column);

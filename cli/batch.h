@@ -5,8 +5,12 @@
 
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "cli/csv.h"
+#include "model/exercise.h"
 #include "model/number.h"
 
 namespace tarvel {
@@ -19,5 +23,39 @@ namespace tarvel {
 // on `err`), 2 for a bad table (the reason on `err`, nothing on `out`).
 int RunBatch(std::istream& in, const std::optional<DecimalSeparator>& decimalMark, std::ostream& out,
              std::ostream& err);
+
+// What a column is: a field of the window, a part of a price schedule
+// (options.h names their columns), or the teacher's own (ids, names, notes,
+// an unnamed one), copied as it is.
+enum class BatchColumnKind { Field, Schedule, Discount, HoldingRate, Teacher };
+
+struct BatchColumn {
+    BatchColumnKind kind = BatchColumnKind::Teacher;
+    Field field = Field::Label_D;
+    std::string name;  // the program's own spelling
+};
+
+// Reads a header's names into its columns, or says why the table is
+// refused: a name within two edits of a column the program knows (a
+// misspelt field would silently become the teacher's own column), or a
+// known column named twice.
+std::optional<std::string> ReadBatchHeader(const CsvRow& names, std::vector<BatchColumn>& columns);
+
+// A row's exercise: its non-empty field cells in the columns' order, a
+// Label_D last (the demand it states is the one answered), each number
+// written with `separator` and without digit groups; the schedule where the
+// row has one. `error`: a discount that is neither all-units nor incremental.
+struct RowExercise {
+    Exercise exercise;
+    std::optional<std::string> error;
+};
+RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow& cells,
+                          const DecimalSeparator& separator);
+
+// Exercises as a batch table: the header (the fields any of them sets, in
+// the window's order with Label_D last, then the schedule's columns where
+// any has a schedule), and each one's row under it.
+CsvRow BatchHeaderOf(std::span<const Exercise> exercises);
+CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header);
 
 }  // namespace tarvel

@@ -112,6 +112,23 @@ std::span<const OptionSpec> Options() { return kOptions; }
 
 const OptionSpec& OptionOf(Option id) { return kOptions[static_cast<std::size_t>(id)]; }
 
+std::vector<std::string> ArgumentsOf(const Exercise& exercise) {
+    std::vector<std::string> arguments;
+    for (const auto& [field, text] : exercise.assignments)
+        arguments.push_back(std::string(FieldName(field)) + "=" + text);
+    if (!exercise.schedule) return arguments;
+    arguments.emplace_back(OptionOf(Option::Schedule).name);
+    arguments.push_back(exercise.schedule->tiers);
+    if (exercise.schedule->discount == DiscountKind::Incremental) {
+        arguments.emplace_back(OptionOf(Option::Incremental).name);
+    }
+    if (exercise.schedule->holdingRate) {
+        arguments.emplace_back(OptionOf(Option::HoldingRate).name);
+        arguments.push_back(*exercise.schedule->holdingRate);
+    }
+    return arguments;
+}
+
 std::string OptionsHelp(std::string_view separator) {
     // "  --name VALUE" in a column 14 characters wide (two spaces after a
     // longer one), the help beside it, its further lines under it.

@@ -8,7 +8,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "model/exercise.h"
 #include "model/input_set.h"
 
 namespace tarvel {
@@ -34,6 +36,11 @@ struct OptionSpec {
 // Every option, in the order the help lists them.
 std::span<const OptionSpec> Options();
 const OptionSpec& OptionOf(Option id);
+
+// An exercise as tarvel-report's arguments: FIELD=TEXT in order, then
+// --schedule TIERS, --incremental and --holding-rate RATE where it has a
+// schedule.
+std::vector<std::string> ArgumentsOf(const Exercise& exercise);
 
 // The help's lines of the options, with the program's decimal separator.
 std::string OptionsHelp(std::string_view separator);

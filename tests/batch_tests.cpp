@@ -5,11 +5,15 @@
 // encodings spreadsheets write, refusals, and errors that say where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/csv.h"
+#include "cli/options.h"
+#include "cli/report_command.h"
 #include "cli_runner.h"
 
 namespace tarvel {
@@ -283,6 +287,54 @@ TEST(ReportBatch, ATableLongerThanOneReadBlockIsAnsweredWhole) {
         ASSERT_EQ(row.size(), 9u) << i;
         ASSERT_EQ(row[0], std::to_string(i));
         ASSERT_NE(row[4], "") << i;  // answered
+    }
+}
+
+// One exercise through each form tarvel-report reads: written as its
+// arguments and read back, written as a batch row and read back, the same
+// value; and the batch of those rows answers each as its single call does.
+TEST(ExerciseForms, AnExerciseComesBackFromItsArgumentsAndItsBatchRow) {
+    const std::vector<Exercise> exercises = {
+        {},
+        {{{Field::Label_q, "500"}}, std::nullopt},
+        {{{Field::LabeledEdit2, "150"}, {Field::Label_h, "0,03"}, {Field::Label_D, "200"}}, std::nullopt},
+        {{{Field::Label_L, "8"}}, ScheduleTerms{"0:3 200:2,8 1000:2,7", DiscountKind::AllUnits, std::nullopt}},
+        {{{Field::Label_K, "100"}, {Field::Label_L, "0,5"}, {Field::Label_D, "2400"}},
+         ScheduleTerms{"0:10 300:9,6", DiscountKind::Incremental, "0,25"}},
+    };
+    const CsvRow header = BatchHeaderOf(exercises);
+    EXPECT_EQ(header, (CsvRow{"LabeledEdit2", "Label_h", "Label_K", "Label_L", "Label_q", "Label_D", "schedule",
+                              "discount", "holding_rate"}));
+    std::vector<BatchColumn> columns;
+    ASSERT_EQ(ReadBatchHeader(header, columns), std::nullopt);
+    std::string table = CsvLine(header, ';', "\n");
+    for (const Exercise& exercise : exercises) {
+        SCOPED_TRACE(::testing::PrintToString(ArgumentsOf(exercise)));
+        const ReportOptions options = ReadReportArguments(ArgumentsOf(exercise));
+        EXPECT_EQ(options.problem, "");
+        EXPECT_TRUE(options.exercise == exercise);
+        const CsvRow row = BatchRowOf(exercise, header);
+        const RowExercise read = ExerciseOfRow(columns, row, DecimalSeparator::Comma());
+        EXPECT_EQ(read.error, std::nullopt);
+        EXPECT_TRUE(read.exercise == exercise);
+        table += CsvLine(row, ';', "\n");
+    }
+    const Outcome batch = RunCall({"--batch", "-"}, ",", table);
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    const std::vector<CsvRow> rows = Records(batch.out);
+    ASSERT_EQ(rows.size(), exercises.size() + 1);
+    const auto quantity = std::find(rows[0].begin(), rows[0].end(), "order_quantity") - rows[0].begin();
+    for (std::size_t i = 0; i < exercises.size(); ++i) {
+        std::vector<std::string> arguments = ArgumentsOf(exercises[i]);
+        arguments.insert(arguments.begin(), "--json");
+        const Json single = Json::parse(RunCall(arguments).out);
+        std::string cell = rows[i + 1][static_cast<std::size_t>(quantity)];
+        if (cell.empty()) {  // a row of empty cells has an empty answer
+            EXPECT_TRUE(exercises[i] == Exercise{});
+            continue;
+        }
+        if (const auto comma = cell.find(','); comma != std::string::npos) cell[comma] = '.';
+        EXPECT_EQ(Json::parse(cell), single["orderQuantity"]) << i;
     }
 }
 
