@@ -44,8 +44,8 @@ OkResult AnswerSchedule(const WindowCore& window, const ScheduleTerms& terms, co
     for (const std::string& line : result.answer.lines) report.Append(line);
     result.lines = std::move(report.lines);
     if (request.working) {
-        result.working = ScheduleWorking(*problem, *solution, separator);
-        result.rows = TierRows(*problem, *solution, separator);
+        result.parts = ScheduleWorkingOf(*problem, *solution, separator);
+        result.working = ScheduleWorkingLines(*result.parts);
     }
     if (request.chartTextWidth) {
         result.chartReason = RaisedMessage([&] {

@@ -36,14 +36,14 @@ struct OkRequest {
 
 // What OK gives.
 struct OkResult {
-    std::vector<std::string> lines;          // the text area's new lines (those written before an error stay)
-    std::optional<std::string> error;        // the message to show, where OK failed
-    std::optional<std::string> errorAt;      // the field it could not read, or the quantity that failed
-    Answer answer;                           // the answer, as far as the report got
-    std::vector<std::string> working;        // "ХОД РЕШЕНИЯ" and a line a step, when asked for
-    std::vector<TierRow> rows;               // a schedule's working as a table, a row a tier, when asked for
-    std::optional<ChartScene> chart;         // the cost chart, when asked for and there is one...
-    std::optional<std::string> chartReason;  // ... or why there is none, as raised ("графика нет: ...")
+    std::vector<std::string> lines;             // the text area's new lines (those written before an error stay)
+    std::optional<std::string> error;           // the message to show, where OK failed
+    std::optional<std::string> errorAt;         // the field it could not read, or the quantity that failed
+    Answer answer;                              // the answer, as far as the report got
+    std::vector<std::string> working;           // "ХОД РЕШЕНИЯ" and a line a step, when asked for
+    std::optional<ScheduleWorkingParts> parts;  // a schedule's working in its parts, when asked for
+    std::optional<ChartScene> chart;            // the cost chart, when asked for and there is one...
+    std::optional<std::string> chartReason;     // ... or why there is none, as raised ("графика нет: ...")
 };
 
 class WindowCore {

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(solution.reorderPoint >= 0)) fuzz::Finding("a negative reorder point");
     AnswerOf(problem, solution, separator);
     ScheduleStatement(problem, separator);
-    ScheduleWorking(problem, solution, separator);
+    ScheduleWorkingLines(ScheduleWorkingOf(problem, solution, separator));
     try {
         ScheduleChart(problem, solution, separator).Scene(EstimatedTextWidth);
     } catch (const Error&) {

@@ -142,27 +142,48 @@ std::string Formulas(const ScheduleProblem& problem) {
 
 }  // namespace
 
-std::vector<std::string> ScheduleWorking(const ScheduleProblem& problem, const ScheduleSolution& solution,
-                                         const DecimalSeparator& separator) {
+namespace {
+
+constexpr TierColumn kTierColumns[] = {
+    {"Ступень", &TierRow::tier},    {"Размер заказа", &TierRow::range},
+    {"Цена c, $", &TierRow::price}, {"Хранение h", &TierRow::holding},
+    {"F, $", &TierRow::fixedCost},  {"EOQ, л", &TierRow::economicQuantity},
+    {"EOQ лежит", &TierRow::place}, {"Кандидаты: затраты в сутки (покупка + заказы + хранение)", &TierRow::candidates},
+};
+
+}  // namespace
+
+std::span<const TierColumn> TierColumns() { return kTierColumns; }
+
+ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const ScheduleSolution& solution,
+                                       const DecimalSeparator& separator) {
     const Writer n(separator);
-    std::vector<std::string> lines = {"ХОД РЕШЕНИЯ", Formulas(problem)};
-    for (const TierRow& row : TierRows(problem, solution, separator)) {
-        std::string line = "ступень " + row.tier + ": " + row.range + ", c = " + row.price + " $, h = " + row.holding;
-        if (!row.fixedCost.empty()) line += ", F = " + row.fixedCost + " $";
-        line += "; EOQ = " + row.economicQuantity + " л — " + row.place + "; кандидат: " + row.candidates;
-        lines.push_back(line);
-    }
+    ScheduleWorkingParts parts;
+    parts.formulas = Formulas(problem);
+    parts.rows = TierRows(problem, solution, separator);
     const Candidate& chosen = solution.Chosen();
     std::string choice = "выбор: наименьшие затраты в сутки " + n(chosen.cost.total) + " $ — заказ " +
                          n(chosen.quantity) + " л по цене " + n(problem.schedule.tiers[chosen.tier].price) +
                          " $ (ступень " + std::to_string(chosen.tier + 1) + ")";
     if (solution.tieDecided) choice += "; у другого кандидата затраты те же, взят меньший заказ";
     if (solution.clamped) choice += "; ни одно EOQ не легло в свою ступень (округление у границы), взяты ближайшие";
-    lines.push_back(choice);
-    lines.push_back(
+    parts.conclusion.push_back(choice);
+    parts.conclusion.push_back(
         "t0 = y/D = " + n(solution.cycle) + " сут; n = ⌊L/t0⌋ = " + std::to_string(solution.ordersInTransit) +
         "; Le = L − n·t0 = " + n(solution.effectiveLead) + " сут; R = Le·D = " + n(solution.reorderPoint) + " л");
-    lines.emplace_back("(окно программы считает R = D·L: при L < t0 это то же самое)");
+    parts.conclusion.emplace_back("(окно программы считает R = D·L: при L < t0 это то же самое)");
+    return parts;
+}
+
+std::vector<std::string> ScheduleWorkingLines(const ScheduleWorkingParts& parts) {
+    std::vector<std::string> lines = {"ХОД РЕШЕНИЯ", parts.formulas};
+    for (const TierRow& row : parts.rows) {
+        std::string line = "ступень " + row.tier + ": " + row.range + ", c = " + row.price + " $, h = " + row.holding;
+        if (!row.fixedCost.empty()) line += ", F = " + row.fixedCost + " $";
+        line += "; EOQ = " + row.economicQuantity + " л — " + row.place + "; кандидат: " + row.candidates;
+        lines.push_back(line);
+    }
+    lines.insert(lines.end(), parts.conclusion.begin(), parts.conclusion.end());
     return lines;
 }
 

@@ -3,7 +3,9 @@
 // tier. Formats the model's numbers (model/schedule.h); computes nothing.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/number.h"
@@ -33,9 +35,27 @@ struct TierRow {
 std::vector<TierRow> TierRows(const ScheduleProblem& problem, const ScheduleSolution& solution,
                               const DecimalSeparator& separator);
 
+// A column of the working's table: its heading and its cell in a row.
+struct TierColumn {
+    std::string_view heading;
+    std::string TierRow::*cell;
+};
+// Every column, in the table's order (F only means something where the
+// discount is incremental: its cells are empty otherwise).
+std::span<const TierColumn> TierColumns();
+
+// The working in its parts: the formulas, the table of tiers, and the
+// conclusion (the choice, the reorder point and a note on the window's R).
+struct ScheduleWorkingParts {
+    std::string formulas;
+    std::vector<TierRow> rows;
+    std::vector<std::string> conclusion;
+};
+ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const ScheduleSolution& solution,
+                                       const DecimalSeparator& separator);
+
 // "ХОД РЕШЕНИЯ" and the working's lines: the formulas, a line a tier, the
 // choice, and the reorder point.
-std::vector<std::string> ScheduleWorking(const ScheduleProblem& problem, const ScheduleSolution& solution,
-                                         const DecimalSeparator& separator);
+std::vector<std::string> ScheduleWorkingLines(const ScheduleWorkingParts& parts);
 
 }  // namespace tarvel

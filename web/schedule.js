@@ -131,12 +131,6 @@ setTiers(start.tiers.map((tier) => [tier.from, tier.price]));
 const chart = $("Chart");
 
 
-const columns = [
-    ["tier", "Ступень"], ["range", "Размер заказа"], ["price", "Цена c, $"], ["holding", "Хранение h"],
-    ["fixedCost", "F, $"], ["economicQuantity", "EOQ, л"], ["place", "EOQ лежит"],
-    ["candidates", "Кандидаты: затраты в сутки (покупка + заказы + хранение)"],
-];
-
 function cell(tag, text) {
     const element = document.createElement(tag);
     element.textContent = text;
@@ -150,14 +144,12 @@ function showWorking(result) {
         working.replaceChildren(cell("p", result.error));
         return;
     }
-    const lines = result.working.split("\n");
-    const incremental = result.rows.some((row) => row.fixedCost !== "");
-    const shown = columns.filter(([key]) => key !== "fixedCost" || incremental);
+    // The core's table: its first column names the tier, the row's heading.
     const table = document.createElement("table");
     table.className = "working-table";
     table.append(cell("caption", "Ступени: выбранная отмечена ✓"));
     const head = table.createTHead().insertRow();
-    for (const [, title] of shown) {
+    for (const title of result.columns) {
         const th = cell("th", title);
         th.scope = "col";
         head.append(th);
@@ -166,11 +158,11 @@ function showWorking(result) {
     for (const row of result.rows) {
         const tr = body.insertRow();
         if (row.chosen) tr.className = "chosen";
-        for (const [key] of shown) {
-            const text = key === "tier" && row.chosen ? `✓ ${row.tier}` : row[key];
-            tr.append(cell(key === "tier" ? "th" : "td", text));
-            if (key === "tier") tr.lastChild.scope = "row";
-        }
+        row.cells.forEach((text, index) => {
+            const th = index === 0;
+            tr.append(cell(th ? "th" : "td", th && row.chosen ? `✓ ${text}` : text));
+            if (th) tr.lastChild.scope = "row";
+        });
     }
     const scroller = document.createElement("div");
     scroller.className = "table-scroll";
@@ -179,8 +171,8 @@ function showWorking(result) {
     scroller.setAttribute("aria-label", "Таблица ступеней");
     scroller.append(table);
     // The formulas first, the choice and the reorder point after the table.
-    const formulas = cell("p", lines[1]);
-    const after = cell("pre", lines.slice(2 + result.rows.length).join("\n"));
+    const formulas = cell("p", result.formulas);
+    const after = cell("pre", result.conclusion);
     working.replaceChildren(formulas, scroller, after);
 }
 

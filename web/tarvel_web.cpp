@@ -19,6 +19,7 @@
 #include "model/error.h"
 #include "model/input_set.h"
 #include "report/report.h"
+#include "report/schedule_report.h"
 
 namespace tarvel {
 namespace {
@@ -225,7 +226,7 @@ struct ScheduleStartView {
 };
 
 struct TierRowView {
-    std::string tier, range, price, holding, fixedCost, economicQuantity, place, candidates;
+    val cells = val::array();  // the shown columns' cells
     bool chosen = false;
 };
 
@@ -234,11 +235,35 @@ struct ScheduleOkView {
     std::string answer;             // the answer's lines
     val values = val::object();     // the answer's columns by their JSON names
     val error = val::null();        // the message to show, or null
-    val rows = val::array();        // TierRowView: the working's table
+    std::string formulas;           // the working: its formulas,
+    val columns = val::array();     // the headings of its table's columns (those with a cell),
+    val rows = val::array();        // TierRowView: the table's rows,
+    std::string conclusion;         // the choice and the reorder point
     std::string working;            // the working's lines
     val chart = val::null();        // the chart as SVG, or null...
     val chartReason = val::null();  // ... and why there is none
 };
+
+// The working's parts into the view: the table's columns that have a cell
+// in some row, and the rows' cells in those columns.
+void ShowParts(const ScheduleWorkingParts& parts, ScheduleOkView& view) {
+    view.formulas = parts.formulas;
+    view.conclusion = Joined(parts.conclusion, "\n");
+    std::vector<const TierColumn*> shown;
+    for (const TierColumn& column : TierColumns()) {
+        const bool any = std::any_of(parts.rows.begin(), parts.rows.end(),
+                                     [&](const TierRow& row) { return !(row.*column.cell).empty(); });
+        if (!any) continue;
+        shown.push_back(&column);
+        view.columns.call<void>("push", std::string(column.heading));
+    }
+    for (const TierRow& row : parts.rows) {
+        TierRowView cells;
+        cells.chosen = row.chosen;
+        for (const TierColumn* column : shown) cells.cells.call<void>("push", row.*column->cell);
+        view.rows.call<void>("push", val(cells));
+    }
+}
 
 // The window's texts that a schedule takes (D, and the two fields it is
 // derived from, K, L, h), with the window's rules; the schedule's own
@@ -298,10 +323,7 @@ public:
         view.answer = Joined(result.answer.lines, "\n");
         view.values = AnswerValues(result.answer);
         view.error = Nullable(result.error);
-        for (const TierRow& row : result.rows) {
-            view.rows.call<void>("push", val(TierRowView{row.tier, row.range, row.price, row.holding, row.fixedCost,
-                                                         row.economicQuantity, row.place, row.candidates, row.chosen}));
-        }
+        if (result.parts) ShowParts(*result.parts, view);
         view.working = Joined(result.working, "\n");
         if (result.chart) view.chart = val(ChartSvg(*result.chart));
         if (result.chartReason) view.chartReason = val(DisplayedMessage(*result.chartReason));
@@ -369,22 +391,16 @@ EMSCRIPTEN_BINDINGS(tarvel) {
         .field("tiers", &ScheduleStartView::tiers)
         .field("rate", &ScheduleStartView::rate)
         .field("chartWidth", &ScheduleStartView::chartWidth);
-    value_object<TierRowView>("TierRowView")
-        .field("tier", &TierRowView::tier)
-        .field("range", &TierRowView::range)
-        .field("price", &TierRowView::price)
-        .field("holding", &TierRowView::holding)
-        .field("fixedCost", &TierRowView::fixedCost)
-        .field("economicQuantity", &TierRowView::economicQuantity)
-        .field("place", &TierRowView::place)
-        .field("candidates", &TierRowView::candidates)
-        .field("chosen", &TierRowView::chosen);
+    value_object<TierRowView>("TierRowView").field("cells", &TierRowView::cells).field("chosen", &TierRowView::chosen);
     value_object<ScheduleOkView>("ScheduleOkView")
         .field("lines", &ScheduleOkView::lines)
         .field("answer", &ScheduleOkView::answer)
         .field("values", &ScheduleOkView::values)
         .field("error", &ScheduleOkView::error)
+        .field("formulas", &ScheduleOkView::formulas)
+        .field("columns", &ScheduleOkView::columns)
         .field("rows", &ScheduleOkView::rows)
+        .field("conclusion", &ScheduleOkView::conclusion)
         .field("working", &ScheduleOkView::working)
         .field("chart", &ScheduleOkView::chart)
         .field("chartReason", &ScheduleOkView::chartReason);

@@ -89,6 +89,13 @@ describe("the schedule page", () => {
         assert.equal(await rows.count(), 3);
         assert.equal(await page.locator("#Working tr.chosen th").textContent(), "✓ 2");
         assert.match(await page.locator("#Working tr.chosen").textContent(), /883,883476483184/);
+        // Its formulas and conclusion are the working's, as tarvel-report --explain prints it; an
+        // incremental schedule's table has the F column.
+        const explained = scheduleReport([...cases.at(-1).args, "--explain"]);
+        const working = explained.slice(explained.indexOf("ХОД РЕШЕНИЯ") + 1);
+        assert.equal(await page.locator("#Working > p").textContent(), working[0]);
+        assert.equal(await page.locator("#Working > pre").textContent(), working.slice(1 + 3).join("\n"));
+        assert.match(await page.locator("#Working thead").textContent(), /F, \$/);
         assert.equal(await page.locator("#Chart svg").count(), 1);
         assert.match(await page.locator("#Answer").textContent(), /^Необходимо заказывать 883,883476483184 л/);
         await page.screenshot({ path: path.join(shots, "schedule-desktop-answer.png"), fullPage: true });
