@@ -1,5 +1,6 @@
 // The web pages' size and speed: the files of both pages, raw and
-// compressed with gzip -9, against the 120 KB budget; the OK action (report,
+// compressed with gzip -9, and what each page loads, against the 100 KB
+// budget a page; the OK action (report,
 // working and chart, DOM updates included) timed in each page by its own
 // performance measure, median of many clicks; and Lighthouse's scores for
 // both pages at its mobile (slow 4G, 4x slower processor) and desktop
@@ -13,7 +14,7 @@ import { gzipSync } from "node:zlib";
 import { desktop, dist, launch, openPage, serve } from "../tests/web/harness.mjs";
 
 const clicks = Number(process.argv[2] || 200);
-const budget = 120 * 1024;  // both pages
+const budget = 100 * 1024;  // a page's own files, gzip -9
 
 let raw = 0;
 let compressed = 0;
@@ -26,12 +27,27 @@ for (const file of readdirSync(dist).sort()) {
     compressed += gzipped;
     console.log(file.padEnd(24) + String(data.length).padStart(10) + String(gzipped).padStart(10));
 }
-console.log("total".padEnd(24) + String(raw).padStart(10) + String(compressed).padStart(10) +
-            `   (${(compressed / 1024).toFixed(1)} KB of the ${budget / 1024} KB budget)`);
+console.log("total".padEnd(24) + String(raw).padStart(10) + String(compressed).padStart(10));
 
 const server = await serve();
 const browser = await launch();
 try {
+    // What each page itself requests as it opens (its service worker's
+    // caching of the other page's files aside), compressed.
+    console.log("\n== What a page loads (gzip -9)");
+    for (const address of ["index.html", "schedule.html"]) {
+        const page = await openPage(browser, new URL(address, server.url).href, desktop);
+        const files = await page.evaluate(() => performance.getEntriesByType("resource").map((entry) => entry.name)
+            .concat([location.href]));
+        let size = 0;
+        for (const file of new Set(files.map((name) => path.basename(new URL(name).pathname) || "index.html"))) {
+            size += gzipSync(readFileSync(path.join(dist, file)), { level: 9 }).length;
+        }
+        console.log(`${address.padEnd(24)}${String(size).padStart(20)}   (${(size / 1024).toFixed(1)} KB of the ` +
+                    `${budget / 1024} KB budget; ${new Set(files).size} files)`);
+        await page.context().close();
+    }
+
     const page = await openPage(browser, server.url, desktop);
     for (let i = 0; i < clicks; ++i) await page.click("#Button_OK");
     const timings = await page.evaluate(() => Object.fromEntries(["tarvel-ok-core", "tarvel-ok"].map((name) =>

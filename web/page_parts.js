@@ -1,13 +1,13 @@
 // What the two pages share: the program's core loaded (or a notice why it
 // cannot run), the one error display, and the fields' key rules.
-import TarvelCore from "./tarvel-core.js";
 
 const $ = (id) => document.getElementById(id);
 
-// The core; without it (a browser without WebAssembly's exceptions), a
-// notice rather than a page that does nothing.
-export function loadCore() {
-    return TarvelCore().catch((error) => {
+// The page's core, from its module's factory; without it (a browser
+// without WebAssembly's exceptions), a notice rather than a page that does
+// nothing.
+export function loadCore(factory) {
+    return factory().catch((error) => {
         const notice = document.createElement("p");
         notice.className = "notice";
         notice.textContent = "Этот браузер не может запустить расчёт (нужна поддержка WebAssembly). " +

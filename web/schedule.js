@@ -1,11 +1,12 @@
-// Wires the schedule page to the program's rules in tarvel-core
+// Wires the schedule page to the program's rules in tarvel-schedule
 // (WebAssembly): the window's texts and key rules, and any price schedule
 // answered from them. Every rule, text and number comes from the core; this
 // module moves texts between the page's controls and its calls.
 import { errorBox, followKeyRules, loadCore, showChart } from "./page_parts.js";
+import TarvelSchedule from "./tarvel-schedule.js";
 
 const $ = (id) => document.getElementById(id);
-const core = await loadCore();
+const core = await loadCore(TarvelSchedule);
 
 const showError = errorBox(() => $("Label_K"));
 

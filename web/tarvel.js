@@ -2,9 +2,10 @@
 // rule, text and number comes from there; this module only moves texts
 // between the page's controls and those calls.
 import { errorBox, followKeyRules, loadCore, showChart } from "./page_parts.js";
+import TarvelCore from "./tarvel-core.js";
 
 const $ = (id) => document.getElementById(id);
-const core = await loadCore();
+const core = await loadCore(TarvelCore);
 
 // --- The one error display ------------------------------------------------------
 

@@ -1,0 +1,179 @@
+// The schedule page's calls into the program through Emscripten's bindings:
+// any price schedule on the window's texts, behind one class,
+// `SchedulePage` (tarvel-schedule.js).
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/chart_svg.h"
+#include "form/key_rules.h"
+#include "form/schedule_run.h"
+#include "form/window_core.h"
+#include "model/error.h"
+#include "model/input_set.h"
+#include "report/report.h"
+#include "report/schedule_report.h"
+#include "web/page_core.h"
+
+namespace tarvel {
+namespace {
+
+using emscripten::val;
+using page::Nullable;
+using page::PasteView;
+
+struct TextView {
+    std::string id;
+    std::string text;
+};
+
+struct TierView {
+    std::string from;
+    std::string price;
+};
+
+struct ScheduleStartView {
+    std::string separator;      // the decimal separator the core took
+    val fields = val::array();  // TextView: the texts the schedule takes from the window
+    val tiers = val::array();   // TierView: the exercise's prices as a schedule
+    std::string rate;           // a holding rate's start-up text
+    double chartWidth = kChartWidth;
+};
+
+struct TierRowView {
+    val cells = val::array();  // the shown columns' cells
+    bool chosen = false;
+};
+
+struct ScheduleOkView {
+    std::string lines;              // the data restated and the answer
+    std::string answer;             // the answer's lines
+    val values = val::object();     // the answer's columns by their JSON names
+    val error = val::null();        // the message to show, or null
+    std::string formulas;           // the working: its formulas,
+    val columns = val::array();     // the headings of its table's columns (those with a cell),
+    val rows = val::array();        // TierRowView: the table's rows,
+    std::string conclusion;         // the choice and the reorder point
+    std::string working;            // the working's lines
+    val chart = val::null();        // the chart as SVG, or null...
+    val chartReason = val::null();  // ... and why there is none
+};
+
+// The working's parts into the view: the table's columns that have a cell
+// in some row, and the rows' cells in those columns.
+void ShowParts(const ScheduleWorkingParts& parts, ScheduleOkView& view) {
+    view.formulas = parts.formulas;
+    view.conclusion = Joined(parts.conclusion, "\n");
+    std::vector<const TierColumn*> shown;
+    for (const TierColumn& column : TierColumns()) {
+        const bool any = std::any_of(parts.rows.begin(), parts.rows.end(),
+                                     [&](const TierRow& row) { return !(row.*column.cell).empty(); });
+        if (!any) continue;
+        shown.push_back(&column);
+        view.columns.call<void>("push", std::string(column.heading));
+    }
+    for (const TierRow& row : parts.rows) {
+        TierRowView cells;
+        cells.chosen = row.chosen;
+        for (const TierColumn* column : shown) cells.cells.call<void>("push", row.*column->cell);
+        view.rows.call<void>("push", val(cells));
+    }
+}
+
+// The window's texts that a schedule takes (D, and the two fields it is
+// derived from, K, L, h), with the window's rules; the schedule's own
+// texts stay in the page.
+class SchedulePage {
+public:
+    explicit SchedulePage(const std::string& separator) : core_(DecimalSeparator::Accept(separator)) {}
+
+    ScheduleStartView Start() const {
+        ScheduleStartView start;
+        start.separator = core_.Separator().Text();
+        for (Field field : kScheduleFields) {
+            start.fields.call<void>("push", val(TextView{std::string(FieldName(field)), core_.Text(field)}));
+        }
+        start.tiers.call<void>("push", val(TierView{"0", core_.Text(Field::Label_c1)}));
+        start.tiers.call<void>("push", val(TierView{core_.Text(Field::Label_q), core_.Text(Field::Label_c2)}));
+        start.rate = "0" + core_.Separator().Text() + "01";
+        return start;
+    }
+
+    // A field's text changed (typed, pasted, from the address): cut to the
+    // field's length, then its change rule; unknown names change nothing.
+    PasteView SetText(const std::string& id, const std::string& text) { return page::Paste(core_, id, text); }
+
+    // The key rules of the window's field `rule` (its whole-number or decimal rule).
+    KeyResult Key(const std::string& rule, const std::string& key, const std::string& code, bool shift, bool control,
+                  bool alt, bool meta) const {
+        return page::Key(core_, rule, key, code, shift, control, alt, meta);
+    }
+    std::string KeepTyped(const std::string& rule, const std::string& text) const {
+        return page::KeepTyped(core_, rule, text);
+    }
+
+    // OK: the schedule's text (as on tarvel-report's command line), the
+    // discount, the holding rate (null: the constant h), the chart's width.
+    ScheduleOkView Ok(const std::string& tiers, bool incremental, val rate, double chartWidth) const {
+        ScheduleTerms terms;
+        terms.tiers = tiers;
+        terms.discount = incremental ? DiscountKind::Incremental : DiscountKind::AllUnits;
+        if (!rate.isNull() && !rate.isUndefined()) terms.holdingRate = rate.as<std::string>();
+        const OkResult result = AnswerSchedule(core_, terms, page::PageRequest(chartWidth));
+        ScheduleOkView view;
+        view.lines = Joined(result.lines, "\n");
+        view.answer = Joined(result.answer.lines, "\n");
+        view.values = page::AnswerValues(result.answer);
+        view.error = Nullable(result.error);
+        if (result.parts) ShowParts(*result.parts, view);
+        view.working = Joined(result.working, "\n");
+        if (result.chart) view.chart = val(ChartSvg(*result.chart));
+        if (result.chartReason) view.chartReason = val(DisplayedMessage(*result.chartReason));
+        return view;
+    }
+
+private:
+    static constexpr Field kScheduleFields[] = {Field::LabeledEdit2, Field::LabeledEdit1, Field::Label_D,
+                                                Field::Label_K,      Field::Label_L,      Field::Label_h};
+    WindowCore core_;
+};
+
+}  // namespace
+}  // namespace tarvel
+
+EMSCRIPTEN_BINDINGS(schedule_page) {
+    using namespace emscripten;
+    using namespace tarvel;
+    value_object<TextView>("TextView").field("id", &TextView::id).field("text", &TextView::text);
+    value_object<TierView>("TierView").field("from", &TierView::from).field("price", &TierView::price);
+    value_object<ScheduleStartView>("ScheduleStartView")
+        .field("separator", &ScheduleStartView::separator)
+        .field("fields", &ScheduleStartView::fields)
+        .field("tiers", &ScheduleStartView::tiers)
+        .field("rate", &ScheduleStartView::rate)
+        .field("chartWidth", &ScheduleStartView::chartWidth);
+    value_object<TierRowView>("TierRowView").field("cells", &TierRowView::cells).field("chosen", &TierRowView::chosen);
+    value_object<ScheduleOkView>("ScheduleOkView")
+        .field("lines", &ScheduleOkView::lines)
+        .field("answer", &ScheduleOkView::answer)
+        .field("values", &ScheduleOkView::values)
+        .field("error", &ScheduleOkView::error)
+        .field("formulas", &ScheduleOkView::formulas)
+        .field("columns", &ScheduleOkView::columns)
+        .field("rows", &ScheduleOkView::rows)
+        .field("conclusion", &ScheduleOkView::conclusion)
+        .field("working", &ScheduleOkView::working)
+        .field("chart", &ScheduleOkView::chart)
+        .field("chartReason", &ScheduleOkView::chartReason);
+    class_<SchedulePage>("SchedulePage")
+        .constructor<const std::string&>()
+        .function("start", &SchedulePage::Start)
+        .function("setText", &SchedulePage::SetText)
+        .function("key", &SchedulePage::Key)
+        .function("keepTyped", &SchedulePage::KeepTyped)
+        .function("ok", &SchedulePage::Ok);
+}
