@@ -7,6 +7,12 @@
 
 namespace tarvel {
 
+std::vector<std::pair<std::string, std::string>> StartTiers(const WindowCore& window) {
+    return {{"0", window.Text(Field::Label_c1)}, {window.Text(Field::Label_q), window.Text(Field::Label_c2)}};
+}
+
+std::string StartHoldingRate(const DecimalSeparator& separator) { return "0" + separator.Text() + "01"; }
+
 ScheduleTexts ScheduleTextsOf(const WindowCore& window, const ScheduleTerms& terms) {
     ScheduleTexts texts;
     texts.demand = window.Text(Field::Label_D);

@@ -4,11 +4,21 @@
 // schedule here.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "form/window_core.h"
 #include "model/exercise.h"
 #include "model/schedule.h"
 
 namespace tarvel {
+
+// The schedule page's start: the exercise's prices as a schedule's tiers
+// (FROM, PRICE texts: c1 from 0, c2 from q) and the holding rate's
+// start-up text.
+std::vector<std::pair<std::string, std::string>> StartTiers(const WindowCore& window);
+std::string StartHoldingRate(const DecimalSeparator& separator);
 
 // The texts of the problem as the window holds them.
 ScheduleTexts ScheduleTextsOf(const WindowCore& window, const ScheduleTerms& terms);

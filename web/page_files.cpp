@@ -1,10 +1,12 @@
-// Writes the page's start-up HTML and its layout's stylesheet at build time,
-// from the window's core and its layout table, so that the page is whole
-// before any script runs: every caption, every field's initial text (with
-// the comma; the page's script rewrites them where the browser's language
-// has the point), Label_D as the start-up rule gives it, the text area's
-// lines, and each control's place in the window.
-//   page_files INDEX_TEMPLATE LAYOUT_TEMPLATE INDEX_OUT LAYOUT_OUT
+// Writes the pages' start-up HTML and the window page's layout stylesheet
+// at build time, from the window's core and its layout table, so that a
+// page is whole before any script runs: every caption, every field's
+// initial text (with the comma; the pages' scripts rewrite them where the
+// browser's language has the point), Label_D as the start-up rule gives
+// it, the text area's lines, and each control's place in the window; on
+// the schedule page, the window's texts it takes, the exercise's prices as
+// its first tiers and the holding rate's start-up text.
+//   page_files INDEX_TEMPLATE LAYOUT_TEMPLATE SCHEDULE_TEMPLATE INDEX_OUT LAYOUT_OUT SCHEDULE_OUT
 // Built with the page's own toolchain and run under node.
 #include <fstream>
 #include <iostream>
@@ -15,6 +17,7 @@
 #include "chart/chart_svg.h"
 #include "form/key_rules.h"
 #include "form/layout.h"
+#include "form/schedule_run.h"
 #include "form/window_core.h"
 
 namespace tarvel {
@@ -126,6 +129,20 @@ std::string Replaced(std::string text, std::string_view name, const std::string&
     return text;
 }
 
+// The schedule page: each field's start-up text at its @FIELD@, the tiers'
+// at @TIER1_FROM@, @TIER1_PRICE@, ..., the rate's at @RATE@.
+std::string SchedulePage(std::string html) {
+    const WindowCore window(DecimalSeparator::Comma());
+    for (Field field : kAllFields) html = Replaced(html, FieldName(field), Escaped(window.Text(field)));
+    int tier = 0;
+    for (const auto& [from, price] : StartTiers(window)) {
+        const std::string name = "TIER" + std::to_string(++tier);
+        html = Replaced(html, name + "_FROM", Escaped(from));
+        html = Replaced(html, name + "_PRICE", Escaped(price));
+    }
+    return Replaced(html, "RATE", Escaped(StartHoldingRate(window.Separator())));
+}
+
 std::string Read(const char* path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -145,12 +162,14 @@ void Write(const char* path, const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace tarvel;
-    if (argc != 5) {
-        std::cerr << "usage: page_files INDEX_TEMPLATE LAYOUT_TEMPLATE INDEX_OUT LAYOUT_OUT\n";
+    if (argc != 7) {
+        std::cerr << "usage: page_files INDEX_TEMPLATE LAYOUT_TEMPLATE SCHEDULE_TEMPLATE INDEX_OUT LAYOUT_OUT "
+                     "SCHEDULE_OUT\n";
         return 2;
     }
     try {
-        Write(argv[3], Replaced(Read(argv[1]), "CONTROLS", Controls()));
+        Write(argv[4], Replaced(Read(argv[1]), "CONTROLS", Controls()));
+        Write(argv[6], SchedulePage(Read(argv[3])));
         // The window's frame: the client area and a border of one pixel each side;
         // the one-column form below the width of the window and the page's margins.
         std::string layout = Read(argv[2]);
@@ -160,7 +179,7 @@ int main(int argc, char** argv) {
         layout = Replaced(layout, "WINDOW_FORM_FROM", Px(kClientWidth + 2 + 2 * 16));
         layout = Replaced(layout, "PLACES", Places());
         layout = Replaced(layout, "COLUMN_ORDER", ColumnOrder());
-        Write(argv[4], layout);
+        Write(argv[5], layout);
     } catch (const std::exception& error) {
         std::cerr << "page_files: " << error.what() << '\n';
         return 1;

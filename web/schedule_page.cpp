@@ -97,9 +97,8 @@ public:
         for (Field field : kScheduleFields) {
             start.fields.call<void>("push", val(TextView{std::string(FieldName(field)), core_.Text(field)}));
         }
-        start.tiers.call<void>("push", val(TierView{"0", core_.Text(Field::Label_c1)}));
-        start.tiers.call<void>("push", val(TierView{core_.Text(Field::Label_q), core_.Text(Field::Label_c2)}));
-        start.rate = "0" + core_.Separator().Text() + "01";
+        for (const auto& [from, price] : StartTiers(core_)) start.tiers.call<void>("push", val(TierView{from, price}));
+        start.rate = StartHoldingRate(core_.Separator());
         return start;
     }
 
