@@ -15,6 +15,7 @@
 #include "cli/text_encoding.h"
 #include "form/variant_run.h"
 #include "model/input_set.h"
+#include "model/schedule.h"
 #include "model/utf8.h"
 #include "report/report.h"
 
@@ -192,37 +193,33 @@ std::string NormalizedNumber(const std::string& cell, const DecimalSeparator& se
     return text + number->exponent;
 }
 
-// A schedule's text with each tier's numbers so written.
+// A schedule's text with each tier's numbers so written, its spaces kept.
 std::string NormalizedSchedule(const std::string& cell, const DecimalSeparator& separator) {
     std::string text;
-    std::size_t at = 0;
-    while (at <= cell.size()) {
-        const std::size_t end = std::min(cell.find(' ', at), cell.size());
-        const std::string tier = cell.substr(at, end - at);
-        const std::size_t colon = tier.find(':');
-        if (!text.empty() || at > 0) text += ' ';
-        text += colon == std::string::npos ? tier
-                                           : NormalizedNumber(tier.substr(0, colon), separator) + ":" +
-                                                 NormalizedNumber(tier.substr(colon + 1), separator);
-        at = end + 1;
-    }
-    return text;
+    std::size_t copied = 0;
+    ForEachTier(cell, [&](const TierText& tier) {
+        text.append(cell, copied, tier.at - copied);
+        text += tier.colon ? NormalizedNumber(std::string(tier.from), separator) + ":" +
+                                 NormalizedNumber(std::string(tier.price), separator)
+                           : std::string(tier.whole);
+        copied = tier.at + tier.whole.size();
+        return true;
+    });
+    return text + cell.substr(copied);
 }
 
 // The decimal mark a cell's number shows, if it shows one.
 std::optional<char> MarkOf(const std::string& cell, BatchColumnKind kind) {
     if (kind == BatchColumnKind::Schedule) {
-        for (std::size_t at = 0; at < cell.size();) {
-            const std::size_t end = std::min(cell.find(' ', at), cell.size());
-            const std::string tier = cell.substr(at, end - at);
-            for (const std::string& part :
-                 {tier.substr(0, tier.find(':')),
-                  tier.find(':') == std::string::npos ? "" : tier.substr(tier.find(':') + 1)}) {
-                if (const auto number = ReadNumberCell(part); number && number->mark) return number->mark;
+        std::optional<char> mark;
+        ForEachTier(cell, [&](const TierText& tier) {
+            for (const std::string_view part : {tier.from, tier.price}) {
+                if (const auto number = ReadNumberCell(part); number && number->mark) mark = number->mark;
+                if (mark) return false;
             }
-            at = end + 1;
-        }
-        return std::nullopt;
+            return true;
+        });
+        return mark;
     }
     if (kind != BatchColumnKind::Field && kind != BatchColumnKind::HoldingRate) return std::nullopt;
     const std::optional<NumberCell> number = ReadNumberCell(cell);

@@ -19,15 +19,14 @@ constexpr std::size_t kQuotedLength = 60;
 std::string TierName(std::size_t index) { return "ступень " + std::to_string(index + 1); }
 
 // One tier's text, FROM:PRICE.
-PriceTier ParseTier(std::string_view text, std::size_t index, const DecimalSeparator& separator) {
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || text.find(':', colon + 1) != std::string_view::npos) {
-        throw Error(TierName(index) + " " + Quoted(text, kQuotedLength) + ": нужно ОТ:ЦЕНА, например 200:2" +
+PriceTier ParseTier(const TierText& text, std::size_t index, const DecimalSeparator& separator) {
+    if (!text.colon || text.price.find(':') != std::string_view::npos) {
+        throw Error(TierName(index) + " " + Quoted(text.whole, kQuotedLength) + ": нужно ОТ:ЦЕНА, например 200:2" +
                     separator.Text() + "8");
     }
     try {
-        const double from = ToDouble(ParseNumber(text.substr(0, colon), separator));
-        return {from, ParseNumber(text.substr(colon + 1), separator)};
+        const double from = ToDouble(ParseNumber(text.from, separator));
+        return {from, ParseNumber(text.price, separator)};
     } catch (const Error& error) {
         throw Error(TierName(index) + ": " + error.Message());
     }
@@ -45,17 +44,11 @@ PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separ
     PriceSchedule schedule;
     schedule.tiers.reserve(
         std::min<std::size_t>(static_cast<std::size_t>(std::count(text.begin(), text.end(), ':')), kMaxTiers));
-    std::size_t at = 0;
-    while (at < text.size()) {
-        if (text[at] == ' ') {
-            ++at;
-            continue;
-        }
-        const std::size_t end = std::min(text.find(' ', at), text.size());
+    ForEachTier(text, [&](const TierText& tier) {
         if (schedule.tiers.size() == kMaxTiers) throw Error("ступеней больше " + std::to_string(kMaxTiers));
-        schedule.tiers.push_back(ParseTier(text.substr(at, end - at), schedule.tiers.size(), separator));
-        at = end;
-    }
+        schedule.tiers.push_back(ParseTier(tier, schedule.tiers.size(), separator));
+        return true;
+    });
     return schedule;
 }
 

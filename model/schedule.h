@@ -8,6 +8,7 @@
 // extended arithmetic, its faults raised at the operation (model/extended.h).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -44,6 +45,36 @@ struct ScheduleProblem {
 
 // The most tiers a schedule may have.
 inline constexpr std::size_t kMaxTiers = 10000;
+
+// A tier's text in a schedule's text: FROM:PRICE, split at its first colon.
+struct TierText {
+    std::size_t at = 0;            // where it starts in the schedule's text
+    std::string_view whole;        // the tier's text
+    std::string_view from, price;  // before and after its first colon (the whole and nothing where it has none)
+    bool colon = false;
+};
+
+// Calls visit(TierText) for each tier of a schedule's text, the pieces
+// between spaces, in order, while visit gives true. The one reading of a
+// schedule's text into tiers: the model's, the batch's and the page's.
+template <typename Visit>
+void ForEachTier(std::string_view text, Visit visit) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (text[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        TierText tier{at, text.substr(at, end - at), {}, {}, false};
+        const std::size_t colon = tier.whole.find(':');
+        tier.colon = colon != std::string_view::npos;
+        tier.from = tier.whole.substr(0, colon);
+        if (tier.colon) tier.price = tier.whole.substr(colon + 1);
+        if (!visit(tier)) return;
+        at = end;
+    }
+}
 
 // Reads a schedule's text: tiers separated by spaces, each FROM:PRICE in the
 // program's decimal separator, the first tier first ("0:3 200:2,8").

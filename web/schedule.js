@@ -236,10 +236,7 @@ if (query.has("rate")) {
 }
 if (query.get("discount") === "incremental") $("Incremental").checked = true;
 if (query.has("tiers")) {
-    setTiers(query.get("tiers").split(" ").filter((tier) => tier !== "").map((tier) => {
-        const colon = tier.indexOf(":");
-        return colon < 0 ? [tier, ""] : [tier.slice(0, colon), tier.slice(colon + 1)];
-    }));
+    setTiers(core.SchedulePage.tiersOf(query.get("tiers")).map((tier) => [tier.from, tier.price]));
 }
 showHolding();
 

@@ -15,6 +15,7 @@
 #include "form/window_core.h"
 #include "model/error.h"
 #include "model/input_set.h"
+#include "model/schedule.h"
 #include "report/report.h"
 #include "report/schedule_report.h"
 #include "web/page_core.h"
@@ -102,6 +103,17 @@ public:
         return start;
     }
 
+    // A schedule's text (from the page's address) as its tiers, as the
+    // model reads them: FROM and PRICE texts.
+    static val TiersOf(const std::string& text) {
+        val tiers = val::array();
+        ForEachTier(text, [&](const TierText& tier) {
+            tiers.call<void>("push", val(TierView{std::string(tier.from), std::string(tier.price)}));
+            return true;
+        });
+        return tiers;
+    }
+
     // A field's text changed (typed, pasted, from the address): cut to the
     // field's length, then its change rule; unknown names change nothing.
     PasteView SetText(const std::string& id, const std::string& text) { return page::Paste(core_, id, text); }
@@ -171,6 +183,7 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
     class_<SchedulePage>("SchedulePage")
         .constructor<const std::string&>()
         .function("start", &SchedulePage::Start)
+        .class_function("tiersOf", &SchedulePage::TiersOf)
         .function("setText", &SchedulePage::SetText)
         .function("key", &SchedulePage::Key)
         .function("keepTyped", &SchedulePage::KeepTyped)
