@@ -15,6 +15,7 @@
 #include "cli/text_encoding.h"
 #include "form/variant_run.h"
 #include "model/input_set.h"
+#include "model/number_form.h"
 #include "model/schedule.h"
 #include "model/utf8.h"
 #include "report/report.h"
@@ -116,81 +117,18 @@ namespace {
 
 // --- Numbers in cells ----------------------------------------------------------------
 
-// A cell read as a number written in either decimal mark, with digit groups
-// split by spaces ("10 000", a no-break or narrow no-break space too): its
-// sign, digits, mark and exponent; nothing for a cell that is not such a
-// number (it is then kept as it is, for the window's rule to read or refuse).
-struct NumberCell {
-    std::string integer, fraction, exponent;  // the sign with the integer; the exponent with its "E"
-    std::optional<char> mark;
-};
-
-// How many bytes of a digit group's separator start `text`: a space, a
-// no-break space or a narrow no-break space.
-std::size_t GroupSeparator(std::string_view text) {
-    if (!text.empty() && text[0] == ' ') return 1;
-    if (text.substr(0, 2) == "\xC2\xA0") return 2;
-    if (text.substr(0, 3) == "\xE2\x80\xAF") return 3;
-    return 0;
+// The cell's number (model/number_form.h) written with the key's decimal
+// mark and no groups; any other cell as it is, for the window's rule to
+// read or refuse.
+std::string NormalizedNumber(std::string_view cell, const DecimalSeparator& separator) {
+    const NumberReading number = ReadNumberText(cell, NumberForm::Table());
+    return number.parts ? FieldText(*number.parts, separator) : std::string(cell);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The integer part from `i`: digits, in groups of three after the first
-// where they are split; false for a group cut short.
-bool ReadIntegerPart(std::string_view text, std::size_t& i, std::string& integer) {
-    std::size_t group = 0, groups = 0;
-    while (i < text.size()) {
-        const std::size_t separator = GroupSeparator(text.substr(i));
-        if (IsDigit(text[i])) {
-            integer += text[i++];
-            ++group;
-        } else if (separator != 0 && group > 0 && (groups == 0 ? group <= 3 : group == 3)) {
-            i += separator;
-            group = 0;
-            ++groups;
-        } else {
-            break;
-        }
-    }
-    return groups == 0 || group == 3;
-}
-
-// The digits of `text` from `i` on, appended to `into`.
-void ReadDigits(std::string_view text, std::size_t& i, std::string& into) {
-    while (i < text.size() && IsDigit(text[i])) into += text[i++];
-}
-
-std::optional<NumberCell> ReadNumberCell(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    NumberCell number;
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.integer += text[i++];
-    if (!ReadIntegerPart(text, i, number.integer)) return std::nullopt;
-    if (i < text.size() && (text[i] == ',' || text[i] == '.')) {
-        number.mark = text[i++];
-        ReadDigits(text, i, number.fraction);
-    }
-    const bool digits = std::any_of(number.integer.begin(), number.integer.end(), IsDigit) || !number.fraction.empty();
-    if (!digits) return std::nullopt;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        number.exponent += text[i++];
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) number.exponent += text[i++];
-        ReadDigits(text, i, number.exponent);
-    }
-    if (i != text.size()) return std::nullopt;
-    return number;
-}
-
-// The cell's number written with the key's decimal mark and no groups;
-// any other cell as it is.
-std::string NormalizedNumber(const std::string& cell, const DecimalSeparator& separator) {
-    const std::optional<NumberCell> number = ReadNumberCell(cell);
-    if (!number) return cell;
-    std::string text = number->integer;
-    if (number->mark) text += separator.Text() + number->fraction;
-    return text + number->exponent;
+// The decimal mark a cell's number shows, if it shows one.
+std::optional<char> Mark(std::string_view cell) {
+    const NumberReading number = ReadNumberText(cell, NumberForm::Table());
+    return number.parts ? number.parts->mark : std::nullopt;
 }
 
 // A schedule's text with each tier's numbers so written, its spaces kept.
@@ -199,8 +137,7 @@ std::string NormalizedSchedule(const std::string& cell, const DecimalSeparator& 
     std::size_t copied = 0;
     ForEachTier(cell, [&](const TierText& tier) {
         text.append(cell, copied, tier.at - copied);
-        text += tier.colon ? NormalizedNumber(std::string(tier.from), separator) + ":" +
-                                 NormalizedNumber(std::string(tier.price), separator)
+        text += tier.colon ? NormalizedNumber(tier.from, separator) + ":" + NormalizedNumber(tier.price, separator)
                            : std::string(tier.whole);
         copied = tier.at + tier.whole.size();
         return true;
@@ -214,7 +151,7 @@ std::optional<char> MarkOf(const std::string& cell, BatchColumnKind kind) {
         std::optional<char> mark;
         ForEachTier(cell, [&](const TierText& tier) {
             for (const std::string_view part : {tier.from, tier.price}) {
-                if (const auto number = ReadNumberCell(part); number && number->mark) mark = number->mark;
+                mark = Mark(part);
                 if (mark) return false;
             }
             return true;
@@ -222,8 +159,7 @@ std::optional<char> MarkOf(const std::string& cell, BatchColumnKind kind) {
         return mark;
     }
     if (kind != BatchColumnKind::Field && kind != BatchColumnKind::HoldingRate) return std::nullopt;
-    const std::optional<NumberCell> number = ReadNumberCell(cell);
-    return number ? number->mark : std::nullopt;
+    return Mark(cell);
 }
 
 // --- Messages ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "model/error.h"
 #include "model/number.h"
+#include "model/number_form.h"
 #include "model/utf8.h"
 #include "same_bits.h"
 
@@ -175,6 +176,42 @@ TEST(DisplayedMessage, AddsAFinalPeriodAfterLettersOnly) {
 }  // namespace
 // What the program takes as its decimal separator from what a front end
 // offers: one character of the Basic Multilingual Plane, else the comma.
+// A table's numbers: either mark, digit groups split by spaces; written
+// again as a field's text, or where the reading stopped.
+TEST(ReadNumberText, ReadsATablesNumbersOrSaysWhereItStopped) {
+    const struct {
+        const char* text;
+        const char* field;      // with the comma; "" where the reading fails...
+        std::size_t stoppedAt;  // ... at this byte
+    } cases[] = {
+        {"1 234 567,890", "1234567,890", 0},
+        {"9 876 543 210.5", "9876543210,5", 0},
+        {"-10\u00A0565", "-10565", 0},
+        {"+10\u202F565.25E-3", "+10565,25E-3", 0},
+        {"  42  ", "42", 0},
+        {",5", ",5", 0},
+        {"7.", "7,", 0},
+        {"1234 567", "", 4},  // a first group of more than three digits
+        {"12 34", "", 5},     // a group cut short
+        {"1 2345", "", 5},
+        {"1  234", "", 2},
+        {",", "", 1},
+        {"", "", 0},
+        {"1,2,3", "", 3},
+        {"x1", "", 0},
+        {"  12 3x", "", 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NumberReading reading = ReadNumberText(c.text, NumberForm::Table());
+        EXPECT_EQ(reading.parts ? FieldText(*reading.parts, DecimalSeparator::Comma()) : "", c.field);
+        EXPECT_EQ(reading.parts ? 0 : reading.stoppedAt, c.stoppedAt);
+    }
+    // Without groups, a space ends the number.
+    EXPECT_FALSE(ReadNumberText("10 565", NumberForm::Ungrouped()).parts);
+    EXPECT_EQ(FieldText(*ReadNumberText("10.5", NumberForm::Ungrouped()).parts, DecimalSeparator::Accept(".")), "10.5");
+}
+
 // A text quoted in a message is cut between characters, never inside one.
 TEST(Quoted, CutsBetweenCharacters) {
     const struct {
