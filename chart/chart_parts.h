@@ -29,7 +29,9 @@ struct LegendEntry {
 
 namespace chart_parts {
 
-inline constexpr Rgba kTierCurve[] = {{52, 101, 164}, {206, 92, 0}};  // blue, orange
+// A tier's curve: the one-break chart's are the first two (blue, orange).
+inline constexpr Rgba kTierColours[] = {{52, 101, 164}, {206, 92, 0},  {78, 154, 6}, {117, 80, 123},
+                                        {193, 125, 17}, {0, 128, 128}, {164, 0, 0},  {85, 87, 83}};
 inline constexpr Rgba kPaid{30, 30, 30};
 inline constexpr Rgba kMarker{122, 31, 92};  // the vertical markers at ym, q and Q
 inline constexpr Rgba kZone[3] = {{226, 240, 217}, {255, 242, 204}, {244, 221, 221}};
@@ -39,6 +41,17 @@ inline constexpr Rgba kWhite{255, 255, 255};
 inline constexpr Rgba kZoneName{90, 90, 90};
 
 inline constexpr int kSamples = 400;
+
+// A chart's height and plot at its width, with two rows of labels above the
+// plot and one of the legend below: narrower than the desktop's, the chart
+// keeps a plot some 200 pixels high, and its left margin (room for the
+// dollars' ticks and title) shrinks.
+inline void FrameAt(double width, double& height, ChartRect& plot) {
+    const bool wide = width >= kWideChartWidth;
+    height = wide ? kChartHeight : std::max(340.0, 0.6 * width + 180);
+    const double plotLeft = wide ? 90 : 64;
+    plot = {plotLeft, 62, width - plotLeft - 30, height - 62 - 92};
+}
 
 // A round step for about `count` ticks over `range`: 1, 2 or 5 times a power of ten.
 inline double TickStep(double range, int count) {
@@ -84,6 +97,17 @@ inline std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const
 
 inline Text Label(std::string text, ChartRect box, HAlign h, VAlign v, Rgba color) {
     return Text{std::move(text), box, h, v, color, {}, 0};
+}
+
+// The answer: a dot at `at` on the cost paid, and `text` ("y = … л") in a
+// box beside it, kept inside the plot.
+inline void AddAnswerDot(ChartScene& scene, const ChartRect& plot, ChartPoint at, std::string text, double textWidth) {
+    scene.shapes.emplace_back(Dot{at, 7, {kWhite, 2}, kPaid});
+    ChartRect box{at.x + 10, at.y + 10, textWidth + 10, 20};
+    if (box.Right() > plot.Right()) box.x = at.x - 10 - box.width;
+    if (box.Bottom() > plot.Bottom() - 26) box.y = at.y - 10 - box.height;
+    scene.shapes.emplace_back(Frame{box, {kPaid, 1}, true, {255, 255, 255, 230}});
+    scene.shapes.emplace_back(Label(std::move(text), box, HAlign::Center, VAlign::Center, kPaid));
 }
 
 // A plot's scales: litres across from 0 to xMax, dollars up from yMin to yMax.

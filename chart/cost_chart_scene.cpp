@@ -43,13 +43,8 @@ CostChart::CostChart(const InputSet& inputs, const DecimalSeparator& separator, 
     : separator_(separator), width_(std::max(width, kNarrowestChartWidth)) {
     const PriceBreakModel model(inputs, separator_);
     data_ = ChartDataFor(model);
-    // Narrower than the desktop's, the chart keeps a plot some 200 pixels high.
-    const bool wide = width_ >= kWideChartWidth;
-    frame_.height = wide ? kChartHeight : std::max(340.0, 0.6 * width_ + 180);
+    FrameAt(width_, frame_.height, frame_.plot);
     OrNoChart([&] {
-        const double plotLeft = wide ? 90 : 64;  // room for the dollars' ticks and title
-        frame_.plot = {plotLeft, 62, width_ - plotLeft - 30, frame_.height - 62 - 92};
-
         // Litres: from 0 to past the largest of ym, q and Q that is positive.
         const double ym = data_.zones.economicQuantity;
         const double q = data_.Threshold();
@@ -168,7 +163,7 @@ void CostChart::AddCurves(ChartScene& scene, const Layout& layout) const {
     };
     const auto all = [](double) { return true; };
     const std::size_t tiers = curves_.cost.size();
-    for (std::size_t tier = 0; tier < tiers; ++tier) path(curves_.cost[tier], {kTierCurve[tier], 1.5}, all);
+    for (std::size_t tier = 0; tier < tiers; ++tier) path(curves_.cost[tier], {kTierColours[tier], 1.5}, all);
     for (std::size_t tier = 0; tier < tiers; ++tier) {
         const auto paid = [&](double y) { return data_.schedule.TierOf(y) == tier; };
         path(curves_.cost[tier], {kPaid, 4, false, true}, paid);
@@ -206,16 +201,9 @@ void CostChart::AddMarkers(ChartScene& scene, const Layout& layout, const std::v
 
 // The quantity to order, y, as a dot on the cost paid, with its value.
 void CostChart::AddChosenQuantity(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
-    const ChartRect& plot = layout.plot;
-    const ChartPoint at{XPixel(data_.quantity), YPixel(layout, chosenCost_)};
-    scene.shapes.emplace_back(Dot{at, 7, {kWhite, 2}, kPaid});
     const std::string chosen = "y = " + Rounded(data_.quantity) + " л";
-    const double chosenWidth = width(chosen) + 10;
-    ChartRect box{at.x + 10, at.y + 10, chosenWidth, 20};
-    if (box.Right() > plot.Right()) box.x = at.x - 10 - box.width;
-    if (box.Bottom() > plot.Bottom() - 26) box.y = at.y - 10 - box.height;
-    scene.shapes.emplace_back(Frame{box, {kPaid, 1}, true, {255, 255, 255, 230}});
-    scene.shapes.emplace_back(Label(chosen, box, HAlign::Center, VAlign::Center, kPaid));
+    const double textWidth = width(chosen);
+    AddAnswerDot(scene, layout.plot, {XPixel(data_.quantity), YPixel(layout, chosenCost_)}, chosen, textWidth);
 }
 
 // The axes' titles, and the legend below the plot.
@@ -227,7 +215,7 @@ std::vector<LegendEntry> CostChart::Legend() const {
     std::vector<LegendEntry> legend;
     for (std::size_t tier = 0; tier < data_.schedule.tiers.size(); ++tier) {
         const double price = ext::ToDouble(data_.schedule.tiers[tier].price);
-        legend.push_back({{kTierCurve[tier], 1.5, false, true}, TierName(tier) + Number(price) + " $/л"});
+        legend.push_back({{kTierColours[tier], 1.5, false, true}, TierName(tier) + Number(price) + " $/л"});
     }
     legend.push_back({{kPaid, 4, false, true}, "затраты при пороге q"});
     return legend;

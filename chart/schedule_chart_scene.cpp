@@ -26,8 +26,6 @@ std::string BreakLabel(std::size_t tier, const std::string& from) {
 constexpr std::size_t kNoTier = std::numeric_limits<std::size_t>::max();
 // The most tiers drawn each as a thin curve across the whole chart.
 constexpr std::size_t kCurvedTiers = 8;
-constexpr Rgba kTierColours[] = {{52, 101, 164}, {206, 92, 0},  {78, 154, 6}, {117, 80, 123},
-                                 {193, 125, 17}, {0, 128, 128}, {164, 0, 0},  {85, 87, 83}};
 constexpr Rgba kShade[] = {{236, 242, 250}, {250, 243, 232}};
 
 // The tier an order of x litres falls in (the tiers' starts increase), or
@@ -43,10 +41,7 @@ std::size_t TierAt(const std::vector<TierWorking>& tiers, double x) {
 ScheduleChart::ScheduleChart(const ScheduleProblem& problem, const ScheduleSolution& solution,
                              const DecimalSeparator& separator, double width)
     : separator_(separator), solution_(solution), width_(std::max(width, kNarrowestChartWidth)) {
-    const bool wide = width_ >= kWideChartWidth;
-    frame_.height = wide ? kChartHeight : std::max(340.0, 0.6 * width_ + 180);
-    const double plotLeft = wide ? 90 : 64;
-    frame_.plot = {plotLeft, 62, width_ - plotLeft - 30, frame_.height - 62 - 92};
+    FrameAt(width_, frame_.height, frame_.plot);
 
     // Litres: from 0 past the answer and its tier's end, at most four times the answer.
     const Candidate& chosen = solution.Chosen();
@@ -205,16 +200,10 @@ void ScheduleChart::AddBreaks(ChartScene& scene, const Layout& layout, const Tex
 }
 
 void ScheduleChart::AddAnswer(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
-    const ChartRect& plot = layout.plot;
     const Candidate& chosen = solution_.Chosen();
-    const ChartPoint at{XPixel(chosen.quantity), YPixel(layout, chosen.cost.total)};
-    scene.shapes.emplace_back(Dot{at, 7, {kWhite, 2}, kPaid});
     const std::string text = "y = " + Rounded(chosen.quantity) + " л";
-    ChartRect box{at.x + 10, at.y + 10, width(text) + 10, 20};
-    if (box.Right() > plot.Right()) box.x = at.x - 10 - box.width;
-    if (box.Bottom() > plot.Bottom() - 26) box.y = at.y - 10 - box.height;
-    scene.shapes.emplace_back(Frame{box, {kPaid, 1}, true, {255, 255, 255, 230}});
-    scene.shapes.emplace_back(Label(text, box, HAlign::Center, VAlign::Center, kPaid));
+    const double textWidth = width(text);
+    AddAnswerDot(scene, layout.plot, {XPixel(chosen.quantity), YPixel(layout, chosen.cost.total)}, text, textWidth);
 }
 
 std::vector<LegendEntry> ScheduleChart::Legend() const {
