@@ -135,16 +135,24 @@ std::string OptionsHelp(std::string_view separator) {
     constexpr std::size_t kColumn = 14;
     const std::string indent(2 + kColumn, ' ');
     std::string help;
+    // Strings are appended piece by piece: GCC 12 warns falsely of a literal
+    // plus a string at -O3 (bug 105329).
     for (const OptionSpec& option : kOptions) {
         if (option.help.empty()) continue;
         std::string head(option.name);
-        if (!option.valueName.empty()) head += " " + std::string(option.valueName);
+        if (!option.valueName.empty()) {
+            head += ' ';
+            head += option.valueName;
+        }
         const std::size_t width = Width(head);
         head += width < kColumn ? std::string(kColumn - width, ' ') : "  ";
         std::string text(option.help);
         Replace(text, "{sep}", separator);
         Replace(text, "\n", "\n" + indent);
-        help += "  " + head + text + "\n";
+        help += "  ";
+        help += head;
+        help += text;
+        help += '\n';
     }
     return help;
 }
