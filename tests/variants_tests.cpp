@@ -1,0 +1,212 @@
+// The variants' generator: the same set for a seed on every target, every
+// case by quota, and no variant near another branch.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "form/schedule_run.h"
+#include "form/variant_run.h"
+#include "model/extended.h"
+#include "model/number.h"
+#include "model/schedule.h"
+#include "variants/variants.h"
+
+namespace tarvel {
+namespace {
+
+const DecimalSeparator kComma = DecimalSeparator::Comma();
+
+// The set as text: each variant's exercise and answer, as a digest would see them.
+std::string SetText(const VariantSet& set) {
+    std::string text;
+    for (const Variant& variant : set.variants) {
+        text += std::to_string(variant.number);
+        for (const auto& [field, value] : variant.exercise.assignments) text += ";" + value;
+        if (variant.exercise.schedule) {
+            text += ";" + variant.exercise.schedule->tiers;
+            text += variant.exercise.schedule->discount == DiscountKind::Incremental ? ";i" : ";a";
+            text += ";" + variant.exercise.schedule->holdingRate.value_or("");
+        }
+        for (const std::string& line : variant.answer.lines) text += "|" + line;
+        text += "\n";
+    }
+    return text;
+}
+
+// FNV-1a, 64 bits.
+std::uint64_t Digest(const std::string& text) {
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    for (unsigned char c : text) {
+        hash ^= c;
+        hash *= 0x100000001B3ULL;
+    }
+    return hash;
+}
+
+VariantSettings Settings(int count, std::uint64_t seed, VariantKind kind,
+                         DiscountChoice discount = DiscountChoice::AllUnits,
+                         HoldingChoice holding = HoldingChoice::Constant, int minTiers = 2, int maxTiers = 4) {
+    VariantSettings settings;
+    settings.count = count;
+    settings.seed = seed;
+    settings.kind = kind;
+    settings.discount = discount;
+    settings.holding = holding;
+    settings.minTiers = minTiers;
+    settings.maxTiers = maxTiers;
+    return settings;
+}
+
+const VariantSettings kMixedSchedule =
+    Settings(30, 7, VariantKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 5);
+
+// The same seed gives the same set on every target: these digests were
+// taken on x86-64 and hold under qemu's arm64 and node's WebAssembly.
+TEST(Variants, ASeedGivesTheSameSetOnEveryTarget) {
+    const std::string window = SetText(GenerateVariants(Settings(30, 7, VariantKind::Window), kComma));
+    const std::string schedule = SetText(GenerateVariants(kMixedSchedule, kComma));
+    EXPECT_EQ(Digest(window), 10557008584453894679ULL) << window;
+    EXPECT_EQ(Digest(schedule), 7798164512707887424ULL) << schedule;
+}
+
+TEST(Variants, ALongerSetStartsWithTheShorter) {
+    for (VariantSettings settings : {Settings(40, 12345, VariantKind::Window), kMixedSchedule}) {
+        settings.count = 40;
+        const VariantSet longer = GenerateVariants(settings, kComma);
+        settings.count = 30;
+        const VariantSet shorter = GenerateVariants(settings, kComma);
+        const VariantSet first30{settings, {longer.variants.begin(), longer.variants.begin() + 30}, {}, 0};
+        EXPECT_EQ(SetText(first30), SetText(shorter));
+    }
+}
+
+// What every generated variant must be, checked from the model again.
+void ExpectClear(const VariantSet& set, const DecimalSeparator& separator) {
+    std::set<std::string> exercises, answers;
+    for (const Variant& variant : set.variants) {
+        SCOPED_TRACE(variant.number);
+        const VariantRun run = RunVariant(separator, variant.exercise);
+        ASSERT_FALSE(run.FirstError()) << *run.FirstError();
+        EXPECT_EQ(run.ok.answer.lines, variant.answer.lines);
+        const Answer& a = run.ok.answer;
+        const double y = a.orderQuantity->value, r = a.reorderPoint->value;
+        const double demand = ext::ToDouble(ParseNumber(run.window.Text(Field::Label_D), separator));
+        if (!variant.exercise.schedule) {
+            const Zones zones = run.window.Model().ZoneLimits();
+            const double q = ext::ToDouble(ParseNumber(run.window.Text(Field::Label_q), separator));
+            EXPECT_GT(std::abs(q - zones.economicQuantity), 0.05 * zones.economicQuantity);
+            EXPECT_GT(std::abs(q - zones.limit), 0.05 * zones.limit);
+            EXPECT_LT(r, y);
+            const double days = (y - r) / demand;
+            EXPECT_GT(std::abs(days - std::floor(days) - 0.5), 0.1) << days;
+            EXPECT_EQ(static_cast<int>(a.zone->value), variant.covers.zone);
+        } else {
+            const ScheduleProblem problem =
+                ReadScheduleProblem(ScheduleTextsOf(run.window, *variant.exercise.schedule), separator);
+            const ScheduleSolution solution = SolveSchedule(problem);
+            for (std::size_t k = 0; k < solution.candidates.size(); ++k) {
+                if (k != solution.chosen) {
+                    EXPECT_GT(solution.candidates[k].cost.total, 1.005 * solution.Chosen().cost.total);
+                }
+            }
+            const double ratio = ext::ToDouble(problem.leadTime) / solution.cycle;
+            EXPECT_GT(ratio - std::floor(ratio), 0.02);
+            EXPECT_LT(ratio - std::floor(ratio), 0.98);
+            EXPECT_EQ(solution.ordersInTransit >= 1, variant.covers.inTransit);
+        }
+        // No wrong branch's value within twice the tolerance of the answer.
+        for (const WrongValue& wrong : WrongBranchValues(variant, separator)) {
+            for (const AskedNumber& asked : AskedNumbers(set.settings.kind)) {
+                if (asked.name != wrong.number) continue;
+                EXPECT_GT(std::abs(wrong.value - (variant.answer.*asked.value)->value), 2 * Tolerance(asked))
+                    << wrong.name;
+            }
+        }
+        EXPECT_TRUE(exercises.insert(SetText({set.settings, {variant}, {}, 0}).substr(2)).second);
+    }
+}
+
+// The quotas: the window's zones in turn; a schedule's tier places in turn,
+// both sides of t0, breaks, and for a mixed set both discounts and holdings.
+void ExpectCovered(const VariantSet& set) {
+    for (const CoverageRow& row : set.coverage) {
+        SCOPED_TRACE(row.name);
+        EXPECT_GT(row.count, 0);
+        if (set.settings.kind == VariantKind::Window) {
+            EXPECT_EQ(row.count, set.settings.count / 3);
+        }
+    }
+}
+
+TEST(Variants, EveryVariantIsAnsweredClearOfTheOtherBranchesAndTheSetCoversEveryCase) {
+    const std::vector<VariantSettings> kinds = {
+        Settings(30, 0, VariantKind::Window),
+        Settings(30, 0, VariantKind::Schedule),
+        Settings(30, 0, VariantKind::Schedule, DiscountChoice::Incremental, HoldingChoice::Rate, 3, 5),
+        Settings(30, 0, VariantKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 2),
+        Settings(30, 0, VariantKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 5, 5),
+    };
+    for (VariantSettings settings : kinds) {
+        for (std::uint64_t seed : {1ULL, 2ULL, 77ULL, 2026ULL, 18446744073709551615ULL}) {
+            settings.seed = seed;
+            SCOPED_TRACE(std::string(KindName(settings.kind)) + " seed " + std::to_string(seed) + " tiers " +
+                         std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers));
+            const VariantSet set = GenerateVariants(settings, kComma);
+            ASSERT_EQ(set.variants.size(), 30U);
+            ExpectClear(set, kComma);
+            ExpectCovered(set);
+        }
+    }
+    // The point as the separator writes every number with it.
+    const DecimalSeparator point = DecimalSeparator::Accept(".");
+    const VariantSet set = GenerateVariants(kMixedSchedule, point);
+    ExpectClear(set, point);
+    for (const Variant& variant : set.variants) {
+        for (const auto& [field, text] : variant.exercise.assignments) EXPECT_EQ(text.find(','), std::string::npos);
+        EXPECT_EQ(variant.exercise.schedule->tiers.find(','), std::string::npos);
+    }
+}
+
+TEST(Variants, SettingsAreReadOrRefusedWithTheReason) {
+    struct Case {
+        VariantSettingTexts texts;
+        std::string problem;  // empty: read
+    };
+    const std::vector<Case> cases = {
+        {{"30", "7", "schedule", "mixed", "rate", "3-5"}, ""},
+        {{"1", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, ""},
+        {{"500", "18446744073709551615", "window", std::nullopt, std::nullopt, std::nullopt}, ""},
+        {{"0", "7", {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «0»"},
+        {{"501", "7", {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «501»"},
+        {{"3,5", "7", {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «3,5»"},
+        {{"", "7", {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «»"},
+        {{"30", "-1", {}, {}, {}, {}}, "зерно - целое число от 0 до 18446744073709551615, а не «-1»"},
+        {{"30", "18446744073709551616", {}, {}, {}, {}},
+         "зерно - целое число от 0 до 18446744073709551615, а не «18446744073709551616»"},
+        {{"30", "7", "windows", {}, {}, {}}, "вид вариантов - window или schedule, а не «windows»"},
+        {{"30", "7", "schedule", "all", {}, {}}, "скидка - all-units, incremental или mixed, а не «all»"},
+        {{"30", "7", "schedule", {}, "fixed", {}}, "хранение - constant, rate или mixed, а не «fixed»"},
+        {{"30", "7", "schedule", {}, {}, "1-3"}, "ступеней - от 2 до 5, как 2-4 или 3, а не «1-3»"},
+        {{"30", "7", "schedule", {}, {}, "4-3"}, "ступеней - от 2 до 5, как 2-4 или 3, а не «4-3»"},
+        {{"30", "7", "schedule", {}, {}, "2-6"}, "ступеней - от 2 до 5, как 2-4 или 3, а не «2-6»"},
+        {{"30", "7", "window", "mixed", {}, {}},
+         "скидка, хранение и ступени задаются только для вариантов с расписанием цен (schedule)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.count);
+        const ReadSettings read = ReadVariantSettings(c.texts);
+        EXPECT_EQ(read.problem.value_or(""), c.problem);
+    }
+    const ReadSettings read = ReadVariantSettings(cases[0].texts);
+    EXPECT_EQ(read.settings, Settings(30, 7, VariantKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Rate, 3, 5));
+    EXPECT_TRUE(read.seedGiven);
+    EXPECT_FALSE(ReadVariantSettings(cases[1].texts).seedGiven);
+}
+
+}  // namespace
+}  // namespace tarvel

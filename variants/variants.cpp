@@ -1,0 +1,720 @@
+#include "variants/variants.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "form/schedule_run.h"
+#include "form/variant_run.h"
+#include "model/error.h"
+#include "model/extended.h"
+#include "model/price_break.h"
+#include "model/utf8.h"
+#include "variants/random.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr std::size_t kQuotedLength = 40;
+
+// --- The settings -------------------------------------------------------------------
+
+// A whole number of decimal digits alone, up to `most`.
+std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t most) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (digit > most || value > (most - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+template <typename Choice, std::size_t N>
+std::optional<Choice> ChoiceOf(std::string_view text, const std::array<Choice, N>& choices,
+                               std::string_view (*name)(Choice)) {
+    for (Choice choice : choices) {
+        if (name(choice) == text) return choice;
+    }
+    return std::nullopt;
+}
+
+// --- Texts of numbers -----------------------------------------------------------------
+
+// n/100 as a student types it: "3,45", "2,5", "3".
+std::string Hundredths(std::int64_t n, const DecimalSeparator& separator) {
+    std::string text = std::to_string(n / 100);
+    const std::int64_t cents = n % 100;
+    if (cents == 0) return text;
+    text += separator.Text();
+    text += static_cast<char>('0' + cents / 10);
+    if (cents % 10 != 0) text += static_cast<char>('0' + cents % 10);
+    return text;
+}
+
+// n/1000, as above: "0,005", "0,01".
+std::string Thousandths(std::int64_t n, const DecimalSeparator& separator) {
+    std::string text = std::to_string(n / 1000);
+    std::string fraction = std::to_string(1000 + n % 1000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) text += separator.Text() + fraction;
+    return text;
+}
+
+// A number's printed text cut to three significant digits, rounded half up
+// on the fourth: "612,372435695794" -> "612e0"; the same key for the same
+// value to three digits.
+std::string ThreeDigits(const std::string& printed) {
+    std::string digits;
+    int point = -1;  // digits before the separator
+    bool negative = false;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const char c = printed[i];
+        if (c == '-') {
+            negative = true;
+        } else if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if (c == 'E') {
+            break;  // the scientific form: its digits are read, the exponent is kept below
+        } else if (point < 0) {
+            point = static_cast<int>(digits.size());
+        }
+    }
+    int exponent = point < 0 ? static_cast<int>(digits.size()) : point;
+    if (const std::size_t e = printed.find('E'); e != std::string::npos) {
+        // FormatNumber's scientific form: one digit before the separator.
+        int power = 0;
+        for (std::size_t i = e + 1; i < printed.size(); ++i) {
+            if (printed[i] >= '0' && printed[i] <= '9') power = power * 10 + (printed[i] - '0');
+        }
+        exponent = 1 + (printed.find('-', e) != std::string::npos ? -power : power);
+    }
+    std::size_t lead = 0;
+    while (lead < digits.size() && digits[lead] == '0') ++lead;
+    if (lead == digits.size()) return "0";
+    exponent -= static_cast<int>(lead);
+    std::string kept = digits.substr(lead, 3);
+    kept.resize(3, '0');
+    if (lead + 3 < digits.size() && digits[lead + 3] >= '5') {
+        int i = 2;
+        for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) kept[static_cast<std::size_t>(i)] = '0';
+        if (i < 0) {
+            kept = "100";
+            ++exponent;
+        } else {
+            ++kept[static_cast<std::size_t>(i)];
+        }
+    }
+    return (negative ? "-" : "") + kept + "e" + std::to_string(exponent);
+}
+
+double RoundedTo(double value, int decimals) {
+    const double scale = decimals == 0 ? 1.0 : decimals == 1 ? 10.0 : 100.0;
+    return std::nearbyint(value * scale) / scale;
+}
+
+double Fraction(double value) { return value - std::floor(value); }
+
+std::string ExerciseKey(const Exercise& exercise) {
+    std::string key;
+    for (const auto& [field, text] : exercise.assignments) key += text + '\x1f';
+    if (exercise.schedule) {
+        key += exercise.schedule->tiers + '\x1f';
+        key += exercise.schedule->discount == DiscountKind::Incremental ? "i" : "a";
+        key += exercise.schedule->holdingRate.value_or("");
+    }
+    return key;
+}
+
+// The report's lines before the empty one that heads the answer.
+std::vector<std::string> StatementLines(const std::vector<std::string>& lines) {
+    const auto end = std::find(lines.begin(), lines.end(), std::string());
+    return {lines.begin(), end};
+}
+
+// --- One draw ---------------------------------------------------------------------------
+
+// The numbers every variant has, as the exercise writes them: cars a day
+// (whole), litres a car (to 0,05), K (whole dollars) and L (whole days).
+struct CommonDraw {
+    std::int64_t cars = 0, litresCents = 0, orderCost = 0, lead = 0;
+};
+
+CommonDraw DrawCommon(RandomStream& random) {
+    CommonDraw draw;
+    draw.cars = random.Between(40, 200);
+    draw.litresCents = 5 * random.Between(10, 50);  // 0,50 to 2,50
+    draw.orderCost = random.Between(10, 90);
+    draw.lead = random.Between(1, 7);
+    return draw;
+}
+
+Assignments CommonAssignments(const CommonDraw& draw, const DecimalSeparator& separator) {
+    return {{Field::LabeledEdit2, std::to_string(draw.cars)},
+            {Field::LabeledEdit1, Hundredths(draw.litresCents, separator)}};
+}
+
+struct Drawn {
+    Exercise exercise;
+    VariantCase covers;
+    std::vector<std::string> statement;
+    Answer answer;
+    std::string answerKey;  // y, R and t to three digits
+};
+
+class Generator {
+public:
+    Generator(const VariantSettings& settings, const DecimalSeparator& separator)
+        : settings_(settings), separator_(separator) {}
+
+    VariantSet Run();
+
+private:
+    VariantCase Quota(int index) const;
+    std::optional<Drawn> DrawWindow(RandomStream& random, const VariantCase& target) const;
+    std::optional<Drawn> DrawSchedule(RandomStream& random, const VariantCase& target) const;
+    // Every wrong branch's value of an asked number lies beyond twice its
+    // tolerance: neither it nor its rounding can pass for the answer.
+    bool Separated(const Drawn& drawn) const {
+        Variant variant;
+        variant.exercise = drawn.exercise;
+        variant.covers = drawn.covers;
+        const std::vector<AskedNumber> asked = AskedNumbers(settings_.kind);
+        for (const WrongValue& wrong : WrongBranchValues(variant, separator_)) {
+            const auto number =
+                std::find_if(asked.begin(), asked.end(), [&](const AskedNumber& a) { return a.name == wrong.number; });
+            const std::optional<AnswerNumber>& right = drawn.answer.*(number->value);
+            if (!right || std::abs(wrong.value - right->value) <= 2 * Tolerance(*number)) return false;
+        }
+        return true;
+    }
+    bool Fresh(const Drawn& drawn) const {
+        return !exercises_.contains(ExerciseKey(drawn.exercise)) && !answers_.contains(drawn.answerKey);
+    }
+    std::vector<TierPosition> Positions() const {
+        if (settings_.maxTiers >= 3) return {TierPosition::First, TierPosition::Middle, TierPosition::Last};
+        return {TierPosition::First, TierPosition::Last};
+    }
+
+    const VariantSettings& settings_;
+    const DecimalSeparator& separator_;
+    std::set<std::string> exercises_, answers_;
+};
+
+// Variant i's case: the window's zones in turn; a schedule's tier position
+// in turn, then orders in transit, the answer at a break, and for a mixed
+// set the discount's kind and the holding's form, each taking both values
+// equally often over a run of variants.
+VariantCase Generator::Quota(int index) const {
+    VariantCase target;
+    const auto i = static_cast<std::size_t>(index);
+    if (settings_.kind == VariantKind::Window) {
+        target.zone = static_cast<int>(i % 3) + 1;
+        return target;
+    }
+    const std::vector<TierPosition> positions = Positions();
+    const std::size_t p = positions.size();
+    target.position = positions[i % p];
+    target.inTransit = (i / p) % 2 == 1;
+    switch (settings_.discount) {
+        case DiscountChoice::AllUnits:
+            target.discount = DiscountKind::AllUnits;
+            break;
+        case DiscountChoice::Incremental:
+            target.discount = DiscountKind::Incremental;
+            break;
+        case DiscountChoice::Mixed:
+            target.discount = (i + i / (4 * p)) % 2 == 1 ? DiscountKind::Incremental : DiscountKind::AllUnits;
+            break;
+    }
+    switch (settings_.holding) {
+        case HoldingChoice::Constant:
+            target.holdingRate = false;
+            break;
+        case HoldingChoice::Rate:
+            target.holdingRate = true;
+            break;
+        case HoldingChoice::Mixed:
+            target.holdingRate = (i / 2 + i / (4 * p)) % 2 == 1;
+            break;
+    }
+    // Only an all-units schedule's later tier can be answered at its break.
+    target.atBreak =
+        (i / (2 * p)) % 2 == 1 && target.position != TierPosition::First && target.discount == DiscountKind::AllUnits;
+    return target;
+}
+
+std::optional<Drawn> Generator::DrawWindow(RandomStream& random, const VariantCase& target) const {
+    const CommonDraw common = DrawCommon(random);
+    const std::int64_t hCents = random.Between(1, 9);
+    const std::int64_t c1Cents = 5 * random.Between(40, 120);                 // 2,00 to 6,00
+    const std::int64_t discount = 5 * random.Between(1, c1Cents * 30 / 500);  // up to 30 %
+    Assignments assignments = CommonAssignments(common, separator_);
+    assignments.emplace_back(Field::Label_h, Hundredths(hCents, separator_));
+    assignments.emplace_back(Field::Label_K, std::to_string(common.orderCost));
+    assignments.emplace_back(Field::Label_L, std::to_string(common.lead));
+    assignments.emplace_back(Field::Label_c1, Hundredths(c1Cents, separator_));
+    assignments.emplace_back(Field::Label_c2, Hundredths(c1Cents - discount, separator_));
+
+    // The zones' limits, then a threshold in round hundreds well inside the zone asked for.
+    Zones zones;
+    try {
+        zones = ApplyVariant(separator_, assignments).window.Model().ZoneLimits();
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    const double ym = zones.economicQuantity, limit = zones.limit;
+    double lo = 0, hi = 0;
+    switch (target.zone) {
+        case 1:
+            lo = 100, hi = ym * 0.95;
+            break;
+        case 2:
+            lo = ym * 1.05, hi = limit * 0.95;
+            break;
+        default:
+            lo = limit * 1.05, hi = limit * 1.6;
+            break;
+    }
+    const auto first = static_cast<std::int64_t>(std::ceil(lo / 100)),
+               last = static_cast<std::int64_t>(std::floor(hi / 100));
+    if (!(hi < 1e9) || first > last) return std::nullopt;
+    const std::int64_t q = 100 * random.Between(first, last);
+    assignments.emplace_back(Field::Label_q, std::to_string(q));
+
+    Drawn drawn;
+    drawn.exercise.assignments = assignments;
+    const VariantRun run = RunVariant(separator_, drawn.exercise);
+    if (run.FirstError()) return std::nullopt;
+    drawn.answer = run.ok.answer;
+    drawn.statement = StatementLines(run.ok.lines);
+    const Answer& a = drawn.answer;
+    if (!a.zone || !a.orderQuantity || !a.reorderPoint || !a.interval) return std::nullopt;
+    drawn.covers.zone = static_cast<int>(a.zone->value);
+    const auto qd = static_cast<double>(q);
+    const double y = a.orderQuantity->value, r = a.reorderPoint->value;
+    const double demand = ext::ToDouble(ParseNumber(run.window.Text(Field::Label_D), separator_));
+    const double days = (y - r) / demand;
+    const bool clear = drawn.covers == target && std::abs(qd - ym) > 0.05 * ym && std::abs(qd - limit) > 0.05 * limit &&
+                       r < y && days > 0.6 && std::abs(Fraction(days) - 0.5) > 0.1 &&
+                       ClassifyThreshold(qd, RoundedTo(ym, 2), limit) == ClassifyThreshold(qd, ym, limit);
+    if (!clear) return std::nullopt;
+    drawn.answerKey = ThreeDigits(a.orderQuantity->text) + ThreeDigits(a.reorderPoint->text) + a.interval->text;
+    return drawn;
+}
+
+// The breaks as multiples of the first tier's EOQ e, and the prices so
+// that the tier asked for wins by a clear margin where the costs are as
+// the constant holding cost h0 makes them (a rate's, and an incremental
+// discount's, are near enough for a guess: the model decides).
+struct ScheduleGuess {
+    std::vector<std::int64_t> breaks;  // litres
+    std::vector<std::int64_t> cents;   // prices
+};
+
+std::optional<ScheduleGuess> GuessSchedule(RandomStream& random, int tiers, int chosen, bool atBreak, double e,
+                                           double demand, double orderCost, double h0, std::int64_t c0) {
+    const auto n = static_cast<std::size_t>(tiers);
+    const auto j = static_cast<std::size_t>(chosen);
+    const auto f = [&](double y) { return orderCost * demand / y + h0 * y / 2; };
+    std::vector<double> m(n, 0);
+    for (std::size_t k = 1; k < n; ++k) {
+        const bool below = atBreak ? k < j : k <= j;
+        m[k] = below ? random.Uniform(0.15, 0.9) : random.Uniform(1.8, 12);
+    }
+    if (atBreak) m[j] = random.Uniform(1.15, 2.2);
+    std::sort(m.begin() + 1, m.end());
+    ScheduleGuess guess;
+    guess.breaks.assign(n, 0);
+    for (std::size_t k = 1; k < n; ++k) {
+        guess.breaks[k] = 100 * std::max<std::int64_t>(1, std::llround(m[k] * e / 100));
+        if (guess.breaks[k] <= guess.breaks[k - 1]) return std::nullopt;
+    }
+    guess.cents.assign(n, c0);
+    const std::int64_t small = std::max<std::int64_t>(1, c0 / 100), large = std::max<std::int64_t>(small, c0 * 8 / 100);
+    const double best = atBreak ? static_cast<double>(guess.breaks[j]) : e;
+    for (std::size_t k = 1; k <= j; ++k) guess.cents[k] = guess.cents[k - 1] - random.Between(small, large);
+    if (atBreak) {
+        // The break's saving beats the EOQ of the tier below by 1 % of the cost.
+        const double cost = static_cast<double>(guess.cents[j - 1]) / 100 * demand + f(e);
+        const double needed = (f(best) - f(e) + 0.01 * cost) / demand;
+        const auto step = static_cast<std::int64_t>(std::ceil(needed * 100 * random.Uniform(1.05, 2.0)));
+        guess.cents[j] = guess.cents[j - 1] - std::max<std::int64_t>(step, small);
+    }
+    // The later tiers' savings stay below their breaks' extra cost, by 1 %.
+    const double bestCost = static_cast<double>(guess.cents[j]) / 100 * demand + f(best);
+    for (std::size_t k = j + 1; k < n; ++k) {
+        const double bound = (f(static_cast<double>(guess.breaks[k])) - f(best) - 0.01 * bestCost) / demand;
+        const auto most = static_cast<std::int64_t>(std::floor(bound * 100 * 0.9));
+        const std::int64_t least = guess.cents[j] - guess.cents[k - 1] + 1;
+        if (most < least) return std::nullopt;
+        guess.cents[k] = guess.cents[j] - random.Between(least, most);
+    }
+    if (guess.cents.back() < 50) return std::nullopt;
+    return guess;
+}
+
+std::optional<Drawn> Generator::DrawSchedule(RandomStream& random, const VariantCase& target) const {
+    const CommonDraw common = DrawCommon(random);
+    const int fewest = target.position == TierPosition::Middle ? std::max(3, settings_.minTiers) : settings_.minTiers;
+    const auto tiers = static_cast<int>(random.Between(fewest, settings_.maxTiers));
+    const int chosen = target.position == TierPosition::First  ? 0
+                       : target.position == TierPosition::Last ? tiers - 1
+                                                               : static_cast<int>(random.Between(1, tiers - 2));
+    const std::int64_t c0 = 5 * random.Between(40, 120);
+    const std::int64_t holding =
+        target.holdingRate ? random.Between(2, 15) : random.Between(1, 9);  // i in 1/1000, h in cents
+    const double h0 = target.holdingRate ? static_cast<double>(holding) / 1000 * static_cast<double>(c0) / 100
+                                         : static_cast<double>(holding) / 100;
+    const double demand = static_cast<double>(common.cars * common.litresCents) / 100;
+    const auto orderCost = static_cast<double>(common.orderCost);
+    const double e = std::sqrt(2 * orderCost * demand / h0);
+    const std::optional<ScheduleGuess> guess =
+        GuessSchedule(random, tiers, chosen, target.atBreak, e, demand, orderCost, h0, c0);
+    if (!guess) return std::nullopt;
+
+    ScheduleTerms terms;
+    terms.discount = target.discount;
+    for (std::size_t k = 0; k < guess->breaks.size(); ++k) {
+        if (k) terms.tiers += ' ';
+        terms.tiers += std::to_string(guess->breaks[k]) + ":" + Hundredths(guess->cents[k], separator_);
+    }
+    Assignments assignments = CommonAssignments(common, separator_);
+    if (target.holdingRate) {
+        terms.holdingRate = Thousandths(holding, separator_);
+    } else {
+        assignments.emplace_back(Field::Label_h, Hundredths(holding, separator_));
+    }
+    assignments.emplace_back(Field::Label_K, std::to_string(common.orderCost));
+
+    // The lead time last: whole days on the side of t0 asked for, away from
+    // its multiples.
+    ScheduleProblem problem;
+    ScheduleSolution solution;
+    try {
+        const WindowCore window = ApplyVariant(separator_, assignments).window;
+        problem = ReadScheduleProblem(ScheduleTextsOf(window, terms), separator_);
+        solution = SolveSchedule(problem);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    const double cycle = solution.cycle;
+    std::vector<std::int64_t> leads;
+    for (std::int64_t lead = 1; lead <= 30; ++lead) {
+        const double ratio = static_cast<double>(lead) / cycle;
+        const bool away = Fraction(ratio) > 0.02 && Fraction(ratio) < 0.98;
+        if (away && (ratio >= 1) == target.inTransit && ratio < 4) leads.push_back(lead);
+    }
+    if (leads.empty()) return std::nullopt;
+    const std::int64_t lead =
+        leads[static_cast<std::size_t>(random.Between(0, static_cast<std::int64_t>(leads.size()) - 1))];
+    assignments.emplace_back(Field::Label_L, std::to_string(lead));
+
+    Drawn drawn;
+    drawn.exercise = {assignments, terms};
+    const VariantRun run = RunVariant(separator_, drawn.exercise);
+    if (run.FirstError()) return std::nullopt;
+    try {
+        problem = ReadScheduleProblem(ScheduleTextsOf(run.window, terms), separator_);
+        solution = SolveSchedule(problem);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+    drawn.answer = run.ok.answer;
+    drawn.statement = StatementLines(run.ok.lines);
+    const Answer& a = drawn.answer;
+    if (!a.orderQuantity || !a.reorderPoint || !a.cycle || !a.price || !a.tier) return std::nullopt;
+    const Candidate& best = solution.Chosen();
+    const std::size_t last = solution.tiers.size() - 1;
+    VariantCase& covers = drawn.covers;
+    covers.position = best.tier == 0      ? TierPosition::First
+                      : best.tier == last ? TierPosition::Last
+                                          : TierPosition::Middle;
+    covers.atBreak = best.tier > 0 && best.quantity == solution.tiers[best.tier].from;
+    covers.inTransit = solution.ordersInTransit >= 1;
+    covers.discount = terms.discount;
+    covers.holdingRate = terms.holdingRate.has_value();
+    if (covers != target) return std::nullopt;
+
+    // Clear of every other candidate: in cost by 0,5 %, in quantity beyond the card's rounding.
+    const double y = best.quantity;
+    for (std::size_t k = 0; k < solution.candidates.size(); ++k) {
+        if (k == solution.chosen) continue;
+        const Candidate& other = solution.candidates[k];
+        if (other.cost.total - best.cost.total <= 0.005 * best.cost.total) return std::nullopt;
+        if (std::abs(other.quantity - y) <= 0.02) return std::nullopt;
+    }
+    const double ratio = ext::ToDouble(problem.leadTime) / solution.cycle;
+    const bool clear = problem.schedule.TierOf(RoundedTo(y, 2)) == best.tier && Fraction(ratio) > 0.02 &&
+                       Fraction(ratio) < 0.98 && !solution.tieDecided && !solution.clamped;
+    if (!clear) return std::nullopt;
+    drawn.answerKey =
+        ThreeDigits(a.orderQuantity->text) + ThreeDigits(a.reorderPoint->text) + ThreeDigits(a.cycle->text);
+    return drawn;
+}
+
+std::vector<CoverageRow> CoverageOf(const VariantSet& set) {
+    std::vector<CoverageRow> rows;
+    const auto count = [&](std::string name, auto covers) {
+        const auto n = std::count_if(set.variants.begin(), set.variants.end(),
+                                     [&](const Variant& variant) { return covers(variant.covers); });
+        rows.push_back({std::move(name), static_cast<int>(n)});
+    };
+    if (set.settings.kind == VariantKind::Window) {
+        for (int zone = 1; zone <= 3; ++zone) {
+            count("q в зоне " + std::to_string(zone), [zone](const VariantCase& c) { return c.zone == zone; });
+        }
+        return rows;
+    }
+    count("ответ в первой ступени", [](const VariantCase& c) { return c.position == TierPosition::First; });
+    if (set.settings.maxTiers >= 3) {
+        count("ответ в средней ступени", [](const VariantCase& c) { return c.position == TierPosition::Middle; });
+    }
+    count("ответ в последней ступени", [](const VariantCase& c) { return c.position == TierPosition::Last; });
+    // The cases the settings allow: a break is an all-units schedule's.
+    const DiscountChoice discount = set.settings.discount;
+    const HoldingChoice holding = set.settings.holding;
+    count("ответ - EOQ ступени", [](const VariantCase& c) { return !c.atBreak; });
+    if (discount != DiscountChoice::Incremental) {
+        count("ответ - начало ступени (точка разрыва)", [](const VariantCase& c) { return c.atBreak; });
+    }
+    count("без заказов в пути (L < t0)", [](const VariantCase& c) { return !c.inTransit; });
+    count("с заказами в пути (L ≥ t0)", [](const VariantCase& c) { return c.inTransit; });
+    if (discount != DiscountChoice::Incremental) {
+        count("скидка на весь заказ", [](const VariantCase& c) { return c.discount == DiscountKind::AllUnits; });
+    }
+    if (discount != DiscountChoice::AllUnits) {
+        count("скидка на литры сверх порога",
+              [](const VariantCase& c) { return c.discount == DiscountKind::Incremental; });
+    }
+    if (holding != HoldingChoice::Rate) count("хранение: h в $", [](const VariantCase& c) { return !c.holdingRate; });
+    if (holding != HoldingChoice::Constant) {
+        count("хранение: доля i от цены", [](const VariantCase& c) { return c.holdingRate; });
+    }
+    return rows;
+}
+
+VariantSet Generator::Run() {
+    VariantSet set;
+    set.settings = settings_;
+    const std::uint64_t purpose = settings_.kind == VariantKind::Window
+                                      ? 1
+                                      : 2 + static_cast<std::uint64_t>(settings_.discount) * 16 +
+                                            static_cast<std::uint64_t>(settings_.holding) * 4 +
+                                            static_cast<std::uint64_t>(settings_.minTiers) * 256 +
+                                            static_cast<std::uint64_t>(settings_.maxTiers) * 4096;
+    for (int i = 0; i < settings_.count; ++i) {
+        VariantCase target = Quota(i);
+        RandomStream random(settings_.seed, static_cast<std::uint64_t>(i), purpose);
+        Variant variant;
+        variant.number = i + 1;
+        std::optional<Drawn> drawn;
+        // A case no draw reaches in many tries (a narrow range of tiers) is
+        // given up for the nearest one that can be reached: the answer at
+        // its EOQ, then the other side of t0.
+        for (int tries = 0; !drawn; ++tries) {
+            if (tries == 4000) target.atBreak = false;
+            if (tries == 8000) target.inTransit = !target.inTransit;
+            if (tries == 12000) throw Error("не удалось составить вариант " + std::to_string(i + 1));
+            ++variant.draws;
+            drawn = settings_.kind == VariantKind::Window ? DrawWindow(random, target) : DrawSchedule(random, target);
+            if (drawn && !Fresh(*drawn)) drawn.reset();
+            if (drawn && !Separated(*drawn)) drawn.reset();
+        }
+        exercises_.insert(ExerciseKey(drawn->exercise));
+        answers_.insert(drawn->answerKey);
+        variant.exercise = std::move(drawn->exercise);
+        variant.covers = drawn->covers;
+        variant.answer = std::move(drawn->answer);
+        variant.statement = std::move(drawn->statement);
+        set.draws += variant.draws;
+        set.variants.push_back(std::move(variant));
+    }
+    set.coverage = CoverageOf(set);
+    return set;
+}
+
+}  // namespace
+
+std::string_view KindName(VariantKind kind) { return kind == VariantKind::Window ? "window" : "schedule"; }
+
+std::string_view DiscountChoiceName(DiscountChoice choice) {
+    switch (choice) {
+        case DiscountChoice::AllUnits:
+            return "all-units";
+        case DiscountChoice::Incremental:
+            return "incremental";
+        case DiscountChoice::Mixed:
+            return "mixed";
+    }
+    return "";
+}
+
+std::string_view HoldingChoiceName(HoldingChoice choice) {
+    switch (choice) {
+        case HoldingChoice::Constant:
+            return "constant";
+        case HoldingChoice::Rate:
+            return "rate";
+        case HoldingChoice::Mixed:
+            return "mixed";
+    }
+    return "";
+}
+
+ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
+    ReadSettings read;
+    VariantSettings& s = read.settings;
+    const auto quoted = [](std::string_view text) { return Quoted(text, kQuotedLength); };
+    const std::optional<std::uint64_t> count = WholeNumber(texts.count, kMostVariants);
+    if (!count || *count < 1) {
+        read.problem =
+            "число вариантов - целое от 1 до " + std::to_string(kMostVariants) + ", а не " + quoted(texts.count);
+        return read;
+    }
+    s.count = static_cast<int>(*count);
+    if (texts.seed) {
+        const std::optional<std::uint64_t> seed = WholeNumber(*texts.seed, UINT64_MAX);
+        if (!seed) {
+            read.problem =
+                "зерно - целое число от 0 до " + std::to_string(UINT64_MAX) + ", а не " + quoted(*texts.seed);
+            return read;
+        }
+        s.seed = *seed;
+        read.seedGiven = true;
+    }
+    if (texts.kind) {
+        const auto kind = ChoiceOf(*texts.kind, std::array{VariantKind::Window, VariantKind::Schedule}, KindName);
+        if (!kind) {
+            read.problem = "вид вариантов - window или schedule, а не " + quoted(*texts.kind);
+            return read;
+        }
+        s.kind = *kind;
+    }
+    const bool schedule = s.kind == VariantKind::Schedule;
+    if (texts.discount) {
+        const auto choice = ChoiceOf(
+            *texts.discount, std::array{DiscountChoice::AllUnits, DiscountChoice::Incremental, DiscountChoice::Mixed},
+            DiscountChoiceName);
+        if (!choice) {
+            read.problem = "скидка - all-units, incremental или mixed, а не " + quoted(*texts.discount);
+            return read;
+        }
+        s.discount = *choice;
+    }
+    if (texts.holding) {
+        const auto choice =
+            ChoiceOf(*texts.holding, std::array{HoldingChoice::Constant, HoldingChoice::Rate, HoldingChoice::Mixed},
+                     HoldingChoiceName);
+        if (!choice) {
+            read.problem = "хранение - constant, rate или mixed, а не " + quoted(*texts.holding);
+            return read;
+        }
+        s.holding = *choice;
+    }
+    if (texts.tiers) {
+        const std::string& text = *texts.tiers;
+        const std::size_t dash = text.find('-');
+        const auto lo = WholeNumber(text.substr(0, dash), kMostTiers);
+        const auto hi = dash == std::string::npos ? lo : WholeNumber(text.substr(dash + 1), kMostTiers);
+        if (!lo || !hi || *lo < kFewestTiers || *hi < *lo) {
+            read.problem = "ступеней - от " + std::to_string(kFewestTiers) + " до " + std::to_string(kMostTiers) +
+                           ", как 2-4 или 3, а не " + quoted(text);
+            return read;
+        }
+        s.minTiers = static_cast<int>(*lo);
+        s.maxTiers = static_cast<int>(*hi);
+    }
+    if (!schedule && (texts.discount || texts.holding || texts.tiers)) {
+        read.problem = "скидка, хранение и ступени задаются только для вариантов с расписанием цен (schedule)";
+    }
+    return read;
+}
+
+VariantSet GenerateVariants(const VariantSettings& settings, const DecimalSeparator& separator) {
+    return Generator(settings, separator).Run();
+}
+
+std::vector<AskedNumber> AskedNumbers(VariantKind kind) {
+    if (kind == VariantKind::Window) {
+        return {{"y", "л", "order_quantity", 2, &Answer::orderQuantity},
+                {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
+                {"t", "сут.", "interval", 0, &Answer::interval}};
+    }
+    return {{"y", "л", "order_quantity", 2, &Answer::orderQuantity},
+            {"c", "$", "price", 2, &Answer::price},
+            {"j", "", "tier", 0, &Answer::tier},
+            {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
+            {"t0", "сут.", "cycle", 2, &Answer::cycle}};
+}
+
+std::vector<WrongValue> WrongBranchValues(const Variant& variant, const DecimalSeparator& separator) {
+    std::vector<WrongValue> wrong;
+    const VariantRun run = RunVariant(separator, variant.exercise);
+    const Answer& a = run.ok.answer;
+    if (run.FirstError() || !a.orderQuantity || !a.reorderPoint) return wrong;
+    const double demand = ext::ToDouble(ParseNumber(run.window.Text(Field::Label_D), separator));
+    const double r = a.reorderPoint->value;
+    if (!variant.exercise.schedule) {
+        // The other of ym and q as the order.
+        const PriceBreakModel model = run.window.Model();
+        const double q = ext::ToDouble(ParseNumber(run.window.Text(Field::Label_q), separator));
+        const double ym = model.EconomicQuantity();
+        const bool tookQ = variant.covers.zone == 2;
+        const double other = tookQ ? ym : q;
+        const std::string name =
+            tookQ ? "взят ym, хотя q в зоне 2: заказывают q"
+                  : "взят порог q, хотя q в зоне " + std::to_string(variant.covers.zone) + ": заказывают ym";
+        wrong.push_back({"y", other, name});
+        const Extended days = ext::Div(ext::Sub(Extended(other), Extended(r)), Extended(demand));
+        wrong.push_back({"t", static_cast<double>(ext::RoundToInt64(days)), name});
+        return wrong;
+    }
+    const ScheduleProblem problem =
+        ReadScheduleProblem(ScheduleTextsOf(run.window, *variant.exercise.schedule), separator);
+    const ScheduleSolution solution = SolveSchedule(problem);
+    for (std::size_t k = 0; k < solution.candidates.size(); ++k) {
+        if (k == solution.chosen) continue;
+        const Candidate& other = solution.candidates[k];
+        const std::string name = "взят кандидат ступени " + std::to_string(other.tier + 1);
+        wrong.push_back({"y", other.quantity, name});
+        wrong.push_back({"t0", other.quantity / demand, name});
+        if (other.tier != solution.Chosen().tier) {
+            wrong.push_back({"c", ext::ToDouble(problem.schedule.tiers[other.tier].price), name});
+            wrong.push_back({"j", static_cast<double>(other.tier + 1), name});
+        }
+    }
+    if (solution.ordersInTransit >= 1) {
+        const double whole = ext::ToDouble(ext::Mul(problem.demand, problem.leadTime));
+        wrong.push_back({"R", whole, "R = D·L: не учтены заказы в пути"});
+    }
+    return wrong;
+}
+
+double Tolerance(const AskedNumber& number) { return number.decimals == 0 ? 0.0 : number.decimals == 1 ? 0.05 : 0.005; }
+
+std::string AnswerRule(VariantKind kind, const DecimalSeparator& separator) {
+    const std::string hundredth = "0" + separator.Text() + "01";
+    const std::string mark = separator.Text() == "," ? "десятичная запятая" : "десятичная точка";
+    if (kind == VariantKind::Window) {
+        return "y и R - с точностью до " + hundredth + "; t - целое число суток; " + mark + ", без пробелов и единиц";
+    }
+    return "y, c, R и t0 - с точностью до " + hundredth + "; j - номер ступени; " + mark + ", без пробелов и единиц";
+}
+
+std::string VariantTitle(const Variant& variant, const VariantSet& set) {
+    const std::size_t width = std::max<std::size_t>(2, std::to_string(set.variants.size()).size());
+    std::string number = std::to_string(variant.number);
+    if (number.size() < width) number.insert(0, width - number.size(), '0');
+    return "Вариант " + number;
+}
+
+std::string SeedText(std::uint64_t seed) { return std::to_string(seed); }
+
+}  // namespace tarvel

@@ -1,0 +1,149 @@
+// Variants of the exercise for a whole class, drawn from a seed: each a
+// full exercise the model answers without a message, the set covering every
+// case of the method by quota, and none whose answer is close to another
+// branch's (see GenerateVariants). The command line, the teacher's page and
+// the tests all make them here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/exercise.h"
+#include "model/number.h"
+#include "model/schedule.h"
+#include "report/report.h"
+
+namespace tarvel {
+
+// The exercise's one-break form (the nine fields), or a price schedule.
+enum class VariantKind { Window, Schedule };
+enum class DiscountChoice { AllUnits, Incremental, Mixed };
+enum class HoldingChoice { Constant, Rate, Mixed };
+
+inline constexpr int kMostVariants = 500;
+inline constexpr int kFewestTiers = 2;
+inline constexpr int kMostTiers = 5;
+
+struct VariantSettings {
+    int count = 30;  // 1 to kMostVariants
+    std::uint64_t seed = 0;
+    VariantKind kind = VariantKind::Window;
+    DiscountChoice discount = DiscountChoice::AllUnits;
+    HoldingChoice holding = HoldingChoice::Constant;
+    int minTiers = kFewestTiers, maxTiers = 4;  // a schedule's tiers
+    bool operator==(const VariantSettings&) const = default;
+};
+
+// The settings as a person gives them (the command line's values, the
+// page's fields and address): a text each; an empty optional for one not
+// given, which takes its default (the seed: none; the caller picks one).
+struct VariantSettingTexts {
+    std::string count;
+    std::optional<std::string> seed, kind, discount, holding, tiers;
+};
+
+// The settings read, or the Russian message saying what is wrong with the
+// first text that cannot be read; the seed is empty where none was given.
+struct ReadSettings {
+    VariantSettings settings;
+    bool seedGiven = false;
+    std::optional<std::string> problem;
+};
+ReadSettings ReadVariantSettings(const VariantSettingTexts& texts);
+
+// The settings' texts as the command line and the address spell them.
+std::string_view KindName(VariantKind kind);
+std::string_view DiscountChoiceName(DiscountChoice choice);
+std::string_view HoldingChoiceName(HoldingChoice choice);
+
+// Where a schedule's answer lies: its tier among the schedule's.
+enum class TierPosition { First, Middle, Last };
+
+// The case of the method a variant covers.
+struct VariantCase {
+    int zone = 0;  // the window: q's zone, 1 to 3
+    // A schedule:
+    TierPosition position = TierPosition::First;
+    bool atBreak = false;    // the answer is a tier's break, not its EOQ
+    bool inTransit = false;  // L >= t0: orders are in transit when one is placed
+    DiscountKind discount = DiscountKind::AllUnits;
+    bool holdingRate = false;
+    bool operator==(const VariantCase&) const = default;
+};
+
+struct Variant {
+    int number = 1;  // from 1
+    Exercise exercise;
+    VariantCase covers;
+    std::vector<std::string> statement;  // the report's lines before its answer: the card's text
+    Answer answer;                       // the model's, as the report prints it
+    int draws = 0;                       // the draws it took, the rejected ones among them
+};
+
+// One row of the coverage table: a case and how many variants cover it.
+struct CoverageRow {
+    std::string name;  // Russian, "q в зоне 1", "ответ на точке разрыва", ...
+    int count = 0;
+};
+
+struct VariantSet {
+    VariantSettings settings;
+    std::vector<Variant> variants;
+    std::vector<CoverageRow> coverage;
+    std::int64_t draws = 0;  // all variants' draws
+};
+
+// Draws the set: variant i from (seed, i, kind and its options) alone, so
+// that a longer set starts with a shorter one. Each variant is drawn again
+// until the model answers it without a message, it covers the case its
+// quota asks for, and it is not ambiguous:
+// - its branch is not close: the window's q lies more than 5 % from ym and
+//   from Q; a schedule's best candidate costs more than 0,5 % less than the
+//   next best;
+// - rounding its answer as the cards ask (AnswerRule) keeps the branch; the
+//   window's (y - R)/D lies more than 0,1 from a half and R is below y by
+//   more than 0,6 of a day's demand (so that t is a day at least); a
+//   schedule's L/t0 lies more than 2 % from a whole number;
+// - no earlier variant has the same exercise, or the same y, R and t to
+//   three significant digits.
+// The settings must be as ReadVariantSettings gives them.
+VariantSet GenerateVariants(const VariantSettings& settings, const DecimalSeparator& separator);
+
+// An asked number of a card: y, R, t (the window's interval or a schedule's
+// cycle), and a schedule's price and tier.
+struct AskedNumber {
+    std::string_view name;    // "y", "R", "t", "c", "j": the blank's letter
+    std::string_view unit;    // "л", "сут.", "$", ""
+    std::string_view column;  // the answer's column in the key (AnswerColumn's csvName)
+    int decimals = 2;         // the card asks it rounded to so many decimals
+    std::optional<AnswerNumber> Answer::*value;
+};
+std::vector<AskedNumber> AskedNumbers(VariantKind kind);
+// How far from the value an answer rounded as asked may lie: half its last
+// decimal (0 for a whole number). The quiz accepts within it.
+double Tolerance(const AskedNumber& number);
+
+// A value that a wrong branch of the method gives for an asked number.
+struct WrongValue {
+    std::string_view number;  // AskedNumber::name
+    double value = 0;
+    std::string name;  // Russian: what was done wrong
+};
+// The values of the branches not taken, for each asked number: the quiz's
+// tolerances must keep them out.
+std::vector<WrongValue> WrongBranchValues(const Variant& variant, const DecimalSeparator& separator);
+
+// The rule a card states for its answers: how each asked number is
+// rounded and written ("y и R - с точностью до 0,01; ...").
+std::string AnswerRule(VariantKind kind, const DecimalSeparator& separator);
+
+// "Вариант 07": the number with at least as many digits as the set's last.
+std::string VariantTitle(const Variant& variant, const VariantSet& set);
+
+// The seed as the cards, the key and the quiz print it.
+std::string SeedText(std::uint64_t seed);
+
+}  // namespace tarvel
