@@ -15,7 +15,26 @@
 
 namespace tarvel {
 
-enum class Option { Explain, Chart, Json, Batch, DecimalSeparator, Schedule, Incremental, HoldingRate, Help };
+enum class Option {
+    Explain,
+    Chart,
+    Json,
+    Batch,
+    DecimalSeparator,
+    Schedule,
+    Incremental,
+    HoldingRate,
+    Generate,
+    Seed,
+    Kind,
+    Discount,
+    Holding,
+    Tiers,
+    Cards,
+    Key,
+    Moodle,
+    Help
+};
 
 struct OptionSpec {
     Option id;

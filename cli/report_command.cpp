@@ -16,6 +16,7 @@
 
 #include "chart/chart_file.h"
 #include "cli/batch.h"
+#include "cli/generate.h"
 #include "cli/options.h"
 #include "form/variant_run.h"
 #include "model/error.h"
@@ -36,6 +37,9 @@ std::string Usage(const DecimalSeparator& separator) {
         "       tarvel-report --schedule СТУПЕНИ [--incremental] [--holding-rate ДОЛЯ] [--explain]\n"
         "                     [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --batch ФАЙЛ [--decimal-separator ,|.]\n"
+        "       tarvel-report --generate N [--seed S] [--kind window|schedule] [--discount ВИД]\n"
+        "                     [--holding ВИД] [--tiers MIN-MAX] [--cards ФАЙЛ.pdf] [--key ФАЙЛ]\n"
+        "                     [--moodle ФАЙЛ.xml]\n"
         "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
         "текст задачи и ответ, как окно программы после нажатия OK.\n"
         "\n" +
@@ -181,6 +185,33 @@ bool TakeValue(const OptionSpec& option, std::string value, ReportOptions& optio
         case Option::HoldingRate:
             options.holdingRate = std::move(value);
             break;
+        case Option::Generate:
+            options.generate = std::move(value);
+            break;
+        case Option::Seed:
+            options.seed = std::move(value);
+            break;
+        case Option::Kind:
+            options.kind = std::move(value);
+            break;
+        case Option::Discount:
+            options.discount = std::move(value);
+            break;
+        case Option::Holding:
+            options.holding = std::move(value);
+            break;
+        case Option::Tiers:
+            options.tiers = std::move(value);
+            break;
+        case Option::Cards:
+            options.cardsPath = std::move(value);
+            break;
+        case Option::Key:
+            options.keyPath = std::move(value);
+            break;
+        case Option::Moodle:
+            options.moodlePath = std::move(value);
+            break;
         default:
             break;
     }
@@ -273,7 +304,9 @@ std::optional<std::string> Conflict(const ReadCall& call) {
             return std::string(option.name) + " относится к " + std::string(OptionOf(*option.needs).name);
         }
         if (option.alone && NotAlone(call, option)) {
-            return std::string(option.name) + " читает поля из таблицы и не сочетается с другими аргументами";
+            const std::string_view why =
+                option.id == Option::Batch ? " читает поля из таблицы" : " составляет поля сам";
+            return std::string(option.name) + std::string(why) + " и не сочетается с другими аргументами";
         }
         if (std::optional<std::string> excluded = Excluded(call, option)) return excluded;
     }
@@ -319,6 +352,7 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
         if (options.decimalSeparator) decimalMark = DecimalSeparator::Accept(*options.decimalSeparator);
         return RunBatchFile(*options.batchPath, decimalMark, out, err, in);
     }
+    if (options.generate) return RunGenerate(options, separator, out, err);
     // The window's start-up state, then each assignment as a change of
     // its field, then OK (or the schedule's answer); each error reported as
     // the window would show it.

@@ -31,8 +31,11 @@ struct ReportOptions {
     bool incremental = false;                     // --incremental, as read
     std::optional<std::string> holdingRate;       // --holding-rate RATE, as read
     std::optional<std::string> decimalSeparator;  // --decimal-separator , or .
-    bool help = false;                            // --help
-    std::string problem;                          // why the call is bad, if it is
+    // --generate N and its options, as read; the files it writes.
+    std::optional<std::string> generate, seed, kind, discount, holding, tiers;
+    std::optional<std::string> cardsPath, keyPath, moodlePath;
+    bool help = false;    // --help
+    std::string problem;  // why the call is bad, if it is
 
     // Whether running it paints a chart (which needs Qt's application object).
     bool PaintsChart() const;

@@ -1,0 +1,150 @@
+#include "cli/generate.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/csv.h"
+#include "model/utf8.h"
+#include "variants/moodle.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr const char* kPrefix = "tarvel-report: --generate: ";
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+    if (text.size() < tail.size()) return false;
+    std::string end(text.substr(text.size() - tail.size()));
+    for (char& c : end) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return end == tail;
+}
+
+// A file's bytes written whole or not at all: into a file beside it, then
+// renamed over it. The reason where it could not be written.
+std::optional<std::string> WriteWhole(const std::string& path, const std::function<bool(const std::string&)>& write) {
+    const std::string partial = path + ".part";
+    const auto failed = [&] {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        return "не удалось записать " + Quoted(path, 200);
+    };
+    if (!write(partial)) return failed();
+    std::error_code code;
+    std::filesystem::rename(partial, path, code);
+    if (code) return failed() + ": " + code.message();
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteBytes(const std::string& path, const std::string& bytes) {
+    return WriteWhole(path, [&](const std::string& partial) {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file << bytes;
+        file.close();
+        return static_cast<bool>(file);
+    });
+}
+
+// A seed nobody chose: the clock and the system's entropy, mixed.
+std::uint64_t FreshSeed() {
+    std::random_device device;
+    const auto now = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    const std::uint64_t drawn = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    // Kept to nine digits: a seed a teacher reads out and types again.
+    return (now ^ drawn) % 1000000000;
+}
+
+// The files asked for, each checked for its kind before anything is made.
+std::optional<std::string> FileProblem(const ReportOptions& options) {
+    if (options.cardsPath && !EndsWith(*options.cardsPath, ".pdf")) {
+        return "карточки пишутся в файл .pdf: " + Quoted(*options.cardsPath, 200);
+    }
+    if (options.keyPath && !EndsWith(*options.keyPath, ".csv") && !EndsWith(*options.keyPath, ".xlsx") &&
+        !EndsWith(*options.keyPath, ".pdf")) {
+        return "ключ пишется в файл .csv, .xlsx или .pdf: " + Quoted(*options.keyPath, 200);
+    }
+    if (options.moodlePath && !EndsWith(*options.moodlePath, ".xml")) {
+        return "тест Moodle пишется в файл .xml: " + Quoted(*options.moodlePath, 200);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separator) {
+    std::vector<Exercise> exercises;
+    for (const Variant& variant : set.variants) exercises.push_back(variant.exercise);
+    const CsvRow columns = BatchHeaderOf(exercises);
+    // A comma as the decimal mark: cells split by semicolons, as a Russian spreadsheet writes them.
+    const char delimiter = separator.Text() == "," ? ';' : ',';
+    CsvRow header{"variant", "seed"};
+    header.insert(header.end(), columns.begin(), columns.end());
+    std::string table = CsvLine(header, delimiter, "\n");
+    for (const Variant& variant : set.variants) {
+        CsvRow row{std::to_string(variant.number), SeedText(set.settings.seed)};
+        const CsvRow cells = BatchRowOf(variant.exercise, columns);
+        row.insert(row.end(), cells.begin(), cells.end());
+        table += CsvLine(row, delimiter, "\n");
+    }
+    std::istringstream in(table);
+    std::ostringstream answered, messages;
+    RunBatch(in, separator, answered, messages);
+    return answered.str();
+}
+
+int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out, std::ostream& err) {
+    VariantSettingTexts texts{*options.generate, options.seed,    options.kind,
+                              options.discount,  options.holding, options.tiers};
+    ReadSettings read = ReadVariantSettings(texts);
+    if (!read.problem) read.problem = FileProblem(options);
+    if (read.problem) {
+        err << kPrefix << *read.problem << '\n';
+        return kExitUsage;
+    }
+    if (!read.seedGiven) {
+        read.settings.seed = FreshSeed();
+        err << kPrefix << "зерно " << read.settings.seed << " (тот же набор: --seed " << read.settings.seed << ")\n";
+    }
+    const VariantSet set = GenerateVariants(read.settings, separator);
+    const std::string table = VariantsTable(set, separator);
+
+    // The files first: where one cannot be written, the call prints nothing.
+    std::vector<std::string> problems;
+    const auto keep = [&](const std::optional<std::string>& problem) {
+        if (problem) problems.push_back(*problem);
+    };
+    if (options.keyPath) {
+        if (EndsWith(*options.keyPath, ".csv")) {
+            keep(WriteBytes(*options.keyPath, table));
+        } else {
+            keep("ключ " + Quoted(*options.keyPath, 200) + " пока пишется только в .csv");
+        }
+    }
+    if (options.moodlePath) keep(WriteBytes(*options.moodlePath, MoodleQuiz(set, separator)));
+    if (options.cardsPath) keep("карточки " + Quoted(*options.cardsPath, 200) + " пока не пишутся");
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) err << kPrefix << problem << '\n';
+        return kExitUsage;
+    }
+    out << table;
+    out.flush();
+    err << kPrefix << "покрытие:";
+    for (const CoverageRow& row : set.coverage) err << " " << row.name << " - " << row.count << ";";
+    err << '\n';
+    return kExitOk;
+}
+
+}  // namespace tarvel
