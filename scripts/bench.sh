@@ -23,6 +23,9 @@ echo
 echo "== A price schedule of 10 000 tiers, and its text read: medians of 7 repetitions"
 run "$build/bench/schedule_bench" --benchmark_min_time=0.2 "${repeat[@]}"
 echo
+echo "== 1 000 variants for a class generated, checked and answered (target 500 ms): medians of 7 repetitions"
+run "$build/bench/variants_bench" --benchmark_min_time=0.2 "${repeat[@]}"
+echo
 echo "== The window's actions (under Xvfb): medians of 7 repetitions"
 run "$build/bench/window_bench" --benchmark_min_time=0.2 "${repeat[@]}"
 echo
