@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/batch.h"
+#include "cli/cards.h"
 #include "cli/csv.h"
 #include "model/utf8.h"
 #include "variants/moodle.h"
@@ -134,7 +135,10 @@ int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator,
         }
     }
     if (options.moodlePath) keep(WriteBytes(*options.moodlePath, MoodleQuiz(set, separator)));
-    if (options.cardsPath) keep("карточки " + Quoted(*options.cardsPath, 200) + " пока не пишутся");
+    if (options.cardsPath) {
+        keep(WriteWhole(*options.cardsPath,
+                        [&](const std::string& partial) { return WriteCards(set, separator, partial); }));
+    }
     if (!problems.empty()) {
         for (const std::string& problem : problems) err << kPrefix << problem << '\n';
         return kExitUsage;

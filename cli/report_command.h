@@ -37,7 +37,7 @@ struct ReportOptions {
     bool help = false;    // --help
     std::string problem;  // why the call is bad, if it is
 
-    // Whether running it paints a chart (which needs Qt's application object).
+    // Whether running it paints a chart or cards (which needs Qt's application object).
     bool PaintsChart() const;
 };
 

@@ -13,6 +13,8 @@ packages=(
     qt6-base-dev            # Qt 6 Widgets, Test, and the tools CMake needs
     libgtest-dev            # GoogleTest for the library tests
     nlohmann-json3-dev      # tarvel-report --json
+    libxlsxwriter-dev       # tarvel-report --key FILE.xlsx
+    python3 python3-openpyxl poppler-utils  # the variants' files read back: XML, .xlsx, PDF
     clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for the fuzz targets
     libbenchmark-dev libx11-dev libxdamage-dev  # bench/: Google Benchmark, the start-up timer
     fonts-dejavu-core       # a font for offscreen window tests

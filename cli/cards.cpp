@@ -1,0 +1,100 @@
+#include "cli/cards.h"
+
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QString>
+
+namespace tarvel {
+
+namespace {
+
+constexpr double kPageWidth = 595.2756;  // A4 in points
+constexpr double kPageHeight = 841.8898;
+constexpr double kMargin = 20;  // inside a card, points
+constexpr double kMark = 10;    // a cut mark's length
+
+QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QFont FontOf(double points, bool bold = false) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+// Draws text wrapped at words within `width` from `top`; gives the top of
+// what follows.
+double Paragraph(QPainter& painter, const QString& text, double left, double top, double width, const QFont& font) {
+    painter.setFont(font);
+    QRectF used;
+    painter.drawText(QRectF(left, top, width, 1000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text, &used);
+    return top + used.height();
+}
+
+void DrawCard(QPainter& painter, const Variant& variant, const VariantSet& set, const DecimalSeparator& separator,
+              const CardPlace& place) {
+    const double left = place.x + kMargin, width = place.width - 2 * kMargin;
+    double top = place.y + kMargin;
+    top = Paragraph(painter, Text(VariantTitle(variant, set)), left, top, width, FontOf(13, true)) + 6;
+    for (const std::string& line : variant.statement) {
+        top = Paragraph(painter, Text(line), left, top, width, FontOf(8.8)) + 2;
+    }
+    top += 14;
+    for (const AskedNumber& asked : AskedNumbers(set.settings.kind)) {
+        std::string blank = std::string(asked.name) + " = ________________";
+        if (!asked.unit.empty()) blank += " " + std::string(asked.unit);
+        top = Paragraph(painter, Text(blank), left, top, width, FontOf(11)) + 11;
+    }
+    top += 2;
+    Paragraph(painter, Text("Ответ: " + AnswerRule(set.settings.kind, separator) + "."), left, top, width, FontOf(7.5));
+    const std::string footer = "зерно " + SeedText(set.settings.seed) + " · " + VariantTitle(variant, set);
+    painter.setFont(FontOf(7));
+    painter.drawText(QRectF(left, place.y + place.height - kMargin - 10, width, 12), Qt::AlignRight | Qt::AlignBottom,
+                     Text(footer));
+}
+
+// Marks where to cut: the middle lines, short at the page's edges and crossed at its centre.
+void DrawCutMarks(QPainter& painter) {
+    QPen pen(Qt::black);
+    pen.setWidthF(0.5);
+    painter.setPen(pen);
+    const double midX = kPageWidth / 2, midY = kPageHeight / 2;
+    painter.drawLine(QPointF(midX, 0), QPointF(midX, kMark));
+    painter.drawLine(QPointF(midX, kPageHeight - kMark), QPointF(midX, kPageHeight));
+    painter.drawLine(QPointF(0, midY), QPointF(kMark, midY));
+    painter.drawLine(QPointF(kPageWidth - kMark, midY), QPointF(kPageWidth, midY));
+    painter.drawLine(QPointF(midX - kMark, midY), QPointF(midX + kMark, midY));
+    painter.drawLine(QPointF(midX, midY - kMark), QPointF(midX, midY + kMark));
+}
+
+}  // namespace
+
+CardPlace CardPlaceOf(int index) {
+    const double width = kPageWidth / 2, height = kPageHeight / 2;
+    return {(index % 2) * width, (index / 2 % 2) * height, width, height};
+}
+
+bool WriteCards(const VariantSet& set, const DecimalSeparator& separator, const std::string& path) {
+    QPdfWriter writer(Text(path));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+    writer.setResolution(72);  // a unit a point
+    writer.setTitle(Text("Tarvel: карточки вариантов, зерно " + SeedText(set.settings.seed)));
+    writer.setCreator(QStringLiteral("tarvel-report"));
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    for (std::size_t i = 0; i < set.variants.size(); ++i) {
+        const int onPage = static_cast<int>(i % kCardsPerPage);
+        if (i > 0 && onPage == 0) writer.newPage();
+        if (onPage == 0) DrawCutMarks(painter);
+        painter.setPen(Qt::black);
+        DrawCard(painter, set.variants[i], set, separator, CardPlaceOf(onPage));
+    }
+    return painter.end();
+}
+
+}  // namespace tarvel

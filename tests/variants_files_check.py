@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""tarvel-report --generate's files read back by other programs than ours:
+- --moodle: parsed by a real XML parser, each question's cloze text held to
+  the importer's syntax, every value equal to the key's and every wrong
+  branch's value outside the tolerance;
+- --cards: A4 pages, four cards to a page, each card's statement given back
+  by pdftotext from its quarter of the page, the fonts embedded, the file
+  within 300 KB for 30 variants.
+
+Usage: variants_files_check.py TARVEL-REPORT"""
+import csv
+import io
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+NUMBER = r"-?[0-9]+(?:\.[0-9]+)?(?:E-?[0-9]+)?"
+FEEDBACK = r"(?:[^\\~}#]|\\.)*"
+ALTERNATIVE = rf"({NUMBER}):({NUMBER})#({FEEDBACK})"
+SUBANSWER = re.compile(rf"\{{1:NUMERICAL:={ALTERNATIVE}((?:~{ALTERNATIVE})*)\}}")
+ASKED = {"window": ["order_quantity", "reorder_point", "interval"],
+         "schedule": ["order_quantity", "price", "tier", "reorder_point", "cycle"]}
+TOLERANCE = {"order_quantity": 0.005, "reorder_point": 0.005, "price": 0.005, "cycle": 0.005,
+             "interval": 0.0, "tier": 0.0}
+
+
+def generate(report, arguments, files):
+    """Runs --generate 30 --seed 7 with the files asked for: the key's rows
+    and each file's bytes."""
+    with tempfile.TemporaryDirectory() as folder:
+        paths = {option: os.path.join(folder, name) for option, name in files.items()}
+        call = [report, "--generate", "30", "--seed", "7", *arguments]
+        for option, path in paths.items():
+            call += [option, path]
+        run = subprocess.run(call, capture_output=True, env={**os.environ, "LC_ALL": "C"}, check=True)
+        key = list(csv.DictReader(io.StringIO(run.stdout.decode("utf-8")), delimiter=";"))
+        return key, {option: open(path, "rb").read() for option, path in paths.items()}
+
+
+def words(text):
+    return " ".join(text.split())
+
+
+def check_cards(raw, key, statements):
+    """statements: each variant's statement lines, from the report."""
+    assert len(raw) <= 300 * 1024, f"{len(raw)} bytes"
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "cards.pdf")
+        open(path, "wb").write(raw)
+        info = subprocess.run(["pdfinfo", path], capture_output=True, text=True, check=True).stdout
+        assert re.search(r"Pages:\s+8\n", info), info
+        assert "595 x 842 pts (A4)" in info, info
+        fonts = subprocess.run(["pdffonts", path], capture_output=True, text=True, check=True).stdout.splitlines()[2:]
+        assert fonts and all(line.split()[-5] == "yes" for line in fonts), fonts  # the emb column
+        for index, row in enumerate(key):
+            page, quarter = index // 4 + 1, index % 4
+            x, y = (quarter % 2) * 297, (quarter // 2) * 421
+            text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), "-x", str(x), "-y", str(y),
+                                   "-W", "297", "-H", "420", path, "-"],
+                                  capture_output=True, text=True, check=True).stdout
+            card = words(text)
+            title = f"Вариант {int(row['variant']):02d}"
+            assert card.startswith(title), (title, card[:80])
+            assert words(" ".join(statements[index])) in card, (title, card)
+            assert "зерно 7" in card and "y = " in card and "R = " in card, card
+
+
+def statements_of(report, key, arguments):
+    """Each row's statement as the single call restates it."""
+    fields = [name for name in key[0] if name.startswith("Label") or name.startswith("LabeledEdit")]
+    result = []
+    for row in key:
+        call = [report] + [f"{name}={row[name]}" for name in fields if row[name] and name != "Label_D"]
+        if "schedule" in row and row["schedule"]:
+            call += ["--schedule", row["schedule"]]
+            if row["discount"] == "incremental":
+                call += ["--incremental"]
+            if row["holding_rate"]:
+                call += ["--holding-rate", row["holding_rate"]]
+        out = subprocess.run(call, capture_output=True, text=True, env={**os.environ, "LC_ALL": "C"}).stdout
+        result.append(out.split("\n\n")[0].splitlines())
+    return result
+
+
+def check(report, kind, arguments):
+    key, files = generate(report, arguments, {"--moodle": "quiz.xml", "--cards": "cards.pdf"})
+    check_cards(files["--cards"], key, statements_of(report, key, arguments))
+    raw = files["--moodle"]
+    assert raw.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n'), "nothing before the declaration"
+    quiz = ElementTree.fromstring(raw)
+    assert quiz.tag == "quiz"
+    questions = quiz.findall("question")
+    assert questions[0].get("type") == "category"
+    assert questions[0].findtext("category/text") == "$course$/Tarvel/зерно 7"
+    cloze = questions[1:]
+    assert len(cloze) == len(key) == 30, (len(cloze), len(key))
+    for question, row in zip(cloze, key):
+        assert question.get("type") == "cloze"
+        name = question.findtext("name/text")
+        assert name == f"Вариант {int(row['variant']):02d}, зерно 7", name
+        assert question.find("questiontext").get("format") == "html"
+        text = question.findtext("questiontext/text")
+        found = list(SUBANSWER.finditer(text))
+        assert len(found) == len(ASKED[kind]), (name, text)
+        # No brace outside the sub-answers: the statement holds none the importer could read.
+        assert "{" not in SUBANSWER.sub("", text) and "}" not in SUBANSWER.sub("", text), name
+        for match, column in zip(found, ASKED[kind]):
+            value, tolerance = float(match.group(1)), float(match.group(2))
+            expected = float(row[column].replace(",", "."))
+            assert value == expected, (name, column, value, expected)
+            assert tolerance == TOLERANCE[column], (name, column, tolerance)
+            for wrong in re.finditer(ALTERNATIVE, match.group(4)):
+                assert abs(float(wrong.group(1)) - value) > 2 * tolerance, (name, column, wrong.group(0))
+                assert wrong.group(3).startswith("неверно: "), wrong.group(3)
+    print(f"{kind} {' '.join(arguments)}: 30 questions as the importer reads them, 30 cards as pdftotext reads them")
+
+
+def check_unwritable_cards(report):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "missing", "cards.pdf")
+        run = subprocess.run([report, "--generate", "5", "--seed", "1", "--cards", path], capture_output=True,
+                             text=True, env={**os.environ, "LC_ALL": "C"})
+        assert run.returncode == 2 and run.stdout == "", (run.returncode, run.stdout)
+        assert f"не удалось записать «{path}»" in run.stderr, run.stderr
+        assert os.listdir(folder) == [], os.listdir(folder)
+
+
+def main():
+    report = sys.argv[1]
+    check_unwritable_cards(report)
+    check(report, "window", [])
+    check(report, "schedule", ["--kind", "schedule", "--discount", "mixed", "--holding", "mixed", "--tiers", "2-5"])
+
+
+if __name__ == "__main__":
+    main()
