@@ -67,51 +67,62 @@ std::string Thousandths(std::int64_t n, const DecimalSeparator& separator) {
     return text;
 }
 
-// A number's printed text cut to three significant digits, rounded half up
-// on the fourth: "612,372435695794" -> "612e0"; the same key for the same
-// value to three digits.
-std::string ThreeDigits(const std::string& printed) {
-    std::string digits;
-    int point = -1;  // digits before the separator
+// A printed number's significant digits: value = 0.DIGITS x 10^exponent.
+struct PrintedDigits {
+    std::string digits;  // without leading zeros
+    int exponent = 0;
     bool negative = false;
-    for (std::size_t i = 0; i < printed.size(); ++i) {
-        const char c = printed[i];
+};
+
+// Reads FormatNumber's text: positional ("612,37", "0,05") or scientific
+// ("1,5E-5", one digit before the separator).
+PrintedDigits ReadPrinted(std::string_view printed) {
+    PrintedDigits read;
+    const std::size_t e = printed.find('E');
+    const std::string_view mantissa = printed.substr(0, e);
+    int point = -1;  // digits before the separator
+    for (const char c : mantissa) {
         if (c == '-') {
-            negative = true;
+            read.negative = true;
         } else if (c >= '0' && c <= '9') {
-            digits += c;
-        } else if (c == 'E') {
-            break;  // the scientific form: its digits are read, the exponent is kept below
+            read.digits += c;
         } else if (point < 0) {
-            point = static_cast<int>(digits.size());
+            point = static_cast<int>(read.digits.size());
         }
     }
-    int exponent = point < 0 ? static_cast<int>(digits.size()) : point;
-    if (const std::size_t e = printed.find('E'); e != std::string::npos) {
-        // FormatNumber's scientific form: one digit before the separator.
+    read.exponent = point < 0 ? static_cast<int>(read.digits.size()) : point;
+    if (e != std::string_view::npos) {
         int power = 0;
-        for (std::size_t i = e + 1; i < printed.size(); ++i) {
-            if (printed[i] >= '0' && printed[i] <= '9') power = power * 10 + (printed[i] - '0');
+        for (const char c : printed.substr(e + 1)) {
+            if (c >= '0' && c <= '9') power = power * 10 + (c - '0');
         }
-        exponent = 1 + (printed.find('-', e) != std::string::npos ? -power : power);
+        read.exponent = 1 + (printed.find('-', e) != std::string_view::npos ? -power : power);
     }
-    std::size_t lead = 0;
-    while (lead < digits.size() && digits[lead] == '0') ++lead;
-    if (lead == digits.size()) return "0";
-    exponent -= static_cast<int>(lead);
-    std::string kept = digits.substr(lead, 3);
+    const std::size_t lead = std::min(read.digits.find_first_not_of('0'), read.digits.size());
+    read.digits.erase(0, lead);
+    read.exponent -= static_cast<int>(lead);
+    return read;
+}
+
+// A number's printed text cut to three significant digits, rounded half up
+// on the fourth: "612,372435695794" -> "612e3"; the same key for the same
+// value to three digits.
+std::string ThreeDigits(std::string_view printed) {
+    PrintedDigits read = ReadPrinted(printed);
+    if (read.digits.empty()) return "0";
+    std::string kept = read.digits.substr(0, 3);
     kept.resize(3, '0');
-    if (lead + 3 < digits.size() && digits[lead + 3] >= '5') {
-        int i = 2;
-        for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) kept[static_cast<std::size_t>(i)] = '0';
-        if (i < 0) {
+    if (read.digits.size() > 3 && read.digits[3] >= '5') {
+        std::size_t i = 3;
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0) {
             kept = "100";
-            ++exponent;
+            ++read.exponent;
         } else {
-            ++kept[static_cast<std::size_t>(i)];
+            ++kept[i - 1];
         }
     }
-    return (negative ? "-" : "") + kept + "e" + std::to_string(exponent);
+    return (read.negative ? "-" : "") + kept + "e" + std::to_string(read.exponent);
 }
 
 double RoundedTo(double value, int decimals) {
@@ -360,6 +371,67 @@ std::optional<ScheduleGuess> GuessSchedule(RandomStream& random, int tiers, int 
     return guess;
 }
 
+// A schedule's problem read from a window's texts, and its solution.
+struct Solved {
+    ScheduleProblem problem;
+    ScheduleSolution solution;
+};
+
+std::optional<Solved> SolveOn(const WindowCore& window, const ScheduleTerms& terms, const DecimalSeparator& separator) {
+    try {
+        Solved solved;
+        solved.problem = ReadScheduleProblem(ScheduleTextsOf(window, terms), separator);
+        solved.solution = SolveSchedule(solved.problem);
+        return solved;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+// Whole days on the side of t0 asked for, away from its multiples.
+std::optional<std::int64_t> DrawLead(RandomStream& random, double cycle, bool inTransit) {
+    std::vector<std::int64_t> leads;
+    for (std::int64_t lead = 1; lead <= 30; ++lead) {
+        const double ratio = static_cast<double>(lead) / cycle;
+        const bool away = Fraction(ratio) > 0.02 && Fraction(ratio) < 0.98;
+        if (away && (ratio >= 1) == inTransit && ratio < 4) leads.push_back(lead);
+    }
+    if (leads.empty()) return std::nullopt;
+    return leads[static_cast<std::size_t>(random.Between(0, static_cast<std::int64_t>(leads.size()) - 1))];
+}
+
+VariantCase CaseOf(const ScheduleSolution& solution, const ScheduleTerms& terms) {
+    const Candidate& best = solution.Chosen();
+    const std::size_t last = solution.tiers.size() - 1;
+    VariantCase covers;
+    covers.position = best.tier == 0      ? TierPosition::First
+                      : best.tier == last ? TierPosition::Last
+                                          : TierPosition::Middle;
+    covers.atBreak = best.tier > 0 && best.quantity == solution.tiers[best.tier].from;
+    covers.inTransit = solution.ordersInTransit >= 1;
+    covers.discount = terms.discount;
+    covers.holdingRate = terms.holdingRate.has_value();
+    return covers;
+}
+
+// Clear of every other candidate, in cost by 0,5 % and in quantity beyond
+// the card's rounding; y's rounding in its tier; L/t0 away from a whole
+// number; no tie and no clamping.
+bool Clear(const Solved& solved) {
+    const ScheduleSolution& solution = solved.solution;
+    const Candidate& best = solution.Chosen();
+    const double y = best.quantity;
+    for (std::size_t k = 0; k < solution.candidates.size(); ++k) {
+        if (k == solution.chosen) continue;
+        const Candidate& other = solution.candidates[k];
+        if (other.cost.total - best.cost.total <= 0.005 * best.cost.total) return false;
+        if (std::abs(other.quantity - y) <= 0.02) return false;
+    }
+    const double ratio = ext::ToDouble(solved.problem.leadTime) / solution.cycle;
+    return solved.problem.schedule.TierOf(RoundedTo(y, 2)) == best.tier && Fraction(ratio) > 0.02 &&
+           Fraction(ratio) < 0.98 && !solution.tieDecided && !solution.clamped;
+}
+
 std::optional<Drawn> Generator::DrawSchedule(RandomStream& random, const VariantCase& target) const {
     const CommonDraw common = DrawCommon(random);
     const int fewest = target.position == TierPosition::Middle ? std::max(3, settings_.minTiers) : settings_.minTiers;
@@ -393,67 +465,24 @@ std::optional<Drawn> Generator::DrawSchedule(RandomStream& random, const Variant
     }
     assignments.emplace_back(Field::Label_K, std::to_string(common.orderCost));
 
-    // The lead time last: whole days on the side of t0 asked for, away from
-    // its multiples.
-    ScheduleProblem problem;
-    ScheduleSolution solution;
-    try {
-        const WindowCore window = ApplyVariant(separator_, assignments).window;
-        problem = ReadScheduleProblem(ScheduleTextsOf(window, terms), separator_);
-        solution = SolveSchedule(problem);
-    } catch (const Error&) {
-        return std::nullopt;
-    }
-    const double cycle = solution.cycle;
-    std::vector<std::int64_t> leads;
-    for (std::int64_t lead = 1; lead <= 30; ++lead) {
-        const double ratio = static_cast<double>(lead) / cycle;
-        const bool away = Fraction(ratio) > 0.02 && Fraction(ratio) < 0.98;
-        if (away && (ratio >= 1) == target.inTransit && ratio < 4) leads.push_back(lead);
-    }
-    if (leads.empty()) return std::nullopt;
-    const std::int64_t lead =
-        leads[static_cast<std::size_t>(random.Between(0, static_cast<std::int64_t>(leads.size()) - 1))];
-    assignments.emplace_back(Field::Label_L, std::to_string(lead));
+    // The lead time last: it does not move y, so t0 is known before it is drawn.
+    const std::optional<Solved> before = SolveOn(ApplyVariant(separator_, assignments).window, terms, separator_);
+    if (!before) return std::nullopt;
+    const std::optional<std::int64_t> lead = DrawLead(random, before->solution.cycle, target.inTransit);
+    if (!lead) return std::nullopt;
+    assignments.emplace_back(Field::Label_L, std::to_string(*lead));
 
     Drawn drawn;
     drawn.exercise = {assignments, terms};
     const VariantRun run = RunVariant(separator_, drawn.exercise);
-    if (run.FirstError()) return std::nullopt;
-    try {
-        problem = ReadScheduleProblem(ScheduleTextsOf(run.window, terms), separator_);
-        solution = SolveSchedule(problem);
-    } catch (const Error&) {
-        return std::nullopt;
-    }
+    const std::optional<Solved> solved = SolveOn(run.window, terms, separator_);
+    if (run.FirstError() || !solved) return std::nullopt;
     drawn.answer = run.ok.answer;
     drawn.statement = StatementLines(run.ok.lines);
+    drawn.covers = CaseOf(solved->solution, terms);
     const Answer& a = drawn.answer;
     if (!a.orderQuantity || !a.reorderPoint || !a.cycle || !a.price || !a.tier) return std::nullopt;
-    const Candidate& best = solution.Chosen();
-    const std::size_t last = solution.tiers.size() - 1;
-    VariantCase& covers = drawn.covers;
-    covers.position = best.tier == 0      ? TierPosition::First
-                      : best.tier == last ? TierPosition::Last
-                                          : TierPosition::Middle;
-    covers.atBreak = best.tier > 0 && best.quantity == solution.tiers[best.tier].from;
-    covers.inTransit = solution.ordersInTransit >= 1;
-    covers.discount = terms.discount;
-    covers.holdingRate = terms.holdingRate.has_value();
-    if (covers != target) return std::nullopt;
-
-    // Clear of every other candidate: in cost by 0,5 %, in quantity beyond the card's rounding.
-    const double y = best.quantity;
-    for (std::size_t k = 0; k < solution.candidates.size(); ++k) {
-        if (k == solution.chosen) continue;
-        const Candidate& other = solution.candidates[k];
-        if (other.cost.total - best.cost.total <= 0.005 * best.cost.total) return std::nullopt;
-        if (std::abs(other.quantity - y) <= 0.02) return std::nullopt;
-    }
-    const double ratio = ext::ToDouble(problem.leadTime) / solution.cycle;
-    const bool clear = problem.schedule.TierOf(RoundedTo(y, 2)) == best.tier && Fraction(ratio) > 0.02 &&
-                       Fraction(ratio) < 0.98 && !solution.tieDecided && !solution.clamped;
-    if (!clear) return std::nullopt;
+    if (drawn.covers != target || !Clear(*solved)) return std::nullopt;
     drawn.answerKey =
         ThreeDigits(a.orderQuantity->text) + ThreeDigits(a.reorderPoint->text) + ThreeDigits(a.cycle->text);
     return drawn;
