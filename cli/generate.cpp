@@ -15,6 +15,7 @@
 
 #include "cli/batch.h"
 #include "cli/cards.h"
+#include "cli/key_files.h"
 #include "cli/csv.h"
 #include "model/utf8.h"
 #include "variants/moodle.h"
@@ -128,10 +129,15 @@ int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator,
         if (problem) problems.push_back(*problem);
     };
     if (options.keyPath) {
-        if (EndsWith(*options.keyPath, ".csv")) {
-            keep(WriteBytes(*options.keyPath, table));
+        const std::string& path = *options.keyPath;
+        if (EndsWith(path, ".csv")) {
+            keep(WriteBytes(path, table));
         } else {
-            keep("ключ " + Quoted(*options.keyPath, 200) + " пока пишется только в .csv");
+            const KeyTable key = KeyOf(set, separator);
+            const bool xlsx = EndsWith(path, ".xlsx");
+            keep(WriteWhole(path, [&](const std::string& partial) {
+                return xlsx ? WriteKeyXlsx(key, partial) : WriteKeyPdf(key, partial);
+            }));
         }
     }
     if (options.moodlePath) keep(WriteBytes(*options.moodlePath, MoodleQuiz(set, separator)));

@@ -1,5 +1,5 @@
 # Cross-building for arm64 with Debian's cross compiler and its multiarch
-# libraries (qt6-base-dev:arm64, libgtest-dev:arm64); the programs and tests
+# libraries (qt6-base-dev:arm64, libgtest-dev:arm64, libxlsxwriter-dev:arm64); the programs and tests
 # run under qemu-user. Qt's build tools (moc, rcc) are the host's own.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)

@@ -3,6 +3,9 @@
 - --moodle: parsed by a real XML parser, each question's cloze text held to
   the importer's syntax, every value equal to the key's and every wrong
   branch's value outside the tolerance;
+- --key .xlsx: read by openpyxl, numbers as numbers equal to the table's,
+  rounded as the cards ask, Russian headings, the coverage at the end;
+  --key .pdf: pdftotext gives back the title and every rounded y;
 - --cards: A4 pages, four cards to a page, each card's statement given back
   by pdftotext from its quarter of the page, the fonts embedded, the file
   within 300 KB for 30 variants.
@@ -16,6 +19,7 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ElementTree
+from decimal import ROUND_HALF_UP, Decimal
 
 NUMBER = r"-?[0-9]+(?:\.[0-9]+)?(?:E-?[0-9]+)?"
 FEEDBACK = r"(?:[^\\~}#]|\\.)*"
@@ -23,6 +27,7 @@ ALTERNATIVE = rf"({NUMBER}):({NUMBER})#({FEEDBACK})"
 SUBANSWER = re.compile(rf"\{{1:NUMERICAL:={ALTERNATIVE}((?:~{ALTERNATIVE})*)\}}")
 ASKED = {"window": ["order_quantity", "reorder_point", "interval"],
          "schedule": ["order_quantity", "price", "tier", "reorder_point", "cycle"]}
+ASKED_LETTERS = {"window": ["y", "R", "t"], "schedule": ["y", "c", "j", "R", "t0"]}
 TOLERANCE = {"order_quantity": 0.005, "reorder_point": 0.005, "price": 0.005, "cycle": 0.005,
              "interval": 0.0, "tier": 0.0}
 
@@ -85,9 +90,62 @@ def statements_of(report, key, arguments):
     return result
 
 
+def half_up(text, decimals):
+    return Decimal(text.replace(",", ".")).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP)
+
+
+def check_key_xlsx(raw, key, kind):
+    import openpyxl  # Debian's python3-openpyxl
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "key.xlsx")
+        open(path, "wb").write(raw)
+        sheet = openpyxl.load_workbook(path).active
+    rows = list(sheet.iter_rows(values_only=True))
+    assert rows[0][0].startswith("Ключ: 30 вариантов, зерно 7"), rows[0]
+    headings = list(rows[2])
+    assert headings[0] == "Вариант" and headings[1] == ("Зона" if kind == "window" else "Случай"), headings
+    for row, expected in zip(rows[3:33], key):
+        cells = dict(zip(headings, row))
+        assert cells["Вариант"] == int(expected["variant"])
+        for letter, column in zip(ASKED_LETTERS[kind], ASKED[kind]):
+            whole = expected[column]
+            if TOLERANCE[column]:
+                assert isinstance(cells[letter], (int, float)), (letter, cells[letter])
+                assert Decimal(repr(cells[letter])) == half_up(whole, 2), (letter, cells[letter], whole)
+                full = cells[letter + ", все цифры"]
+                assert abs(full - float(whole.replace(",", "."))) <= 1e-14 * abs(full), (letter, full, whole)
+            else:
+                assert cells[letter] == int(whole), (letter, cells[letter], whole)
+    coverage = [row for row in rows[33:] if row[0]]
+    assert coverage[0][:2] == ("Покрытие", "Вариантов"), coverage
+    assert all(isinstance(count, int) for _, count, *rest in coverage[1:]), coverage
+
+
+def check_key_pdf(raw, key):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "key.pdf")
+        open(path, "wb").write(raw)
+        text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
+    assert "Ключ: 30 вариантов, зерно 7" in text, text[:200]
+    for row in key:
+        rounded = str(half_up(row["order_quantity"], 2)).replace(".", ",")
+        assert rounded in text, (row["variant"], rounded)
+    assert "Покрытие" in text
+
+
 def check(report, kind, arguments):
     key, files = generate(report, arguments, {"--moodle": "quiz.xml", "--cards": "cards.pdf"})
     check_cards(files["--cards"], key, statements_of(report, key, arguments))
+    for name in ("key.xlsx", "key.pdf", "key.csv"):
+        same_key, file = generate(report, arguments, {"--key": name})
+        assert same_key == key
+        if name == "key.xlsx":
+            check_key_xlsx(file["--key"], key, kind)
+        elif name == "key.pdf":
+            check_key_pdf(file["--key"], key)
+        else:
+            assert file["--key"].decode("utf-8") == "".join(  # the table as printed
+                ";".join(r) + "\n" for r in [list(key[0].keys())] + [list(r.values()) for r in key])
     raw = files["--moodle"]
     assert raw.startswith(b'<?xml version="1.0" encoding="UTF-8"?>\n'), "nothing before the declaration"
     quiz = ElementTree.fromstring(raw)
@@ -115,7 +173,8 @@ def check(report, kind, arguments):
             for wrong in re.finditer(ALTERNATIVE, match.group(4)):
                 assert abs(float(wrong.group(1)) - value) > 2 * tolerance, (name, column, wrong.group(0))
                 assert wrong.group(3).startswith("неверно: "), wrong.group(3)
-    print(f"{kind} {' '.join(arguments)}: 30 questions as the importer reads them, 30 cards as pdftotext reads them")
+    print(f"{kind} {' '.join(arguments)}: 30 questions as the importer reads them, 30 cards as pdftotext reads them,"
+          " the key as openpyxl and pdftotext read it")
 
 
 def check_unwritable_cards(report):

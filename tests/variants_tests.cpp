@@ -172,6 +172,55 @@ TEST(Variants, EveryVariantIsAnsweredClearOfTheOtherBranchesAndTheSetCoversEvery
     }
 }
 
+TEST(Variants, AnAnswerIsRoundedAsTheCardAsksFromItsPrintedDigits) {
+    struct Case {
+        std::string printed;
+        int decimals;
+        std::string rounded;
+    };
+    const std::vector<Case> cases = {
+        {"612,372435695794", 2, "612,37"},
+        {"612,375", 2, "612,38"},
+        {"612,374999999999", 2, "612,37"},
+        {"99,995", 2, "100,00"},
+        {"0,004", 2, "0,00"},
+        {"0,005", 2, "0,01"},
+        {"3,5", 0, "4"},
+        {"2,5", 0, "3"},
+        {"13", 0, "13"},
+        {"1000", 2, "1000,00"},
+        {"1,5E-5", 2, "0,00"},
+        {"1E15", 0, "1000000000000000"},
+        {"-0,004", 2, "0,00"},
+        {"-612,375", 2, "-612,38"},
+        {"0,0999", 1, "0,1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RoundedAnswer({0, c.printed}, c.decimals, kComma), c.rounded) << c.printed;
+    }
+    EXPECT_EQ(RoundedAnswer({0, "612.375"}, 2, DecimalSeparator::Accept(".")), "612.38");
+}
+
+TEST(Variants, TheKeyHasEachAskedNumberRoundedAndWholeThenTheCoverage) {
+    const VariantSet set = GenerateVariants(kMixedSchedule, kComma);
+    const KeyTable key = KeyOf(set, kComma);
+    EXPECT_EQ(key.title, "Ключ: 30 вариантов, зерно 7, шкала цен");
+    EXPECT_EQ(key.headings, (std::vector<std::string>{"Вариант", "Случай", "y", "y, все цифры", "c", "c, все цифры",
+                                                      "j", "R", "R, все цифры", "t0", "t0, все цифры"}));
+    ASSERT_EQ(key.rows.size(), 30U);
+    for (std::size_t i = 0; i < key.rows.size(); ++i) {
+        const Answer& answer = set.variants[i].answer;
+        const std::vector<KeyCell>& row = key.rows[i];
+        ASSERT_EQ(row.size(), key.headings.size());
+        EXPECT_EQ(row[2].text, RoundedAnswer(*answer.orderQuantity, 2, kComma));
+        EXPECT_EQ(row[3].text, answer.orderQuantity->text);
+        EXPECT_EQ(row[3].number, answer.orderQuantity->value);
+        EXPECT_EQ(row[6].text, answer.tier->text);
+        EXPECT_NEAR(*row[2].number, answer.orderQuantity->value, 0.005);
+    }
+    EXPECT_EQ(key.coverage, set.coverage);
+}
+
 TEST(Variants, SettingsAreReadOrRefusedWithTheReason) {
     struct Case {
         VariantSettingTexts texts;

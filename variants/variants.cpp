@@ -744,6 +744,83 @@ std::string VariantTitle(const Variant& variant, const VariantSet& set) {
     return "Вариант " + number;
 }
 
+std::string RoundedAnswer(const AnswerNumber& number, int decimals, const DecimalSeparator& separator) {
+    PrintedDigits read = ReadPrinted(number.text);
+    // The digits kept: those before the point and `decimals` after it.
+    const int keep = read.exponent + decimals;
+    std::string kept;
+    if (keep > 0) {
+        kept = read.digits.substr(0, static_cast<std::size_t>(keep));
+        kept.resize(static_cast<std::size_t>(keep), '0');
+    }
+    // Below half the last kept decimal (keep < 0) rounds to zero.
+    if (keep >= 0 && read.digits.size() > kept.size() && read.digits[kept.size()] >= '5') {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0) {
+            kept.insert(0, 1, '1');
+        } else {
+            ++kept[i - 1];
+        }
+    }
+    const auto decimalsKept = static_cast<std::size_t>(decimals);
+    if (kept.size() <= decimalsKept) kept.insert(0, decimalsKept + 1 - kept.size(), '0');
+    std::string text = kept.substr(0, kept.size() - decimalsKept);
+    if (decimals > 0) text += separator.Text() + kept.substr(kept.size() - decimalsKept);
+    const bool zero = kept.find_first_not_of('0') == std::string::npos;
+    return (read.negative && !zero ? "-" : "") + text;
+}
+
+namespace {
+
+std::string CaseText(const VariantCase& covers) {
+    std::string text = covers.position == TierPosition::First    ? "первая ступень"
+                       : covers.position == TierPosition::Middle ? "средняя ступень"
+                                                                 : "последняя ступень";
+    text += covers.atBreak ? ", точка разрыва" : ", EOQ";
+    text += covers.inTransit ? ", заказы в пути" : "";
+    text += covers.discount == DiscountKind::Incremental ? ", сверх порога" : ", на весь заказ";
+    text += covers.holdingRate ? ", i" : ", h";
+    return text;
+}
+
+KeyCell NumberCell(std::string text, const DecimalSeparator& separator) {
+    const double value = ext::ToDouble(ParseNumber(text, separator));
+    return {std::move(text), value};
+}
+
+}  // namespace
+
+KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
+    KeyTable key;
+    const bool window = set.settings.kind == VariantKind::Window;
+    key.title = "Ключ: " + std::to_string(set.variants.size()) + " вариантов, зерно " + SeedText(set.settings.seed) +
+                (window ? ", задача окна" : ", шкала цен");
+    const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind);
+    key.headings = {"Вариант", window ? "Зона" : "Случай"};
+    for (const AskedNumber& number : asked) {
+        key.headings.emplace_back(number.name);
+        if (number.decimals > 0) key.headings.push_back(std::string(number.name) + ", все цифры");
+    }
+    for (const Variant& variant : set.variants) {
+        std::vector<KeyCell> row;
+        row.push_back({std::to_string(variant.number), static_cast<double>(variant.number)});
+        if (window) {
+            row.push_back({std::to_string(variant.covers.zone), static_cast<double>(variant.covers.zone)});
+        } else {
+            row.push_back({CaseText(variant.covers), std::nullopt});
+        }
+        for (const AskedNumber& number : asked) {
+            const AnswerNumber& value = *(variant.answer.*number.value);
+            row.push_back(NumberCell(RoundedAnswer(value, number.decimals, separator), separator));
+            if (number.decimals > 0) row.push_back({value.text, value.value});
+        }
+        key.rows.push_back(std::move(row));
+    }
+    key.coverage = set.coverage;
+    return key;
+}
+
 std::string SeedText(std::uint64_t seed) { return std::to_string(seed); }
 
 }  // namespace tarvel

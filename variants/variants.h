@@ -87,6 +87,7 @@ struct Variant {
 struct CoverageRow {
     std::string name;  // Russian, "q в зоне 1", "ответ на точке разрыва", ...
     int count = 0;
+    bool operator==(const CoverageRow&) const = default;
 };
 
 struct VariantSet {
@@ -142,6 +143,25 @@ std::string AnswerRule(VariantKind kind, const DecimalSeparator& separator);
 
 // "Вариант 07": the number with at least as many digits as the set's last.
 std::string VariantTitle(const Variant& variant, const VariantSet& set);
+
+// An asked number as the card asks for it: the printed digits rounded half
+// up to `decimals` ("612,372435695794" to 2: "612,37"; 3,5 to 0: "4").
+std::string RoundedAnswer(const AnswerNumber& number, int decimals, const DecimalSeparator& separator);
+
+// The teacher's key as a table: a row a variant (its case, each asked
+// number rounded as the card asks and in full digits), then the coverage.
+// The .xlsx, the .pdf and the page show it.
+struct KeyCell {
+    std::string text;
+    std::optional<double> number;  // where the cell is a number (a spreadsheet keeps it one)
+};
+struct KeyTable {
+    std::string title;  // "Ключ: 30 вариантов, зерно 7, задача окна"
+    std::vector<std::string> headings;
+    std::vector<std::vector<KeyCell>> rows;
+    std::vector<CoverageRow> coverage;
+};
+KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator);
 
 // The seed as the cards, the key and the quiz print it.
 std::string SeedText(std::uint64_t seed);
