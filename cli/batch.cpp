@@ -193,13 +193,6 @@ struct Table {
     bool withSchedule = false;
 };
 
-// The answer's cells of a row: demand, each answer column, error, error_at.
-struct Answered {
-    std::string demand;
-    CsvRow cells;
-    std::string error, errorAt;
-};
-
 }  // namespace
 
 namespace {
@@ -303,30 +296,63 @@ namespace {
 // the columns' order, an empty cell leaving the field's initial text, and a
 // Label_D the row gives pasted last, so that the demand it states is the
 // one answered; then OK, or the schedule where the row has one.
-Answered AnswerRow(const DecimalSeparator& separator, const Table& table, const CsvRow& cells) {
-    Answered answered;
-    answered.cells.resize(table.answerColumns.size());
+BatchAnswer AnswerRow(const DecimalSeparator& separator, const Table& table, const CsvRow& cells) {
     const RowExercise row = ExerciseOfRow(table.columns, cells, separator);
-    const Exercise& exercise = row.exercise;
     if (row.error) {
         // The discount's cell cannot be read: the row's demand alone.
+        BatchAnswer answered;
+        answered.cells.resize(table.answerColumns.size());
         answered.error = *row.error;
         answered.errorAt = "discount";
-        answered.demand = ApplyVariant(separator, exercise.assignments).window.Text(Field::Label_D);
+        answered.demand = ApplyVariant(separator, row.exercise.assignments).window.Text(Field::Label_D);
         return answered;
     }
+    return AnswerExercise(separator, row.exercise, table.answerColumns);
+}
+
+}  // namespace
+
+BatchAnswer AnswerExercise(const DecimalSeparator& separator, const Exercise& exercise,
+                           const std::vector<const AnswerColumn*>& columns) {
+    BatchAnswer answered;
+    answered.cells.resize(columns.size());
     const VariantRun run = RunVariant(separator, exercise);
     answered.demand = run.window.Text(Field::Label_D);
     const Answer& answer = run.ok.answer;
-    for (std::size_t i = 0; i < table.answerColumns.size(); ++i) {
-        const AnswerColumn& column = *table.answerColumns[i];
-        if (!column.Of(answer.kind)) continue;
-        if (const auto& number = answer.*column.value) answered.cells[i] = number->text;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i]->Of(answer.kind)) continue;
+        if (const auto& number = answer.*columns[i]->value) answered.cells[i] = number->text;
     }
     answered.error = run.FirstError().value_or("");
     answered.errorAt = run.FirstErrorAt().value_or("");
     return answered;
 }
+
+std::vector<const AnswerColumn*> BatchAnswerColumns(bool withSchedule) {
+    std::vector<const AnswerColumn*> columns;
+    for (const AnswerColumn& column : AnswerColumns()) {
+        if (column.ofWindow || withSchedule) columns.push_back(&column);
+    }
+    return columns;
+}
+
+CsvRow AnsweredHeader(CsvRow names, const std::vector<const AnswerColumn*>& columns) {
+    names.emplace_back("demand");
+    for (const AnswerColumn* column : columns) names.emplace_back(column->csvName);
+    names.emplace_back("error");
+    names.emplace_back("error_at");
+    return names;
+}
+
+CsvRow AnsweredRow(CsvRow cells, const BatchAnswer& answer) {
+    cells.push_back(answer.demand);
+    cells.insert(cells.end(), answer.cells.begin(), answer.cells.end());
+    cells.push_back(Visible(answer.error));
+    cells.push_back(answer.errorAt);
+    return cells;
+}
+
+namespace {
 
 // --- The run ---------------------------------------------------------------------------
 
@@ -386,7 +412,7 @@ void Batch::WriteRow(const DecimalSeparator& separator, const CsvRecord& record)
     const std::size_t width = table_.columns.size();
     const CsvRow extra(cells.begin() + static_cast<std::ptrdiff_t>(std::min(width, cells.size())), cells.end());
     cells.resize(width);
-    Answered answered;
+    BatchAnswer answered;
     answered.cells.resize(table_.answerColumns.size());
     if (record.unclosedQuote) {
         answered.error = "кавычка, открытая в строке " + std::to_string(record.line) + ", не закрыта";
@@ -394,11 +420,7 @@ void Batch::WriteRow(const DecimalSeparator& separator, const CsvRecord& record)
         answered = AnswerRow(separator, table_, cells);
     }
     if (!answered.error.empty()) failed_.push_back(record.line);
-    CsvRow row = cells;
-    row.push_back(answered.demand);
-    row.insert(row.end(), answered.cells.begin(), answered.cells.end());
-    row.push_back(Visible(answered.error));
-    row.push_back(answered.errorAt);
+    CsvRow row = AnsweredRow(cells, answered);
     row.insert(row.end(), extra.begin(), extra.end());
     Write(row);
 }
@@ -476,12 +498,7 @@ void Batch::WriteHeader(const CsvRow& names) {
     encoder_.emplace(decoder_->Kind());
     out_ << encoder_->Start();
     if (sepLine_) WriteText(*sepLine_ + reader_->LineEnd());
-    CsvRow columns = names;
-    columns.emplace_back("demand");
-    for (const AnswerColumn* column : table_.answerColumns) columns.emplace_back(column->csvName);
-    columns.emplace_back("error");
-    columns.emplace_back("error_at");
-    Write(columns);
+    Write(AnsweredHeader(names, table_.answerColumns));
 }
 
 int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
@@ -501,10 +518,7 @@ int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
     table_.withSchedule = std::any_of(table_.columns.begin(), table_.columns.end(), [](const BatchColumn& column) {
         return column.kind == BatchColumnKind::Schedule;
     });
-    // The window's columns; with a schedule column, the schedule's too.
-    for (const AnswerColumn& column : AnswerColumns()) {
-        if (column.ofWindow || table_.withSchedule) table_.answerColumns.push_back(&column);
-    }
+    table_.answerColumns = BatchAnswerColumns(table_.withSchedule);
     std::vector<CsvRecord> waiting;
     const DecimalSeparator separator = DecideSeparator(decimalMark, waiting);
     WriteHeader(names->cells);

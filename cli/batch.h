@@ -12,6 +12,7 @@
 #include "cli/csv.h"
 #include "model/exercise.h"
 #include "model/number.h"
+#include "report/report.h"
 
 namespace tarvel {
 
@@ -57,5 +58,24 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
 // any has a schedule), and each one's row under it.
 CsvRow BatchHeaderOf(std::span<const Exercise> exercises);
 CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header);
+
+// The answer's columns of a table: the window's; with a schedule column,
+// the schedule's too.
+std::vector<const AnswerColumn*> BatchAnswerColumns(bool withSchedule);
+
+// What the batch adds to a row: the demand answered, each answer column's
+// cell, the first error shown (its control characters visible) and where
+// it arose.
+struct BatchAnswer {
+    std::string demand;
+    CsvRow cells;
+    std::string error, errorAt;
+};
+// An exercise run as the batch runs a row's (RunVariant) into its cells.
+BatchAnswer AnswerExercise(const DecimalSeparator& separator, const Exercise& exercise,
+                           const std::vector<const AnswerColumn*>& columns);
+// A header with the answer's names after the table's own; a row with its answer.
+CsvRow AnsweredHeader(CsvRow names, const std::vector<const AnswerColumn*>& columns);
+CsvRow AnsweredRow(CsvRow cells, const BatchAnswer& answer);
 
 }  // namespace tarvel

@@ -8,15 +8,14 @@
 #include <optional>
 #include <ostream>
 #include <random>
-#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
-#include "cli/batch.h"
 #include "cli/cards.h"
 #include "cli/key_files.h"
-#include "cli/csv.h"
+#include "cli/variants_table.h"
+#include "model/error.h"
 #include "model/utf8.h"
 #include "variants/moodle.h"
 
@@ -86,27 +85,6 @@ std::optional<std::string> FileProblem(const ReportOptions& options) {
 
 }  // namespace
 
-std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separator) {
-    std::vector<Exercise> exercises;
-    for (const Variant& variant : set.variants) exercises.push_back(variant.exercise);
-    const CsvRow columns = BatchHeaderOf(exercises);
-    // A comma as the decimal mark: cells split by semicolons, as a Russian spreadsheet writes them.
-    const char delimiter = separator.Text() == "," ? ';' : ',';
-    CsvRow header{"variant", "seed"};
-    header.insert(header.end(), columns.begin(), columns.end());
-    std::string table = CsvLine(header, delimiter, "\n");
-    for (const Variant& variant : set.variants) {
-        CsvRow row{std::to_string(variant.number), SeedText(set.settings.seed)};
-        const CsvRow cells = BatchRowOf(variant.exercise, columns);
-        row.insert(row.end(), cells.begin(), cells.end());
-        table += CsvLine(row, delimiter, "\n");
-    }
-    std::istringstream in(table);
-    std::ostringstream answered, messages;
-    RunBatch(in, separator, answered, messages);
-    return answered.str();
-}
-
 int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out, std::ostream& err) {
     VariantSettingTexts texts{*options.generate, options.seed,    options.kind,
                               options.discount,  options.holding, options.tiers};
@@ -120,8 +98,15 @@ int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator,
         read.settings.seed = FreshSeed();
         err << kPrefix << "зерно " << read.settings.seed << " (тот же набор: --seed " << read.settings.seed << ")\n";
     }
-    const VariantSet set = GenerateVariants(read.settings, separator);
-    const std::string table = VariantsTable(set, separator);
+    VariantSet set;
+    std::string table;
+    if (const auto raised = RaisedMessage([&] {
+            set = GenerateVariants(read.settings, separator);
+            table = VariantsTable(set, separator);
+        })) {
+        err << kPrefix << *raised << '\n';
+        return kExitError;
+    }
 
     // The files first: where one cannot be written, the call prints nothing.
     std::vector<std::string> problems;

@@ -147,7 +147,8 @@ int RunBatchFile(const std::string& path, const std::optional<DecimalSeparator>&
 }  // namespace
 
 bool ReportOptions::PaintsChart() const {
-    return ((chartPath && ChartWriter::Paints(*chartPath)) || (generate && (cardsPath || keyPath))) && !help && problem.empty();
+    return ((chartPath && ChartWriter::Paints(*chartPath)) || (generate && (cardsPath || keyPath))) && !help &&
+           problem.empty();
 }
 
 namespace {

@@ -1,0 +1,33 @@
+#include "cli/variants_table.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "cli/batch.h"
+#include "cli/csv.h"
+#include "cli/options.h"
+
+namespace tarvel {
+
+std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separator) {
+    std::vector<Exercise> exercises;
+    for (const Variant& variant : set.variants) exercises.push_back(variant.exercise);
+    const CsvRow columns = BatchHeaderOf(exercises);
+    const bool withSchedule =
+        std::find(columns.begin(), columns.end(), OptionOf(Option::Schedule).batchColumn) != columns.end();
+    const std::vector<const AnswerColumn*> answerColumns = BatchAnswerColumns(withSchedule);
+    // A comma as the decimal mark: cells split by semicolons, as a Russian spreadsheet writes them.
+    const char delimiter = separator.Text() == "," ? ';' : ',';
+    CsvRow header{"variant", "seed"};
+    header.insert(header.end(), columns.begin(), columns.end());
+    std::string table = CsvLine(AnsweredHeader(header, answerColumns), delimiter, "\n");
+    for (const Variant& variant : set.variants) {
+        CsvRow row{std::to_string(variant.number), SeedText(set.settings.seed)};
+        const CsvRow cells = BatchRowOf(variant.exercise, columns);
+        row.insert(row.end(), cells.begin(), cells.end());
+        table += CsvLine(AnsweredRow(row, AnswerExercise(separator, variant.exercise, answerColumns)), delimiter, "\n");
+    }
+    return table;
+}
+
+}  // namespace tarvel

@@ -1,0 +1,17 @@
+// A set of variants as the table tarvel-report --generate prints: the
+// columns variant and seed, the exercise's columns as --batch reads them,
+// then the answer's, as the batch answers and writes a row (so that feeding
+// the table to --batch gives the same bytes, as a test holds it to). The
+// command line and the teacher's page write it here.
+#pragma once
+
+#include <string>
+
+#include "model/number.h"
+#include "variants/variants.h"
+
+namespace tarvel {
+
+std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separator);
+
+}  // namespace tarvel
