@@ -35,7 +35,7 @@ try {
     // What each page itself requests as it opens (its service worker's
     // caching of the other page's files aside), compressed.
     console.log("\n== What a page loads (gzip -9)");
-    for (const address of ["index.html", "schedule.html"]) {
+    for (const address of ["index.html", "schedule.html", "variants.html"]) {
         const page = await openPage(browser, new URL(address, server.url).href, desktop);
         const files = await page.evaluate(() => performance.getEntriesByType("resource").map((entry) => entry.name)
             .concat([location.href]));
@@ -71,12 +71,27 @@ try {
     console.log(`schedule page's OK   ${median(scheduleTimes).toFixed(2).padStart(8)}  ${quantile(scheduleTimes, 0.9).toFixed(2).padStart(8)}`);
     await schedule.context().close();
 
+    // The teacher's page: its own files (the module aside), and «Создать» for 30 and 500 variants.
+    const own = ["variants.html", "variants.js", "variants.css"]
+        .reduce((sum, file) => sum + gzipSync(readFileSync(path.join(dist, file)), { level: 9 }).length, 0);
+    console.log(`\nvariants.html's own files (html, js, css): ${own} bytes gzip -9 (${(own / 1024).toFixed(1)} KB of 40 KB)`);
+    for (const count of [30, 500]) {
+        const variants = await openPage(browser, new URL(`variants.html?n=${count}&seed=7`, server.url).href, desktop);
+        await variants.waitForSelector(".card");
+        for (let i = 0; i < 4; ++i) await variants.click("#Create");
+        const times = await variants.evaluate(() =>
+            performance.getEntriesByName("tarvel-variants-create").map((entry) => entry.duration));
+        console.log(`«Создать», ${String(count).padStart(3)} variants, cards, key and files: median ${median(times).toFixed(1)} ms`);
+        await variants.context().close();
+    }
+
     console.log("\n== Lighthouse 12, medians of 3 runs (scores out of 100; largest contentful paint)");
     const lighthouse = path.join(path.dirname(new URL(import.meta.url).pathname), "lighthouse/node_modules/.bin/lighthouse");
     const folder = mkdtempSync(path.join(tmpdir(), "tarvel-lighthouse-"));
     console.log("page            preset     performance  accessibility  best practices  SEO     LCP");
     for (const [pageName, preset] of [["index.html", "mobile"], ["index.html", "desktop"],
-                                      ["schedule.html", "mobile"], ["schedule.html", "desktop"]]) {
+                                      ["schedule.html", "mobile"], ["schedule.html", "desktop"],
+                                      ["variants.html", "mobile"], ["variants.html", "desktop"]]) {
         const runs = [];
         for (let run = 0; run < 3; ++run) {
             const output = path.join(folder, `${pageName}-${preset}-${run}.json`);

@@ -1,0 +1,213 @@
+// The teacher's page in Chromium, headless: a set made from settings typed
+// with real keys, its key CSV and Moodle XML the same bytes as
+// tarvel-report --generate's, a set opened from its address at once, the
+// error box for bad settings, the cards printed four to an A4 page, the
+// phone's screens, axe-core in every state. Screenshots go to
+// build-web/screenshots/.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { desktop, launch, openAudited, openPage, phone, root, serve } from "./harness.mjs";
+
+const report = process.env.TARVEL_REPORT || path.join(root, "build/cli/tarvel-report");
+const shots = path.join(root, "build-web/screenshots");
+mkdirSync(shots, { recursive: true });
+const scratch = mkdtempSync(path.join(tmpdir(), "tarvel-variants-"));
+
+// tarvel-report --generate's table, and its Moodle file, for the same settings.
+function generated(arguments_) {
+    const quiz = path.join(scratch, "quiz.xml");
+    const run = spawnSync(report, ["--generate", ...arguments_, "--moodle", quiz],
+                          { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    return { csv: run.stdout, moodle: readFileSync(quiz, "utf8") };
+}
+
+// tarvel-report's statement (the lines before the answer) of a row of the key.
+function statementOf(row, header) {
+    const cells = Object.fromEntries(header.map((name, index) => [name, row[index]]));
+    const call = Object.entries(cells)
+        .filter(([name, text]) => /^Label|^LabeledEdit/.test(name) && name !== "Label_D" && text !== "")
+        .map(([name, text]) => `${name}=${text}`);
+    const run = spawnSync(report, call, { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+    return run.stdout.split("\n\n")[0].split("\n");
+}
+
+let browser;
+let server;
+let url;
+before(async () => {
+    server = await serve();
+    browser = await launch();
+    url = new URL("variants.html", server.url).href;
+});
+after(async () => {
+    await browser?.close();
+    await server?.stop();
+});
+
+async function retype(page, selector, keys) {
+    await page.click(selector);
+    await page.keyboard.press("Control+A");
+    await page.keyboard.press("Backspace");
+    await page.keyboard.type(keys);
+}
+
+async function download(page, selector) {
+    const [file] = await Promise.all([page.waitForEvent("download"), page.click(selector)]);
+    return readFileSync(await file.path(), "utf8");
+}
+
+describe("variants.html", () => {
+    test("a set from settings typed with real keys: the key CSV and the Moodle XML are tarvel-report's bytes", async () => {
+        const page = await openPage(browser, url);
+        await retype(page, "#Count", "12");
+        await retype(page, "#Seed", "7");
+        await page.keyboard.press("Enter");
+        await page.waitForSelector(".card");
+        assert.equal(await page.locator(".card").count(), 12);
+        const window = generated(["12", "--seed", "7"]);
+        assert.equal(await download(page, "#KeyCsv"), window.csv);
+        assert.equal(await download(page, "#MoodleXml"), window.moodle);
+        assert.match(page.url(), /\?n=12&seed=7&kind=window$/);
+
+        await page.click("#KindSchedule");
+        await page.selectOption("#Discount", "mixed");
+        await page.selectOption("#Holding", "mixed");
+        await retype(page, "#Tiers", "2-5");
+        await page.click("#Create");
+        await page.waitForFunction(() => document.querySelector(".card .statement p").textContent.startsWith("Дневной"));
+        const schedule = generated(["12", "--seed", "7", "--kind", "schedule", "--discount", "mixed", "--holding",
+                                    "mixed", "--tiers", "2-5"]);
+        assert.equal(await download(page, "#KeyCsv"), schedule.csv);
+        assert.equal(await download(page, "#MoodleXml"), schedule.moodle);
+        assert.match(page.url(), /kind=schedule&discount=mixed&holding=mixed&tiers=2-5$/);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("a set in the address shows at once: every card's statement as the report restates it", async () => {
+        const page = await openPage(browser, `${url}?n=30&seed=7&kind=window`);
+        await page.waitForSelector(".card");
+        const cards = await page.locator(".card").evaluateAll((all) => all.map((card) => ({
+            title: card.querySelector("h3").textContent,
+            statement: [...card.querySelectorAll(".statement p")].map((p) => p.textContent),
+            footer: card.querySelector(".footer").textContent,
+        })));
+        const [header, ...rows] = generated(["30", "--seed", "7"]).csv.trim().split("\n").map((line) => line.split(";"));
+        assert.equal(cards.length, 30);
+        for (const [index, card] of cards.entries()) {
+            const number = String(index + 1).padStart(2, "0");
+            assert.equal(card.title, `Вариант ${number}`);
+            assert.equal(card.footer, `зерно 7 · Вариант ${number}`);
+            assert.deepEqual(card.statement, statementOf(rows[index], header));
+        }
+        assert.equal(await page.locator("#Seed").inputValue(), "7");
+        const coverage = await page.locator("#Coverage td").allTextContents();
+        assert.deepEqual(coverage, ["10", "10", "10"]);
+        await page.screenshot({ path: path.join(shots, "variants-desktop.png") });
+        await page.screenshot({ path: path.join(shots, "variants-desktop-full.png"), fullPage: true });
+        await page.context().close();
+    });
+
+    test("bad settings show the core's message in the box; the set on screen stays", async () => {
+        const page = await openPage(browser, `${url}?n=4&seed=1`);
+        await page.waitForSelector(".card");
+        for (const [selector, text, message] of [["#Count", "501", "число вариантов - целое от 1 до 500, а не «501»."],
+                                                 ["#Seed", "7,5", "зерно - целое число от 0 до 18446744073709551615, а не «7,5»."]]) {
+            const before = await page.locator("#Count").inputValue();
+            await retype(page, selector, text);
+            await page.click("#Create");
+            assert.equal(await page.locator("#ErrorText").textContent(), message);
+            await page.keyboard.press("Enter");
+            assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), false);
+            assert.equal(await page.locator(".card").count(), 4);
+            await retype(page, selector, selector === "#Count" ? before : "1");
+        }
+        const wrong = await openPage(browser, `${url}?n=3&seed=1&kind=exam`);
+        assert.equal(await wrong.locator("#ErrorText").textContent(), "вид вариантов - window или schedule, а не «exam».");
+        await wrong.context().close();
+        await page.context().close();
+    });
+
+    test("printed, the cards are four to an A4 page, their text whole", async () => {
+        const page = await openPage(browser, `${url}?n=30&seed=7`);
+        await page.waitForSelector(".card");
+        await page.emulateMedia({ media: "print" });
+        const file = path.join(shots, "variants-print.pdf");
+        writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+        const info = spawnSync("pdfinfo", [file], { encoding: "utf8" }).stdout;
+        assert.match(info, /Pages:\s+8\n/);
+        assert.match(info, /Page size:.*\(A4\)/);
+        const first = spawnSync("pdftotext", ["-f", "1", "-l", "1", file, "-"], { encoding: "utf8" }).stdout;
+        for (const number of ["01", "02", "03", "04"]) assert.match(first, new RegExp(`Вариант ${number}`));
+        assert.doesNotMatch(first, /Вариант 05/);
+        spawnSync("pdftoppm", ["-r", "60", "-png", "-f", "1", "-l", "1", file, path.join(shots, "variants-print")]);
+        await page.context().close();
+    });
+
+    test("the other pages link here", async () => {
+        for (const from of ["", "schedule.html"]) {
+            const page = await openPage(browser, new URL(from, server.url).href);
+            await page.getByRole("link", { name: "Варианты для класса" }).first().click();
+            await page.waitForSelector("html[data-ready]");
+            assert.match(page.url(), /variants\.html$/);
+            await page.context().close();
+        }
+    });
+
+    for (const [name, size] of [["390 × 844", { width: 390, height: 844 }], ["320 × 640", { width: 320, height: 640 }]]) {
+        test(`on a phone (${name}): one column, legible cards and key, 44-pixel targets`, async () => {
+            const page = await openPage(browser, url, { ...phone, viewport: size });
+            await page.tap("#KindSchedule");
+            await page.tap("#Create");
+            await page.waitForSelector(".card");
+            const layout = await page.evaluate(() => ({
+                scrollWidth: document.scrollingElement.scrollWidth,
+                controls: [...document.querySelectorAll("#VariantsForm input[type=text], #VariantsForm select, #VariantsForm button, .downloads a, .downloads button")]
+                    .map((element) => ({
+                        name: element.id || element.textContent,
+                        font: parseFloat(getComputedStyle(element).fontSize),
+                        height: element.getBoundingClientRect().height,
+                        width: element.getBoundingClientRect().width,
+                    })),
+                texts: [...document.querySelectorAll(".card p, .card li, .working-table th, .working-table td")]
+                    .map((element) => parseFloat(getComputedStyle(element).fontSize)),
+                cards: [...document.querySelectorAll(".card")].map((card) => card.getBoundingClientRect().right),
+                regions: [...document.querySelectorAll(".table-scroll")].map((region) => region.getBoundingClientRect().right),
+            }));
+            assert.ok(layout.scrollWidth <= size.width, `scrolls sideways: ${layout.scrollWidth}`);
+            for (const control of layout.controls) {
+                assert.ok(control.font >= 16, `${control.name}: ${control.font} px`);
+                assert.ok(control.height >= 44 && control.width >= 44, `${control.name}: ${control.width} × ${control.height}`);
+            }
+            for (const font of layout.texts) assert.ok(font >= 12, `${font} px`);
+            for (const right of [...layout.cards, ...layout.regions]) assert.ok(right <= size.width, `ends at ${right}`);
+            await page.screenshot({ path: path.join(shots, `variants-phone-${size.width}x${size.height}.png`) });
+            await page.locator(".card").first().scrollIntoViewIfNeeded();
+            await page.screenshot({ path: path.join(shots, `variants-phone-${size.width}x${size.height}-card.png`) });
+            assert.deepEqual(page.problems, []);
+            await page.context().close();
+        });
+    }
+
+    test("axe finds nothing, on a desktop and a phone, at start-up, with a set and with the error box", async () => {
+        for (const [name, options] of [["desktop", desktop], ["phone", phone]]) {
+            const page = await openAudited(browser, url, options);
+            const audit = (state) => page.audit(`${name}, ${state}`);
+            await audit("start-up");
+            await page.click("#KindSchedule");
+            await page.click("#Create");
+            await page.waitForSelector(".card");
+            await audit("with a set");
+            await page.fill("#Count", "0");
+            await page.click("#Create");
+            assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), true);
+            await audit("the error box open");
+            await page.context().close();
+        }
+    });
+});

@@ -1,0 +1,186 @@
+// Wires the teacher's page to the program's generator in tarvel-variants
+// (WebAssembly): the settings in, the set's cards, coverage, key and files
+// out. Every rule, text and number comes from the core; this module moves
+// texts between the page's controls and its calls. Nothing leaves the
+// browser: the files are made here and saved from here.
+import { errorBox, loadCore } from "./page_parts.js";
+import TarvelVariants from "./tarvel-variants.js";
+
+const $ = (id) => document.getElementById(id);
+const core = await loadCore(TarvelVariants);
+
+const showError = errorBox(() => $("Create"));
+
+const decimal = new Intl.NumberFormat().formatToParts(1.5).find((part) => part.type === "decimal");
+const page = new core.VariantsPage(decimal ? decimal.value : "");
+
+function element(tag, text, className) {
+    const made = document.createElement(tag);
+    if (text !== undefined) made.textContent = text;
+    if (className) made.className = className;
+    return made;
+}
+
+// --- The settings --------------------------------------------------------------
+
+function isSchedule() {
+    return $("KindSchedule").checked;
+}
+function showKind() {
+    $("ScheduleSettings").disabled = !isSchedule();
+}
+for (const radio of document.querySelectorAll("input[name=kind]")) radio.addEventListener("change", showKind);
+
+// A seed nobody chose: nine random digits, as a teacher reads one out.
+function freshSeed() {
+    const [value] = crypto.getRandomValues(new Uint32Array(1));
+    return String(value % 1000000000);
+}
+
+// --- The set ------------------------------------------------------------------------
+
+function table(headings, rows, caption) {
+    const made = document.createElement("table");
+    made.className = "working-table";
+    made.append(element("caption", caption));
+    const head = made.createTHead().insertRow();
+    for (const title of headings) {
+        const th = element("th", title);
+        th.scope = "col";
+        head.append(th);
+    }
+    const body = made.createTBody();
+    for (const row of rows) {
+        const tr = body.insertRow();
+        row.forEach((text, index) => {
+            const cell = element(index === 0 ? "th" : "td", text);
+            if (index === 0) cell.scope = "row";
+            tr.append(cell);
+        });
+    }
+    return made;
+}
+
+function scrolling(content, label) {
+    const region = element("div", undefined, "table-scroll");
+    region.tabIndex = 0;
+    region.setAttribute("role", "region");
+    region.setAttribute("aria-label", label);
+    region.append(content);
+    return region;
+}
+
+function card(view, blanks, rule) {
+    const made = element("article", undefined, "card");
+    made.setAttribute("aria-label", view.title);
+    made.append(element("h3", view.title));
+    const statement = element("div", undefined, "statement");
+    for (const line of view.statement) statement.append(element("p", line));
+    made.append(statement);
+    const list = element("ul", undefined, "blanks");
+    for (const blank of blanks) {
+        const item = element("li");
+        item.append(`${blank.name} = `, element("span", "", "blank"), blank.unit ? ` ${blank.unit}` : "");
+        list.append(item);
+    }
+    made.append(list);
+    made.append(element("p", `Ответ: ${rule}.`, "rule"));
+    made.append(element("p", view.footer, "footer"));
+    return made;
+}
+
+const downloads = new Map();
+function offer(link, text, type) {
+    if (downloads.has(link)) URL.revokeObjectURL(downloads.get(link));
+    const url = URL.createObjectURL(new Blob([text], { type }));
+    downloads.set(link, url);
+    link.href = url;
+}
+
+function showSet(set) {
+    $("Summary").classList.remove("empty");
+    $("Summary").textContent = `${set.keyTitle}. Печать даёт по четыре карточки на листе A4.`;
+    $("Coverage").classList.remove("empty");
+    $("Coverage").replaceChildren(scrolling(
+        table(["Случай", "Вариантов"], set.coverage.map((row) => [row.name, String(row.count)]), "Сколько вариантов покрывает каждый случай"),
+        "Таблица покрытия"));
+    const cards = $("Cards");
+    cards.classList.remove("empty");
+    cards.replaceChildren(...set.cards.map((view) => card(view, set.blanks, set.rule)));
+    $("Key").classList.remove("empty");
+    $("Key").replaceChildren(scrolling(table(set.keyHeadings, set.keyRows, set.keyTitle), "Ключ учителя"));
+    const name = `tarvel-${set.seed}`;
+    $("KeyCsv").download = `${name}-key.csv`;
+    $("MoodleXml").download = `${name}-moodle.xml`;
+    offer($("KeyCsv"), set.csv, "text/csv;charset=utf-8");
+    offer($("MoodleXml"), set.moodle, "application/xml");
+    $("Downloads").hidden = false;
+}
+
+// The settings as the controls hold them.
+function controlSettings() {
+    if ($("Seed").value.trim() === "") $("Seed").value = freshSeed();
+    const schedule = isSchedule();
+    return {
+        n: $("Count").value,
+        seed: $("Seed").value,
+        kind: schedule ? "schedule" : "window",
+        discount: schedule ? $("Discount").value : null,
+        holding: schedule ? $("Holding").value : null,
+        tiers: schedule ? $("Tiers").value : null,
+    };
+}
+
+function create(settings = controlSettings()) {
+    performance.mark("tarvel-variants-create-start");
+    const set = page.generate(settings.n, settings.seed, settings.kind, settings.discount, settings.holding,
+        settings.tiers);
+    if (set.problem !== null) {
+        showError(set.problem);
+        return;
+    }
+    const address = new URL(location.href);
+    address.search = set.query;
+    history.replaceState(null, "", address);
+    $("VariantLink").href = address.pathname + address.search;
+    showSet(set);
+    performance.measure("tarvel-variants-create", "tarvel-variants-create-start");
+    performance.clearMarks("tarvel-variants-create-start");
+}
+$("Create").addEventListener("click", () => create());
+for (const input of [$("Count"), $("Seed"), $("Tiers")]) {
+    input.addEventListener("keydown", (event) => {
+        if (event.key !== "Enter") return;
+        event.preventDefault();
+        create();
+    });
+}
+$("Print").addEventListener("click", () => window.print());
+
+// --- Start-up: a set in the page's address is shown at once ----------------------
+
+// The address's texts go to the core as they are (it says what is wrong
+// with one); the controls show those they can.
+const query = new URLSearchParams(location.search);
+const fromAddress = {
+    n: query.get("n") ?? "30",
+    seed: query.get("seed") ?? freshSeed(),
+    kind: query.get("kind"),
+    discount: query.get("discount"),
+    holding: query.get("holding"),
+    tiers: query.get("tiers"),
+};
+$("Count").value = fromAddress.n;
+$("Seed").value = fromAddress.seed;
+if (fromAddress.kind === "schedule") $("KindSchedule").checked = true;
+for (const [name, id] of [["discount", "Discount"], ["holding", "Holding"]]) {
+    if ([...$(id).options].some((option) => option.value === fromAddress[name])) $(id).value = fromAddress[name];
+}
+if (fromAddress.tiers !== null) $("Tiers").value = fromAddress.tiers;
+showKind();
+document.documentElement.dataset.ready = "true";
+if (query.has("n")) requestAnimationFrame(() => create(fromAddress));
+
+if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+}

@@ -1,0 +1,155 @@
+// The teacher's page's calls into the program through Emscripten's
+// bindings: a set of variants made from its settings, with its cards, its
+// key and its files, behind one class, `VariantsPage` (tarvel-variants.js).
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+
+#include "cli/variants_table.h"
+#include "model/error.h"
+#include "model/number.h"
+#include "variants/moodle.h"
+#include "variants/variants.h"
+
+namespace tarvel {
+namespace {
+
+using emscripten::val;
+
+struct BlankView {
+    std::string name;
+    std::string unit;
+};
+
+struct CardView {
+    std::string title;             // "Вариант 07"
+    val statement = val::array();  // its lines
+    std::string footer;            // "зерно 7 · Вариант 07"
+};
+
+struct CoverageView {
+    std::string name;
+    int count = 0;
+};
+
+struct VariantsView {
+    val problem = val::null();  // why the settings cannot be read, or null
+    std::string seed;           // the set's seed
+    std::string query;          // the settings as the page's address holds them
+    val cards = val::array();   // CardView
+    val blanks = val::array();  // BlankView: the blanks of every card
+    std::string rule;           // the answer rule
+    std::string keyTitle;
+    val keyHeadings = val::array();  // texts
+    val keyRows = val::array();      // arrays of texts
+    val coverage = val::array();     // CoverageView
+    std::string csv;                 // the key as tarvel-report --generate prints it
+    std::string moodle;              // the Moodle XML quiz
+};
+
+std::optional<std::string> Optional(const val& text) {
+    if (text.isNull() || text.isUndefined()) return std::nullopt;
+    return text.as<std::string>();
+}
+
+// The settings as the page's address spells them; only those given.
+std::string QueryOf(const VariantSettings& settings) {
+    std::string query = "n=" + std::to_string(settings.count) + "&seed=" + SeedText(settings.seed) +
+                        "&kind=" + std::string(KindName(settings.kind));
+    if (settings.kind == VariantKind::Schedule) {
+        query += "&discount=" + std::string(DiscountChoiceName(settings.discount));
+        query += "&holding=" + std::string(HoldingChoiceName(settings.holding));
+        query += "&tiers=" + std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers);
+    }
+    return query;
+}
+
+void ShowSet(const VariantSet& set, const DecimalSeparator& separator, VariantsView& view) {
+    for (const Variant& variant : set.variants) {
+        CardView card;
+        card.title = VariantTitle(variant, set);
+        for (const std::string& line : variant.statement) card.statement.call<void>("push", line);
+        card.footer = "зерно " + SeedText(set.settings.seed) + " · " + card.title;
+        view.cards.call<void>("push", val(card));
+    }
+    for (const AskedNumber& asked : AskedNumbers(set.settings.kind)) {
+        view.blanks.call<void>("push", val(BlankView{std::string(asked.name), std::string(asked.unit)}));
+    }
+    view.rule = AnswerRule(set.settings.kind, separator);
+    const KeyTable key = KeyOf(set, separator);
+    view.keyTitle = key.title;
+    for (const std::string& heading : key.headings) view.keyHeadings.call<void>("push", heading);
+    for (const auto& row : key.rows) {
+        val cells = val::array();
+        for (const KeyCell& cell : row) cells.call<void>("push", cell.text);
+        view.keyRows.call<void>("push", cells);
+    }
+    for (const CoverageRow& row : key.coverage)
+        view.coverage.call<void>("push", val(CoverageView{row.name, row.count}));
+    view.csv = VariantsTable(set, separator);
+    view.moodle = MoodleQuiz(set, separator);
+}
+
+class VariantsPage {
+public:
+    explicit VariantsPage(const std::string& separator) : separator_(DecimalSeparator::Accept(separator)) {}
+
+    std::string Separator() const { return separator_.Text(); }
+
+    // The settings' texts (null: not given); the seed must be given.
+    VariantsView Generate(const std::string& count, val seed, val kind, val discount, val holding, val tiers) const {
+        VariantsView view;
+        const VariantSettingTexts texts{
+            count, Optional(seed), Optional(kind), Optional(discount), Optional(holding), Optional(tiers)};
+        const ReadSettings read = ReadVariantSettings(texts);
+        if (read.problem) {
+            view.problem = val(DisplayedMessage(*read.problem));
+            return view;
+        }
+        // No error of the program's crosses into the page: the one guard makes it the problem shown.
+        const std::optional<std::string> raised = RaisedMessage([&] {
+            const VariantSet set = GenerateVariants(read.settings, separator_);
+            view.seed = SeedText(set.settings.seed);
+            view.query = QueryOf(set.settings);
+            ShowSet(set, separator_, view);
+        });
+        if (raised) view.problem = val(DisplayedMessage(*raised));
+        return view;
+    }
+
+private:
+    DecimalSeparator separator_;
+};
+
+}  // namespace
+}  // namespace tarvel
+
+EMSCRIPTEN_BINDINGS(variants_page) {
+    using namespace emscripten;
+    using namespace tarvel;
+    value_object<BlankView>("BlankView").field("name", &BlankView::name).field("unit", &BlankView::unit);
+    value_object<CardView>("CardView")
+        .field("title", &CardView::title)
+        .field("statement", &CardView::statement)
+        .field("footer", &CardView::footer);
+    value_object<CoverageView>("CoverageView").field("name", &CoverageView::name).field("count", &CoverageView::count);
+    value_object<VariantsView>("VariantsView")
+        .field("problem", &VariantsView::problem)
+        .field("seed", &VariantsView::seed)
+        .field("query", &VariantsView::query)
+        .field("cards", &VariantsView::cards)
+        .field("blanks", &VariantsView::blanks)
+        .field("rule", &VariantsView::rule)
+        .field("keyTitle", &VariantsView::keyTitle)
+        .field("keyHeadings", &VariantsView::keyHeadings)
+        .field("keyRows", &VariantsView::keyRows)
+        .field("coverage", &VariantsView::coverage)
+        .field("csv", &VariantsView::csv)
+        .field("moodle", &VariantsView::moodle);
+    class_<VariantsPage>("VariantsPage")
+        .constructor<const std::string&>()
+        .function("separator", &VariantsPage::Separator)
+        .function("generate", &VariantsPage::Generate);
+}
