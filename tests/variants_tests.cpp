@@ -70,7 +70,7 @@ const VariantSettings kMixedSchedule =
 TEST(Variants, ASeedGivesTheSameSetOnEveryTarget) {
     const std::string window = SetText(GenerateVariants(Settings(30, 7, VariantKind::Window), kComma));
     const std::string schedule = SetText(GenerateVariants(kMixedSchedule, kComma));
-    EXPECT_EQ(Digest(window), 10557008584453894679ULL) << window;
+    EXPECT_EQ(Digest(window), 13732830409468479339ULL) << window;
     EXPECT_EQ(Digest(schedule), 7798164512707887424ULL) << schedule;
 }
 
@@ -119,8 +119,8 @@ void ExpectClear(const VariantSet& set, const DecimalSeparator& separator) {
             EXPECT_LT(ratio - std::floor(ratio), 0.98);
             EXPECT_EQ(solution.ordersInTransit >= 1, variant.covers.inTransit);
         }
-        // No wrong branch's value within twice the tolerance of the answer.
-        for (const WrongValue& wrong : WrongBranchValues(variant, separator)) {
+        // No mistake's value within twice the tolerance of the answer.
+        for (const WrongValue& wrong : MistakesOf(variant.exercise, separator)) {
             for (const AskedNumber& asked : AskedNumbers(set.settings.kind)) {
                 if (asked.name != wrong.number) continue;
                 EXPECT_GT(std::abs(wrong.value - (variant.answer.*asked.value)->value), 2 * Tolerance(asked))

@@ -107,7 +107,7 @@ std::string MoodleQuiz(const VariantSet& set, const DecimalSeparator& separator)
            "</text></category>\n  </question>\n";
     const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind);
     for (const Variant& variant : set.variants) {
-        const std::vector<WrongValue> wrong = WrongBranchValues(variant, separator);
+        const std::vector<WrongValue> wrong = MistakesOf(variant.exercise, separator);
         std::string html;
         for (const std::string& line : variant.statement) html += "<p>" + Html(line) + "</p>\n";
         html += "<p>" + Html("Ответ (" + AnswerRule(set.settings.kind, separator) + "):") + "</p>\n";

@@ -190,14 +190,11 @@ private:
     VariantCase Quota(int index) const;
     std::optional<Drawn> DrawWindow(RandomStream& random, const VariantCase& target) const;
     std::optional<Drawn> DrawSchedule(RandomStream& random, const VariantCase& target) const;
-    // Every wrong branch's value of an asked number lies beyond twice its
+    // Every mistake's value of an asked number lies beyond twice its
     // tolerance: neither it nor its rounding can pass for the answer.
     bool Separated(const Drawn& drawn) const {
-        Variant variant;
-        variant.exercise = drawn.exercise;
-        variant.covers = drawn.covers;
         const std::vector<AskedNumber> asked = AskedNumbers(settings_.kind);
-        for (const WrongValue& wrong : WrongBranchValues(variant, separator_)) {
+        for (const WrongValue& wrong : MistakesOf(drawn.exercise, separator_)) {
             const auto number =
                 std::find_if(asked.begin(), asked.end(), [&](const AskedNumber& a) { return a.name == wrong.number; });
             const std::optional<AnswerNumber>& right = drawn.answer.*(number->value);
@@ -681,49 +678,6 @@ std::vector<AskedNumber> AskedNumbers(VariantKind kind) {
             {"j", "", "tier", 0, &Answer::tier},
             {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
             {"t0", "сут.", "cycle", 2, &Answer::cycle}};
-}
-
-std::vector<WrongValue> WrongBranchValues(const Variant& variant, const DecimalSeparator& separator) {
-    std::vector<WrongValue> wrong;
-    const VariantRun run = RunVariant(separator, variant.exercise);
-    const Answer& a = run.ok.answer;
-    if (run.FirstError() || !a.orderQuantity || !a.reorderPoint) return wrong;
-    const double demand = ext::ToDouble(ParseNumber(run.window.Text(Field::Label_D), separator));
-    const double r = a.reorderPoint->value;
-    if (!variant.exercise.schedule) {
-        // The other of ym and q as the order.
-        const PriceBreakModel model = run.window.Model();
-        const double q = ext::ToDouble(ParseNumber(run.window.Text(Field::Label_q), separator));
-        const double ym = model.EconomicQuantity();
-        const bool tookQ = variant.covers.zone == 2;
-        const double other = tookQ ? ym : q;
-        const std::string name =
-            tookQ ? "взят ym, хотя q в зоне 2: заказывают q"
-                  : "взят порог q, хотя q в зоне " + std::to_string(variant.covers.zone) + ": заказывают ym";
-        wrong.push_back({"y", other, name});
-        const Extended days = ext::Div(ext::Sub(Extended(other), Extended(r)), Extended(demand));
-        wrong.push_back({"t", static_cast<double>(ext::RoundToInt64(days)), name});
-        return wrong;
-    }
-    const ScheduleProblem problem =
-        ReadScheduleProblem(ScheduleTextsOf(run.window, *variant.exercise.schedule), separator);
-    const ScheduleSolution solution = SolveSchedule(problem);
-    for (std::size_t k = 0; k < solution.candidates.size(); ++k) {
-        if (k == solution.chosen) continue;
-        const Candidate& other = solution.candidates[k];
-        const std::string name = "взят кандидат ступени " + std::to_string(other.tier + 1);
-        wrong.push_back({"y", other.quantity, name});
-        wrong.push_back({"t0", other.quantity / demand, name});
-        if (other.tier != solution.Chosen().tier) {
-            wrong.push_back({"c", ext::ToDouble(problem.schedule.tiers[other.tier].price), name});
-            wrong.push_back({"j", static_cast<double>(other.tier + 1), name});
-        }
-    }
-    if (solution.ordersInTransit >= 1) {
-        const double whole = ext::ToDouble(ext::Mul(problem.demand, problem.leadTime));
-        wrong.push_back({"R", whole, "R = D·L: не учтены заказы в пути"});
-    }
-    return wrong;
 }
 
 double Tolerance(const AskedNumber& number) { return number.decimals == 0 ? 0.0 : number.decimals == 1 ? 0.05 : 0.005; }

@@ -127,15 +127,20 @@ std::vector<AskedNumber> AskedNumbers(VariantKind kind);
 // decimal (0 for a whole number). The quiz accepts within it.
 double Tolerance(const AskedNumber& number);
 
-// A value that a wrong branch of the method gives for an asked number.
+// A value that a typical mistake gives for an asked number, and the
+// mistake's short Russian name.
 struct WrongValue {
     std::string_view number;  // AskedNumber::name
     double value = 0;
-    std::string name;  // Russian: what was done wrong
+    std::string name;
 };
-// The values of the branches not taken, for each asked number: the quiz's
-// tolerances must keep them out.
-std::vector<WrongValue> WrongBranchValues(const Variant& variant, const DecimalSeparator& separator);
+// The typical mistakes of an exercise, computed by the model from the same
+// exercise (variants/mistakes.cpp has the catalogue): the branches not
+// taken (ym for q, q for ym, another tier's candidate, R = D·L without the
+// orders in transit) and the wrong steps (R without D, t as y/D or
+// unrounded, the other discount, ...). Only values other than the answer's
+// own are given; none where the exercise has no answer.
+std::vector<WrongValue> MistakesOf(const Exercise& exercise, const DecimalSeparator& separator);
 
 // The rule a card states for its answers: how each asked number is
 // rounded and written ("y и R - с точностью до 0,01; ...").
