@@ -33,6 +33,7 @@ enum class Option {
     Cards,
     Key,
     Moodle,
+    Grade,
     Help
 };
 
@@ -45,11 +46,13 @@ struct OptionSpec {
     // The help's text: lines after the first indented as the first; "{sep}"
     // stands for the decimal separator. Empty: not listed (--help itself).
     std::string_view help;
-    std::string_view batchColumn;     // the batch's column with the same meaning; empty for none
-    std::optional<Option> needs;      // means something only with this option
-    bool alone = false;               // takes no other option (but those that require it) and no field
-    std::span<const Field> excludes;  // fields that cannot be given with it
-    std::string_view excluded;        // the message's words for such a field ("{field}" stands for its name)
+    std::string_view batchColumn;           // the batch's column with the same meaning; empty for none
+    std::optional<Option> needs;            // means something only with this option
+    bool alone = false;                     // takes no other option (but those that require it) and no field
+    std::span<const Field> excludes;        // fields that cannot be given with it
+    std::string_view excluded;              // the message's words for such a field ("{field}" stands for its name)
+    std::optional<Option> orNeeds;          // ... or with this one
+    std::span<const Option> alsoWith = {};  // what one that takes nothing else takes all the same
 };
 
 // Every option, in the order the help lists them.

@@ -17,6 +17,7 @@
 #include "chart/chart_file.h"
 #include "cli/batch.h"
 #include "cli/generate.h"
+#include "cli/grade_command.h"
 #include "cli/options.h"
 #include "form/variant_run.h"
 #include "model/error.h"
@@ -40,6 +41,7 @@ std::string Usage(const DecimalSeparator& separator) {
         "       tarvel-report --generate N [--seed S] [--kind window|schedule] [--discount ВИД]\n"
         "                     [--holding ВИД] [--tiers MIN-MAX] [--cards ФАЙЛ.pdf] [--key ФАЙЛ]\n"
         "                     [--moodle ФАЙЛ.xml]\n"
+        "       tarvel-report --grade ОТВЕТЫ.csv (--key КЛЮЧ.csv | --generate N --seed S ...) [--chart ФАЙЛ]\n"
         "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
         "текст задачи и ответ, как окно программы после нажатия OK.\n"
         "\n" +
@@ -213,6 +215,9 @@ bool TakeValue(const OptionSpec& option, std::string value, ReportOptions& optio
         case Option::Moodle:
             options.moodlePath = std::move(value);
             break;
+        case Option::Grade:
+            options.gradePath = std::move(value);
+            break;
         default:
             break;
     }
@@ -278,10 +283,23 @@ bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, Rea
 // a field, or an option that does not need it.
 bool NotAlone(const ReadCall& call, const OptionSpec& option) {
     if (!call.options.exercise.assignments.empty()) return true;
+    const auto takes = [&](const OptionSpec& other) {
+        return other.needs == option.id || other.orNeeds == option.id ||
+               std::find(option.alsoWith.begin(), option.alsoWith.end(), other.id) != option.alsoWith.end();
+    };
     for (const OptionSpec& other : Options()) {
-        if (other.id != option.id && call.Given(other.id) && other.needs != option.id) return true;
+        if (other.id != option.id && call.Given(other.id) && !takes(other)) return true;
     }
     return false;
+}
+
+// Whether another option given that takes nothing else takes this one (its
+// own check then decides).
+bool TakenByAnother(const ReadCall& call, const OptionSpec& option) {
+    return std::any_of(Options().begin(), Options().end(), [&](const OptionSpec& other) {
+        return other.alone && call.Given(other.id) &&
+               std::find(other.alsoWith.begin(), other.alsoWith.end(), option.id) != other.alsoWith.end();
+    });
 }
 
 // The last field given that the option excludes, as its message says it.
@@ -301,12 +319,15 @@ std::optional<std::string> Excluded(const ReadCall& call, const OptionSpec& opti
 std::optional<std::string> Conflict(const ReadCall& call) {
     for (const OptionSpec& option : Options()) {
         if (!call.Given(option.id)) continue;
-        if (option.needs && !call.Given(*option.needs)) {
-            return std::string(option.name) + " относится к " + std::string(OptionOf(*option.needs).name);
+        if (option.needs && !call.Given(*option.needs) && !(option.orNeeds && call.Given(*option.orNeeds))) {
+            std::string needs = std::string(option.name) + " относится к " + std::string(OptionOf(*option.needs).name);
+            if (option.orNeeds) needs += " или " + std::string(OptionOf(*option.orNeeds).name);
+            return needs;
         }
-        if (option.alone && NotAlone(call, option)) {
-            const std::string_view why =
-                option.id == Option::Batch ? " читает поля из таблицы" : " составляет поля сам";
+        if (option.alone && !TakenByAnother(call, option) && NotAlone(call, option)) {
+            const std::string_view why = option.id == Option::Batch   ? " читает поля из таблицы"
+                                         : option.id == Option::Grade ? " читает ответы из таблицы"
+                                                                      : " составляет поля сам";
             return std::string(option.name) + std::string(why) + " и не сочетается с другими аргументами";
         }
         if (std::optional<std::string> excluded = Excluded(call, option)) return excluded;
@@ -353,6 +374,7 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
         if (options.decimalSeparator) decimalMark = DecimalSeparator::Accept(*options.decimalSeparator);
         return RunBatchFile(*options.batchPath, decimalMark, out, err, in);
     }
+    if (options.gradePath) return RunGradeCall(options, separator, out, err, in);
     if (options.generate) return RunGenerate(options, separator, out, err);
     // The window's start-up state, then each assignment as a change of
     // its field, then OK (or the schedule's answer); each error reported as

@@ -34,8 +34,9 @@ struct ReportOptions {
     // --generate N and its options, as read; the files it writes.
     std::optional<std::string> generate, seed, kind, discount, holding, tiers;
     std::optional<std::string> cardsPath, keyPath, moodlePath;
-    bool help = false;    // --help
-    std::string problem;  // why the call is bad, if it is
+    std::optional<std::string> gradePath;  // --grade ANSWERS.csv
+    bool help = false;                     // --help
+    std::string problem;                   // why the call is bad, if it is
 
     // Whether running it paints a chart or cards (which needs Qt's application object).
     bool PaintsChart() const;

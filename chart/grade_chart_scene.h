@@ -1,0 +1,31 @@
+// A class's graded answers as bars: for each asked number, a bar each of
+// the right answers, each named mistake, the other wrong answers, the
+// unanswered and the unreadable, with its name and its count.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "chart/scene.h"
+
+namespace tarvel {
+
+enum class BarKind { Right, Mistake, Wrong, Unanswered, Unread };
+
+struct Bar {
+    std::string label;  // "верно", a mistake's name, ...
+    int count = 0;
+    BarKind kind = BarKind::Right;
+};
+
+struct BarGroup {
+    std::string title;  // "y: 30 ответов"
+    std::vector<Bar> bars;
+};
+
+// The scene at `width` pixels; its height follows the bars. Labels are
+// measured with `textWidth` and cut with "…" where they would pass half
+// the width.
+ChartScene GradeChartScene(const std::vector<BarGroup>& groups, const TextWidth& textWidth, double width = 720);
+
+}  // namespace tarvel

@@ -1,0 +1,471 @@
+#include "cli/grade.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "cli/batch.h"
+#include "cli/csv.h"
+#include "cli/text_encoding.h"
+#include "form/variant_run.h"
+#include "model/extended.h"
+#include "model/number_form.h"
+#include "model/utf8.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr std::size_t kQuotedLength = 40;
+
+// A table read whole: its encoding, delimiter, line end, header and records.
+struct Table {
+    TextKind kind;
+    char delimiter = ';';
+    std::string lineEnd = "\n";
+    std::optional<std::string> sepLine;  // Excel's "sep=;" line, kept
+    CsvRow header;
+    std::vector<CsvRecord> records;
+};
+
+std::optional<Table> ReadTable(std::string_view bytes, std::string& problem) {
+    const std::optional<TextKind> kind = DetectTextKind(bytes);
+    if (!kind) {
+        problem = "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)";
+        return std::nullopt;
+    }
+    Table table;
+    TextDecoder decoder(*kind);
+    const std::string text = decoder.Decode(bytes, true);
+    table.kind = decoder.Kind();
+    CsvReader reader([&, done = false](std::string& more) mutable {
+        if (done) return false;
+        more += text;
+        done = true;
+        return true;
+    });
+    std::optional<std::string> first = reader.TakeLine();
+    if (first && first->size() == 5 && first->rfind("sep=", 0) == 0) {
+        table.sepLine = first;
+        reader.SetDelimiter((*first)[4]);
+        first = reader.TakeLine();
+    } else if (first) {
+        reader.SetDelimiter(DelimiterOf(*first, ';'));
+    }
+    if (!first || first->empty()) {
+        problem = "нет строки заголовка";
+        return std::nullopt;
+    }
+    table.delimiter = reader.Delimiter();
+    table.lineEnd = reader.LineEnd();
+    // The header line read again as a record (it may quote a name).
+    CsvReader line([&, done = false](std::string& more) mutable {
+        if (done) return false;
+        more += *first;
+        done = true;
+        return true;
+    });
+    line.SetDelimiter(table.delimiter);
+    table.header = line.Next().value_or(CsvRecord{}).cells;
+    while (std::optional<CsvRecord> record = reader.Next()) table.records.push_back(std::move(*record));
+    return table;
+}
+
+// A name as compared: trimmed, in lower case (ASCII; the Cyrillic "Вариант" too).
+std::string Folded(std::string_view name) {
+    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (folded == "вариант" || folded == "Вариант") return "variant";
+    return folded;
+}
+
+// A variant's name as matched: its last run of digits without leading
+// zeros ("Вариант 07" and "7" are one), else the text trimmed.
+std::string VariantName(std::string_view text) {
+    const std::size_t last = text.find_last_of("0123456789");
+    if (last == std::string_view::npos) return Folded(text);
+    std::size_t first = last;
+    while (first > 0 && text[first - 1] >= '0' && text[first - 1] <= '9') --first;
+    std::string digits(text.substr(first, last + 1 - first));
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    return digits;
+}
+
+// The decimal mark of a key's numbers: the first a field's cell shows, else
+// the delimiter's custom.
+DecimalSeparator KeySeparator(const Table& table, const std::vector<BatchColumn>& columns) {
+    for (const CsvRecord& record : table.records) {
+        for (std::size_t i = 0; i < record.cells.size() && i < columns.size(); ++i) {
+            if (columns[i].kind != BatchColumnKind::Field) continue;
+            if (record.cells[i].find(',') != std::string::npos) return DecimalSeparator::Accept(",");
+            if (record.cells[i].find('.') != std::string::npos) return DecimalSeparator::Accept(".");
+        }
+    }
+    return DecimalSeparator::Accept(table.delimiter == ',' ? "." : ",");
+}
+
+KeyVariant KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {
+    KeyVariant variant;
+    variant.name = std::move(name);
+    variant.kind = exercise.schedule ? VariantKind::Schedule : VariantKind::Window;
+    variant.exercise = exercise;
+    variant.answer = RunVariant(separator, exercise).ok.answer;
+    variant.mistakes = MistakesOf(exercise, separator);
+    return variant;
+}
+
+// The units a student may write after a number.
+constexpr std::string_view kUnits[] = {"суток", "сутки",  "сут.",  "сут",  "дней", "дня", "день",
+                                       "дн.",   "литров", "литра", "литр", "л.",   "л",   "$"};
+
+std::string_view WithoutUnit(std::string_view text) {
+    const auto trim = [](std::string_view t) {
+        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+        return t;
+    };
+    text = trim(text);
+    for (std::string_view unit : kUnits) {
+        if (text.size() >= unit.size() && text.substr(text.size() - unit.size()) == unit) {
+            return trim(text.substr(0, text.size() - unit.size()));
+        }
+    }
+    return text;
+}
+
+double Near(double value) { return 1e-9 * std::max(1.0, std::abs(value)); }
+
+std::string Joined(const std::vector<std::string>& parts) {
+    std::string joined;
+    for (const std::string& part : parts) joined += (joined.empty() ? "" : "; ") + part;
+    return joined;
+}
+
+}  // namespace
+
+GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator) {
+    GradingKey key;
+    for (const Variant& variant : set.variants) {
+        key.variants.push_back(KeyVariantOf(std::to_string(variant.number), variant.exercise, separator));
+    }
+    return key;
+}
+
+GradingKey ReadGradingKey(std::string_view bytes) {
+    GradingKey key;
+    std::string problem;
+    const std::optional<Table> table = ReadTable(bytes, problem);
+    if (!table) {
+        key.problem = "ключ: " + problem;
+        return key;
+    }
+    std::vector<BatchColumn> columns;
+    if (const auto refused = ReadBatchHeader(table->header, columns)) {
+        key.problem = "ключ: " + *refused;
+        return key;
+    }
+    if (std::none_of(columns.begin(), columns.end(),
+                     [](const BatchColumn& column) { return column.kind != BatchColumnKind::Teacher; })) {
+        key.problem = "ключ: в таблице нет ни одного поля задачи (как их пишет --generate или --batch)";
+        return key;
+    }
+    const auto variantColumn = std::find_if(table->header.begin(), table->header.end(),
+                                            [](const std::string& name) { return Folded(name) == "variant"; });
+    const DecimalSeparator separator = KeySeparator(*table, columns);
+    int row = 0;
+    for (const CsvRecord& record : table->records) {
+        if (record.emptyLine) continue;
+        ++row;
+        const std::size_t at = static_cast<std::size_t>(variantColumn - table->header.begin());
+        const std::string name = variantColumn != table->header.end() && at < record.cells.size()
+                                     ? VariantName(record.cells[at])
+                                     : std::to_string(row);
+        const RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
+        key.variants.push_back(KeyVariantOf(name, exercise.exercise, separator));
+    }
+    if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";
+    return key;
+}
+
+Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyVariant& variant) {
+    Mark mark;
+    const std::string_view number = WithoutUnit(text);
+    if (number.empty()) {
+        mark.text = "нет ответа";
+        return mark;
+    }
+    const NumberReading reading = ReadNumberText(number, NumberForm::Table());
+    const std::optional<AnswerNumber>& right = variant.answer.*asked.value;
+    if (!reading.parts || !reading.parts->exponent.empty()) {
+        mark.kind = MarkKind::Unread;
+        mark.text = "не прочитано: " + Quoted(text, kQuotedLength) + " - не число";
+        return mark;
+    }
+    if (!right) {
+        mark.kind = MarkKind::Unread;
+        mark.text = "не прочитано: в ключе нет ответа";
+        return mark;
+    }
+    const double value = ext::ToDouble(ParseNumber(FieldText(*reading.parts, DecimalSeparator::Comma()), ","));
+    const auto written = static_cast<int>(reading.parts->fraction.size());
+    const double tolerance = Tolerance(asked);
+    // A mistake matches within the card's rounding, or within the rounding
+    // the student wrote (3,3 for 3,333...).
+    const double coarse = std::max(tolerance, 0.5 * std::pow(10.0, -written));
+    std::vector<std::string> names, exact;
+    for (const WrongValue& wrong : variant.mistakes) {
+        if (wrong.number != asked.name) continue;
+        const double distance = std::abs(value - wrong.value);
+        if (distance <= coarse + Near(wrong.value) &&
+            std::find(names.begin(), names.end(), wrong.name) == names.end()) {
+            names.push_back(wrong.name);
+        }
+        if (distance <= tolerance + Near(wrong.value)) exact.push_back(wrong.name);
+    }
+    if (std::abs(value - right->value) <= tolerance + Near(right->value)) {
+        mark.kind = exact.empty() ? MarkKind::Right : MarkKind::Unclear;
+        mark.text = exact.empty() ? "верно" : "верно, но то же даёт ошибка: " + Joined(exact);
+        return mark;
+    }
+    if (names.empty() && written < asked.decimals && std::abs(value - right->value) <= coarse + Near(right->value)) {
+        names.push_back(asked.decimals == 2 ? "округлено грубее, чем до 0,01" : "округлено грубее, чем нужно");
+    }
+    mark.kind = names.empty() ? MarkKind::Wrong : MarkKind::Mistake;
+    mark.text = names.empty() ? "неверно" : "неверно: " + Joined(names);
+    mark.names = names;
+    return mark;
+}
+
+namespace {
+
+// The asked number a column's name gives, for a kind: its letter or its
+// key's column name, in any case.
+const AskedNumber* AskedOf(std::string_view heading, const std::vector<AskedNumber>& asked) {
+    const std::string folded = Folded(heading);
+    for (const AskedNumber& number : asked) {
+        if (folded == Folded(number.name) || folded == number.column) return &number;
+    }
+    return nullptr;
+}
+
+class Grader {
+public:
+    Grader(const Table& table, const GradingKey& key) : table_(table), key_(key) {
+        for (std::size_t i = 0; i < key.variants.size(); ++i) byName_.emplace(key.variants[i].name, i);
+    }
+
+    std::optional<std::string> Columns();
+    void Row(const CsvRecord& record, GradedTable& graded);
+    void Summary(GradedTable& graded) const;
+    std::string Header() const;
+    const Table& table() const { return table_; }
+
+private:
+    struct Column {
+        std::size_t at = 0;
+        std::string heading;
+    };
+    NumberSummary& SummaryOf(const std::string& heading);
+
+    const Table& table_;
+    const GradingKey& key_;
+    std::map<std::string, std::size_t> byName_;
+    std::size_t variantAt_ = 0;
+    std::vector<Column> asked_;
+    std::map<std::string, std::size_t> seen_;  // rows as read, to the line first seen
+    std::vector<NumberSummary> summary_;
+    std::vector<std::map<std::string, int>> counts_;
+};
+
+std::optional<std::string> Grader::Columns() {
+    const auto variant = std::find_if(table_.header.begin(), table_.header.end(),
+                                      [](const std::string& name) { return Folded(name) == "variant"; });
+    if (variant == table_.header.end()) return "в таблице ответов нет столбца variant (номер варианта)";
+    variantAt_ = static_cast<std::size_t>(variant - table_.header.begin());
+    std::vector<AskedNumber> all = AskedNumbers(VariantKind::Window);
+    for (const AskedNumber& number : AskedNumbers(VariantKind::Schedule)) all.push_back(number);
+    for (std::size_t i = 0; i < table_.header.size(); ++i) {
+        if (AskedOf(table_.header[i], all)) asked_.push_back({i, table_.header[i]});
+    }
+    if (asked_.empty()) return "в таблице ответов нет столбца ответа: y, R, t (c, j, t0 для шкалы цен)";
+    for (const Column& column : asked_) summary_.push_back({column.heading, 0, 0, 0, 0, 0, 0, {}});
+    counts_.resize(asked_.size());
+    return std::nullopt;
+}
+
+void Grader::Row(const CsvRecord& record, GradedTable& graded) {
+    CsvRow cells = record.cells;
+    cells.resize(std::max(cells.size(), table_.header.size()));
+    std::string problem;
+    const KeyVariant* variant = nullptr;
+    std::string joined;
+    for (const std::string& cell : cells) joined += cell + '\x1f';
+    if (const auto earlier = seen_.find(joined); earlier != seen_.end()) {
+        problem = "повтор строки " + std::to_string(earlier->second);
+    } else {
+        seen_.emplace(joined, record.line);
+        const auto found = byName_.find(VariantName(cells[variantAt_]));
+        if (found == byName_.end()) {
+            problem = "варианта " + Quoted(cells[variantAt_], kQuotedLength) + " нет в ключе";
+        } else {
+            variant = &key_.variants[found->second];
+        }
+    }
+    std::vector<std::string> marks(cells.size());
+    std::vector<bool> isAsked(cells.size(), false);
+    int right = 0, asked = 0;
+    bool unread = false;
+    for (std::size_t c = 0; c < asked_.size(); ++c) {
+        const std::size_t at = asked_[c].at;
+        isAsked[at] = true;
+        if (!variant) continue;
+        const std::vector<AskedNumber> numbers = AskedNumbers(variant->kind);
+        const AskedNumber* number = AskedOf(asked_[c].heading, numbers);
+        if (!number) continue;  // not asked of this variant's kind
+        const Mark mark = GradeAnswer(cells[at], *number, *variant);
+        marks[at] = mark.text;
+        ++asked;
+        NumberSummary& summary = summary_[c];
+        switch (mark.kind) {
+            case MarkKind::Right:
+                ++right, ++summary.right;
+                break;
+            case MarkKind::Unclear:
+                ++right, ++summary.unclear;
+                break;
+            case MarkKind::Mistake:
+                ++summary.named;
+                break;
+            case MarkKind::Wrong:
+                ++summary.wrong;
+                break;
+            case MarkKind::Unanswered:
+                ++summary.unanswered;
+                break;
+            case MarkKind::Unread:
+                ++summary.unread, unread = true;
+                break;
+        }
+        for (const std::string& name : mark.names) ++counts_[c][name];
+    }
+    if (!problem.empty() || unread) graded.problemLines.push_back(record.line);
+    ++graded.rows;
+    CsvRow row;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        row.push_back(cells[i]);
+        if (isAsked[i]) row.push_back(marks[i]);
+    }
+    row.push_back(variant ? std::to_string(right) + " из " + std::to_string(asked) : "");
+    row.push_back(problem);
+    graded.bytes += CsvLine(row, table_.delimiter, table_.lineEnd.c_str());
+}
+
+std::string Grader::Header() const {
+    CsvRow header;
+    for (std::size_t i = 0; i < table_.header.size(); ++i) {
+        header.push_back(table_.header[i]);
+        if (std::any_of(asked_.begin(), asked_.end(), [&](const Column& c) { return c.at == i; })) {
+            header.push_back(table_.header[i] + ": оценка");
+        }
+    }
+    header.emplace_back("балл");
+    header.emplace_back("ошибка строки");
+    return CsvLine(header, table_.delimiter, table_.lineEnd.c_str());
+}
+
+// Whole percent, half up, of a part of a whole.
+std::string Share(int part, int whole) {
+    if (whole == 0) return "-";
+    return std::to_string(part) + " из " + std::to_string(whole) + " (" +
+           std::to_string((200 * part + whole) / (2 * whole)) + " %)";
+}
+
+void Grader::Summary(GradedTable& graded) const {
+    graded.summary = summary_;
+    for (std::size_t c = 0; c < summary_.size(); ++c) {
+        auto& mistakes = graded.summary[c].mistakes;
+        mistakes.assign(counts_[c].begin(), counts_[c].end());
+        std::stable_sort(mistakes.begin(), mistakes.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+    }
+    const char* end = table_.lineEnd.c_str();
+    graded.bytes += end;
+    graded.bytes += CsvLine(
+        {"сводка", "верно", "неверно: ошибка названа", "неверно", "нет ответа", "не прочитано", "частые ошибки"},
+        table_.delimiter, end);
+    for (const NumberSummary& s : graded.summary) {
+        const int graded_ = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread;
+        std::string right = Share(s.right + s.unclear, graded_);
+        if (s.unclear > 0) right += ", из них не различить с ошибкой: " + std::to_string(s.unclear);
+        std::string frequent;
+        for (std::size_t i = 0; i < s.mistakes.size() && i < 3; ++i) {
+            frequent += (i ? "; " : "") + s.mistakes[i].first + " - " + std::to_string(s.mistakes[i].second);
+        }
+        graded.bytes += CsvLine({s.name, right, std::to_string(s.named), std::to_string(s.wrong),
+                                 std::to_string(s.unanswered), std::to_string(s.unread), frequent},
+                                table_.delimiter, end);
+    }
+    std::string rows = "строк: " + std::to_string(graded.rows);
+    if (!graded.problemLines.empty()) {
+        rows += ", из них с ошибкой: " + std::to_string(graded.problemLines.size()) + " (строки";
+        for (std::size_t i = 0; i < graded.problemLines.size(); ++i) {
+            rows += (i ? ", " : " ") + std::to_string(graded.problemLines[i]);
+        }
+        rows += ")";
+    }
+    graded.bytes += CsvLine({rows}, table_.delimiter, end);
+}
+
+}  // namespace
+
+std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
+    std::vector<BarGroup> groups;
+    for (const NumberSummary& s : summary) {
+        BarGroup group;
+        const int answers = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread;
+        group.title = s.name + ": " + std::to_string(answers) + " ответов";
+        group.bars.push_back({"верно", s.right + s.unclear, BarKind::Right});
+        for (const auto& [name, count] : s.mistakes) group.bars.push_back({name, count, BarKind::Mistake});
+        if (s.wrong > 0) group.bars.push_back({"неверно, ошибка не названа", s.wrong, BarKind::Wrong});
+        if (s.unanswered > 0) group.bars.push_back({"нет ответа", s.unanswered, BarKind::Unanswered});
+        if (s.unread > 0) group.bars.push_back({"не прочитано", s.unread, BarKind::Unread});
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key) {
+    GradedTable graded;
+    std::string problem;
+    const std::optional<Table> table = ReadTable(bytes, problem);
+    if (!table) {
+        graded.problem = problem;
+        return graded;
+    }
+    Grader grader(*table, key);
+    if (const auto refused = grader.Columns()) {
+        graded.problem = *refused;
+        return graded;
+    }
+    if (table->sepLine) graded.bytes += *table->sepLine + table->lineEnd;
+    graded.bytes += grader.Header();
+    for (const CsvRecord& record : table->records) {
+        if (record.emptyLine) {
+            graded.bytes += table->lineEnd;
+            continue;
+        }
+        grader.Row(record, graded);
+    }
+    grader.Summary(graded);
+    TextEncoder encoder(table->kind);
+    graded.bytes = encoder.Start() + encoder.Encode(graded.bytes);
+    return graded;
+}
+
+}  // namespace tarvel

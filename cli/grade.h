@@ -1,0 +1,79 @@
+// A class's answers graded against the key: each asked number marked right,
+// wrong with the mistake named where a typical one gives it, unanswered or
+// unreadable; a score a student and a summary a number. tarvel-report
+// --grade and the teacher's page grade here.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/grade_chart_scene.h"
+#include "model/exercise.h"
+#include "model/number.h"
+#include "report/report.h"
+#include "variants/variants.h"
+
+namespace tarvel {
+
+// A variant of the key: the name the answers give it ("7"), its exercise,
+// its answer and its mistakes.
+struct KeyVariant {
+    std::string name;
+    VariantKind kind = VariantKind::Window;
+    Exercise exercise;
+    Answer answer;
+    std::vector<WrongValue> mistakes;
+};
+
+struct GradingKey {
+    std::vector<KeyVariant> variants;
+    std::optional<std::string> problem;  // why the key cannot be read
+};
+
+// The key of a generated set.
+GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator);
+// A key as --generate or --batch writes it (any encoding and delimiter the
+// batch reads): each row's exercise is answered again; its variant is the
+// `variant` column, or the row's number where the table has none.
+GradingKey ReadGradingKey(std::string_view bytes);
+
+// What became of one answer.
+enum class MarkKind { Right, Mistake, Wrong, Unanswered, Unread, Unclear };
+struct Mark {
+    MarkKind kind = MarkKind::Unanswered;
+    std::string text;                // the cell: "верно", "неверно: ...", ...
+    std::vector<std::string> names;  // the mistakes named
+};
+
+// Grades one answer's text for an asked number of a variant.
+Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyVariant& variant);
+
+// An asked number's line of the summary.
+struct NumberSummary {
+    std::string name;  // "y"
+    int right = 0, named = 0, wrong = 0, unanswered = 0, unread = 0, unclear = 0;
+    std::vector<std::pair<std::string, int>> mistakes;  // the named mistakes, the most frequent first
+};
+
+struct GradedTable {
+    std::optional<std::string> problem;  // the table cannot be read at all
+    std::string bytes;                   // the graded table, in the answers' encoding and delimiter
+    std::vector<NumberSummary> summary;
+    int rows = 0;
+    std::vector<std::size_t> problemLines;  // the lines of the rows that say why they are not graded whole
+};
+
+// Grades an answers table (its bytes as a file holds them): a variant
+// column and a column an asked number (the key's names or y, R, t, c, j,
+// t0, in any case), either decimal mark, spaced digit groups, a trailing
+// unit; the teacher's own columns kept.
+GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key);
+
+// The summary as the chart's bars: for each asked number, the right
+// answers, each named mistake, the other wrong ones, the unanswered and the
+// unreadable (those with none left out, but the right ones).
+std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary);
+
+}  // namespace tarvel

@@ -1,0 +1,112 @@
+#include "cli/grade_command.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "chart/chart_file.h"
+#include "chart/grade_chart_scene.h"
+#include "cli/grade.h"
+#include "model/error.h"
+#include "model/utf8.h"
+#include "variants/variants.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr const char* kPrefix = "tarvel-report: --grade: ";
+
+// A file's bytes ("-": standard input), or why it cannot be read.
+std::optional<std::string> ReadWhole(const std::string& path, std::istream* in, std::string& bytes) {
+    if (path == "-") {
+        std::istream& stream = in ? *in : std::cin;
+        bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+        return std::nullopt;
+    }
+    std::error_code code;
+    if (std::filesystem::is_directory(path, code)) return Quoted(path, 200) + " - папка, а не файл";
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "не удалось прочитать " + Quoted(path, 200) + ": " + std::strerror(errno);
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return std::nullopt;
+}
+
+// The key: from --key's file, or made again by --generate with its seed.
+GradingKey KeyOfCall(const ReportOptions& options, const DecimalSeparator& separator) {
+    GradingKey key;
+    if (options.keyPath && options.generate) {
+        key.problem = "ключ - либо --key, либо --generate, не оба";
+    } else if (options.keyPath) {
+        std::string bytes;
+        if (const auto problem = ReadWhole(*options.keyPath, nullptr, bytes)) {
+            key.problem = "ключ: " + *problem;
+        } else {
+            key = ReadGradingKey(bytes);
+        }
+    } else if (options.generate) {
+        const ReadSettings read = ReadVariantSettings(
+            {*options.generate, options.seed, options.kind, options.discount, options.holding, options.tiers});
+        if (read.problem) {
+            key.problem = *read.problem;
+        } else if (!read.seedGiven) {
+            key.problem = "ключ составляется заново только по его зерну: --seed S";
+        } else if (const auto raised =
+                       RaisedMessage([&] { key = KeyOfSet(GenerateVariants(read.settings, separator), separator); })) {
+            key.problem = *raised;
+        }
+    } else {
+        key.problem = "нет ключа: --key КЛЮЧ.csv или --generate N --seed S";
+    }
+    return key;
+}
+
+}  // namespace
+
+int RunGradeCall(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out, std::ostream& err,
+                 std::istream* in) {
+    const GradingKey key = KeyOfCall(options, separator);
+    if (key.problem) {
+        err << kPrefix << *key.problem << '\n';
+        return kExitUsage;
+    }
+    std::string answers;
+    if (const auto problem = ReadWhole(*options.gradePath, in, answers)) {
+        err << kPrefix << *problem << '\n';
+        return kExitUsage;
+    }
+    const GradedTable graded = GradeAnswers(answers, key);
+    if (graded.problem) {
+        err << kPrefix << *graded.problem << '\n';
+        return kExitUsage;
+    }
+    out << graded.bytes;
+    out.flush();
+    int status = kExitOk;
+    if (options.chartPath) {
+        const std::string& path = *options.chartPath;
+        const ChartScene scene = GradeChartScene(SummaryBars(graded.summary), ChartWriter::TextWidthFor(path));
+        if (const auto problem = RaisedMessage([&] { ChartWriter().Write(scene, path); })) {
+            err << "tarvel-report: " << *problem << '\n';
+            status = kExitError;
+        }
+    }
+    if (!graded.problemLines.empty()) {
+        err << kPrefix << "ошибки в " << graded.problemLines.size() << " из " << graded.rows << " строк, в строках";
+        for (std::size_t i = 0; i < graded.problemLines.size() && i < 10; ++i) {
+            err << (i ? ", " : " ") << graded.problemLines[i];
+        }
+        err << (graded.problemLines.size() > 10 ? ", …" : "") << '\n';
+        status = kExitError;
+    }
+    return status;
+}
+
+}  // namespace tarvel

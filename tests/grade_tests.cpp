@@ -1,0 +1,225 @@
+// A class's answers graded: every right answer, rounded any allowed way,
+// right; every mistake's value graded as that mistake; unreadable and empty
+// cells; the table's marks, scores, summary and exit status; the chart's bars.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli/grade.h"
+#include "cli_runner.h"
+#include "model/extended.h"
+#include "model/number.h"
+#include "variants/moodle.h"
+#include "variants/variants.h"
+
+namespace tarvel {
+namespace {
+
+using testing::RunCall;
+
+const DecimalSeparator kComma = DecimalSeparator::Comma();
+
+VariantSettings Settings(VariantKind kind) {
+    VariantSettings settings;
+    settings.count = 30;
+    settings.seed = 7;
+    settings.kind = kind;
+    if (kind == VariantKind::Schedule) {
+        settings.discount = DiscountChoice::Mixed;
+        settings.holding = HoldingChoice::Mixed;
+        settings.maxTiers = 5;
+    }
+    return settings;
+}
+
+// A value as a student writes it: `decimals` decimals (half up), the comma.
+std::string Written(double value, int decimals) {
+    return RoundedAnswer({value, FormatNumber(Extended(value), kComma)}, decimals, kComma);
+}
+
+TEST(Grade, RightAnswersAnyAllowedWayAreRightAndEveryMistakeIsNamed) {
+    for (VariantKind kind : {VariantKind::Window, VariantKind::Schedule}) {
+        const GradingKey key = KeyOfSet(GenerateVariants(Settings(kind), kComma), kComma);
+        int mistakes = 0;
+        for (const KeyVariant& variant : key.variants) {
+            SCOPED_TRACE(variant.name);
+            for (const AskedNumber& asked : AskedNumbers(kind)) {
+                const AnswerNumber& right = *(variant.answer.*asked.value);
+                const std::string rounded = RoundedAnswer(right, asked.decimals, kComma);
+                std::string point = rounded;
+                std::replace(point.begin(), point.end(), ',', '.');
+                // A trailing zero after the decimals (a whole number takes one after a mark).
+                const std::string longer = rounded + (asked.decimals > 0 ? "0" : ",0");
+                for (const std::string& text :
+                     {rounded, point, right.text, " " + rounded + " " + std::string(asked.unit), longer}) {
+                    EXPECT_EQ(GradeAnswer(text, asked, variant).kind, MarkKind::Right) << asked.name << " " << text;
+                }
+                for (const WrongValue& wrong : variant.mistakes) {
+                    if (wrong.number != asked.name) continue;
+                    ++mistakes;
+                    // As the card asks it, and with the decimals the mistake itself has.
+                    const int decimals = std::max(asked.decimals, wrong.value == std::floor(wrong.value) ? 0 : 2);
+                    const Mark mark = GradeAnswer(Written(wrong.value, decimals), asked, variant);
+                    EXPECT_EQ(mark.kind, MarkKind::Mistake) << asked.name << " " << wrong.name << " " << wrong.value;
+                    EXPECT_NE(std::find(mark.names.begin(), mark.names.end(), wrong.name), mark.names.end())
+                        << mark.text;
+                }
+            }
+        }
+        EXPECT_GT(mistakes, 30 * 3);
+    }
+}
+
+TEST(Grade, CellsThatAreNotAnswersSaySo) {
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
+    const AskedNumber y = AskedNumbers(VariantKind::Window)[0];
+    struct Case {
+        std::string text;
+        MarkKind kind;
+        std::string mark;
+    };
+    const std::vector<Case> cases = {
+        {"", MarkKind::Unanswered, "нет ответа"},
+        {"   ", MarkKind::Unanswered, "нет ответа"},
+        {"л", MarkKind::Unanswered, "нет ответа"},
+        {"abc", MarkKind::Unread, "не прочитано: «abc» - не число"},
+        {"1,2,3", MarkKind::Unread, "не прочитано: «1,2,3» - не число"},
+        {"12 34", MarkKind::Unread, "не прочитано: «12 34» - не число"},
+        {"1E3", MarkKind::Unread, "не прочитано: «1E3» - не число"},
+        {"-1", MarkKind::Wrong, "неверно"},
+    };
+    for (const Case& c : cases) {
+        const Mark mark = GradeAnswer(c.text, y, key.variants[0]);
+        EXPECT_EQ(mark.kind, c.kind) << c.text;
+        EXPECT_EQ(mark.text, c.mark) << c.text;
+    }
+}
+
+// The answers of five students to a key of three variants.
+constexpr const char* kAnswers =
+    "Ученик;variant;y;R;t\n"
+    "Анна;1;{y1};{R1};{t1}\n"
+    "Борис;2;{q2};{R2};\n"
+    "Вера;3;x;{R3};{t3}\n"
+    "Глеб;44;1;2;3\n"
+    "Анна;1;{y1};{R1};{t1}\n";
+
+std::string Filled(std::string text, const GradingKey& key) {
+    const auto put = [&](const std::string& name, const std::string& value) {
+        text.replace(text.find("{" + name + "}"), name.size() + 2, value);
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Answer& a = key.variants[i].answer;
+        const std::string n = std::to_string(i + 1);
+        if (i == 0) put("y" + n, RoundedAnswer(*a.orderQuantity, 2, kComma));
+        put("R" + n, RoundedAnswer(*a.reorderPoint, 2, kComma));
+        if (i != 1) put("t" + n, a.interval->text);
+    }
+    // Variant 2's q is its answer; the student took ym, the branch not taken.
+    const auto branch = std::find_if(key.variants[1].mistakes.begin(), key.variants[1].mistakes.end(),
+                                     [](const WrongValue& w) { return w.number == "y"; });
+    put("q2", Written(branch->value, 2));
+    // The repeated row, as the first.
+    put("y1", RoundedAnswer(*key.variants[0].answer.orderQuantity, 2, kComma));
+    put("R1", RoundedAnswer(*key.variants[0].answer.reorderPoint, 2, kComma));
+    put("t1", key.variants[0].answer.interval->text);
+    return text;
+}
+
+TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
+    const std::filesystem::path keyFile = std::filesystem::temp_directory_path() / "tarvel-grade-key.csv";
+    const testing::Outcome made = RunCall({"--generate", "3", "--seed", "7", "--key", keyFile.string()});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::ifstream file(keyFile, std::ios::binary);
+    const std::string keyBytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const GradingKey key = ReadGradingKey(keyBytes);
+    ASSERT_FALSE(key.problem);
+    ASSERT_EQ(key.variants.size(), 3U);
+    const std::string answers = Filled(kAnswers, key);
+
+    for (const std::vector<std::string>& keyArguments : {std::vector<std::string>{"--key", keyFile.string()},
+                                                         std::vector<std::string>{"--generate", "3", "--seed", "7"}}) {
+        std::vector<std::string> call = {"--grade", "-"};
+        call.insert(call.end(), keyArguments.begin(), keyArguments.end());
+        const testing::Outcome graded = RunCall(call, ",", answers);
+        EXPECT_EQ(graded.status, 1);
+        EXPECT_NE(graded.err.find("ошибки в 3 из 5 строк, в строках 4, 5, 6"), std::string::npos) << graded.err;
+        std::vector<std::string> lines;
+        std::istringstream in(graded.out);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_GE(lines.size(), 11U) << graded.out;
+        EXPECT_EQ(lines[0], "Ученик;variant;y;y: оценка;R;R: оценка;t;t: оценка;балл;ошибка строки");
+        EXPECT_NE(lines[1].find(";верно;"), std::string::npos);
+        EXPECT_TRUE(lines[1].ends_with(";3 из 3;")) << lines[1];
+        EXPECT_NE(lines[2].find(";неверно: взят ym, хотя q в зоне 2: заказывают q;"), std::string::npos) << lines[2];
+        EXPECT_TRUE(lines[2].ends_with(";нет ответа;1 из 3;")) << lines[2];
+        EXPECT_NE(lines[3].find(";x;не прочитано: «x» - не число;"), std::string::npos) << lines[3];
+        EXPECT_TRUE(lines[4].ends_with(";;варианта «44» нет в ключе")) << lines[4];
+        EXPECT_TRUE(lines[5].ends_with(";;повтор строки 2")) << lines[5];
+        EXPECT_EQ(lines[6], "");
+        EXPECT_EQ(lines[8], "y;1 из 3 (33 %);1;0;0;1;взят ym, хотя q в зоне 2: заказывают q - 1");
+        EXPECT_EQ(lines[9], "R;3 из 3 (100 %);0;0;0;0;");
+        EXPECT_EQ(lines[10], "t;2 из 3 (67 %);0;0;1;0;");
+        EXPECT_EQ(lines[11], "строк: 5, из них с ошибкой: 3 (строки 4, 5, 6)");
+    }
+
+    const GradedTable table = GradeAnswers(answers, key);
+    const std::vector<BarGroup> bars = SummaryBars(table.summary);
+    ASSERT_EQ(bars.size(), 3U);
+    EXPECT_EQ(bars[0].title, "y: 3 ответов");
+    ASSERT_EQ(bars[0].bars.size(), 3U);
+    EXPECT_EQ(bars[0].bars[0].label, "верно");
+    EXPECT_EQ(bars[0].bars[0].count, 1);
+    EXPECT_EQ(bars[0].bars[1].kind, BarKind::Mistake);
+    EXPECT_EQ(bars[0].bars[2].label, "не прочитано");
+    const ChartScene scene = GradeChartScene(bars, EstimatedTextWidth);
+    EXPECT_EQ(std::count_if(scene.shapes.begin(), scene.shapes.end(),
+                            [](const ChartShape& shape) { return std::holds_alternative<FilledRect>(shape); }),
+              1 + 3 + 1 + 2);  // the background, then a bar each of a count above 0
+    std::filesystem::remove(keyFile);
+}
+
+TEST(Grade, BadCallsAndTablesSayWhy) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvel-grade-bad";
+    std::filesystem::create_directories(dir);
+    const std::string answers = (dir / "answers.csv").string();
+    std::ofstream(answers) << "variant;y\n1;2\n";
+    const std::string noVariant = (dir / "no-variant.csv").string();
+    std::ofstream(noVariant) << "Ученик;y\nАнна;2\n";
+    const std::string noAnswer = (dir / "no-answer.csv").string();
+    std::ofstream(noAnswer) << "variant;ответ\n1;2\n";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--grade", answers}, "нет ключа: --key КЛЮЧ.csv или --generate N --seed S"},
+        {{"--grade", answers, "--generate", "3"}, "ключ составляется заново только по его зерну: --seed S"},
+        {{"--grade", answers, "--generate", "3", "--seed", "7", "--key", answers},
+         "ключ - либо --key, либо --generate"},
+        {{"--grade", answers, "--key", (dir / "missing.csv").string()}, "ключ: не удалось прочитать"},
+        {{"--grade", answers, "--key", noVariant}, "ключ: в таблице нет ни одного поля задачи"},
+        {{"--grade", noVariant, "--generate", "3", "--seed", "7"}, "в таблице ответов нет столбца variant"},
+        {{"--grade", noAnswer, "--generate", "3", "--seed", "7"}, "в таблице ответов нет столбца ответа"},
+        {{"--grade", answers, "--generate", "3", "--seed", "7", "--json"},
+         "--grade читает ответы из таблицы и не сочетается с другими аргументами"},
+        {{"--grade", answers, "--generate", "3", "--seed", "7", "--moodle", "q.xml"},
+         "--grade читает ответы из таблицы и не сочетается с другими аргументами"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const testing::Outcome outcome = RunCall(c.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace tarvel
