@@ -261,9 +261,13 @@ public:
     }
 
     std::optional<std::string> Columns();
+    void Write(const CsvRow& row, GradedTable& graded) const {
+        graded.bytes += CsvLine(row, table_.delimiter, table_.lineEnd.c_str());
+        graded.shown.push_back(row);
+    }
     void Row(const CsvRecord& record, GradedTable& graded);
     void Summary(GradedTable& graded) const;
-    std::string Header() const;
+    CsvRow Header() const;
     const Table& table() const { return table_; }
 
 private:
@@ -363,10 +367,10 @@ void Grader::Row(const CsvRecord& record, GradedTable& graded) {
     }
     row.push_back(variant ? std::to_string(right) + " из " + std::to_string(asked) : "");
     row.push_back(problem);
-    graded.bytes += CsvLine(row, table_.delimiter, table_.lineEnd.c_str());
+    Write(row, graded);
 }
 
-std::string Grader::Header() const {
+CsvRow Grader::Header() const {
     CsvRow header;
     for (std::size_t i = 0; i < table_.header.size(); ++i) {
         header.push_back(table_.header[i]);
@@ -376,7 +380,7 @@ std::string Grader::Header() const {
     }
     header.emplace_back("балл");
     header.emplace_back("ошибка строки");
-    return CsvLine(header, table_.delimiter, table_.lineEnd.c_str());
+    return header;
 }
 
 // Whole percent, half up, of a part of a whole.
@@ -394,11 +398,9 @@ void Grader::Summary(GradedTable& graded) const {
         std::stable_sort(mistakes.begin(), mistakes.end(),
                          [](const auto& a, const auto& b) { return a.second > b.second; });
     }
-    const char* end = table_.lineEnd.c_str();
-    graded.bytes += end;
-    graded.bytes += CsvLine(
-        {"сводка", "верно", "неверно: ошибка названа", "неверно", "нет ответа", "не прочитано", "частые ошибки"},
-        table_.delimiter, end);
+    Write({}, graded);
+    Write({"сводка", "верно", "неверно: ошибка названа", "неверно", "нет ответа", "не прочитано", "частые ошибки"},
+          graded);
     for (const NumberSummary& s : graded.summary) {
         const int graded_ = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread;
         std::string right = Share(s.right + s.unclear, graded_);
@@ -407,9 +409,9 @@ void Grader::Summary(GradedTable& graded) const {
         for (std::size_t i = 0; i < s.mistakes.size() && i < 3; ++i) {
             frequent += (i ? "; " : "") + s.mistakes[i].first + " - " + std::to_string(s.mistakes[i].second);
         }
-        graded.bytes += CsvLine({s.name, right, std::to_string(s.named), std::to_string(s.wrong),
-                                 std::to_string(s.unanswered), std::to_string(s.unread), frequent},
-                                table_.delimiter, end);
+        Write({s.name, right, std::to_string(s.named), std::to_string(s.wrong), std::to_string(s.unanswered),
+               std::to_string(s.unread), frequent},
+              graded);
     }
     std::string rows = "строк: " + std::to_string(graded.rows);
     if (!graded.problemLines.empty()) {
@@ -419,7 +421,7 @@ void Grader::Summary(GradedTable& graded) const {
         }
         rows += ")";
     }
-    graded.bytes += CsvLine({rows}, table_.delimiter, end);
+    Write({rows}, graded);
 }
 
 }  // namespace
@@ -454,10 +456,10 @@ GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key) {
         return graded;
     }
     if (table->sepLine) graded.bytes += *table->sepLine + table->lineEnd;
-    graded.bytes += grader.Header();
+    grader.Write(grader.Header(), graded);
     for (const CsvRecord& record : table->records) {
         if (record.emptyLine) {
-            graded.bytes += table->lineEnd;
+            grader.Write({}, graded);
             continue;
         }
         grader.Row(record, graded);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/grade_chart_scene.h"
+#include "cli/csv.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "report/report.h"
@@ -60,6 +61,7 @@ struct NumberSummary {
 struct GradedTable {
     std::optional<std::string> problem;  // the table cannot be read at all
     std::string bytes;                   // the graded table, in the answers' encoding and delimiter
+    std::vector<CsvRow> shown;           // the same, row by row (UTF-8): the header, the rows, the summary
     std::vector<NumberSummary> summary;
     int rows = 0;
     std::vector<std::size_t> problemLines;  // the lines of the rows that say why they are not graded whole

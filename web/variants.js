@@ -3,7 +3,7 @@
 // out. Every rule, text and number comes from the core; this module moves
 // texts between the page's controls and its calls. Nothing leaves the
 // browser: the files are made here and saved from here.
-import { errorBox, loadCore } from "./page_parts.js";
+import { errorBox, loadCore, showChart } from "./page_parts.js";
 import TarvelVariants from "./tarvel-variants.js";
 
 const $ = (id) => document.getElementById(id);
@@ -156,6 +156,47 @@ for (const input of [$("Count"), $("Seed"), $("Tiers")]) {
     });
 }
 $("Print").addEventListener("click", () => window.print());
+
+// --- Grading the class's answers against the set on the page ----------------------
+
+function showGraded(graded) {
+    const [header, ...rest] = graded.rows;
+    // The rows up to the empty line; the summary after it.
+    const blank = rest.findIndex((row) => row.length === 0);
+    const rows = blank < 0 ? rest : rest.slice(0, blank);
+    const summary = blank < 0 ? [] : rest.slice(blank + 1);
+    const tables = [scrolling(table(header, rows, "Ответы с оценками"), "Ответы с оценками")];
+    if (summary.length > 1) {
+        const [summaryHeader, ...summaryRows] = summary;
+        const counts = summaryRows.filter((row) => row.length > 1);
+        tables.push(scrolling(table(summaryHeader, counts, "Сводка по каждому числу"), "Сводка"));
+        const total = summaryRows.find((row) => row.length === 1);
+        if (total) tables.push(element("p", total[0]));
+    }
+    $("Graded").replaceChildren(...tables);
+    showChart($("GradeChart"), graded.chart, "");
+    $("GradeSummary").textContent = graded.problemRows > 0
+        ? `Проверено; в ${graded.problemRows} строках есть ошибка строки (сказано в последнем столбце).`
+        : "Проверено.";
+    offer($("GradedCsv"), graded.bytes, "text/csv");
+    $("GradedCsv").download = `${$("KeyCsv").download.replace(/-key\.csv$/, "")}-graded.csv`;
+    $("GradedCsv").hidden = false;
+}
+
+function grade(answers) {
+    const graded = page.grade(answers, $("GradeChart").clientWidth || 720);
+    if (graded.problem !== null) {
+        showError(graded.problem);
+        return;
+    }
+    showGraded(graded);
+}
+$("Grade").addEventListener("click", () => grade($("Answers").value));
+// A file is read as bytes: the core tells its encoding as tarvel-report does.
+$("AnswersFile").addEventListener("change", async () => {
+    const file = $("AnswersFile").files[0];
+    if (file) grade(new Uint8Array(await file.arrayBuffer()));
+});
 
 // --- Start-up: a set in the page's address is shown at once ----------------------
 

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "chart/chart_svg.h"
+#include "chart/grade_chart_scene.h"
+#include "cli/grade.h"
 #include "cli/variants_table.h"
 #include "model/error.h"
 #include "model/number.h"
@@ -47,6 +50,14 @@ struct VariantsView {
     val coverage = val::array();     // CoverageView
     std::string csv;                 // the key as tarvel-report --generate prints it
     std::string moodle;              // the Moodle XML quiz
+};
+
+struct GradedView {
+    val problem = val::null();  // why the answers cannot be graded, or null
+    val rows = val::array();    // arrays of texts: the header, the rows, the summary
+    val bytes = val::null();    // the graded table as a file (Uint8Array), in the answers' encoding
+    std::string chart;          // the summary as bars, SVG
+    int problemRows = 0;        // the rows that say why they are not graded whole
 };
 
 std::optional<std::string> Optional(const val& text) {
@@ -98,8 +109,9 @@ public:
 
     std::string Separator() const { return separator_.Text(); }
 
-    // The settings' texts (null: not given); the seed must be given.
-    VariantsView Generate(const std::string& count, val seed, val kind, val discount, val holding, val tiers) const {
+    // The settings' texts (null: not given); the seed must be given. The
+    // set made is the key the answers are graded by.
+    VariantsView Generate(const std::string& count, val seed, val kind, val discount, val holding, val tiers) {
         VariantsView view;
         const VariantSettingTexts texts{
             count, Optional(seed), Optional(kind), Optional(discount), Optional(holding), Optional(tiers)};
@@ -114,13 +126,41 @@ public:
             view.seed = SeedText(set.settings.seed);
             view.query = QueryOf(set.settings);
             ShowSet(set, separator_, view);
+            key_ = KeyOfSet(set, separator_);
         });
         if (raised) view.problem = val(DisplayedMessage(*raised));
         return view;
     }
 
+    // A class's answers (a file's bytes or pasted text) graded against the
+    // set on the page; the chart `chartWidth` pixels wide.
+    GradedView Grade(const std::string& answers, double chartWidth) const {
+        GradedView view;
+        if (!key_) {
+            view.problem = val(std::string("Сначала создайте варианты: ответы проверяются по ним."));
+            return view;
+        }
+        GradedTable graded;
+        const std::optional<std::string> raised = RaisedMessage([&] { graded = GradeAnswers(answers, *key_); });
+        if (raised || graded.problem) {
+            view.problem = val(DisplayedMessage(raised ? *raised : *graded.problem));
+            return view;
+        }
+        for (const CsvRow& row : graded.shown) {
+            val cells = val::array();
+            for (const std::string& cell : row) cells.call<void>("push", cell);
+            view.rows.call<void>("push", cells);
+        }
+        const auto* data = reinterpret_cast<const unsigned char*>(graded.bytes.data());
+        view.bytes = val::global("Uint8Array").new_(emscripten::typed_memory_view(graded.bytes.size(), data));
+        view.chart = ChartSvg(GradeChartScene(SummaryBars(graded.summary), EstimatedTextWidth, chartWidth));
+        view.problemRows = static_cast<int>(graded.problemLines.size());
+        return view;
+    }
+
 private:
     DecimalSeparator separator_;
+    std::optional<GradingKey> key_;
 };
 
 }  // namespace
@@ -148,8 +188,15 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .field("coverage", &VariantsView::coverage)
         .field("csv", &VariantsView::csv)
         .field("moodle", &VariantsView::moodle);
+    value_object<GradedView>("GradedView")
+        .field("problem", &GradedView::problem)
+        .field("rows", &GradedView::rows)
+        .field("bytes", &GradedView::bytes)
+        .field("chart", &GradedView::chart)
+        .field("problemRows", &GradedView::problemRows);
     class_<VariantsPage>("VariantsPage")
         .constructor<const std::string&>()
         .function("separator", &VariantsPage::Separator)
-        .function("generate", &VariantsPage::Generate);
+        .function("generate", &VariantsPage::Generate)
+        .function("grade", &VariantsPage::Grade);
 }

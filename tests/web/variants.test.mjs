@@ -149,6 +149,40 @@ describe("variants.html", () => {
         await page.context().close();
     });
 
+    test("a pasted table of answers is graded as tarvel-report --grade grades it, with the chart", async () => {
+        const page = await openPage(browser, `${url}?n=6&seed=7`);
+        await page.waitForSelector(".card");
+        const [, ...rows] = generated(["6", "--seed", "7"]).csv.trim().split("\n").map((line) => line.split(";"));
+        // Right answers, one of them with a unit and the point, one empty, one not a number, one not in the key.
+        const answers = ["Ученик;variant;y;R;t",
+                         `Анна;1;${rows[0][12]};${rows[0][13]};${rows[0][14]}`,
+                         `Борис;2;${rows[1][12]} л;${rows[1][13].replace(",", ".")};`,
+                         "Вера;3;abc;1;2",
+                         "Глеб;9;1;2;3"].join("\n") + "\n";
+        await page.click("#Answers");
+        await page.keyboard.insertText(answers);
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table");
+        const marks = await page.locator("#Graded table").first().locator("tbody tr").evaluateAll((trs) =>
+            trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
+        assert.deepEqual(marks[0].slice(3, 9).filter((_, i) => i % 2 === 0), ["верно", "верно", "верно"]);
+        assert.equal(marks[1][7], "нет ответа");
+        assert.equal(marks[2][3], "не прочитано: «abc» - не число");
+        assert.equal(marks[3][9], "варианта «9» нет в ключе");
+        const answersFile = path.join(scratch, "answers.csv");
+        writeFileSync(answersFile, answers);
+        const cli = spawnSync(report, ["--grade", answersFile, "--generate", "6", "--seed", "7"],
+                              { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+        assert.equal(cli.status, 1);
+        assert.equal(await download(page, "#GradedCsv"), cli.stdout);
+        assert.ok(await page.locator("#GradeChart svg").count() === 1);
+        assert.match(await page.locator("#GradeSummary").textContent(), /в 2 строках/);
+        await page.locator("#GradingTitle").scrollIntoViewIfNeeded();
+        await page.screenshot({ path: path.join(shots, "variants-graded.png"), fullPage: true });
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
     test("the other pages link here", async () => {
         for (const from of ["", "schedule.html"]) {
             const page = await openPage(browser, new URL(from, server.url).href);
@@ -203,6 +237,10 @@ describe("variants.html", () => {
             await page.click("#Create");
             await page.waitForSelector(".card");
             await audit("with a set");
+            await page.fill("#Answers", "variant;y;R;t\n1;1;2;3\n2;;;\n");
+            await page.click("#Grade");
+            await page.waitForSelector("#Graded table");
+            await audit("answers graded");
             await page.fill("#Count", "0");
             await page.click("#Create");
             assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), true);
