@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/grade.h"
+#include "cli/text_encoding.h"
 #include "cli_runner.h"
 #include "model/extended.h"
 #include "model/number.h"
@@ -167,6 +168,13 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
         EXPECT_EQ(lines[10], "t;2 из 3 (67 %);0;0;1;0;");
         EXPECT_EQ(lines[11], "строк: 5, из них с ошибкой: 3 (строки 4, 5, 6)");
     }
+
+    // A Russian Excel's CSV (Windows-1251) comes back in Windows-1251, graded the same.
+    TextEncoder encoder({TextEncoding::Windows1251, false});
+    const GradedTable fromExcel = GradeAnswers(encoder.Encode(answers), key);
+    TextDecoder decoder({TextEncoding::Windows1251, false});
+    EXPECT_EQ(decoder.Decode(fromExcel.bytes, true), GradeAnswers(answers, key).bytes);
+    EXPECT_EQ(fromExcel.bytes.find("Ученик"), std::string::npos);
 
     const GradedTable table = GradeAnswers(answers, key);
     const std::vector<BarGroup> bars = SummaryBars(table.summary);
