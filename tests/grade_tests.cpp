@@ -101,6 +101,18 @@ TEST(Grade, CellsThatAreNotAnswersSaySo) {
     }
 }
 
+// A teacher's own variant whose q lies within the card's rounding of ym
+// (559,016994... at the start-up's D = 156,25): an
+// answer can be right and the branch not taken at once, and the cell says so.
+TEST(Grade, ARightValueThatAMistakeAlsoGivesIsSaidToBeBoth) {
+    const GradingKey key = ReadGradingKey("variant;Label_q\n1;559,02\n");
+    ASSERT_FALSE(key.problem);
+    const AskedNumber y = AskedNumbers(VariantKind::Window)[0];
+    const Mark mark = GradeAnswer("559,02", y, key.variants[0]);
+    EXPECT_EQ(mark.kind, MarkKind::Unclear);
+    EXPECT_EQ(mark.text, "верно, но то же даёт ошибка: взят ym, хотя q в зоне 2: заказывают q");
+}
+
 // The answers of five students to a key of three variants.
 constexpr const char* kAnswers =
     "Ученик;variant;y;R;t\n"
