@@ -133,8 +133,8 @@ function controlSettings() {
 
 function create(settings = controlSettings()) {
     performance.mark("tarvel-variants-create-start");
-    const set = page.generate(settings.n, settings.seed, settings.kind, settings.discount, settings.holding,
-        settings.tiers);
+    const set = page.generate(settings.n, settings.seed ?? freshSeed(), settings.kind, settings.discount,
+        settings.holding, settings.tiers);
     if (set.problem !== null) {
         showError(set.problem);
         return;
@@ -143,6 +143,7 @@ function create(settings = controlSettings()) {
     address.search = set.query;
     history.replaceState(null, "", address);
     $("VariantLink").href = address.pathname + address.search;
+    $("Seed").value = set.seed;
     showSet(set);
     performance.measure("tarvel-variants-create", "tarvel-variants-create-start");
     performance.clearMarks("tarvel-variants-create-start");
@@ -205,14 +206,14 @@ $("AnswersFile").addEventListener("change", async () => {
 const query = new URLSearchParams(location.search);
 const fromAddress = {
     n: query.get("n") ?? "30",
-    seed: query.get("seed") ?? freshSeed(),
+    seed: query.get("seed"),
     kind: query.get("kind"),
     discount: query.get("discount"),
     holding: query.get("holding"),
     tiers: query.get("tiers"),
 };
 $("Count").value = fromAddress.n;
-$("Seed").value = fromAddress.seed;
+$("Seed").value = fromAddress.seed ?? "";
 if (fromAddress.kind === "schedule") $("KindSchedule").checked = true;
 for (const [name, id] of [["discount", "Discount"], ["holding", "Holding"]]) {
     if ([...$(id).options].some((option) => option.value === fromAddress[name])) $(id).value = fromAddress[name];
