@@ -30,16 +30,10 @@ struct Table {
     std::vector<CsvRecord> records;
 };
 
-std::optional<Table> ReadTable(std::string_view bytes, std::string& problem) {
-    const std::optional<TextKind> kind = DetectTextKind(bytes);
-    if (!kind) {
-        problem = "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)";
-        return std::nullopt;
-    }
+// A table's UTF-8 text read, its file's encoding `kind`.
+std::optional<Table> ReadTableText(std::string_view text, TextKind kind, std::string& problem) {
     Table table;
-    TextDecoder decoder(*kind);
-    const std::string text = decoder.Decode(bytes, true);
-    table.kind = decoder.Kind();
+    table.kind = kind;
     CsvReader reader([&, done = false](std::string& more) mutable {
         if (done) return false;
         more += text;
@@ -71,6 +65,18 @@ std::optional<Table> ReadTable(std::string_view bytes, std::string& problem) {
     table.header = line.Next().value_or(CsvRecord{}).cells;
     while (std::optional<CsvRecord> record = reader.Next()) table.records.push_back(std::move(*record));
     return table;
+}
+
+// A file's bytes: its encoding told and decoded, then read.
+std::optional<Table> ReadTable(std::string_view bytes, std::string& problem) {
+    const std::optional<TextKind> kind = DetectTextKind(bytes);
+    if (!kind) {
+        problem = kNotCsv;
+        return std::nullopt;
+    }
+    TextDecoder decoder(*kind);
+    const std::string text = decoder.Decode(bytes, true);
+    return ReadTableText(text, decoder.Kind(), problem);
 }
 
 // A name as compared: trimmed, in lower case (ASCII; the Cyrillic "Вариант" too).
@@ -442,10 +448,11 @@ std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
     return groups;
 }
 
-GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key) {
+namespace {
+
+// Grades a table read; the graded table in UTF-8.
+GradedTable GradeTable(const std::optional<Table>& table, const std::string& problem, const GradingKey& key) {
     GradedTable graded;
-    std::string problem;
-    const std::optional<Table> table = ReadTable(bytes, problem);
     if (!table) {
         graded.problem = problem;
         return graded;
@@ -465,9 +472,25 @@ GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key) {
         grader.Row(record, graded);
     }
     grader.Summary(graded);
-    TextEncoder encoder(table->kind);
-    graded.bytes = encoder.Start() + encoder.Encode(graded.bytes);
     return graded;
+}
+
+}  // namespace
+
+GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key) {
+    std::string problem;
+    const std::optional<Table> table = ReadTable(bytes, problem);
+    GradedTable graded = GradeTable(table, problem, key);
+    if (!graded.problem) {
+        TextEncoder encoder(table->kind);
+        graded.bytes = encoder.Start() + encoder.Encode(graded.bytes);
+    }
+    return graded;
+}
+
+GradedTable GradeAnswersText(std::string_view utf8, const GradingKey& key) {
+    std::string problem;
+    return GradeTable(ReadTableText(utf8, {TextEncoding::Utf8, false}, problem), problem, key);
 }
 
 }  // namespace tarvel

@@ -72,6 +72,12 @@ struct GradedTable {
 // t0, in any case), either decimal mark, spaced digit groups, a trailing
 // unit; the teacher's own columns kept.
 GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key);
+// What a file that is not a text table is told.
+inline constexpr const char* kNotCsv = "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)";
+
+// The same for a table already read into UTF-8 (the page decodes a file
+// with the browser's own decoders): the graded table in UTF-8.
+GradedTable GradeAnswersText(std::string_view utf8, const GradingKey& key);
 
 // The summary as the chart's bars: for each asked number, the right
 // answers, each named mistake, the other wrong ones, the unanswered and the

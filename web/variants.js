@@ -193,10 +193,18 @@ function grade(answers) {
     showGraded(graded);
 }
 $("Grade").addEventListener("click", () => grade($("Answers").value));
-// A file is read as bytes: the core tells its encoding as tarvel-report does.
+// A file is read as bytes: the core tells its encoding as tarvel-report
+// does, and the browser's own decoder reads it.
 $("AnswersFile").addEventListener("change", async () => {
     const file = $("AnswersFile").files[0];
-    if (file) grade(new Uint8Array(await file.arrayBuffer()));
+    if (!file) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const encoding = core.VariantsPage.encodingOf(bytes.subarray(0, 65536));
+    if (encoding === "") {
+        showError(core.VariantsPage.notTextMessage());
+        return;
+    }
+    grade(new TextDecoder(encoding).decode(bytes));
 });
 
 // --- Start-up: a set in the page's address is shown at once ----------------------

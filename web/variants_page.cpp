@@ -10,6 +10,7 @@
 #include "chart/chart_svg.h"
 #include "chart/grade_chart_scene.h"
 #include "cli/grade.h"
+#include "cli/text_encoding.h"
 #include "cli/variants_table.h"
 #include "model/error.h"
 #include "model/number.h"
@@ -55,7 +56,7 @@ struct VariantsView {
 struct GradedView {
     val problem = val::null();  // why the answers cannot be graded, or null
     val rows = val::array();    // arrays of texts: the header, the rows, the summary
-    val bytes = val::null();    // the graded table as a file (Uint8Array), in the answers' encoding
+    val bytes = val::null();    // the graded table as a file (Uint8Array, UTF-8)
     std::string chart;          // the summary as bars, SVG
     int problemRows = 0;        // the rows that say why they are not graded whole
 };
@@ -132,8 +133,31 @@ public:
         return view;
     }
 
-    // A class's answers (a file's bytes or pasted text) graded against the
-    // set on the page; the chart `chartWidth` pixels wide.
+    // The encoding of a file's first bytes as the browser's TextDecoder
+    // names it ("utf-8", "utf-16le", "utf-16be", "windows-1251"), or ""
+    // for a file that is not text: the page decodes it with the browser's
+    // own decoders (the C library's would bring every charset's tables).
+    static std::string EncodingOf(const std::string& start) {
+        const std::optional<TextKind> kind = DetectTextKind(start);
+        if (!kind) return "";
+        switch (kind->encoding) {
+            case TextEncoding::Utf8:
+                return "utf-8";
+            case TextEncoding::Utf16LE:
+                return "utf-16le";
+            case TextEncoding::Utf16BE:
+                return "utf-16be";
+            case TextEncoding::Windows1251:
+                return "windows-1251";
+        }
+        return "";
+    }
+
+    // What a file that is not a text table is told, as shown.
+    static std::string NotTextMessage() { return DisplayedMessage(kNotCsv); }
+
+    // A class's answers (UTF-8 text: pasted, or a file decoded) graded
+    // against the set on the page; the chart `chartWidth` pixels wide.
     GradedView Grade(const std::string& answers, double chartWidth) const {
         GradedView view;
         if (!key_) {
@@ -141,7 +165,7 @@ public:
             return view;
         }
         GradedTable graded;
-        const std::optional<std::string> raised = RaisedMessage([&] { graded = GradeAnswers(answers, *key_); });
+        const std::optional<std::string> raised = RaisedMessage([&] { graded = GradeAnswersText(answers, *key_); });
         if (raised || graded.problem) {
             view.problem = val(DisplayedMessage(raised ? *raised : *graded.problem));
             return view;
@@ -198,5 +222,7 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .constructor<const std::string&>()
         .function("separator", &VariantsPage::Separator)
         .function("generate", &VariantsPage::Generate)
-        .function("grade", &VariantsPage::Grade);
+        .function("grade", &VariantsPage::Grade)
+        .class_function("encodingOf", &VariantsPage::EncodingOf)
+        .class_function("notTextMessage", &VariantsPage::NotTextMessage);
 }

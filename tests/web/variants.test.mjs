@@ -177,6 +177,17 @@ describe("variants.html", () => {
         assert.equal(await download(page, "#GradedCsv"), cli.stdout);
         assert.ok(await page.locator("#GradeChart svg").count() === 1);
         assert.match(await page.locator("#GradeSummary").textContent(), /в 2 строках/);
+        // The same table opened as a Russian Excel saves it (Windows-1251): decoded, graded the same.
+        const excel = spawnSync("iconv", ["-f", "UTF-8", "-t", "WINDOWS-1251"], { input: answers }).stdout;
+        await page.setInputFiles("#AnswersFile", { name: "answers.csv", mimeType: "text/csv", buffer: excel });
+        await page.waitForFunction(() => document.querySelector("#Graded tbody th").textContent === "Анна");
+        const fromFile = await page.locator("#Graded table").first().locator("tbody tr").evaluateAll((trs) =>
+            trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
+        assert.deepEqual(fromFile, marks);
+        await page.setInputFiles("#AnswersFile", { name: "answers.xlsx", mimeType: "application/zip",
+                                                   buffer: Buffer.from([0x50, 0x4b, 0x03, 0x04, 0, 0, 0, 0]) });
+        assert.equal(await page.locator("#ErrorText").textContent(), "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)");
+        await page.keyboard.press("Enter");
         await page.locator("#GradingTitle").scrollIntoViewIfNeeded();
         await page.screenshot({ path: path.join(shots, "variants-graded.png"), fullPage: true });
         assert.deepEqual(page.problems, []);
