@@ -97,8 +97,9 @@ struct VariantSet {
     std::int64_t draws = 0;  // all variants' draws
 };
 
-// Draws the set: variant i from (seed, i, kind and its options) alone, so
-// that a longer set starts with a shorter one. Each variant is drawn again
+// Draws the set: variant i's draws come from (seed, i, kind and its
+// options) alone, and the earlier variants can only send one of them back
+// (a repeat), so a longer set starts with a shorter one. Each is drawn again
 // until the model answers it without a message, it covers the case its
 // quota asks for, and it is not ambiguous:
 // - its branch is not close: the window's q lies more than 5 % from ym and
@@ -108,6 +109,8 @@ struct VariantSet {
 //   window's (y - R)/D lies more than 0,1 from a half and R is below y by
 //   more than 0,6 of a day's demand (so that t is a day at least); a
 //   schedule's L/t0 lies more than 2 % from a whole number;
+// - every typical mistake's value of an asked number (MistakesOf) lies more
+//   than twice the number's tolerance from the answer;
 // - no earlier variant has the same exercise, or the same y, R and t to
 //   three significant digits.
 // The settings must be as ReadVariantSettings gives them.
