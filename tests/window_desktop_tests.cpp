@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "form/layout.h"
@@ -74,22 +75,22 @@ private slots:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("ru.tarvel.Tarvel"));
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Управление запасами"));
         const QIcon icon = QApplication::windowIcon();
-        QCOMPARE(std::vector<int>(tarvel::IconSizes().begin(), tarvel::IconSizes().end()),
-                 (std::vector<int>{16, 24, 32, 48, 64, 128, 256}));
-        for (int size : tarvel::IconSizes()) {
+        const std::span<const int> sizes = tarvel::WindowIconSizes();
+        QCOMPARE(std::vector<int>(sizes.begin(), sizes.end()), (std::vector<int>{16, 24, 32, 48, 64}));
+        for (int size : sizes) {
             QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
             QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
         }
         // 16 pixels is drawn for that size, not the large drawing scaled down.
         const QImage small = icon.pixmap(QSize(16, 16)).toImage();
         const QImage scaled =
-            icon.pixmap(QSize(256, 256)).toImage().scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            icon.pixmap(QSize(64, 64)).toImage().scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QVERIFY(small.convertToFormat(QImage::Format_ARGB32) != scaled.convertToFormat(QImage::Format_ARGB32));
 
         TForm1 form(",");
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.windowHandle()->icon().availableSizes().size(), 7);
+        QCOMPARE(form.windowHandle()->icon().availableSizes().size(), 5);
         QCOMPARE(form.windowType(), Qt::Window);
         QVERIFY(!(form.windowFlags() & (Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(form.windowHandle()->transientParent(), nullptr);

@@ -117,8 +117,8 @@ protected:
 QIcon OkGlyph() {
     QIcon glyph;
     for (int size : {16, 32, 128}) {
-        glyph.addFile(QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-ok-%1.png").arg(size),
-                      QSize(size, size));
+        glyph.addPixmap(tarvel::BuiltInPng(
+            QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-ok-%1.png").arg(size)));
     }
     return glyph;
 }

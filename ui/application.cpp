@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QTranslator>
 #include <QWidget>
 
@@ -23,16 +24,16 @@ QAccessibleInterface* WindowAccessible(const QString& className, QObject* object
 
 }  // namespace
 
-std::span<const int> IconSizes() {
-    static constexpr int kSizes[] = {TARVEL_ICON_SIZES};  // ui/CMakeLists.txt renders them
+std::span<const int> WindowIconSizes() {
+    static constexpr int kSizes[] = {TARVEL_WINDOW_ICON_SIZES};  // ui/CMakeLists.txt renders them
     return kSizes;
 }
 
+QPixmap BuiltInPng(const QString& path) { return QPixmap(path, "PNG"); }
+
 QIcon ApplicationIcon() {
     QIcon icon;
-    for (int size : IconSizes()) {
-        icon.addFile(QStringLiteral(":/icons/tarvel-%1.png").arg(size), QSize(size, size));
-    }
+    for (int size : WindowIconSizes()) icon.addPixmap(BuiltInPng(QStringLiteral(":/icons/tarvel-%1.png").arg(size)));
     return icon;
 }
 

@@ -20,10 +20,15 @@ inline constexpr const char* kApplicationTitle = "Управление запа�
 // buttons of message boxes) and the window's accessible role.
 void SetUpApplication(QApplication& application);
 
-// The sizes, in pixels, at which the program's icon is built in.
-std::span<const int> IconSizes();
+// The sizes, in pixels, at which the window carries the program's icon (the
+// icon theme has larger ones too).
+std::span<const int> WindowIconSizes();
 // The program's icon at each of those sizes.
 QIcon ApplicationIcon();
+
+// A PNG built into the program, read as PNG: naming the format spares
+// Qt's probing of every image plugin installed.
+QPixmap BuiltInPng(const QString& path);
 
 // Whether Qt's Russian translations were found and installed.
 bool QtTranslationsLoaded();
