@@ -166,80 +166,58 @@ struct ReadCall {
     bool Given(Option id) const { return given[static_cast<std::size_t>(id)]; }
 };
 
+// Where an option's value goes, as it is read; the options of the
+// exercise's schedule and --chart are taken apart (TakeValue).
+struct ValueTarget {
+    Option id;
+    std::optional<std::string> ReportOptions::*value;
+};
+constexpr ValueTarget kValueTargets[] = {
+    {Option::Batch, &ReportOptions::batchPath},   {Option::DecimalSeparator, &ReportOptions::decimalSeparator},
+    {Option::Generate, &ReportOptions::generate}, {Option::Seed, &ReportOptions::seed},
+    {Option::Kind, &ReportOptions::kind},         {Option::Discount, &ReportOptions::discount},
+    {Option::Holding, &ReportOptions::holding},   {Option::Tiers, &ReportOptions::tiers},
+    {Option::Cards, &ReportOptions::cardsPath},   {Option::Key, &ReportOptions::keyPath},
+    {Option::Moodle, &ReportOptions::moodlePath}, {Option::Grade, &ReportOptions::gradePath},
+    {Option::Chart, &ReportOptions::chartPath},
+};
+
+struct FlagTarget {
+    Option id;
+    bool ReportOptions::*flag;
+};
+constexpr FlagTarget kFlagTargets[] = {{Option::Explain, &ReportOptions::explain},
+                                       {Option::Json, &ReportOptions::json},
+                                       {Option::Help, &ReportOptions::help}};
+
+// The exercise's schedule, made by the first of its options read (the
+// checks of the call drop it where --schedule is missing).
+ScheduleTerms& Terms(ReportOptions& options) {
+    return options.exercise.schedule ? *options.exercise.schedule : options.exercise.schedule.emplace();
+}
+
 // Takes an option's value into the call's options; false where the call is
 // bad (the reason in options.problem).
 bool TakeValue(const OptionSpec& option, std::string value, ReportOptions& options) {
-    switch (option.id) {
-        case Option::Chart:
-            if (!ChartWriter::KnowsFormat(value)) {
-                options.problem = "график пишется только в файл .svg или .png: " + Quoted(value, kQuotedLength);
-            }
-            options.chartPath = std::move(value);
-            break;
-        case Option::Batch:
-            options.batchPath = std::move(value);
-            break;
-        case Option::DecimalSeparator:
-            options.decimalSeparator = std::move(value);
-            break;
-        case Option::Schedule:
-            options.schedule = std::move(value);
-            break;
-        case Option::HoldingRate:
-            options.holdingRate = std::move(value);
-            break;
-        case Option::Generate:
-            options.generate = std::move(value);
-            break;
-        case Option::Seed:
-            options.seed = std::move(value);
-            break;
-        case Option::Kind:
-            options.kind = std::move(value);
-            break;
-        case Option::Discount:
-            options.discount = std::move(value);
-            break;
-        case Option::Holding:
-            options.holding = std::move(value);
-            break;
-        case Option::Tiers:
-            options.tiers = std::move(value);
-            break;
-        case Option::Cards:
-            options.cardsPath = std::move(value);
-            break;
-        case Option::Key:
-            options.keyPath = std::move(value);
-            break;
-        case Option::Moodle:
-            options.moodlePath = std::move(value);
-            break;
-        case Option::Grade:
-            options.gradePath = std::move(value);
-            break;
-        default:
-            break;
+    if (option.id == Option::Schedule) {
+        Terms(options).tiers = std::move(value);
+    } else if (option.id == Option::HoldingRate) {
+        Terms(options).holdingRate = std::move(value);
+    } else {
+        if (option.id == Option::Chart && !ChartWriter::KnowsFormat(value)) {
+            options.problem = "график пишется только в файл .svg или .png: " + Quoted(value, kQuotedLength);
+        }
+        for (const ValueTarget& target : kValueTargets) {
+            if (target.id == option.id) options.*target.value = std::move(value);
+        }
     }
     return options.problem.empty();
 }
 
 void TakeFlag(const OptionSpec& option, ReportOptions& options) {
-    switch (option.id) {
-        case Option::Explain:
-            options.explain = true;
-            break;
-        case Option::Json:
-            options.json = true;
-            break;
-        case Option::Incremental:
-            options.incremental = true;
-            break;
-        case Option::Help:
-            options.help = true;
-            break;
-        default:
-            break;
+    if (option.id == Option::Incremental) Terms(options).discount = DiscountKind::Incremental;
+    for (const FlagTarget& target : kFlagTargets) {
+        if (target.id == option.id) options.*target.flag = true;
     }
 }
 
@@ -349,11 +327,7 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
     } else if (const std::optional<std::string> conflict = Conflict(call)) {
         options.problem = *conflict;
     }
-    if (options.schedule) {
-        options.exercise.schedule =
-            ScheduleTerms{*options.schedule, options.incremental ? DiscountKind::Incremental : DiscountKind::AllUnits,
-                          options.holdingRate};
-    }
+    if (!call.Given(Option::Schedule)) options.exercise.schedule.reset();
     return options;
 }
 

@@ -27,9 +27,6 @@ struct ReportOptions {
     bool json = false;                            // --json
     std::optional<std::string> batchPath;         // --batch FILE ("-": standard input)
     std::optional<std::string> chartPath;         // --chart FILE
-    std::optional<std::string> schedule;          // --schedule TIERS, as read
-    bool incremental = false;                     // --incremental, as read
-    std::optional<std::string> holdingRate;       // --holding-rate RATE, as read
     std::optional<std::string> decimalSeparator;  // --decimal-separator , or .
     // --generate N and its options, as read; the files it writes.
     std::optional<std::string> generate, seed, kind, discount, holding, tiers;
