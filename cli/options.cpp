@@ -1,6 +1,8 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tarvel {
 
@@ -69,7 +71,8 @@ constexpr OptionSpec kOptions[] = {
      kPrices,
      "с --schedule цены задают ступени: {field} не задаётся",
      {},
-     {}},
+     {},
+     "tiers"},
     {Option::Incremental,
      "--incremental",
      "",
@@ -82,7 +85,8 @@ constexpr OptionSpec kOptions[] = {
      {},
      "",
      {},
-     {}},
+     {},
+     "discount"},
     {Option::HoldingRate,
      "--holding-rate",
      "",
@@ -95,7 +99,8 @@ constexpr OptionSpec kOptions[] = {
      {},
      "",
      {},
-     {}},
+     {},
+     "rate"},
     {Option::Generate,
      "--generate",
      "",
@@ -278,6 +283,54 @@ std::vector<std::string> ArgumentsOf(const Exercise& exercise) {
         arguments.push_back(*exercise.schedule->holdingRate);
     }
     return arguments;
+}
+
+namespace {
+
+// The window's fields in a schedule page's address, in the order it reads them.
+constexpr std::pair<Field, std::string_view> kFieldAddressKeys[] = {
+    {Field::Label_D, "D"}, {Field::Label_K, "K"}, {Field::Label_L, "L"}, {Field::Label_h, "h"}};
+constexpr std::string_view kIncrementalAddress = "incremental";
+
+}  // namespace
+
+AddressQuery ScheduleAddressOf(const Exercise& exercise) {
+    AddressQuery query;
+    if (!exercise.schedule) return query;
+    const ScheduleTerms& terms = *exercise.schedule;
+    for (const auto& fieldKey : kFieldAddressKeys) {
+        if (fieldKey.first == Field::Label_h && terms.holdingRate) continue;
+        const auto given = std::find_if(exercise.assignments.rbegin(), exercise.assignments.rend(),
+                                        [&](const auto& assignment) { return assignment.first == fieldKey.first; });
+        if (given != exercise.assignments.rend()) query.emplace_back(fieldKey.second, given->second);
+    }
+    if (terms.holdingRate) query.emplace_back(OptionOf(Option::HoldingRate).addressKey, *terms.holdingRate);
+    if (terms.discount == DiscountKind::Incremental) {
+        query.emplace_back(OptionOf(Option::Incremental).addressKey, kIncrementalAddress);
+    }
+    query.emplace_back(OptionOf(Option::Schedule).addressKey, terms.tiers);
+    return query;
+}
+
+Exercise ExerciseOfScheduleAddress(const AddressQuery& query) {
+    // A key given twice: its first value, as an address's reading in a browser takes it.
+    const auto valueOf = [&](std::string_view key) -> std::optional<std::string> {
+        const auto at = std::find_if(query.begin(), query.end(), [&](const auto& pair) { return pair.first == key; });
+        return at == query.end() ? std::nullopt : std::optional<std::string>(at->second);
+    };
+    Exercise exercise;
+    for (const auto& [field, key] : kFieldAddressKeys) {
+        if (std::optional<std::string> text = valueOf(key)) exercise.assignments.emplace_back(field, std::move(*text));
+    }
+    std::optional<std::string> tiers = valueOf(OptionOf(Option::Schedule).addressKey);
+    if (!tiers) return exercise;
+    ScheduleTerms& terms = exercise.schedule.emplace();
+    terms.tiers = std::move(*tiers);
+    if (valueOf(OptionOf(Option::Incremental).addressKey) == kIncrementalAddress) {
+        terms.discount = DiscountKind::Incremental;
+    }
+    terms.holdingRate = valueOf(OptionOf(Option::HoldingRate).addressKey);
+    return exercise;
 }
 
 std::string OptionsHelp(std::string_view separator) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/exercise.h"
@@ -53,6 +54,7 @@ struct OptionSpec {
     std::string_view excluded;              // the message's words for such a field ("{field}" stands for its name)
     std::optional<Option> orNeeds;          // ... or with this one
     std::span<const Option> alsoWith = {};  // what one that takes nothing else takes all the same
+    std::string_view addressKey = {};       // the schedule page's address key with the same meaning; empty for none
 };
 
 // Every option, in the order the help lists them.
@@ -63,6 +65,19 @@ const OptionSpec& OptionOf(Option id);
 // --schedule TIERS, --incremental and --holding-rate RATE where it has a
 // schedule.
 std::vector<std::string> ArgumentsOf(const Exercise& exercise);
+
+// A page's address: its keys and texts, in order.
+using AddressQuery = std::vector<std::pair<std::string, std::string>>;
+
+// The schedule page's address of an exercise with a schedule: the texts of
+// D, K, L and h (h not with a holding rate) under their keys (D, K, L, h),
+// then the schedule's options' under theirs (rate, discount=incremental,
+// tiers). Nothing for an exercise without a schedule.
+AddressQuery ScheduleAddressOf(const Exercise& exercise);
+
+// An address's exercise: the fields of known keys in the order D, K, L, h,
+// and a schedule where the address gives its tiers. Other keys are left.
+Exercise ExerciseOfScheduleAddress(const AddressQuery& query);
 
 // The help's lines of the options, with the program's decimal separator.
 std::string OptionsHelp(std::string_view separator);

@@ -338,6 +338,39 @@ TEST(ExerciseForms, AnExerciseComesBackFromItsArgumentsAndItsBatchRow) {
     }
 }
 
+// The schedule page's address: an exercise with a schedule comes back from
+// it, its fields in the address's order; keys it does not know are left,
+// and a schedule is only where the address gives its tiers.
+TEST(ExerciseForms, AScheduleExerciseComesBackFromItsPageAddress) {
+    const struct {
+        Exercise exercise;
+        AddressQuery address;
+    } cases[] = {
+        {{{{Field::Label_D, "2400"}, {Field::Label_K, "100"}, {Field::Label_L, "0,5"}, {Field::Label_h, "0,03"}},
+          ScheduleTerms{"0:3 200:2,8", DiscountKind::AllUnits, std::nullopt}},
+         {{"D", "2400"}, {"K", "100"}, {"L", "0,5"}, {"h", "0,03"}, {"tiers", "0:3 200:2,8"}}},
+        {{{{Field::Label_K, "100"}, {Field::Label_L, "8"}},
+          ScheduleTerms{"0:10 300:9,6", DiscountKind::Incremental, "0,25"}},
+         {{"K", "100"}, {"L", "8"}, {"rate", "0,25"}, {"discount", "incremental"}, {"tiers", "0:10 300:9,6"}}},
+    };
+    for (const auto& [exercise, address] : cases) {
+        EXPECT_EQ(ScheduleAddressOf(exercise), address);
+        EXPECT_TRUE(ExerciseOfScheduleAddress(address) == exercise);
+        EXPECT_EQ(ReadReportArguments(ArgumentsOf(exercise)).problem, "");
+    }
+    // With a holding rate, h stays out of the address.
+    const Exercise rated{{{Field::Label_h, "0,03"}}, ScheduleTerms{"0:3", DiscountKind::AllUnits, "0,01"}};
+    EXPECT_EQ(ScheduleAddressOf(rated), (AddressQuery{{"rate", "0,01"}, {"tiers", "0:3"}}));
+    EXPECT_EQ(ScheduleAddressOf(Exercise{{{Field::Label_D, "1"}}, std::nullopt}), AddressQuery{});
+
+    const Exercise read = ExerciseOfScheduleAddress(
+        {{"h", "0,05"}, {"x", "1"}, {"D", "200"}, {"D", "300"}, {"discount", "other"}, {"tiers", ""}});
+    EXPECT_TRUE(read == (Exercise{{{Field::Label_D, "200"}, {Field::Label_h, "0,05"}},
+                                  ScheduleTerms{"", DiscountKind::AllUnits, std::nullopt}}));
+    EXPECT_TRUE(ExerciseOfScheduleAddress({{"K", "5"}, {"rate", "0,01"}}) ==
+                (Exercise{{{Field::Label_K, "5"}}, std::nullopt}));
+}
+
 TEST(ReportBatch, BadTablesAndCallsPrintNothing) {
     const struct {
         std::vector<std::string> arguments;

@@ -180,14 +180,7 @@ function showWorking(result) {
 // The variant in the page's address: D, K, L, h or rate, the discount, the tiers.
 const variantLink = $("VariantLink");
 function showVariant() {
-    const query = new URLSearchParams();
-    query.set("D", labelD.value);
-    query.set("K", $("Label_K").value);
-    query.set("L", $("Label_L").value);
-    if ($("HoldingRate").checked) query.set("rate", rate.value);
-    else query.set("h", $("Label_h").value);
-    if ($("Incremental").checked) query.set("discount", "incremental");
-    query.set("tiers", tiersText());
+    const query = new URLSearchParams(form.address(tiersText(), $("Incremental").checked, holdingRate()));
     const address = new URL(location.href);
     address.search = query.toString();
     history.replaceState(null, "", address);
@@ -202,10 +195,14 @@ variantLink.addEventListener("click", (event) => {
         () => { $("VariantCopied").textContent = "Скопируйте ссылку из адресной строки."; });
 });
 
+// The holding rate's text, or null where h is a constant.
+function holdingRate() {
+    return $("HoldingRate").checked ? rate.value : null;
+}
+
 function runOk() {
     performance.mark("tarvel-schedule-ok-start");
-    const result = form.ok(tiersText(), $("Incremental").checked, $("HoldingRate").checked ? rate.value : null,
-        chart.clientWidth || start.chartWidth);
+    const result = form.ok(tiersText(), $("Incremental").checked, holdingRate(), chart.clientWidth || start.chartWidth);
     const lines = $("Lines");
     lines.classList.remove("empty");
     lines.textContent = result.error !== null ? "" : result.lines;
@@ -222,21 +219,19 @@ $("ScheduleOK").addEventListener("click", runOk);
 // --- Start-up: a variant in the page's address, OK left to the person ----------
 
 const startErrors = [];
-const query = new URLSearchParams(location.search);
-const fromAddress = { D: "Label_D", K: "Label_K", L: "Label_L", h: "Label_h" };
-for (const [name, id] of Object.entries(fromAddress)) {
-    if (!query.has(name)) continue;
-    const pasted = form.setText(id, query.get(name));
+const fromAddress = core.SchedulePage.readAddress([...new URLSearchParams(location.search)]);
+for (const { id, text } of fromAddress.fields) {
+    const pasted = form.setText(id, text);
     $(id).value = pasted.text;
     if (pasted.error !== null) startErrors.push(pasted.error);
 }
-if (query.has("rate")) {
-    $("HoldingRate").checked = true;
-    rate.value = query.get("rate");
-}
-if (query.get("discount") === "incremental") $("Incremental").checked = true;
-if (query.has("tiers")) {
-    setTiers(core.SchedulePage.tiersOf(query.get("tiers")).map((tier) => [tier.from, tier.price]));
+if (fromAddress.tiers !== null) {
+    if (fromAddress.rate !== null) {
+        $("HoldingRate").checked = true;
+        rate.value = fromAddress.rate;
+    }
+    $("Incremental").checked = fromAddress.incremental;
+    setTiers(fromAddress.tiers.map((tier) => [tier.from, tier.price]));
 }
 showHolding();
 

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "chart/chart_svg.h"
+#include "cli/options.h"
 #include "form/key_rules.h"
 #include "form/schedule_run.h"
 #include "form/window_core.h"
 #include "model/error.h"
+#include "model/exercise.h"
 #include "model/input_set.h"
 #include "model/schedule.h"
 #include "report/report.h"
@@ -43,6 +45,15 @@ struct ScheduleStartView {
     val tiers = val::array();   // TierView: the exercise's prices as a schedule
     std::string rate;           // a holding rate's start-up text
     double chartWidth = kChartWidth;
+};
+
+// An exercise read from the page's address: the fields' texts in the order
+// they are set, and its schedule where the address gives one.
+struct AddressView {
+    val fields = val::array();  // TextView
+    val tiers = val::null();    // TierView, or null: no schedule
+    bool incremental = false;
+    val rate = val::null();  // the holding rate's text, or null
 };
 
 struct TierRowView {
@@ -103,15 +114,40 @@ public:
         return start;
     }
 
-    // A schedule's text (from the page's address) as its tiers, as the
-    // model reads them: FROM and PRICE texts.
-    static val TiersOf(const std::string& text) {
-        val tiers = val::array();
-        ForEachTier(text, [&](const TierText& tier) {
-            tiers.call<void>("push", val(TierView{std::string(tier.from), std::string(tier.price)}));
-            return true;
-        });
-        return tiers;
+    // The page's address: `query`, the address's [key, text] pairs.
+    static AddressView ReadAddress(val query) {
+        AddressQuery pairs;
+        const auto length = query["length"].as<unsigned>();
+        for (unsigned i = 0; i < length; ++i) {
+            pairs.emplace_back(query[i][0].as<std::string>(), query[i][1].as<std::string>());
+        }
+        const Exercise exercise = ExerciseOfScheduleAddress(pairs);
+        AddressView view;
+        for (const auto& [field, text] : exercise.assignments) {
+            view.fields.call<void>("push", val(TextView{std::string(FieldName(field)), text}));
+        }
+        if (!exercise.schedule) return view;
+        view.tiers = TiersOf(exercise.schedule->tiers);
+        view.incremental = exercise.schedule->discount == DiscountKind::Incremental;
+        view.rate = Nullable(exercise.schedule->holdingRate);
+        return view;
+    }
+
+    // The address of the exercise on the page, as [key, text] pairs: the
+    // window's texts the schedule takes and the schedule's (as Ok's).
+    val Address(const std::string& tiers, bool incremental, val rate) const {
+        Exercise exercise{{}, Terms(tiers, incremental, rate)};
+        for (Field field : {Field::Label_D, Field::Label_K, Field::Label_L, Field::Label_h}) {
+            exercise.assignments.emplace_back(field, core_.Text(field));
+        }
+        val pairs = val::array();
+        for (const auto& [key, text] : ScheduleAddressOf(exercise)) {
+            val pair = val::array();
+            pair.call<void>("push", key);
+            pair.call<void>("push", text);
+            pairs.call<void>("push", pair);
+        }
+        return pairs;
     }
 
     // A field's text changed (typed, pasted, from the address): cut to the
@@ -130,11 +166,7 @@ public:
     // OK: the schedule's text (as on tarvel-report's command line), the
     // discount, the holding rate (null: the constant h), the chart's width.
     ScheduleOkView Ok(const std::string& tiers, bool incremental, val rate, double chartWidth) const {
-        ScheduleTerms terms;
-        terms.tiers = tiers;
-        terms.discount = incremental ? DiscountKind::Incremental : DiscountKind::AllUnits;
-        if (!rate.isNull() && !rate.isUndefined()) terms.holdingRate = rate.as<std::string>();
-        const OkResult result = AnswerSchedule(core_, terms, page::PageRequest(chartWidth));
+        const OkResult result = AnswerSchedule(core_, Terms(tiers, incremental, rate), page::PageRequest(chartWidth));
         ScheduleOkView view;
         view.lines = Joined(result.lines, "\n");
         view.answer = Joined(result.answer.lines, "\n");
@@ -148,6 +180,25 @@ public:
     }
 
 private:
+    // A schedule's text as its tiers, as the model reads them: FROM and
+    // PRICE texts.
+    static val TiersOf(const std::string& text) {
+        val tiers = val::array();
+        ForEachTier(text, [&](const TierText& tier) {
+            tiers.call<void>("push", val(TierView{std::string(tier.from), std::string(tier.price)}));
+            return true;
+        });
+        return tiers;
+    }
+
+    static ScheduleTerms Terms(const std::string& tiers, bool incremental, const val& rate) {
+        ScheduleTerms terms;
+        terms.tiers = tiers;
+        terms.discount = incremental ? DiscountKind::Incremental : DiscountKind::AllUnits;
+        if (!rate.isNull() && !rate.isUndefined()) terms.holdingRate = rate.as<std::string>();
+        return terms;
+    }
+
     static constexpr Field kScheduleFields[] = {Field::LabeledEdit2, Field::LabeledEdit1, Field::Label_D,
                                                 Field::Label_K,      Field::Label_L,      Field::Label_h};
     WindowCore core_;
@@ -167,6 +218,11 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .field("tiers", &ScheduleStartView::tiers)
         .field("rate", &ScheduleStartView::rate)
         .field("chartWidth", &ScheduleStartView::chartWidth);
+    value_object<AddressView>("AddressView")
+        .field("fields", &AddressView::fields)
+        .field("tiers", &AddressView::tiers)
+        .field("incremental", &AddressView::incremental)
+        .field("rate", &AddressView::rate);
     value_object<TierRowView>("TierRowView").field("cells", &TierRowView::cells).field("chosen", &TierRowView::chosen);
     value_object<ScheduleOkView>("ScheduleOkView")
         .field("lines", &ScheduleOkView::lines)
@@ -183,7 +239,8 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
     class_<SchedulePage>("SchedulePage")
         .constructor<const std::string&>()
         .function("start", &SchedulePage::Start)
-        .class_function("tiersOf", &SchedulePage::TiersOf)
+        .class_function("readAddress", &SchedulePage::ReadAddress)
+        .function("address", &SchedulePage::Address)
         .function("setText", &SchedulePage::SetText)
         .function("key", &SchedulePage::Key)
         .function("keepTyped", &SchedulePage::KeepTyped)

@@ -168,6 +168,8 @@ describe("the schedule page", () => {
         assert.equal(await rated.locator("#Label_h").isVisible(), false);
         await rated.click("#ScheduleOK");
         assert.match(await rated.locator("#Answer").textContent(), /454,369467397652/);
+        assert.equal(new URL(rated.url()).search, "?" + new URLSearchParams([["D", "2400"], ["K", "100"], ["L", "0,5"],
+            ["rate", "0,25"], ["tiers", "0:10 300:9,6 450:9,3 2000:9"]]));
         // A hostile address stays text.
         const hostile = await openPage(browser, `${url}?K=<b>x</b>&tiers=<img+src=x>`);
         await hostile.click("#ScheduleOK");
