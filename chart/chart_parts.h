@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "chart/label_placement.h"
 #include "chart/scene.h"
 #include "model/error.h"
+#include "model/number.h"
 
 namespace tarvel {
 
@@ -42,15 +44,41 @@ inline constexpr Rgba kZoneName{90, 90, 90};
 
 inline constexpr int kSamples = 400;
 
-// A chart's height and plot at its width, with two rows of labels above the
-// plot and one of the legend below: narrower than the desktop's, the chart
-// keeps a plot some 200 pixels high, and its left margin (room for the
-// dollars' ticks and title) shrinks.
-inline void FrameAt(double width, double& height, ChartRect& plot) {
+inline constexpr double kLegendRowStep = 24;
+
+// A chart's height and its plot.
+struct PlotFrame {
+    double height = 0;
+    ChartRect plot;
+};
+
+// The frame at a chart's width, with two rows of labels above the plot and
+// one of the legend below: narrower than the desktop's, the chart keeps a
+// plot some 200 pixels high, and its left margin (room for the dollars'
+// ticks and title) shrinks.
+inline PlotFrame FrameAt(double width) {
     const bool wide = width >= kWideChartWidth;
-    height = wide ? kChartHeight : std::max(340.0, 0.6 * width + 180);
+    PlotFrame frame;
+    frame.height = wide ? kChartHeight : std::max(340.0, 0.6 * width + 180);
     const double plotLeft = wide ? 90 : 64;
-    plot = {plotLeft, 62, width - plotLeft - 30, height - 62 - 92};
+    frame.plot = {plotLeft, 62, width - plotLeft - 30, frame.height - 62 - 92};
+    return frame;
+}
+
+// The frame once the rows of the markers' labels above the plot and of the
+// legend below it are known: the plot moves down under the labels, and the
+// chart grows by them and the legend's further rows.
+inline PlotFrame WithRows(PlotFrame frame, int labelRows, int legendRows) {
+    const double top = kLabelRowTop + labelRows * kLabelRowStep + 10;
+    frame.height += top - frame.plot.y + (legendRows - 1) * kLegendRowStep;
+    frame.plot.y = top;
+    return frame;
+}
+
+// A value in a label: six significant digits, in the regional format.
+inline std::string LabelNumber(double value, const DecimalSeparator& separator) {
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value) + 1e-300)));
+    return FormatNumber(std::round(value * scale) / scale, separator);
 }
 
 // A round step for about `count` ticks over `range`: 1, 2 or 5 times a power of ten.
@@ -71,8 +99,6 @@ template <typename Compute>
 void OrNoChart(Compute compute) {
     if (const auto error = DisplayedError(compute)) throw Error(kNoChart + *error);
 }
-
-inline constexpr double kLegendRowStep = 24;
 
 // The legend's entries in rows, each entry with its left edge: from the
 // plot's left edge (on a chart narrower than the desktop's, from near the

@@ -43,7 +43,7 @@ CostChart::CostChart(const InputSet& inputs, const DecimalSeparator& separator, 
     : separator_(separator), width_(std::max(width, kNarrowestChartWidth)) {
     const PriceBreakModel model(inputs, separator_);
     data_ = ChartDataFor(model);
-    FrameAt(width_, frame_.height, frame_.plot);
+    frame_ = FrameAt(width_);
     OrNoChart([&] {
         // Litres: from 0 to past the largest of ym, q and Q that is positive.
         const double ym = data_.zones.economicQuantity;
@@ -75,18 +75,13 @@ CostChart::CostChart(const InputSet& inputs, const DecimalSeparator& separator, 
     });
 }
 
-double CostChart::XPixel(double litres) const { return frame_.plot.x + frame_.plot.width * litres / xMax_; }
+double CostChart::XPixel(double litres) const { return Axes{frame_.plot, xMax_, yMin_, yMax_}.X(litres); }
 
-double CostChart::Layout::YPixel(double dollars, double low, double high) const {
-    return plot.Bottom() - plot.height * (dollars - low) / (high - low);
+double CostChart::YPixel(const Layout& layout, double dollars) const {
+    return Axes{layout.plot, xMax_, yMin_, yMax_}.Y(dollars);
 }
 
 std::string CostChart::Number(double value) const { return FormatNumber(value, separator_); }
-
-std::string CostChart::Rounded(double value) const {
-    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value) + 1e-300)));
-    return Number(std::round(value * scale) / scale);
-}
 
 ChartScene CostChart::Scene(const TextWidth& width) const {
     // The labels' rows above the plot and the legend's below it decide where
@@ -97,7 +92,8 @@ ChartScene CostChart::Scene(const TextWidth& width) const {
     const std::vector<ChartRect> placed = PlaceMarkerLabels(places, width_);
     int rows = 2;
     for (const ChartRect& label : placed) rows = std::max(rows, LabelRow(label) + 1);
-    const Layout layout = LaidOut(rows, static_cast<int>(LegendRows(Legend(), width, width_, frame_.plot.x).size()));
+    const Layout layout =
+        WithRows(frame_, rows, static_cast<int>(LegendRows(Legend(), width, width_, frame_.plot.x).size()));
 
     ChartScene scene;
     scene.width = width_;
@@ -111,14 +107,6 @@ ChartScene CostChart::Scene(const TextWidth& width) const {
     AddChosenQuantity(scene, layout, width);
     AddLegend(scene, layout, width);
     return scene;
-}
-
-CostChart::Layout CostChart::LaidOut(int rows, int legendRows) const {
-    Layout layout = frame_;
-    const double top = kLabelRowTop + rows * kLabelRowStep + 10;
-    layout.height += top - layout.plot.y + (legendRows - 1) * kLegendRowStep;
-    layout.plot.y = top;
-    return layout;
 }
 
 // The zones, from left to right, each with its name along the bottom, or
@@ -177,7 +165,7 @@ std::vector<CostChart::Marker> CostChart::Markers(const TextWidth& width) const 
     std::vector<Marker> markers;
     const auto add = [&](double x, const char* name) {
         if (x < 0 || x > xMax_) return;
-        std::string label = std::string(name) + " = " + Rounded(x);
+        std::string label = std::string(name) + " = " + LabelNumber(x, separator_);
         const double labelWidth = width(label) + 2;
         markers.push_back({std::move(label), {XPixel(x), labelWidth}});
     };
@@ -201,7 +189,7 @@ void CostChart::AddMarkers(ChartScene& scene, const Layout& layout, const std::v
 
 // The quantity to order, y, as a dot on the cost paid, with its value.
 void CostChart::AddChosenQuantity(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
-    const std::string chosen = "y = " + Rounded(data_.quantity) + " л";
+    const std::string chosen = "y = " + LabelNumber(data_.quantity, separator_) + " л";
     const double textWidth = width(chosen);
     AddAnswerDot(scene, layout.plot, {XPixel(data_.quantity), YPixel(layout, chosenCost_)}, chosen, textWidth);
 }

@@ -49,22 +49,14 @@ private:
         std::string label;
         MarkerLabel place;
     };
-    // The chart's height and its plot, once the rows of the labels above
-    // the plot and of the legend below it are known.
-    struct Layout {
-        double height = 0;
-        ChartRect plot;
-        double YPixel(double dollars, double low, double high) const;
-    };
+    using Layout = chart_parts::PlotFrame;
     struct Curves {
         std::vector<double> x;
         std::vector<std::vector<double>> cost;  // a tier's daily cost at each x
     };
     std::string Number(double value) const;
-    std::string Rounded(double value) const;  // six significant digits, for labels
-    double YPixel(const Layout& layout, double dollars) const { return layout.YPixel(dollars, yMin_, yMax_); }
+    double YPixel(const Layout& layout, double dollars) const;
 
-    Layout LaidOut(int rows, int legendRows) const;
     void AddZones(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
     void AddGrid(ChartScene& scene, const Layout& layout) const;
     void AddCurves(ChartScene& scene, const Layout& layout) const;

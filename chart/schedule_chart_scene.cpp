@@ -41,7 +41,7 @@ std::size_t TierAt(const std::vector<TierWorking>& tiers, double x) {
 ScheduleChart::ScheduleChart(const ScheduleProblem& problem, const ScheduleSolution& solution,
                              const DecimalSeparator& separator, double width)
     : separator_(separator), solution_(solution), width_(std::max(width, kNarrowestChartWidth)) {
-    FrameAt(width_, frame_.height, frame_.plot);
+    frame_ = FrameAt(width_);
 
     // Litres: from 0 past the answer and its tier's end, at most four times the answer.
     const Candidate& chosen = solution.Chosen();
@@ -90,18 +90,13 @@ std::vector<std::size_t> ScheduleChart::VisibleTiers() const {
     return tiers;
 }
 
-double ScheduleChart::XPixel(double litres) const { return frame_.plot.x + frame_.plot.width * litres / xMax_; }
+double ScheduleChart::XPixel(double litres) const { return Axes{frame_.plot, xMax_, yMin_, yMax_}.X(litres); }
 
 double ScheduleChart::YPixel(const Layout& layout, double dollars) const {
-    return layout.plot.Bottom() - layout.plot.height * (dollars - yMin_) / (yMax_ - yMin_);
+    return Axes{layout.plot, xMax_, yMin_, yMax_}.Y(dollars);
 }
 
 std::string ScheduleChart::Number(double value) const { return FormatNumber(value, separator_); }
-
-std::string ScheduleChart::Rounded(double value) const {
-    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value) + 1e-300)));
-    return Number(std::round(value * scale) / scale);
-}
 
 ChartScene ScheduleChart::Scene(const TextWidth& width) const {
     std::size_t breaks = 0;
@@ -111,16 +106,13 @@ ChartScene ScheduleChart::Scene(const TextWidth& width) const {
         std::vector<MarkerLabel> markers;
         for (std::size_t j : visible_) {
             if (j == 0 && solution_.tiers[j].from <= 0) continue;
-            const std::string label = BreakLabel(j, Rounded(solution_.tiers[j].from));
+            const std::string label = BreakLabel(j, LabelNumber(solution_.tiers[j].from, separator_));
             markers.push_back({XPixel(solution_.tiers[j].from), width(label) + 2});
         }
         for (const ChartRect& label : PlaceMarkerLabels(markers, width_)) rows = std::max(rows, LabelRow(label) + 1);
     }
-    Layout layout = frame_;
-    const double top = kLabelRowTop + rows * kLabelRowStep + 10;
-    const auto legendRows = static_cast<int>(LegendRows(Legend(), width, width_, frame_.plot.x).size());
-    layout.height += top - layout.plot.y + (legendRows - 1) * kLegendRowStep;
-    layout.plot.y = top;
+    const Layout layout =
+        WithRows(frame_, rows, static_cast<int>(LegendRows(Legend(), width, width_, frame_.plot.x).size()));
 
     ChartScene scene;
     scene.width = width_;
@@ -186,7 +178,7 @@ void ScheduleChart::AddBreaks(ChartScene& scene, const Layout& layout, const Tex
         const double from = solution_.tiers[j].from;
         if (j == 0 && from <= 0) continue;
         const double x = XPixel(from);
-        labels.push_back(BreakLabel(j, Rounded(from)));
+        labels.push_back(BreakLabel(j, LabelNumber(from, separator_)));
         markers.push_back({x, width(labels.back()) + 2});
     }
     const bool labelled = markers.size() <= kLabelledBreaks;
@@ -201,7 +193,7 @@ void ScheduleChart::AddBreaks(ChartScene& scene, const Layout& layout, const Tex
 
 void ScheduleChart::AddAnswer(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
     const Candidate& chosen = solution_.Chosen();
-    const std::string text = "y = " + Rounded(chosen.quantity) + " л";
+    const std::string text = "y = " + LabelNumber(chosen.quantity, separator_) + " л";
     const double textWidth = width(text);
     AddAnswerDot(scene, layout.plot, {XPixel(chosen.quantity), YPixel(layout, chosen.cost.total)}, text, textWidth);
 }

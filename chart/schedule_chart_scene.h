@@ -29,14 +29,10 @@ public:
     static constexpr std::size_t kLabelledBreaks = 6;
 
 private:
-    struct Layout {
-        double height = 0;
-        ChartRect plot;
-    };
+    using Layout = chart_parts::PlotFrame;
     double XPixel(double litres) const;
     double YPixel(const Layout& layout, double dollars) const;
     std::string Number(double value) const;
-    std::string Rounded(double value) const;
     std::vector<LegendEntry> Legend() const;
     std::vector<std::size_t> VisibleTiers() const;
 
