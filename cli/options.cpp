@@ -249,6 +249,13 @@ constexpr bool InTheirOwnOrder() {
 }
 static_assert(InTheirOwnOrder());
 
+// The schedule's address keys, read from the table as the program is
+// built: a page that reads its address carries them, not the table.
+constexpr std::string_view AddressKey(Option id) { return kOptions[static_cast<std::size_t>(id)].addressKey; }
+constexpr std::string_view kTiersKey = AddressKey(Option::Schedule);
+constexpr std::string_view kDiscountKey = AddressKey(Option::Incremental);
+constexpr std::string_view kRateKey = AddressKey(Option::HoldingRate);
+
 // Characters, not bytes, of UTF-8 text.
 std::size_t Width(std::string_view text) {
     std::size_t width = 0;
@@ -304,11 +311,9 @@ AddressQuery ScheduleAddressOf(const Exercise& exercise) {
                                         [&](const auto& assignment) { return assignment.first == fieldKey.first; });
         if (given != exercise.assignments.rend()) query.emplace_back(fieldKey.second, given->second);
     }
-    if (terms.holdingRate) query.emplace_back(OptionOf(Option::HoldingRate).addressKey, *terms.holdingRate);
-    if (terms.discount == DiscountKind::Incremental) {
-        query.emplace_back(OptionOf(Option::Incremental).addressKey, kIncrementalAddress);
-    }
-    query.emplace_back(OptionOf(Option::Schedule).addressKey, terms.tiers);
+    if (terms.holdingRate) query.emplace_back(kRateKey, *terms.holdingRate);
+    if (terms.discount == DiscountKind::Incremental) query.emplace_back(kDiscountKey, kIncrementalAddress);
+    query.emplace_back(kTiersKey, terms.tiers);
     return query;
 }
 
@@ -322,14 +327,14 @@ Exercise ExerciseOfScheduleAddress(const AddressQuery& query) {
     for (const auto& [field, key] : kFieldAddressKeys) {
         if (std::optional<std::string> text = valueOf(key)) exercise.assignments.emplace_back(field, std::move(*text));
     }
-    std::optional<std::string> tiers = valueOf(OptionOf(Option::Schedule).addressKey);
+    std::optional<std::string> tiers = valueOf(kTiersKey);
     if (!tiers) return exercise;
     ScheduleTerms& terms = exercise.schedule.emplace();
     terms.tiers = std::move(*tiers);
-    if (valueOf(OptionOf(Option::Incremental).addressKey) == kIncrementalAddress) {
+    if (valueOf(kDiscountKey) == kIncrementalAddress) {
         terms.discount = DiscountKind::Incremental;
     }
-    terms.holdingRate = valueOf(OptionOf(Option::HoldingRate).addressKey);
+    terms.holdingRate = valueOf(kRateKey);
     return exercise;
 }
 
