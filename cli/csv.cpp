@@ -172,4 +172,23 @@ std::string CsvLine(const CsvRow& cells, char delimiter, const char* lineEnd) {
     return line + lineEnd;
 }
 
+std::string Folded(std::string_view name) {
+    const auto space = [](std::string_view text, bool front) {
+        const std::string_view nbsp = "\xC2\xA0";
+        if (text.empty()) return std::size_t{0};
+        if (front && (text.front() == ' ' || text.front() == '\t')) return std::size_t{1};
+        if (!front && (text.back() == ' ' || text.back() == '\t')) return std::size_t{1};
+        if (front && text.substr(0, 2) == nbsp) return std::size_t{2};
+        if (!front && text.size() >= 2 && text.substr(text.size() - 2) == nbsp) return std::size_t{2};
+        return std::size_t{0};
+    };
+    for (std::size_t n; (n = space(name, true)) != 0;) name.remove_prefix(n);
+    for (std::size_t n; (n = space(name, false)) != 0;) name.remove_suffix(n);
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
+
 }  // namespace tarvel

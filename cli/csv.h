@@ -75,4 +75,8 @@ std::string CsvCell(std::string_view text, char delimiter);
 // A whole row, with the line end.
 std::string CsvLine(const CsvRow& cells, char delimiter, const char* lineEnd);
 
+// A heading or a word of a cell as compared: without the spaces around it
+// (a no-break space among them), its ASCII letters in lower case.
+std::string Folded(std::string_view name);
+
 }  // namespace tarvel

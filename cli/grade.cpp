@@ -79,14 +79,9 @@ std::optional<Table> ReadTable(std::string_view bytes, std::string& problem) {
     return ReadTableText(text, decoder.Kind(), problem);
 }
 
-// A name as compared: trimmed, in lower case (ASCII; the Cyrillic "Вариант" too).
-std::string Folded(std::string_view name) {
-    while (!name.empty() && (name.front() == ' ' || name.front() == '\t')) name.remove_prefix(1);
-    while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.remove_suffix(1);
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+// A heading as compared: folded, the Cyrillic "вариант" as "variant".
+std::string HeadingName(std::string_view name) {
+    std::string folded = Folded(name);
     if (folded == "вариант" || folded == "Вариант") return "variant";
     return folded;
 }
@@ -95,7 +90,7 @@ std::string Folded(std::string_view name) {
 // zeros ("Вариант 07" and "7" are one), else the text trimmed.
 std::string VariantName(std::string_view text) {
     const std::size_t last = text.find_last_of("0123456789");
-    if (last == std::string_view::npos) return Folded(text);
+    if (last == std::string_view::npos) return HeadingName(text);
     std::size_t first = last;
     while (first > 0 && text[first - 1] >= '0' && text[first - 1] <= '9') --first;
     std::string digits(text.substr(first, last + 1 - first));
@@ -182,7 +177,7 @@ GradingKey ReadGradingKey(std::string_view bytes) {
         return key;
     }
     const auto variantColumn = std::find_if(table->header.begin(), table->header.end(),
-                                            [](const std::string& name) { return Folded(name) == "variant"; });
+                                            [](const std::string& name) { return HeadingName(name) == "variant"; });
     const DecimalSeparator separator = KeySeparator(*table, columns);
     int row = 0;
     for (const CsvRecord& record : table->records) {
@@ -253,9 +248,9 @@ namespace {
 // The asked number a column's name gives, for a kind: its letter or its
 // key's column name, in any case.
 const AskedNumber* AskedOf(std::string_view heading, const std::vector<AskedNumber>& asked) {
-    const std::string folded = Folded(heading);
+    const std::string folded = HeadingName(heading);
     for (const AskedNumber& number : asked) {
-        if (folded == Folded(number.name) || folded == number.column) return &number;
+        if (folded == HeadingName(number.name) || folded == number.column) return &number;
     }
     return nullptr;
 }
@@ -295,7 +290,7 @@ private:
 
 std::optional<std::string> Grader::Columns() {
     const auto variant = std::find_if(table_.header.begin(), table_.header.end(),
-                                      [](const std::string& name) { return Folded(name) == "variant"; });
+                                      [](const std::string& name) { return HeadingName(name) == "variant"; });
     if (variant == table_.header.end()) return "в таблице ответов нет столбца variant (номер варианта)";
     variantAt_ = static_cast<std::size_t>(variant - table_.header.begin());
     std::vector<AskedNumber> all = AskedNumbers(VariantKind::Window);

@@ -105,8 +105,10 @@ TEST(Grade, CellsThatAreNotAnswersSaySo) {
 // (559,016994... at the start-up's D = 156,25): an
 // answer can be right and the branch not taken at once, and the cell says so.
 TEST(Grade, ARightValueThatAMistakeAlsoGivesIsSaidToBeBoth) {
-    const GradingKey key = ReadGradingKey("variant;Label_q\n1;559,02\n");
-    ASSERT_FALSE(key.problem);
+    // Its headings as a spreadsheet may write them: in Russian, with a
+    // no-break space around.
+    const GradingKey key = ReadGradingKey("\xC2\xA0Вариант ;Label_q\xC2\xA0\n1;559,02\n");
+    ASSERT_FALSE(key.problem) << *key.problem;
     const AskedNumber y = AskedNumbers(VariantKind::Window)[0];
     const Mark mark = GradeAnswer("559,02", y, key.variants[0]);
     EXPECT_EQ(mark.kind, MarkKind::Unclear);
