@@ -1,12 +1,11 @@
 #include "cli/cards.h"
 
-#include <QFont>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
 #include <QString>
+
+#include "cli/print_pages.h"
 
 namespace tarvel {
 
@@ -16,15 +15,6 @@ constexpr double kPageWidth = 595.2756;  // A4 in points
 constexpr double kPageHeight = 841.8898;
 constexpr double kMargin = 20;  // inside a card, points
 constexpr double kMark = 10;    // a cut mark's length
-
-QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QFont FontOf(double points, bool bold = false) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 // Draws text wrapped at words within `width` from `top`; gives the top of
 // what follows.
@@ -39,22 +29,23 @@ void DrawCard(QPainter& painter, const Variant& variant, const VariantSet& set, 
               const CardPlace& place) {
     const double left = place.x + kMargin, width = place.width - 2 * kMargin;
     double top = place.y + kMargin;
-    top = Paragraph(painter, Text(VariantTitle(variant, set)), left, top, width, FontOf(13, true)) + 6;
+    top = Paragraph(painter, PrintText(VariantTitle(variant, set)), left, top, width, PrintFont(13, true)) + 6;
     for (const std::string& line : variant.statement) {
-        top = Paragraph(painter, Text(line), left, top, width, FontOf(8.8)) + 2;
+        top = Paragraph(painter, PrintText(line), left, top, width, PrintFont(8.8)) + 2;
     }
     top += 14;
     for (const AskedNumber& asked : AskedNumbers(set.settings.kind)) {
         std::string blank = std::string(asked.name) + " = ________________";
         if (!asked.unit.empty()) blank += " " + std::string(asked.unit);
-        top = Paragraph(painter, Text(blank), left, top, width, FontOf(11)) + 11;
+        top = Paragraph(painter, PrintText(blank), left, top, width, PrintFont(11)) + 11;
     }
     top += 2;
-    Paragraph(painter, Text("Ответ: " + AnswerRule(set.settings.kind, separator) + "."), left, top, width, FontOf(7.5));
+    Paragraph(painter, PrintText("Ответ: " + AnswerRule(set.settings.kind, separator) + "."), left, top, width,
+              PrintFont(7.5));
     const std::string footer = "зерно " + SeedText(set.settings.seed) + " · " + VariantTitle(variant, set);
-    painter.setFont(FontOf(7));
+    painter.setFont(PrintFont(7));
     painter.drawText(QRectF(left, place.y + place.height - kMargin - 10, width, 12), Qt::AlignRight | Qt::AlignBottom,
-                     Text(footer));
+                     PrintText(footer));
 }
 
 // Marks where to cut: the middle lines, short at the page's edges and crossed at its centre.
@@ -79,12 +70,8 @@ CardPlace CardPlaceOf(int index) {
 }
 
 bool WriteCards(const VariantSet& set, const DecimalSeparator& separator, const std::string& path) {
-    QPdfWriter writer(Text(path));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    writer.setResolution(72);  // a unit a point
-    writer.setTitle(Text("Tarvel: карточки вариантов, зерно " + SeedText(set.settings.seed)));
-    writer.setCreator(QStringLiteral("tarvel-report"));
+    QPdfWriter writer(PrintText(path));
+    SetUpA4(writer, QPageLayout::Portrait, "Tarvel: карточки вариантов, зерно " + SeedText(set.settings.seed));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     for (std::size_t i = 0; i < set.variants.size(); ++i) {

@@ -2,10 +2,7 @@
 
 #include <xlsxwriter.h>
 
-#include <QFont>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
@@ -13,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#include "cli/print_pages.h"
 
 namespace tarvel {
 
@@ -84,15 +83,6 @@ bool WriteKeyXlsx(const KeyTable& key, const std::string& path) {
 
 namespace {
 
-QString Text(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-QFont KeyFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 class KeyPages {
 public:
     KeyPages(QPdfWriter& writer, QPainter& painter) : writer_(writer), painter_(painter) {}
@@ -100,12 +90,12 @@ public:
     // The columns' widths: each its widest text, all scaled down together
     // where they would pass the page's width.
     void Measure(const KeyTable& key) {
-        const QFontMetricsF body(KeyFont(kBody)), head(KeyFont(kBody, true));
+        const QFontMetricsF body(PrintFont(kBody)), head(PrintFont(kBody, true));
         widths_.assign(key.headings.size(), 0);
         for (std::size_t c = 0; c < key.headings.size(); ++c) {
-            widths_[c] = head.horizontalAdvance(Text(key.headings[c]));
+            widths_[c] = head.horizontalAdvance(PrintText(key.headings[c]));
             for (const auto& row : key.rows)
-                widths_[c] = std::max(widths_[c], body.horizontalAdvance(Text(row[c].text)));
+                widths_[c] = std::max(widths_[c], body.horizontalAdvance(PrintText(row[c].text)));
             widths_[c] += 2 * kPad;
         }
         double total = 0;
@@ -114,9 +104,9 @@ public:
     }
 
     void Title(const std::string& title) {
-        painter_.setFont(KeyFont(12, true));
+        painter_.setFont(PrintFont(12, true));
         painter_.drawText(QRectF(kMargin, y_, Width() - 2 * kMargin, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                          Text(title));
+                          PrintText(title));
         y_ += 26;
     }
 
@@ -126,13 +116,13 @@ public:
             y_ = kMargin;
             if (!heading && headings_) Row(*headings_, true);
         }
-        painter_.setFont(KeyFont(kBody * std::max(scale_, 0.7), heading));
+        painter_.setFont(PrintFont(kBody * std::max(scale_, 0.7), heading));
         double x = kMargin;
         for (std::size_t c = 0; c < cells.size() && c < widths_.size(); ++c) {
             const double w = widths_[c] * scale_;
             const Qt::Alignment align = c == 1 ? Qt::AlignLeft : Qt::AlignRight;
             painter_.drawText(QRectF(x + kPad * scale_, y_, w - 2 * kPad * scale_, kRow), align | Qt::AlignVCenter,
-                              Text(cells[c]));
+                              PrintText(cells[c]));
             x += w;
         }
         y_ += kRow;
@@ -167,11 +157,8 @@ private:
 }  // namespace
 
 bool WriteKeyPdf(const KeyTable& key, const std::string& path) {
-    QPdfWriter writer(Text(path));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-    writer.setResolution(72);  // a unit a point
-    writer.setTitle(Text("Tarvel: " + key.title));
-    writer.setCreator(QStringLiteral("tarvel-report"));
+    QPdfWriter writer(PrintText(path));
+    SetUpA4(writer, QPageLayout::Landscape, "Tarvel: " + key.title);
     QPainter painter;
     if (!painter.begin(&writer)) return false;
     QPen pen(Qt::black);
