@@ -14,6 +14,7 @@
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/schedule.h"
+#include "variants/moodle.h"
 #include "variants/variants.h"
 
 namespace tarvel {
@@ -219,6 +220,17 @@ TEST(Variants, TheKeyHasEachAskedNumberRoundedAndWholeThenTheCoverage) {
         EXPECT_NEAR(*row[2].number, answer.orderQuantity->value, 0.005);
     }
     EXPECT_EQ(key.coverage, set.coverage);
+}
+
+// The quiz keeps a statement's text as text: markup and the cloze syntax's
+// braces become entities, so the importer finds neither a tag nor a
+// sub-answer in it.
+TEST(Variants, TheQuizKeepsAStatementsTextAsText) {
+    VariantSet set = GenerateVariants(Settings(1, 7, VariantKind::Window), kComma);
+    set.variants[0].statement = {"<b>{1:NUMERICAL:=5}</b> & \"x\""};
+    const std::string quiz = MoodleQuiz(set, kComma);
+    EXPECT_NE(quiz.find("<p>&lt;b&gt;&#123;1:NUMERICAL:=5&#125;&lt;/b&gt; &amp; \"x\"</p>"), std::string::npos);
+    EXPECT_EQ(quiz.find("<b>"), std::string::npos);
 }
 
 TEST(Variants, SettingsAreReadOrRefusedWithTheReason) {

@@ -1,6 +1,8 @@
 #include "variants/moodle.h"
 
 #include <algorithm>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -11,57 +13,33 @@ namespace tarvel {
 
 namespace {
 
-// Text inside HTML: &, < and > as entities; braces as entities too, so that
-// the importer finds no sub-answer in the statement.
-std::string Html(std::string_view text) {
-    std::string html;
+struct Entity {
+    char character;
+    std::string_view entity;
+};
+
+std::string Escaped(std::string_view text, std::span<const Entity> entities) {
+    std::string escaped;
     for (char c : text) {
-        switch (c) {
-            case '&':
-                html += "&amp;";
-                break;
-            case '<':
-                html += "&lt;";
-                break;
-            case '>':
-                html += "&gt;";
-                break;
-            case '{':
-                html += "&#123;";
-                break;
-            case '}':
-                html += "&#125;";
-                break;
-            default:
-                html += c;
+        const auto entity =
+            std::find_if(entities.begin(), entities.end(), [&](const Entity& e) { return e.character == c; });
+        if (entity == entities.end()) {
+            escaped += c;
+        } else {
+            escaped += entity->entity;
         }
     }
-    return html;
+    return escaped;
 }
 
+// Text inside HTML: &, < and > as entities; braces as entities too, so that
+// the importer finds no sub-answer in the statement.
+constexpr Entity kHtmlEntities[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'{', "&#123;"}, {'}', "&#125;"}};
+std::string Html(std::string_view text) { return Escaped(text, kHtmlEntities); }
+
 // Text inside XML outside CDATA (a name).
-std::string Xml(std::string_view text) {
-    std::string xml;
-    for (char c : text) {
-        switch (c) {
-            case '&':
-                xml += "&amp;";
-                break;
-            case '<':
-                xml += "&lt;";
-                break;
-            case '>':
-                xml += "&gt;";
-                break;
-            case '"':
-                xml += "&quot;";
-                break;
-            default:
-                xml += c;
-        }
-    }
-    return xml;
-}
+constexpr Entity kXmlEntities[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+std::string Xml(std::string_view text) { return Escaped(text, kXmlEntities); }
 
 // Text inside a sub-answer's feedback: the characters the cloze syntax
 // gives a meaning escaped with a backslash, then HTML's own.
