@@ -434,24 +434,9 @@ bool Batch::Open() {
 }
 
 std::optional<CsvRecord> Batch::ReadNames() {
-    // Excel's "sep=;" first line sets the delimiter; the header's own, else.
-    std::optional<std::string> header = reader_->TakeLine();
-    if (header && header->size() == 5 && header->rfind("sep=", 0) == 0) {
-        sepLine_ = header;
-        reader_->SetDelimiter((*header)[4]);
-        return reader_->Next();
-    }
-    if (!header) return std::nullopt;
-    reader_->SetDelimiter(DelimiterOf(*header, ';'));
-    // The header line read again as a record (it may quote a name).
-    CsvReader line([&, done = false](std::string& text) mutable {
-        if (done) return false;
-        text += *header;
-        done = true;
-        return true;
-    });
-    line.SetDelimiter(reader_->Delimiter());
-    return line.Next();
+    CsvHeader header = ReadCsvHeader(*reader_, ';');
+    sepLine_ = std::move(header.sepLine);
+    return std::move(header.names);
 }
 
 // The key's decimal mark: the call's, else the first a row's number shows

@@ -29,6 +29,29 @@ char DelimiterOf(std::string_view header, char fallback) {
     return fallback;
 }
 
+CsvHeader ReadCsvHeader(CsvReader& reader, char fallback) {
+    CsvHeader header;
+    std::optional<std::string> first = reader.TakeLine();
+    if (first && first->size() == 5 && first->rfind("sep=", 0) == 0) {
+        header.sepLine = first;
+        reader.SetDelimiter((*first)[4]);
+        header.names = reader.Next();
+        return header;
+    }
+    if (!first) return header;
+    reader.SetDelimiter(DelimiterOf(*first, fallback));
+    // The header line read again as a record (it may quote a name).
+    CsvReader line([&, done = false](std::string& text) mutable {
+        if (done) return false;
+        text += *first;
+        done = true;
+        return true;
+    });
+    line.SetDelimiter(reader.Delimiter());
+    header.names = line.Next();
+    return header;
+}
+
 CsvReader::CsvReader(std::function<bool(std::string&)> more) : more_(std::move(more)) {}
 
 bool CsvReader::Fill() {

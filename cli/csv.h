@@ -68,6 +68,16 @@ private:
 // that order), else `fallback`.
 char DelimiterOf(std::string_view header, char fallback);
 
+// A table's header. Where the text starts with Excel's "sep=;" line, the
+// record after it, in the delimiter that line names; else the first line,
+// in its own delimiter (DelimiterOf, `fallback`). No names at the end of
+// the text.
+struct CsvHeader {
+    std::optional<std::string> sepLine;  // the "sep=;" line, to be written back
+    std::optional<CsvRecord> names;
+};
+CsvHeader ReadCsvHeader(CsvReader& reader, char fallback);
+
 // A cell as RFC 4180 writes it: quoted where it holds the delimiter, a
 // quote or a line break, its quotes doubled.
 std::string CsvCell(std::string_view text, char delimiter);

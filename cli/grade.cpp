@@ -40,29 +40,15 @@ std::optional<Table> ReadTableText(std::string_view text, TextKind kind, std::st
         done = true;
         return true;
     });
-    std::optional<std::string> first = reader.TakeLine();
-    if (first && first->size() == 5 && first->rfind("sep=", 0) == 0) {
-        table.sepLine = first;
-        reader.SetDelimiter((*first)[4]);
-        first = reader.TakeLine();
-    } else if (first) {
-        reader.SetDelimiter(DelimiterOf(*first, ';'));
-    }
-    if (!first || first->empty()) {
+    CsvHeader header = ReadCsvHeader(reader, ';');
+    if (!header.names || header.names->emptyLine) {
         problem = "нет строки заголовка";
         return std::nullopt;
     }
+    table.sepLine = std::move(header.sepLine);
     table.delimiter = reader.Delimiter();
     table.lineEnd = reader.LineEnd();
-    // The header line read again as a record (it may quote a name).
-    CsvReader line([&, done = false](std::string& more) mutable {
-        if (done) return false;
-        more += *first;
-        done = true;
-        return true;
-    });
-    line.SetDelimiter(table.delimiter);
-    table.header = line.Next().value_or(CsvRecord{}).cells;
+    table.header = std::move(header.names->cells);
     while (std::optional<CsvRecord> record = reader.Next()) table.records.push_back(std::move(*record));
     return table;
 }

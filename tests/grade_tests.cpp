@@ -206,6 +206,18 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
     std::filesystem::remove(keyFile);
 }
 
+// An answers table's header: after Excel's "sep=" line (kept in the graded
+// table) or on the first line; an empty one is no header.
+TEST(Grade, TheHeaderComesAfterASepLineOrFirst) {
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
+    const GradedTable sep = GradeAnswersText("sep=,\nvariant,y\n1,2\n", key);
+    EXPECT_EQ(sep.problem, std::nullopt);
+    EXPECT_TRUE(sep.bytes.starts_with("sep=,\nvariant,y,y: оценка,")) << sep.bytes;
+    for (const char* table : {"\nvariant;y\n1;2\n", "sep=;\n\nvariant;y\n1;2\n", ""}) {
+        EXPECT_EQ(GradeAnswersText(table, key).problem, std::optional<std::string>("нет строки заголовка")) << table;
+    }
+}
+
 TEST(Grade, BadCallsAndTablesSayWhy) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvel-grade-bad";
     std::filesystem::create_directories(dir);
