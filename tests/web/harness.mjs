@@ -3,7 +3,7 @@
 // pages opened in it with a language and a screen size.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { mkdirSync, readFileSync } from "node:fs";
 import { once } from "node:events";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -11,6 +11,11 @@ import { chromium } from "playwright-core";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 export const dist = process.env.TARVEL_WEB_DIST || path.join(root, "build-web/dist");
+// tarvel-report, whose answers the pages must give.
+export const report = process.env.TARVEL_REPORT || path.join(root, "build/cli/tarvel-report");
+// Where the tests leave their screenshots.
+export const shots = path.join(root, "build-web/screenshots");
+mkdirSync(shots, { recursive: true });
 
 // Serves `dist` on a free port (or `port`); resolves to { url, stop() }.
 // `cacheForever`: as a host that lets browsers keep each file a year.

@@ -4,15 +4,12 @@
 // to build-web/screenshots/.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { desktop, dist, launch, openAudited, openPage, phone, root, serve } from "./harness.mjs";
+import { desktop, dist, launch, openAudited, openPage, phone, report, root, serve, shots } from "./harness.mjs";
 
-const report = process.env.TARVEL_REPORT || path.join(root, "build/cli/tarvel-report");
-const shots = path.join(root, "build-web/screenshots");
-mkdirSync(shots, { recursive: true });
 
 // tarvel-report's answer: the report's lines, the working's, the messages.
 function tarvelReport(assignments, locale = "C") {

@@ -4,14 +4,10 @@
 // screens, axe-core in every state. Screenshots go to build-web/screenshots/.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdirSync } from "node:fs";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { desktop, launch, openAudited, openPage, phone, root, serve } from "./harness.mjs";
+import { desktop, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
 
-const report = process.env.TARVEL_REPORT || path.join(root, "build/cli/tarvel-report");
-const shots = path.join(root, "build-web/screenshots");
-mkdirSync(shots, { recursive: true });
 
 // tarvel-report --schedule's lines for the same variant.
 function scheduleReport(arguments_) {

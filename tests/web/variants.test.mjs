@@ -6,15 +6,12 @@
 // build-web/screenshots/.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { desktop, launch, openAudited, openPage, phone, root, serve } from "./harness.mjs";
+import { desktop, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
 
-const report = process.env.TARVEL_REPORT || path.join(root, "build/cli/tarvel-report");
-const shots = path.join(root, "build-web/screenshots");
-mkdirSync(shots, { recursive: true });
 const scratch = mkdtempSync(path.join(tmpdir(), "tarvel-variants-"));
 
 // tarvel-report --generate's table, and its Moodle file, for the same settings.
