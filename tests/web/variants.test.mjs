@@ -183,6 +183,7 @@ describe("variants.html", () => {
         assert.deepEqual(fromFile, marks);
         await page.setInputFiles("#AnswersFile", { name: "answers.xlsx", mimeType: "application/zip",
                                                    buffer: Buffer.from([0x50, 0x4b, 0x03, 0x04, 0, 0, 0, 0]) });
+        await page.waitForFunction(() => document.getElementById("ErrorBox").open);  // the file is read asynchronously
         assert.equal(await page.locator("#ErrorText").textContent(), "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)");
         await page.keyboard.press("Enter");
         await page.locator("#GradingTitle").scrollIntoViewIfNeeded();
