@@ -164,6 +164,55 @@ void AddGrid(ChartScene& scene, const Axes& axes, Number number) {
     }
 }
 
+// No tier: a sample below a minimum order.
+inline constexpr std::size_t kNoTier = static_cast<std::size_t>(-1);
+
+// The costs over the plot: each of `curves` thin across it (a tier's daily
+// cost at each of the samples `x`, in the tiers' colours in turn), then the
+// cost paid in bold (`paid(i)` at sample i), a stroke for each run of
+// samples in one tier (`tierAt`; none at kNoTier: it jumps at an all-units
+// break), then the plot's frame over them.
+template <typename Paid>
+void AddCostCurves(ChartScene& scene, const Axes& axes, const std::vector<double>& x,
+                   const std::vector<const std::vector<double>*>& curves, const std::vector<std::size_t>& tierAt,
+                   Paid paid) {
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        Polyline line{{}, {kTierColours[k % std::size(kTierColours)], 1.5}};
+        for (std::size_t i = 0; i < x.size(); ++i) line.points.push_back({axes.X(x[i]), axes.Y((*curves[k])[i])});
+        scene.shapes.emplace_back(std::move(line));
+    }
+    Polyline stroke{{}, {kPaid, 4, false, true}};
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (tierAt[i] == kNoTier) continue;
+        if (!stroke.points.empty() && tierAt[i] != tierAt[i - 1]) {
+            scene.shapes.emplace_back(stroke);
+            stroke.points.clear();
+        }
+        stroke.points.push_back({axes.X(x[i]), axes.Y(paid(i))});
+    }
+    if (!stroke.points.empty()) scene.shapes.emplace_back(std::move(stroke));
+    scene.shapes.emplace_back(Frame{axes.plot, {kBlack, 1}, false, {}});
+}
+
+// A marker at each break or limit: a dashed line down through the plot,
+// from the top row of labels with its label at `places[i]` where the
+// markers are labelled (`places` not empty), else from the plot's top.
+struct Marker {
+    double x = 0;
+    std::string label;
+};
+inline void AddMarkers(ChartScene& scene, const ChartRect& plot, const std::vector<Marker>& markers,
+                       const std::vector<ChartRect>& places) {
+    const bool labelled = !places.empty();
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        const double top = labelled ? kLabelRowTop : plot.y;
+        scene.shapes.emplace_back(
+            Segment{{markers[i].x, top}, {markers[i].x, plot.Bottom()}, {kMarker, labelled ? 1.5 : 1, true}});
+        if (labelled)
+            scene.shapes.emplace_back(Label(markers[i].label, places[i], HAlign::Left, VAlign::Center, kMarker));
+    }
+}
+
 // The axes' titles, and the legend below the plot.
 inline void AddAxesAndLegend(ChartScene& scene, const ChartRect& plot, const std::vector<LegendEntry>& legend,
                              const TextWidth& width, double chartWidth) {

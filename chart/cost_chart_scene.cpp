@@ -142,21 +142,12 @@ void CostChart::AddGrid(ChartScene& scene, const Layout& layout) const {
 // Both curves clipped to the plot, the cost paid bold (at the price paid
 // for each quantity), and the plot's frame over them.
 void CostChart::AddCurves(ChartScene& scene, const Layout& layout) const {
-    const auto path = [&](const std::vector<double>& cost, Pen pen, auto keep) {
-        Polyline line{{}, pen};
-        for (std::size_t i = 0; i < curves_.x.size(); ++i) {
-            if (keep(curves_.x[i])) line.points.push_back({XPixel(curves_.x[i]), YPixel(layout, cost[i])});
-        }
-        if (!line.points.empty()) scene.shapes.emplace_back(std::move(line));
-    };
-    const auto all = [](double) { return true; };
-    const std::size_t tiers = curves_.cost.size();
-    for (std::size_t tier = 0; tier < tiers; ++tier) path(curves_.cost[tier], {kTierColours[tier], 1.5}, all);
-    for (std::size_t tier = 0; tier < tiers; ++tier) {
-        const auto paid = [&](double y) { return data_.schedule.TierOf(y) == tier; };
-        path(curves_.cost[tier], {kPaid, 4, false, true}, paid);
-    }
-    scene.shapes.emplace_back(Frame{layout.plot, {kBlack, 1}, false, {}});
+    std::vector<const std::vector<double>*> curves;
+    for (const std::vector<double>& cost : curves_.cost) curves.push_back(&cost);
+    std::vector<std::size_t> tierAt;
+    for (double x : curves_.x) tierAt.push_back(data_.schedule.TierOf(x));
+    AddCostCurves(scene, {layout.plot, xMax_, yMin_, yMax_}, curves_.x, curves, tierAt,
+                  [&](std::size_t i) { return curves_.cost[tierAt[i]][i]; });
 }
 
 // The markers at ym, q and Q (those inside the range), with their labels'
@@ -179,12 +170,9 @@ std::vector<CostChart::Marker> CostChart::Markers(const TextWidth& width) const 
 // plot, with its label where PlaceMarkerLabels put it.
 void CostChart::AddMarkers(ChartScene& scene, const Layout& layout, const std::vector<Marker>& markers,
                            const std::vector<ChartRect>& places) const {
-    const ChartRect& plot = layout.plot;
-    for (std::size_t i = 0; i < markers.size(); ++i) {
-        const double x = markers[i].place.x;
-        scene.shapes.emplace_back(Segment{{x, kLabelRowTop}, {x, plot.Bottom()}, {kMarker, 1.5, true}});
-        scene.shapes.emplace_back(Label(markers[i].label, places[i], HAlign::Left, VAlign::Center, kMarker));
-    }
+    std::vector<chart_parts::Marker> lines;
+    for (const Marker& marker : markers) lines.push_back({marker.place.x, marker.label});
+    chart_parts::AddMarkers(scene, layout.plot, lines, places);
 }
 
 // The quantity to order, y, as a dot on the cost paid, with its value.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "model/error.h"
 
@@ -23,7 +22,6 @@ std::string BreakLabel(std::size_t tier, const std::string& from) {
     return label;
 }
 
-constexpr std::size_t kNoTier = std::numeric_limits<std::size_t>::max();
 // The most tiers drawn each as a thin curve across the whole chart.
 constexpr std::size_t kCurvedTiers = 8;
 constexpr Rgba kShade[] = {{236, 242, 250}, {250, 243, 232}};
@@ -152,43 +150,24 @@ void ScheduleChart::AddGrid(ChartScene& scene, const Layout& layout) const {
 // A few tiers' costs thin across the chart; the cost paid bold, a stroke a
 // tier (it jumps at an all-units break).
 void ScheduleChart::AddCurves(ChartScene& scene, const Layout& layout) const {
-    for (std::size_t k = 1; k < cost_.size(); ++k) {
-        Polyline line{{}, {kTierColours[(k - 1) % std::size(kTierColours)], 1.5}};
-        for (std::size_t i = 0; i < x_.size(); ++i) line.points.push_back({XPixel(x_[i]), YPixel(layout, cost_[k][i])});
-        scene.shapes.emplace_back(std::move(line));
-    }
-    Polyline paid{{}, {kPaid, 4, false, true}};
-    for (std::size_t i = 0; i < x_.size(); ++i) {
-        if (tierAt_[i] == kNoTier) continue;
-        if (!paid.points.empty() && tierAt_[i] != tierAt_[i - 1]) {
-            scene.shapes.emplace_back(paid);
-            paid.points.clear();
-        }
-        paid.points.push_back({XPixel(x_[i]), YPixel(layout, cost_[0][i])});
-    }
-    if (!paid.points.empty()) scene.shapes.emplace_back(std::move(paid));
-    scene.shapes.emplace_back(Frame{layout.plot, {kBlack, 1}, false, {}});
+    std::vector<const std::vector<double>*> curves;
+    for (std::size_t k = 1; k < cost_.size(); ++k) curves.push_back(&cost_[k]);
+    AddCostCurves(scene, {layout.plot, xMax_, yMin_, yMax_}, x_, curves, tierAt_,
+                  [&](std::size_t i) { return cost_[0][i]; });
 }
 
 // Each break a dashed line; labelled where there are few.
 void ScheduleChart::AddBreaks(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
-    std::vector<MarkerLabel> markers;
-    std::vector<std::string> labels;
+    std::vector<Marker> markers;
+    std::vector<MarkerLabel> labels;
     for (std::size_t j : visible_) {
         const double from = solution_.tiers[j].from;
         if (j == 0 && from <= 0) continue;
-        const double x = XPixel(from);
-        labels.push_back(BreakLabel(j, LabelNumber(from, separator_)));
-        markers.push_back({x, width(labels.back()) + 2});
+        const Marker& marker = markers.emplace_back(Marker{XPixel(from), BreakLabel(j, LabelNumber(from, separator_))});
+        labels.push_back({marker.x, width(marker.label) + 2});
     }
     const bool labelled = markers.size() <= kLabelledBreaks;
-    const std::vector<ChartRect> places = labelled ? PlaceMarkerLabels(markers, width_) : std::vector<ChartRect>();
-    for (std::size_t i = 0; i < markers.size(); ++i) {
-        const double top = labelled ? kLabelRowTop : layout.plot.y;
-        scene.shapes.emplace_back(
-            Segment{{markers[i].x, top}, {markers[i].x, layout.plot.Bottom()}, {kMarker, labelled ? 1.5 : 1, true}});
-        if (labelled) scene.shapes.emplace_back(Label(labels[i], places[i], HAlign::Left, VAlign::Center, kMarker));
-    }
+    AddMarkers(scene, layout.plot, markers, labelled ? PlaceMarkerLabels(labels, width_) : std::vector<ChartRect>());
 }
 
 void ScheduleChart::AddAnswer(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
