@@ -201,6 +201,23 @@ struct Marker {
     double x = 0;
     std::string label;
 };
+
+// The markers' labels placed in rows above the plot (PlaceMarkerLabels),
+// each as wide as its text and two pixels.
+inline std::vector<ChartRect> PlacedLabels(const std::vector<Marker>& markers, const TextWidth& width,
+                                           double chartWidth) {
+    std::vector<MarkerLabel> labels;
+    for (const Marker& marker : markers) labels.push_back({marker.x, width(marker.label) + 2});
+    return PlaceMarkerLabels(labels, chartWidth);
+}
+
+// The rows of labels above the plot: two at least.
+inline int LabelRows(const std::vector<ChartRect>& placed) {
+    int rows = 2;
+    for (const ChartRect& label : placed) rows = std::max(rows, LabelRow(label) + 1);
+    return rows;
+}
+
 inline void AddMarkers(ChartScene& scene, const ChartRect& plot, const std::vector<Marker>& markers,
                        const std::vector<ChartRect>& places) {
     const bool labelled = !places.empty();

@@ -86,14 +86,10 @@ std::string CostChart::Number(double value) const { return FormatNumber(value, s
 ChartScene CostChart::Scene(const TextWidth& width) const {
     // The labels' rows above the plot and the legend's below it decide where
     // the plot stands and how high the chart is.
-    const std::vector<Marker> markers = Markers(width);
-    std::vector<MarkerLabel> places;
-    for (const Marker& marker : markers) places.push_back(marker.place);
-    const std::vector<ChartRect> placed = PlaceMarkerLabels(places, width_);
-    int rows = 2;
-    for (const ChartRect& label : placed) rows = std::max(rows, LabelRow(label) + 1);
-    const Layout layout =
-        WithRows(frame_, rows, static_cast<int>(LegendRows(Legend(), width, width_, frame_.plot.x).size()));
+    const std::vector<Marker> markers = Markers();
+    const std::vector<ChartRect> placed = PlacedLabels(markers, width, width_);
+    const Layout layout = WithRows(frame_, LabelRows(placed),
+                                   static_cast<int>(LegendRows(Legend(), width, width_, frame_.plot.x).size()));
 
     ChartScene scene;
     scene.width = width_;
@@ -103,7 +99,7 @@ ChartScene CostChart::Scene(const TextWidth& width) const {
     AddZones(scene, layout, width);
     AddGrid(scene, layout);
     AddCurves(scene, layout);
-    AddMarkers(scene, layout, markers, placed);
+    AddMarkers(scene, layout.plot, markers, placed);
     AddChosenQuantity(scene, layout, width);
     AddLegend(scene, layout, width);
     return scene;
@@ -150,29 +146,17 @@ void CostChart::AddCurves(ChartScene& scene, const Layout& layout) const {
                   [&](std::size_t i) { return curves_.cost[tierAt[i]][i]; });
 }
 
-// The markers at ym, q and Q (those inside the range), with their labels'
-// texts and widths.
-std::vector<CostChart::Marker> CostChart::Markers(const TextWidth& width) const {
+// The markers at ym, q and Q (those inside the range), with their labels.
+std::vector<CostChart::Marker> CostChart::Markers() const {
     std::vector<Marker> markers;
     const auto add = [&](double x, const char* name) {
         if (x < 0 || x > xMax_) return;
-        std::string label = std::string(name) + " = " + LabelNumber(x, separator_);
-        const double labelWidth = width(label) + 2;
-        markers.push_back({std::move(label), {XPixel(x), labelWidth}});
+        markers.push_back({XPixel(x), std::string(name) + " = " + LabelNumber(x, separator_)});
     };
     add(data_.zones.economicQuantity, "ym");
     add(data_.Threshold(), "q");
     add(data_.zones.limit, "Q");
     return markers;
-}
-
-// Each marker a dashed line from the top row of labels down through the
-// plot, with its label where PlaceMarkerLabels put it.
-void CostChart::AddMarkers(ChartScene& scene, const Layout& layout, const std::vector<Marker>& markers,
-                           const std::vector<ChartRect>& places) const {
-    std::vector<chart_parts::Marker> lines;
-    for (const Marker& marker : markers) lines.push_back({marker.place.x, marker.label});
-    chart_parts::AddMarkers(scene, layout.plot, lines, places);
 }
 
 // The quantity to order, y, as a dot on the cost paid, with its value.

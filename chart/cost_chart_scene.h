@@ -45,10 +45,7 @@ public:
     ChartScene Scene(const TextWidth& width) const;
 
 private:
-    struct Marker {
-        std::string label;
-        MarkerLabel place;
-    };
+    using Marker = chart_parts::Marker;
     using Layout = chart_parts::PlotFrame;
     struct Curves {
         std::vector<double> x;
@@ -60,10 +57,8 @@ private:
     void AddZones(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
     void AddGrid(ChartScene& scene, const Layout& layout) const;
     void AddCurves(ChartScene& scene, const Layout& layout) const;
-    std::vector<Marker> Markers(const TextWidth& width) const;
+    std::vector<Marker> Markers() const;
     std::vector<LegendEntry> Legend() const;
-    void AddMarkers(ChartScene& scene, const Layout& layout, const std::vector<Marker>& markers,
-                    const std::vector<ChartRect>& places) const;
     void AddChosenQuantity(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
     void AddLegend(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
 

@@ -97,20 +97,12 @@ double ScheduleChart::YPixel(const Layout& layout, double dollars) const {
 std::string ScheduleChart::Number(double value) const { return FormatNumber(value, separator_); }
 
 ChartScene ScheduleChart::Scene(const TextWidth& width) const {
-    std::size_t breaks = 0;
-    for (std::size_t j : visible_) breaks += j > 0 || solution_.tiers[j].from > 0;
-    int rows = 2;
-    if (breaks <= kLabelledBreaks) {
-        std::vector<MarkerLabel> markers;
-        for (std::size_t j : visible_) {
-            if (j == 0 && solution_.tiers[j].from <= 0) continue;
-            const std::string label = BreakLabel(j, LabelNumber(solution_.tiers[j].from, separator_));
-            markers.push_back({XPixel(solution_.tiers[j].from), width(label) + 2});
-        }
-        for (const ChartRect& label : PlaceMarkerLabels(markers, width_)) rows = std::max(rows, LabelRow(label) + 1);
-    }
-    const Layout layout =
-        WithRows(frame_, rows, static_cast<int>(LegendRows(Legend(), width, width_, frame_.plot.x).size()));
+    // Each break a dashed line; labelled where there are few.
+    const std::vector<Marker> breaks = Breaks();
+    const std::vector<ChartRect> placed =
+        breaks.size() <= kLabelledBreaks ? PlacedLabels(breaks, width, width_) : std::vector<ChartRect>();
+    const Layout layout = WithRows(frame_, LabelRows(placed),
+                                   static_cast<int>(LegendRows(Legend(), width, width_, frame_.plot.x).size()));
 
     ChartScene scene;
     scene.width = width_;
@@ -120,7 +112,7 @@ ChartScene ScheduleChart::Scene(const TextWidth& width) const {
     AddTiers(scene, layout);
     AddGrid(scene, layout);
     AddCurves(scene, layout);
-    AddBreaks(scene, layout, width);
+    AddMarkers(scene, layout.plot, breaks, placed);
     AddAnswer(scene, layout, width);
     AddLegend(scene, layout, width);
     return scene;
@@ -156,18 +148,14 @@ void ScheduleChart::AddCurves(ChartScene& scene, const Layout& layout) const {
                   [&](std::size_t i) { return cost_[0][i]; });
 }
 
-// Each break a dashed line; labelled where there are few.
-void ScheduleChart::AddBreaks(ChartScene& scene, const Layout& layout, const TextWidth& width) const {
-    std::vector<Marker> markers;
-    std::vector<MarkerLabel> labels;
+// The breaks in the chart's range, with their labels.
+std::vector<Marker> ScheduleChart::Breaks() const {
+    std::vector<Marker> breaks;
     for (std::size_t j : visible_) {
         const double from = solution_.tiers[j].from;
-        if (j == 0 && from <= 0) continue;
-        const Marker& marker = markers.emplace_back(Marker{XPixel(from), BreakLabel(j, LabelNumber(from, separator_))});
-        labels.push_back({marker.x, width(marker.label) + 2});
+        if (j > 0 || from > 0) breaks.push_back({XPixel(from), BreakLabel(j, LabelNumber(from, separator_))});
     }
-    const bool labelled = markers.size() <= kLabelledBreaks;
-    AddMarkers(scene, layout.plot, markers, labelled ? PlaceMarkerLabels(labels, width_) : std::vector<ChartRect>());
+    return breaks;
 }
 
 void ScheduleChart::AddAnswer(ChartScene& scene, const Layout& layout, const TextWidth& width) const {

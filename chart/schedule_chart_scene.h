@@ -39,7 +39,7 @@ private:
     void AddTiers(ChartScene& scene, const Layout& layout) const;
     void AddGrid(ChartScene& scene, const Layout& layout) const;
     void AddCurves(ChartScene& scene, const Layout& layout) const;
-    void AddBreaks(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
+    std::vector<chart_parts::Marker> Breaks() const;
     void AddAnswer(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
     void AddLegend(ChartScene& scene, const Layout& layout, const TextWidth& width) const;
 
