@@ -30,10 +30,12 @@ const std::pair<std::string, std::string> kTypical[] = {
 const std::string kLongOurs = "1234567890123456,789E-3";
 const std::string kLongReference = "1234567890123456.789E-3";
 const std::string kHugeOurs(10'000, '7');
+// The program's separator, made once where a front end starts.
+const DecimalSeparator kComma = DecimalSeparator::Comma();
 
 void ParseNumberTypical(benchmark::State& state) {
     for (auto _ : state) {
-        for (const auto& [ours, reference] : kTypical) benchmark::DoNotOptimize(ParseNumber(ours, ","));
+        for (const auto& [ours, reference] : kTypical) benchmark::DoNotOptimize(ParseNumber(ours, kComma));
     }
 }
 BENCHMARK(ParseNumberTypical);
@@ -50,7 +52,7 @@ void FromCharsTypical(benchmark::State& state) {
 BENCHMARK(FromCharsTypical);
 
 void ParseNumberLong(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ParseNumber(kLongOurs, ","));
+    for (auto _ : state) benchmark::DoNotOptimize(ParseNumber(kLongOurs, kComma));
 }
 BENCHMARK(ParseNumberLong);
 
@@ -67,7 +69,7 @@ BENCHMARK(FromCharsLong);
 void ParseNumberTenThousandDigits(benchmark::State& state) {
     for (auto _ : state) {
         try {
-            benchmark::DoNotOptimize(ParseNumber(kHugeOurs, ","));
+            benchmark::DoNotOptimize(ParseNumber(kHugeOurs, kComma));
         } catch (const Error&) {
         }
     }

@@ -15,7 +15,7 @@
 #include "cli/text_encoding.h"
 #include "form/variant_run.h"
 #include "model/input_set.h"
-#include "model/number_form.h"
+#include "model/number.h"
 #include "model/schedule.h"
 #include "model/utf8.h"
 #include "report/report.h"
@@ -96,18 +96,19 @@ namespace {
 
 // --- Numbers in cells ----------------------------------------------------------------
 
-// The cell's number (model/number_form.h) written with the key's decimal
-// mark and no groups; any other cell as it is, for the window's rule to
-// read or refuse.
+// The cell's number (a table's syntax: either mark, spaced digit groups)
+// written with the key's decimal mark and no groups; any other cell as it
+// is, for the window's rule to read or refuse.
 std::string NormalizedNumber(std::string_view cell, const DecimalSeparator& separator) {
-    const NumberReading number = ReadNumberText(cell, NumberForm::Table());
-    return number.parts ? FieldText(*number.parts, separator) : std::string(cell);
+    const NumberScan scan = ScanNumber(cell, NumberSyntax::Table());
+    return scan.number ? FieldText(*scan.number, separator) : std::string(cell);
 }
 
 // The decimal mark a cell's number shows, if it shows one.
 std::optional<char> Mark(std::string_view cell) {
-    const NumberReading number = ReadNumberText(cell, NumberForm::Table());
-    return number.parts ? number.parts->mark : std::nullopt;
+    const NumberScan scan = ScanNumber(cell, NumberSyntax::Table());
+    if (!scan.number || scan.number->mark.empty()) return std::nullopt;
+    return scan.number->mark.front();
 }
 
 // A schedule's text with each tier's numbers so written, its spaces kept.

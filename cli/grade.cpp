@@ -11,7 +11,7 @@
 #include "cli/text_encoding.h"
 #include "form/variant_run.h"
 #include "model/extended.h"
-#include "model/number_form.h"
+#include "model/number.h"
 #include "model/utf8.h"
 
 namespace tarvel {
@@ -187,9 +187,9 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyVaria
         mark.text = "нет ответа";
         return mark;
     }
-    const NumberReading reading = ReadNumberText(number, NumberForm::Table());
+    const NumberScan reading = ScanNumber(number, NumberSyntax::Table());
     const std::optional<AnswerNumber>& right = variant.answer.*asked.value;
-    if (!reading.parts || !reading.parts->exponent.empty()) {
+    if (!reading.number || !reading.number->exponent.empty()) {
         mark.kind = MarkKind::Unread;
         mark.text = "не прочитано: " + Quoted(text, kQuotedLength) + " - не число";
         return mark;
@@ -199,8 +199,8 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyVaria
         mark.text = "не прочитано: в ключе нет ответа";
         return mark;
     }
-    const double value = ext::ToDouble(ParseNumber(FieldText(*reading.parts, DecimalSeparator::Comma()), ","));
-    const auto written = static_cast<int>(reading.parts->fraction.size());
+    const double value = ext::ToDouble(ParseNumber(number, NumberSyntax::Table()));
+    const auto written = static_cast<int>(reading.number->fraction.size());
     const double tolerance = Tolerance(asked);
     // A mistake matches within the card's rounding, or within the rounding
     // the student wrote (3,3 for 3,333...).

@@ -81,18 +81,18 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // may round.
 class Digits {
 public:
-    // Takes the digits from p on; returns where they end.
-    const char* Take(const char* p, const char* end) {
-        for (; p != end; ++p) {
-            const auto digit = static_cast<unsigned>(*p - '0');
-            if (digit > 9) break;
+    // Takes the digits of `text` in order, passing over anything else (a
+    // digit group's separator).
+    void Take(std::string_view text) {
+        for (const char c : text) {
+            const auto digit = static_cast<unsigned>(c - '0');
+            if (digit > 9) continue;
             if (exact_ < kExactLimit) {
                 exact_ = exact_ * 10 + digit;
             } else {
                 TakeRounded(digit);
             }
         }
-        return p;
     }
 
     bool IsZero() const { return !pastExact_ && exact_ == 0; }
@@ -117,38 +117,122 @@ private:
 
 }  // namespace
 
+NumberSyntax NumberSyntax::Field(const DecimalSeparator& separator) {
+    NumberSyntax syntax;
+    const std::string& mark = separator.Text();  // one character: three bytes at most
+    syntax.markLength_ = static_cast<std::uint8_t>(std::min(mark.size(), sizeof syntax.mark_));
+    std::copy_n(mark.begin(), syntax.markLength_, syntax.mark_);
+    syntax.loneMarkIsZero_ = true;
+    syntax.exponentCapped_ = true;
+    return syntax;
+}
+
+NumberSyntax NumberSyntax::Table() {
+    NumberSyntax syntax;
+    syntax.spacedGroups_ = true;
+    return syntax;
+}
+
+std::size_t NumberSyntax::MarkAt(std::string_view text) const {
+    if (markLength_ == 0) return !text.empty() && (text[0] == ',' || text[0] == '.') ? 1 : 0;
+    return text.substr(0, markLength_) == std::string_view(mark_, markLength_) ? markLength_ : 0;
+}
+
+std::size_t NumberSyntax::GroupSeparatorAt(std::string_view text) const {
+    if (!spacedGroups_) return 0;
+    if (!text.empty() && text[0] == ' ') return 1;
+    if (text.substr(0, 2) == "\xC2\xA0") return 2;      // no-break space
+    if (text.substr(0, 3) == "\xE2\x80\xAF") return 3;  // narrow no-break space
+    return 0;
+}
+
 namespace {
 
-const char* SkipSpaces(const char* p, const char* end) {
-    while (p != end && *p == ' ') ++p;
-    return p;
+// The integer's digits from `i`, in groups of three after the first where
+// the syntax lets them be split (a fourth digit ends the reading there);
+// false for a group cut short.
+bool ScanInteger(std::string_view text, std::size_t& i, const NumberSyntax& syntax) {
+    std::size_t group = 0, splits = 0;
+    while (i < text.size()) {
+        const std::size_t separator = syntax.GroupSeparatorAt(text.substr(i));
+        if (IsDigit(text[i]) && (splits == 0 || group < 3)) {
+            ++i;
+            ++group;
+        } else if (separator != 0 && group > 0 && (splits == 0 ? group <= 3 : group == 3)) {
+            i += separator;
+            group = 0;
+            ++splits;
+        } else {
+            break;
+        }
+    }
+    return splits == 0 || group == 3;
 }
 
-// An optional "+" or "-": whether it was a minus.
-bool TakeSign(const char*& p, const char* end) {
-    if (p == end || (*p != '+' && *p != '-')) return false;
-    return *p++ == '-';
+std::string_view ScanDigits(std::string_view text, std::size_t& i) {
+    const std::size_t from = i;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return text.substr(from, i - from);
 }
 
-bool TakeSeparator(const char*& p, const char* end, std::string_view separator) {
-    const auto length = static_cast<std::ptrdiff_t>(separator.size());
-    if (length == 0 || end - p < length || *p != separator[0]) return false;
-    if (length > 1 && std::string_view(p, separator.size()) != separator) return false;
-    p += length;
-    return true;
-}
-
-// "E" or "e", a sign and digits: the decimal exponent (0 without digits).
-// Digits are taken while the magnitude is below 500; a further digit stays
-// unread and so makes the text invalid.
-std::int64_t TakeExponent(const char*& p, const char* end) {
-    if (p == end || (*p != 'E' && *p != 'e')) return 0;
-    ++p;
-    const bool negative = TakeSign(p, end);
+// "E" or "e", a sign and digits, from `i`: their decimal value (0 without
+// digits). Capped, digits are taken while the magnitude is below 500;
+// otherwise all of them, the value held at a bound far beyond any scale.
+std::int64_t ScanExponent(std::string_view text, std::size_t& i, bool capped) {
+    ++i;
+    const bool negative = i < text.size() && (text[i] == '+' || text[i] == '-') && text[i++] == '-';
+    constexpr std::int64_t kCap = 500, kBound = 1'000'000'000;
     std::int64_t exponent = 0;
-    for (; p != end && IsDigit(*p) && exponent < 500; ++p) exponent = exponent * 10 + (*p - '0');
+    for (; i < text.size() && IsDigit(text[i]) && (!capped || exponent < kCap); ++i) {
+        exponent = std::min(exponent * 10 + (text[i] - '0'), kBound);
+    }
     return negative ? -exponent : exponent;
 }
+
+}  // namespace
+
+NumberScan ScanNumber(std::string_view text, const NumberSyntax& syntax) {
+    std::size_t start = 0, end = text.size();
+    while (start < end && text[start] == ' ') ++start;
+    while (end > start && text[end - 1] == ' ') --end;
+    const std::string_view body = text.substr(start, end - start);
+    NumberText number;
+    std::size_t i = 0;
+    const auto stopped = [&] { return NumberScan{std::nullopt, start + i}; };
+    if (i < body.size() && (body[i] == '+' || body[i] == '-')) number.sign = body.substr(i++, 1);
+    const std::size_t integerStart = i;
+    if (!ScanInteger(body, i, syntax)) return stopped();
+    number.integer = body.substr(integerStart, i - integerStart);
+    if (const std::size_t mark = syntax.MarkAt(body.substr(i)); mark != 0) {
+        number.mark = body.substr(i, mark);
+        i += mark;
+        number.fraction = ScanDigits(body, i);
+    }
+    const bool digits = !number.integer.empty() || !number.fraction.empty();
+    if (!digits && (number.mark.empty() || !syntax.LoneMarkIsZero())) return stopped();
+    if (i < body.size() && (body[i] == 'E' || body[i] == 'e')) {
+        const std::size_t exponentStart = i;
+        number.exponentValue = ScanExponent(body, i, syntax.ExponentCapped());
+        number.exponent = body.substr(exponentStart, i - exponentStart);
+    }
+    if (i != body.size()) return stopped();
+    return {number, 0};
+}
+
+std::string FieldText(const NumberText& number, const DecimalSeparator& separator) {
+    std::string text(number.sign);
+    for (const char c : number.integer) {
+        if (IsDigit(c)) text += c;
+    }
+    if (!number.mark.empty()) {
+        text += separator.Text();
+        text += number.fraction;
+    }
+    text += number.exponent;
+    return text;
+}
+
+namespace {
 
 // value * 10^scale, or nothing where that overflows.
 std::optional<Extended> Scale(Extended value, std::int64_t scale) {
@@ -176,33 +260,20 @@ std::optional<Extended> Scale(Extended value, std::int64_t scale) {
 
 }  // namespace
 
-Extended ParseNumber(std::string_view text, std::string_view separator) {
-    const auto invalid = [&]() -> Error { return Error(NotANumberMessage(text)); };
-    const char* p = SkipSpaces(text.data(), text.data() + text.size());
-    const char* const end = text.data() + text.size();
-    const bool negative = TakeSign(p, end);
-
+Extended ParseNumber(std::string_view text, const NumberSyntax& syntax) {
+    const NumberScan scan = ScanNumber(text, syntax);
+    if (!scan.number) throw Error(NotANumberMessage(text));
+    const NumberText& number = *scan.number;
     Digits digits;
-    const char* const integerStart = p;
-    p = digits.Take(p, end);
-    bool consumed = p != integerStart;
-    std::int64_t fractionDigits = 0;
-    if (TakeSeparator(p, end, separator)) {
-        consumed = true;
-        const char* const fractionStart = p;
-        p = digits.Take(p, end);
-        fractionDigits = p - fractionStart;
-    }
-    if (!consumed) throw invalid();
-    const std::int64_t exponent = TakeExponent(p, end);
-    if (SkipSpaces(p, end) != end) throw invalid();
-
+    digits.Take(number.integer);
+    digits.Take(number.fraction);
     // The accumulated digits overflow only for texts of about 4933 digits
     // or more; such a text is invalid whatever its exponent.
-    if (digits.Overflowed()) throw invalid();
-    const std::optional<Extended> value = Scale(digits.Value(), exponent - fractionDigits);
-    if (!value) throw invalid();
-    return negative ? -*value : *value;
+    if (digits.Overflowed()) throw Error(NotANumberMessage(text));
+    const auto fractionDigits = static_cast<std::int64_t>(number.fraction.size());
+    const std::optional<Extended> value = Scale(digits.Value(), number.exponentValue - fractionDigits);
+    if (!value) throw Error(NotANumberMessage(text));
+    return number.sign == "-" ? -*value : *value;
 }
 
 namespace {

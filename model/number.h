@@ -4,6 +4,9 @@
 // UTF-8 encoded) as an argument; neither depends on the C locale.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,12 +14,6 @@
 #include "model/extended.h"
 
 namespace tarvel {
-
-// Reads a field text: spaces, an optional sign, digits with an optional
-// separator and fraction, an optional exponent ("E" or "e", sign, digits),
-// spaces, end. Throws Error "'<text>' is not a valid floating point value"
-// for anything else, and for a value that overflows.
-Extended ParseNumber(std::string_view text, std::string_view separator);
 
 // Writes a number in the general format with 15 significant digits:
 // positional for 0.0001 <= |value| < 1e15, scientific ("1,5E-5") otherwise.
@@ -46,12 +43,79 @@ private:
     char16_t key_;
 };
 
+// What a number's text may hold besides spaces around it, a sign, digits,
+// a decimal mark with the fraction's digits and an exponent ("E" or "e", a
+// sign, digits). Made only by its two forms, each checked where it is made.
+class NumberSyntax {
+public:
+    // A field's, the window's own: the program's separator as the mark, no
+    // digit groups; a lone mark reads 0 ("," and "1," and ",5" are
+    // numbers); the exponent's digits are taken while its magnitude is
+    // below 500 (a further digit is left unread).
+    static NumberSyntax Field(const DecimalSeparator& separator);
+    // A spreadsheet's cell: the comma or the point as the mark, the
+    // integer's digits in groups of three split by spaces ("10 565,5", a
+    // no-break or a narrow no-break space too), at least one digit, the
+    // exponent's digits all taken.
+    static NumberSyntax Table();
+
+    // How many bytes of a decimal mark start `text`: 0 for none.
+    std::size_t MarkAt(std::string_view text) const;
+    // How many bytes of a digit group's separator start `text`: 0 for none.
+    std::size_t GroupSeparatorAt(std::string_view text) const;
+    bool LoneMarkIsZero() const { return loneMarkIsZero_; }
+    bool ExponentCapped() const { return exponentCapped_; }
+
+private:
+    NumberSyntax() = default;
+    // The one mark (a separator is one character, three bytes at most);
+    // none: the comma or the point.
+    char mark_[3] = {};
+    std::uint8_t markLength_ = 0;
+    bool spacedGroups_ = false;
+    bool loneMarkIsZero_ = false;
+    bool exponentCapped_ = false;
+};
+
+// A number's text in its parts, as views into the text read.
+struct NumberText {
+    std::string_view sign;      // "", "+" or "-"
+    std::string_view integer;   // the integer's digits as written, their groups' separators included
+    std::string_view mark;      // the decimal mark as written, or empty
+    std::string_view fraction;  // the fraction's digits
+    std::string_view exponent;  // "E" or "e" with its sign and digits as written, or empty
+    std::int64_t exponentValue = 0;
+};
+
+// A reading: the number's parts, or the byte at which the reading stopped
+// (the text's length where it ended too soon, as "1 23" does).
+struct NumberScan {
+    std::optional<NumberText> number;
+    std::size_t stoppedAt = 0;
+};
+
+// Reads a whole text in `syntax`.
+NumberScan ScanNumber(std::string_view text, const NumberSyntax& syntax);
+
+// The value of a text in `syntax`. Throws Error "'<text>' is not a valid
+// floating point value" for a text not in it, and for a value that
+// overflows.
+Extended ParseNumber(std::string_view text, const NumberSyntax& syntax);
+
+// A number read as a field's text: the program's separator, no groups.
+std::string FieldText(const NumberText& number, const DecimalSeparator& separator);
+
 // The conversions with the program's separator.
 inline Extended ParseNumber(std::string_view text, const DecimalSeparator& separator) {
-    return ParseNumber(text, std::string_view(separator.Text()));
+    return ParseNumber(text, NumberSyntax::Field(separator));
 }
 inline std::string FormatNumber(Extended value, const DecimalSeparator& separator) {
     return FormatNumber(value, std::string_view(separator.Text()));
+}
+// A field's text read with a separator given as text, accepted as a front
+// end's is (tests and tools).
+inline Extended ParseNumber(std::string_view text, std::string_view separator) {
+    return ParseNumber(text, DecimalSeparator::Accept(separator));
 }
 
 // The conversion error's message for a text.

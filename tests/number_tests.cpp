@@ -3,11 +3,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/error.h"
 #include "model/number.h"
-#include "model/number_form.h"
 #include "model/utf8.h"
 #include "same_bits.h"
 
@@ -178,7 +178,7 @@ TEST(DisplayedMessage, AddsAFinalPeriodAfterLettersOnly) {
 // offers: one character of the Basic Multilingual Plane, else the comma.
 // A table's numbers: either mark, digit groups split by spaces; written
 // again as a field's text, or where the reading stopped.
-TEST(ReadNumberText, ReadsATablesNumbersOrSaysWhereItStopped) {
+TEST(ScanNumber, ReadsATablesNumbersOrSaysWhereItStopped) {
     const struct {
         const char* text;
         const char* field;      // with the comma; "" where the reading fails...
@@ -191,8 +191,9 @@ TEST(ReadNumberText, ReadsATablesNumbersOrSaysWhereItStopped) {
         {"  42  ", "42", 0},
         {",5", ",5", 0},
         {"7.", "7,", 0},
-        {"1234 567", "", 4},  // a first group of more than three digits
-        {"12 34", "", 5},     // a group cut short
+        {"1e5000", "1e5000", 0},  // every exponent digit: the field's rule refuses it
+        {"1234 567", "", 4},      // a first group of more than three digits
+        {"12 34", "", 5},         // a group cut short
         {"1 2345", "", 5},
         {"1  234", "", 2},
         {",", "", 1},
@@ -203,13 +204,45 @@ TEST(ReadNumberText, ReadsATablesNumbersOrSaysWhereItStopped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const NumberReading reading = ReadNumberText(c.text, NumberForm::Table());
-        EXPECT_EQ(reading.parts ? FieldText(*reading.parts, DecimalSeparator::Comma()) : "", c.field);
-        EXPECT_EQ(reading.parts ? 0 : reading.stoppedAt, c.stoppedAt);
+        const NumberScan scan = ScanNumber(c.text, NumberSyntax::Table());
+        EXPECT_EQ(scan.number ? FieldText(*scan.number, DecimalSeparator::Comma()) : "", c.field);
+        EXPECT_EQ(scan.number ? 0 : scan.stoppedAt, c.stoppedAt);
     }
-    // Without groups, a space ends the number.
-    EXPECT_FALSE(ReadNumberText("10 565", NumberForm::Ungrouped()).parts);
-    EXPECT_EQ(FieldText(*ReadNumberText("10.5", NumberForm::Ungrouped()).parts, DecimalSeparator::Accept(".")), "10.5");
+}
+
+// One grammar, two syntaxes: what a field reads and where its reading
+// stops, beside a table's cell; the values are the same digits.
+TEST(ScanNumber, AFieldsSyntaxIsTheWindowsRule) {
+    const DecimalSeparator comma = DecimalSeparator::Comma();
+    const struct {
+        const char* text;
+        std::optional<std::size_t> fieldStops, tableStops;  // nullopt: read
+    } cases[] = {
+        {"10 565", 2, std::nullopt},  // a space ends a field's number
+        {"10.5", 2, std::nullopt},    // the other mark
+        {",", std::nullopt, 1},       // a lone mark reads 0 in a field
+        {"1,", std::nullopt, std::nullopt},
+        {" -2,5E+3 ", std::nullopt, std::nullopt},
+        {"1E5000", 5, std::nullopt},  // a field's exponent stops at 500
+        {"1E500", std::nullopt, std::nullopt},
+        {"2,,", 2, 2},
+        {"-", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const NumberScan field = ScanNumber(c.text, NumberSyntax::Field(comma));
+        const NumberScan table = ScanNumber(c.text, NumberSyntax::Table());
+        EXPECT_EQ(field.number ? std::nullopt : std::optional(field.stoppedAt), c.fieldStops);
+        EXPECT_EQ(table.number ? std::nullopt : std::optional(table.stoppedAt), c.tableStops);
+    }
+    EXPECT_TRUE(SameBits(ParseNumber("10 565,25", NumberSyntax::Table()), ParseNumber("10565,25", comma)));
+    EXPECT_TRUE(SameBits(ParseNumber("0.02", NumberSyntax::Table()), ParseNumber("0,02", comma)));
+    EXPECT_EQ(ParseError("1 000"), "'1 000' is not a valid floating point value");
+    // A separator of two bytes is the field's one mark.
+    const NumberScan arabic = ScanNumber("1\u066B5", NumberSyntax::Field(DecimalSeparator::Accept("\u066B")));
+    ASSERT_TRUE(arabic.number);
+    EXPECT_EQ(arabic.number->fraction, "5");
+    EXPECT_FALSE(ScanNumber("1\u066B5", NumberSyntax::Table()).number);
 }
 
 // A text quoted in a message is cut between characters, never inside one.
