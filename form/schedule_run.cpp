@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "chart/schedule_chart_scene.h"
+#include "chart/schedule_chart.h"
 #include "model/error.h"
 
 namespace tarvel {

@@ -68,7 +68,7 @@ OkResult WindowCore::Ok(const OkRequest& request) const {
     }
     if (request.chartTextWidth) {
         result.chartReason = RaisedMessage(
-            [&] { result.chart = CostChart(inputs_, separator_, request.chartWidth).Scene(request.chartTextWidth); });
+            [&] { result.chart = ExerciseChart(inputs_, separator_, request.chartWidth).Scene(request.chartTextWidth); });
     }
     return result;
 }

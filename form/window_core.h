@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "chart/cost_chart_scene.h"
+#include "chart/exercise_chart.h"
 #include "form/key_rules.h"
 #include "model/input_set.h"
 #include "model/number.h"

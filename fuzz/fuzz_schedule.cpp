@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "chart/schedule_chart_scene.h"
+#include "chart/schedule_chart.h"
 #include "fuzz_input.h"
 #include "model/error.h"
 #include "model/schedule.h"

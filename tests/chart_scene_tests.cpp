@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "chart/chart_svg.h"
-#include "chart/cost_chart_scene.h"
+#include "chart/exercise_chart.h"
 #include "chart/label_placement.h"
-#include "chart/schedule_chart_scene.h"
+#include "chart/schedule_chart.h"
 #include "model/error.h"
 #include "model/input_set.h"
+#include "model/price_break.h"
 #include "model/schedule.h"
 
 namespace tarvel {
@@ -47,18 +48,19 @@ std::vector<double> MarkerLines(const std::string& svg) {
 }
 
 std::string Svg(const InputSet& inputs, const DecimalSeparator& separator = DecimalSeparator::Comma()) {
-    return ChartSvg(CostChart(inputs, separator).Scene(EstimatedTextWidth));
+    return ChartSvg(ExerciseChart(inputs, separator).Scene(EstimatedTextWidth));
 }
 
 TEST(ChartScene, SvgMarkersStandAtTheModelsValues) {
     const TextInputSet inputs(DecimalSeparator::Comma());
-    const CostChart chart(inputs, DecimalSeparator::Comma());
+    const CostChart chart = ExerciseChart(inputs, DecimalSeparator::Comma());
+    const Zones zones = PriceBreakModel(inputs, DecimalSeparator::Comma()).ZoneLimits();
     const std::string svg = ChartSvg(chart.Scene(EstimatedTextWidth));
     const std::vector<double> lines = MarkerLines(svg);
     ASSERT_EQ(lines.size(), 3u) << svg.substr(0, 2000);
-    EXPECT_NEAR(lines[0], chart.XPixel(chart.Data().zones.economicQuantity), 0.006);
+    EXPECT_NEAR(lines[0], chart.XPixel(zones.economicQuantity), 0.006);
     EXPECT_NEAR(lines[1], chart.XPixel(1000), 0.006);
-    EXPECT_NEAR(lines[2], chart.XPixel(chart.Data().zones.limit), 0.006);
+    EXPECT_NEAR(lines[2], chart.XPixel(zones.limit), 0.006);
     for (const char* text : {">ym = 612,372<", ">q = 1000<", ">Q = 10564,2<", ">1 зона<", ">2 зона<", ">3 зона<",
                              ">Размер заказа, л<", ">Затраты в день, $<", ">y = 1000 л<", ">без скидки, c1 = 3 $/л<"}) {
         EXPECT_NE(svg.find(text), std::string::npos) << text;
@@ -182,7 +184,7 @@ TEST(ChartScene, NarrowChartsKeepTheirTextsLegible) {
     inputs.SetText(Field::Label_q, "500");
     for (double width : {320.0, 390.0, 600.0, 900.0}) {
         SCOPED_TRACE(width);
-        const ChartScene scene = CostChart(inputs, DecimalSeparator::Comma(), width).Scene(EstimatedTextWidth);
+        const ChartScene scene = ExerciseChart(inputs, DecimalSeparator::Comma(), width).Scene(EstimatedTextWidth);
         EXPECT_EQ(scene.width, width);
         EXPECT_GE(scene.plot.height, 180);
         std::vector<ChartRect> texts;

@@ -11,7 +11,7 @@
 
 #include "chart/chart_file.h"
 #include "chart/chart_svg.h"
-#include "chart/cost_chart_scene.h"
+#include "chart/exercise_chart.h"
 #include "gui_environment.h"
 #include "model/error.h"
 #include "model/input_set.h"
@@ -32,7 +32,7 @@ protected:
     std::optional<std::string> Write(const InputSet& inputs, const QString& path) {
         return RaisedMessage([&] {
             const std::string file = path.toStdString();
-            writer.Write(CostChart(inputs, DecimalSeparator::Comma()).Scene(ChartWriter::TextWidthFor(file)), file);
+            writer.Write(ExerciseChart(inputs, DecimalSeparator::Comma()).Scene(ChartWriter::TextWidthFor(file)), file);
         });
     }
     QByteArray Contents(const QString& path) const {
@@ -45,7 +45,7 @@ TEST_F(ChartTest, SvgIsTheWebPagesSvg) {
     // The scene's marks are checked on the page's SVG (chart_scene_tests).
     const TextInputSet inputs = WorkedExample();
     ASSERT_EQ(Write(inputs, Path("chart.svg")), std::nullopt);
-    const std::string svg = ChartSvg(CostChart(inputs, DecimalSeparator::Comma()).Scene(EstimatedTextWidth));
+    const std::string svg = ChartSvg(ExerciseChart(inputs, DecimalSeparator::Comma()).Scene(EstimatedTextWidth));
     EXPECT_EQ(Contents(Path("chart.svg")).toStdString(), svg);
 }
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "chart/chart_parts.h"
+#include "chart/cost_chart.h"
 #include "chart/scene.h"
 #include "form/layout.h"
 #include "model/input_set.h"

@@ -1,0 +1,322 @@
+#include "chart/cost_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "chart/label_placement.h"
+
+namespace tarvel {
+
+namespace {
+
+// A tier's curve and its legend, in turn: the window's two tiers are the
+// first two (blue, orange).
+constexpr Rgba kTierColours[] = {{52, 101, 164}, {206, 92, 0},  {78, 154, 6}, {117, 80, 123},
+                                 {193, 125, 17}, {0, 128, 128}, {164, 0, 0},  {85, 87, 83}};
+constexpr Rgba kPaid{30, 30, 30};
+constexpr Rgba kMarker{122, 31, 92};
+constexpr Rgba kGrid{225, 225, 225};
+constexpr Rgba kBlack{0, 0, 0};
+constexpr Rgba kWhite{255, 255, 255};
+constexpr Rgba kBandName{90, 90, 90};
+
+constexpr double kLegendRowStep = 24;
+
+// At most this many markers are labelled; more are drawn without labels.
+constexpr std::size_t kLabelledMarkers = 6;
+
+// A chart's height and its plot.
+struct PlotFrame {
+    double height = 0;
+    ChartRect plot;
+};
+
+// The frame at a chart's width, with two rows of labels above the plot and
+// one of the legend below: narrower than the desktop's, the chart keeps a
+// plot some 200 pixels high, and its left margin (room for the dollars'
+// ticks and title) shrinks.
+PlotFrame FrameAt(double width) {
+    const bool wide = width >= kWideChartWidth;
+    PlotFrame frame;
+    frame.height = wide ? kChartHeight : std::max(340.0, 0.6 * width + 180);
+    const double plotLeft = wide ? 90 : 64;
+    frame.plot = {plotLeft, 62, width - plotLeft - 30, frame.height - 62 - 92};
+    return frame;
+}
+
+// The frame once the rows of the markers' labels above the plot and of the
+// legend below it are known: the plot moves down under the labels, and the
+// chart grows by them and the legend's further rows.
+PlotFrame WithRows(PlotFrame frame, int labelRows, int legendRows) {
+    const double top = kLabelRowTop + labelRows * kLabelRowStep + 10;
+    frame.height += top - frame.plot.y + (legendRows - 1) * kLegendRowStep;
+    frame.plot.y = top;
+    return frame;
+}
+
+// A plot's scales: litres across from 0 to xMax, dollars up from yMin to yMax.
+struct Axes {
+    ChartRect plot;
+    double xMax = 1, yMin = 0, yMax = 1;
+    double X(double litres) const { return plot.x + plot.width * litres / xMax; }
+    double Y(double dollars) const { return plot.Bottom() - plot.height * (dollars - yMin) / (yMax - yMin); }
+};
+
+// An entry of the legend: a stroke and its text.
+struct LegendEntry {
+    Pen pen;
+    std::string label;
+};
+
+Text Label(std::string text, ChartRect box, HAlign h, VAlign v, Rgba color) {
+    return Text{std::move(text), box, h, v, color, {}, 0};
+}
+
+// A round step for about `count` ticks over `range`: 1, 2 or 5 times a power of ten.
+double TickStep(double range, int count) {
+    const double raw = range / count;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (raw <= factor * power) return factor * power;
+    }
+    return 10 * power;
+}
+
+// The legend's entries in rows, each entry with its left edge: from the
+// plot's left edge (on a chart narrower than the desktop's, from near the
+// chart's), on to the next row where an entry would pass the right edge.
+std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const std::vector<LegendEntry>& legend,
+                                                                    const TextWidth& width, double chartWidth,
+                                                                    double plotLeft) {
+    const double left = chartWidth >= kChartWidth ? plotLeft : 12;
+    std::vector<std::vector<std::pair<std::size_t, double>>> rows(1);
+    double x = left;
+    for (std::size_t i = 0; i < legend.size(); ++i) {
+        const double entryWidth = 34 + width(legend[i].label);
+        if (!rows.back().empty() && x + entryWidth > chartWidth - 8) {
+            rows.emplace_back();
+            x = left;
+        }
+        rows.back().emplace_back(i, x);
+        x += entryWidth + 28;
+    }
+    return rows;
+}
+
+// The markers' labels placed in rows above the plot (PlaceMarkerLabels),
+// each as wide as its text and two pixels; none where there are too many.
+std::vector<ChartRect> PlacedLabels(const std::vector<std::pair<double, std::string>>& markers, const TextWidth& width,
+                                    double chartWidth) {
+    if (markers.size() > kLabelledMarkers) return {};
+    std::vector<MarkerLabel> labels;
+    for (const auto& [x, label] : markers) labels.push_back({x, width(label) + 2});
+    return PlaceMarkerLabels(labels, chartWidth);
+}
+
+// The rows of labels above the plot: two at least.
+int LabelRows(const std::vector<ChartRect>& placed) {
+    int rows = 2;
+    for (const ChartRect& label : placed) rows = std::max(rows, LabelRow(label) + 1);
+    return rows;
+}
+
+// Draws a chart's parts in order, once its frame is laid out.
+class Drawing {
+public:
+    Drawing(const CostChart& chart, const TextWidth& width, const PlotFrame& layout)
+        : chart_(chart), width_(width), axes_{layout.plot, chart.xMax, chart.yMin, chart.yMax} {}
+
+    // Each band shaded, its name along the bottom where there is room; a
+    // band narrower than a pixel is not drawn.
+    void AddBands(ChartScene& scene) const {
+        const ChartRect& plot = axes_.plot;
+        for (const ChartBand& band : chart_.bands) {
+            const double from = axes_.X(std::clamp(band.from, 0.0, chart_.xMax));
+            const double to = axes_.X(std::clamp(band.to, 0.0, chart_.xMax));
+            if (to - from < 1) continue;
+            scene.shapes.emplace_back(FilledRect{{from, plot.y, to - from, plot.height}, band.shade});
+            AddBandName(scene, band.name, from, to);
+        }
+    }
+
+    // The grid, with the ticks' numbers in the regional format: about one
+    // tick a hundred pixels across, one in seventy up (8 and 6 on the
+    // desktop's chart).
+    void AddGrid(ChartScene& scene) const {
+        const ChartRect& plot = axes_.plot;
+        const double xStep = TickStep(axes_.xMax, std::max(3, static_cast<int>(plot.width / 97)));
+        const double yStep = TickStep(axes_.yMax - axes_.yMin, std::max(3, static_cast<int>(plot.height / 66)));
+        for (double x = 0; x <= axes_.xMax + xStep * 1e-9; x += xStep) {
+            scene.shapes.emplace_back(Segment{{axes_.X(x), plot.y}, {axes_.X(x), plot.Bottom()}, {kGrid, 1}});
+            scene.shapes.emplace_back(
+                Label(Number(x), {axes_.X(x) - 50, plot.Bottom() + 4, 100, 18}, HAlign::Center, VAlign::Top, kBlack));
+        }
+        for (double y = std::ceil(axes_.yMin / yStep) * yStep; y <= axes_.yMax; y += yStep) {
+            scene.shapes.emplace_back(Segment{{plot.x, axes_.Y(y)}, {plot.Right(), axes_.Y(y)}, {kGrid, 1}});
+            scene.shapes.emplace_back(Label(Number(std::round(y / yStep) * yStep), {0, axes_.Y(y) - 9, plot.x - 6, 18},
+                                            HAlign::Right, VAlign::Center, kBlack));
+        }
+    }
+
+    // Each tier's curve thin across the plot, then the cost paid in bold, a
+    // stroke for each run of samples in one tier (none below a minimum
+    // order: it jumps at an all-units break), then the plot's frame.
+    void AddCurves(ChartScene& scene) const {
+        const std::vector<double>& x = chart_.x;
+        for (std::size_t k = 0; k < chart_.curves.size(); ++k) {
+            Polyline line{{}, {Colour(k), 1.5}};
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                line.points.push_back({axes_.X(x[i]), axes_.Y(chart_.curves[k].cost[i])});
+            }
+            scene.shapes.emplace_back(std::move(line));
+        }
+        Polyline stroke{{}, {kPaid, 4, false, true}};
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (chart_.tierAt[i] == kNoTier) continue;
+            if (!stroke.points.empty() && chart_.tierAt[i] != chart_.tierAt[i - 1]) {
+                scene.shapes.emplace_back(stroke);
+                stroke.points.clear();
+            }
+            stroke.points.push_back({axes_.X(x[i]), axes_.Y(chart_.paid[i])});
+        }
+        if (!stroke.points.empty()) scene.shapes.emplace_back(std::move(stroke));
+        scene.shapes.emplace_back(Frame{axes_.plot, {kBlack, 1}, false, {}});
+    }
+
+    // A dashed line at each marker down through the plot: from the top row
+    // of labels, with its label at `places[i]`, where the markers are
+    // labelled (`places` not empty); else from the plot's top.
+    void AddMarkers(ChartScene& scene, const std::vector<std::pair<double, std::string>>& markers,
+                    const std::vector<ChartRect>& places) const {
+        const bool labelled = !places.empty();
+        for (std::size_t i = 0; i < markers.size(); ++i) {
+            const double x = markers[i].first, top = labelled ? kLabelRowTop : axes_.plot.y;
+            scene.shapes.emplace_back(Segment{{x, top}, {x, axes_.plot.Bottom()}, {kMarker, labelled ? 1.5 : 1, true}});
+            if (labelled)
+                scene.shapes.emplace_back(Label(markers[i].second, places[i], HAlign::Left, VAlign::Center, kMarker));
+        }
+    }
+
+    // The answer: a dot on the cost paid, and "y = … л" in a box beside it,
+    // kept inside the plot.
+    void AddAnswer(ChartScene& scene) const {
+        const ChartRect& plot = axes_.plot;
+        std::string text = "y = " + LabelNumber(chart_.quantity, chart_.separator) + " л";
+        const ChartPoint at{axes_.X(chart_.quantity), axes_.Y(chart_.quantityCost)};
+        scene.shapes.emplace_back(Dot{at, 7, {kWhite, 2}, kPaid});
+        ChartRect box{at.x + 10, at.y + 10, width_(text) + 10, 20};
+        if (box.Right() > plot.Right()) box.x = at.x - 10 - box.width;
+        if (box.Bottom() > plot.Bottom() - 26) box.y = at.y - 10 - box.height;
+        scene.shapes.emplace_back(Frame{box, {kPaid, 1}, true, {255, 255, 255, 230}});
+        scene.shapes.emplace_back(Label(std::move(text), box, HAlign::Center, VAlign::Center, kPaid));
+    }
+
+    // The axes' titles, and the legend below the plot.
+    void AddAxesAndLegend(ChartScene& scene, const std::vector<LegendEntry>& legend) const {
+        const ChartRect& plot = axes_.plot;
+        scene.shapes.emplace_back(Label("Размер заказа, л", {plot.x, plot.Bottom() + 24, plot.width, 20},
+                                        HAlign::Center, VAlign::Center, kBlack));
+        Text upwards = Label("Затраты в день, $", {-plot.height / 2, -10, plot.height, 20}, HAlign::Center,
+                             VAlign::Center, kBlack);
+        upwards.origin = {20, plot.y + plot.height / 2};
+        upwards.rotation = -90;
+        scene.shapes.emplace_back(std::move(upwards));
+
+        const double y = plot.Bottom() + 56;
+        const auto rows = LegendRows(legend, width_, chart_.width, plot.x);
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            for (const auto& [index, x] : rows[row]) {
+                const LegendEntry& entry = legend[index];
+                const double top = y + static_cast<double>(row) * kLegendRowStep;
+                scene.shapes.emplace_back(Segment{{x, top + 9}, {x + 28, top + 9}, entry.pen});
+                scene.shapes.emplace_back(Label(entry.label, {x + 34, top, width_(entry.label) + 4, 18}, HAlign::Left,
+                                                VAlign::Center, kBlack));
+            }
+        }
+    }
+
+    static Rgba Colour(std::size_t curve) { return kTierColours[curve % std::size(kTierColours)]; }
+
+private:
+    std::string Number(double value) const { return FormatNumber(value, chart_.separator); }
+
+    void AddBandName(ChartScene& scene, const std::string& name, double from, double to) const {
+        const double bottom = axes_.plot.Bottom();
+        const Text centred = Label(name, {from, bottom - 24, to - from, 20}, HAlign::Center, VAlign::Center, kBandName);
+        if (chart_.bandNames == BandNames::WhereThirtyPixels) {
+            if (to - from >= 30) scene.shapes.emplace_back(centred);
+            return;
+        }
+        const double nameWidth = width_(name) + 8;
+        if (nameWidth < to - from) {
+            scene.shapes.emplace_back(centred);
+        } else if (to - from >= 18) {
+            Text upwards = Label(name, {0, -10, nameWidth, 20}, HAlign::Left, VAlign::Center, kBandName);
+            upwards.origin = {(from + to) / 2, bottom - 6};
+            upwards.rotation = -90;
+            scene.shapes.emplace_back(std::move(upwards));
+        }
+    }
+
+    const CostChart& chart_;
+    const TextWidth& width_;
+    Axes axes_;
+};
+
+}  // namespace
+
+std::string LabelNumber(double value, const DecimalSeparator& separator) {
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value) + 1e-300)));
+    return FormatNumber(std::round(value * scale) / scale, separator);
+}
+
+CostChart::CostChart(const DecimalSeparator& chartSeparator, double chartWidth)
+    : separator(chartSeparator), width(std::max(chartWidth, kNarrowestChartWidth)) {}
+
+void CostChart::SampleFrom(double reference) {
+    const double left = std::min(reference * 0.1, xMax / kChartSamples * 4);
+    x.clear();
+    for (int i = 0; i <= kChartSamples; ++i) x.push_back(left + (xMax - left) * i / kChartSamples);
+}
+
+void CostChart::ShowCosts(double low, double high) {
+    const double margin = std::max((high - low) * 0.08, std::abs(high) * 1e-6 + 1e-9);
+    yMin = low - 2.5 * margin;
+    yMax = high + margin;
+}
+
+double CostChart::XPixel(double litres) const { return Axes{FrameAt(width).plot, xMax, yMin, yMax}.X(litres); }
+
+ChartScene CostChart::Scene(const TextWidth& textWidth) const {
+    std::vector<LegendEntry> legend;
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+        legend.push_back({{Drawing::Colour(k), 1.5, false, true}, curves[k].legend});
+    }
+    legend.push_back({{kPaid, 4, false, true}, paidLegend});
+    std::vector<std::pair<double, std::string>> placedMarkers;
+    for (const ChartMarker& marker : markers) placedMarkers.emplace_back(XPixel(marker.litres), marker.label);
+
+    // The labels' rows above the plot and the legend's below it decide where
+    // the plot stands and how high the chart is.
+    const PlotFrame frame = FrameAt(width);
+    const std::vector<ChartRect> placed = PlacedLabels(placedMarkers, textWidth, width);
+    const PlotFrame layout =
+        WithRows(frame, LabelRows(placed), static_cast<int>(LegendRows(legend, textWidth, width, frame.plot.x).size()));
+
+    ChartScene scene;
+    scene.width = width;
+    scene.height = layout.height;
+    scene.plot = layout.plot;
+    scene.shapes.emplace_back(FilledRect{{0, 0, scene.width, scene.height}, kWhite});
+    const Drawing drawing(*this, textWidth, layout);
+    drawing.AddBands(scene);
+    drawing.AddGrid(scene);
+    drawing.AddCurves(scene);
+    drawing.AddMarkers(scene, placedMarkers, placed);
+    drawing.AddAnswer(scene);
+    drawing.AddAxesAndLegend(scene, legend);
+    return scene;
+}
+
+}  // namespace tarvel
