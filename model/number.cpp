@@ -81,18 +81,21 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // may round.
 class Digits {
 public:
-    // Takes the digits of `text` in order, passing over anything else (a
-    // digit group's separator).
-    void Take(std::string_view text) {
-        for (const char c : text) {
-            const auto digit = static_cast<unsigned>(c - '0');
-            if (digit > 9) continue;
-            if (exact_ < kExactLimit) {
-                exact_ = exact_ * 10 + digit;
+    // Takes the digits from p on, before `stop`; returns where they end.
+    const char* Take(const char* p, const char* stop) {
+        std::uint64_t exact = exact_;
+        for (; p != stop; ++p) {
+            const auto digit = static_cast<unsigned>(*p - '0');
+            if (digit > 9) break;
+            if (exact < kExactLimit) {
+                exact = exact * 10 + digit;
             } else {
+                exact_ = exact;
                 TakeRounded(digit);
             }
         }
+        exact_ = exact;
+        return p;
     }
 
     bool IsZero() const { return !pastExact_ && exact_ == 0; }
@@ -117,106 +120,87 @@ private:
 
 }  // namespace
 
-NumberSyntax NumberSyntax::Field(const DecimalSeparator& separator) {
-    NumberSyntax syntax;
-    const std::string& mark = separator.Text();  // one character: three bytes at most
-    syntax.markLength_ = static_cast<std::uint8_t>(std::min(mark.size(), sizeof syntax.mark_));
-    std::copy_n(mark.begin(), syntax.markLength_, syntax.mark_);
-    syntax.loneMarkIsZero_ = true;
-    syntax.exponentCapped_ = true;
-    return syntax;
-}
-
-NumberSyntax NumberSyntax::Table() {
-    NumberSyntax syntax;
-    syntax.spacedGroups_ = true;
-    return syntax;
-}
-
-std::size_t NumberSyntax::MarkAt(std::string_view text) const {
-    if (markLength_ == 0) return !text.empty() && (text[0] == ',' || text[0] == '.') ? 1 : 0;
-    return text.substr(0, markLength_) == std::string_view(mark_, markLength_) ? markLength_ : 0;
-}
-
-std::size_t NumberSyntax::GroupSeparatorAt(std::string_view text) const {
-    if (!spacedGroups_) return 0;
-    if (!text.empty() && text[0] == ' ') return 1;
-    if (text.substr(0, 2) == "\xC2\xA0") return 2;      // no-break space
-    if (text.substr(0, 3) == "\xE2\x80\xAF") return 3;  // narrow no-break space
-    return 0;
-}
-
 namespace {
 
-// The integer's digits from `i`, in groups of three after the first where
-// the syntax lets them be split (a fourth digit ends the reading there);
-// false for a group cut short.
-bool ScanInteger(std::string_view text, std::size_t& i, const NumberSyntax& syntax) {
-    std::size_t group = 0, splits = 0;
-    while (i < text.size()) {
-        const std::size_t separator = syntax.GroupSeparatorAt(text.substr(i));
-        if (IsDigit(text[i]) && (splits == 0 || group < 3)) {
-            ++i;
-            ++group;
-        } else if (separator != 0 && group > 0 && (splits == 0 ? group <= 3 : group == 3)) {
-            i += separator;
-            group = 0;
-            ++splits;
-        } else {
-            break;
-        }
+// The view of [from, to).
+std::string_view Between(const char* from, const char* to) {
+    return std::string_view(from, static_cast<std::size_t>(to - from));
+}
+
+// The integer's further groups of three digits after a first of `first`
+// digits, each after a group separator where the syntax lets them be split
+// (a fourth digit ends the reading there); false for a group cut short.
+bool TakeGroups(const char*& p, const char* end, std::size_t first, const NumberSyntax& syntax, Digits& digits) {
+    std::size_t group = first, splits = 0;
+    for (;;) {
+        const std::size_t separator = group > 0 ? syntax.GroupSeparatorAt(Between(p, end)) : 0;
+        if (separator == 0 || (splits == 0 ? group > 3 : group != 3)) return splits == 0 || group == 3;
+        p += separator;
+        ++splits;
+        const char* const from = p;
+        p = digits.Take(p, end - p > 3 ? p + 3 : end);
+        group = static_cast<std::size_t>(p - from);
     }
-    return splits == 0 || group == 3;
 }
 
-std::string_view ScanDigits(std::string_view text, std::size_t& i) {
-    const std::size_t from = i;
-    while (i < text.size() && IsDigit(text[i])) ++i;
-    return text.substr(from, i - from);
-}
-
-// "E" or "e", a sign and digits, from `i`: their decimal value (0 without
-// digits). Capped, digits are taken while the magnitude is below 500;
-// otherwise all of them, the value held at a bound far beyond any scale.
-std::int64_t ScanExponent(std::string_view text, std::size_t& i, bool capped) {
-    ++i;
-    const bool negative = i < text.size() && (text[i] == '+' || text[i] == '-') && text[i++] == '-';
+// "E" or "e", a sign and digits, from p: the decimal exponent (0 without
+// digits). Capped, digits are taken while its magnitude is below 500;
+// otherwise all of them, the value held at a bound beyond any scale.
+std::int64_t TakeExponent(const char*& p, const char* end, bool capped) {
+    ++p;
+    const bool negative = p != end && (*p == '+' || *p == '-') && *p++ == '-';
     constexpr std::int64_t kCap = 500, kBound = 1'000'000'000;
     std::int64_t exponent = 0;
-    for (; i < text.size() && IsDigit(text[i]) && (!capped || exponent < kCap); ++i) {
-        exponent = std::min(exponent * 10 + (text[i] - '0'), kBound);
+    for (; p != end && IsDigit(*p) && (!capped || exponent < kCap); ++p) {
+        exponent = std::min(exponent * 10 + (*p - '0'), kBound);
     }
     return negative ? -exponent : exponent;
+}
+
+// The grammar, once: the text read in `syntax`, the digits of the integer
+// and the fraction accumulated into `digits` as they are read.
+NumberScan Scan(std::string_view text, const NumberSyntax& syntax, Digits& digits) {
+    const char* const begin = text.data();
+    const char* p = begin;
+    const char* end = begin + text.size();
+    while (p != end && *p == ' ') ++p;
+    while (end != p && end[-1] == ' ') --end;
+    const auto stopped = [&] { return NumberScan{std::nullopt, static_cast<std::size_t>(p - begin)}; };
+    NumberText number;
+    if (p != end && (*p == '+' || *p == '-')) {
+        number.sign = Between(p, p + 1);
+        ++p;
+    }
+
+    const char* const integer = p;
+    p = digits.Take(p, end);
+    if (syntax.SpacedGroups() && !TakeGroups(p, end, static_cast<std::size_t>(p - integer), syntax, digits)) {
+        return stopped();
+    }
+    number.integer = Between(integer, p);
+    if (const std::size_t mark = syntax.MarkAt(Between(p, end)); mark != 0) {
+        number.mark = Between(p, p + mark);
+        p += mark;
+        const char* const fraction = p;
+        p = digits.Take(p, end);
+        number.fraction = Between(fraction, p);
+    }
+    const bool anyDigit = !number.integer.empty() || !number.fraction.empty();
+    if (!anyDigit && (number.mark.empty() || !syntax.LoneMarkIsZero())) return stopped();
+    if (p != end && (*p == 'E' || *p == 'e')) {
+        const char* const exponent = p;
+        number.exponentValue = TakeExponent(p, end, syntax.ExponentCapped());
+        number.exponent = Between(exponent, p);
+    }
+    if (p != end) return stopped();
+    return {number, 0};
 }
 
 }  // namespace
 
 NumberScan ScanNumber(std::string_view text, const NumberSyntax& syntax) {
-    std::size_t start = 0, end = text.size();
-    while (start < end && text[start] == ' ') ++start;
-    while (end > start && text[end - 1] == ' ') --end;
-    const std::string_view body = text.substr(start, end - start);
-    NumberText number;
-    std::size_t i = 0;
-    const auto stopped = [&] { return NumberScan{std::nullopt, start + i}; };
-    if (i < body.size() && (body[i] == '+' || body[i] == '-')) number.sign = body.substr(i++, 1);
-    const std::size_t integerStart = i;
-    if (!ScanInteger(body, i, syntax)) return stopped();
-    number.integer = body.substr(integerStart, i - integerStart);
-    if (const std::size_t mark = syntax.MarkAt(body.substr(i)); mark != 0) {
-        number.mark = body.substr(i, mark);
-        i += mark;
-        number.fraction = ScanDigits(body, i);
-    }
-    const bool digits = !number.integer.empty() || !number.fraction.empty();
-    if (!digits && (number.mark.empty() || !syntax.LoneMarkIsZero())) return stopped();
-    if (i < body.size() && (body[i] == 'E' || body[i] == 'e')) {
-        const std::size_t exponentStart = i;
-        number.exponentValue = ScanExponent(body, i, syntax.ExponentCapped());
-        number.exponent = body.substr(exponentStart, i - exponentStart);
-    }
-    if (i != body.size()) return stopped();
-    return {number, 0};
+    Digits digits;
+    return Scan(text, syntax, digits);
 }
 
 std::string FieldText(const NumberText& number, const DecimalSeparator& separator) {
@@ -261,19 +245,16 @@ std::optional<Extended> Scale(Extended value, std::int64_t scale) {
 }  // namespace
 
 Extended ParseNumber(std::string_view text, const NumberSyntax& syntax) {
-    const NumberScan scan = ScanNumber(text, syntax);
-    if (!scan.number) throw Error(NotANumberMessage(text));
-    const NumberText& number = *scan.number;
     Digits digits;
-    digits.Take(number.integer);
-    digits.Take(number.fraction);
+    const NumberScan scan = Scan(text, syntax, digits);
+    if (!scan.number) throw Error(NotANumberMessage(text));
     // The accumulated digits overflow only for texts of about 4933 digits
     // or more; such a text is invalid whatever its exponent.
     if (digits.Overflowed()) throw Error(NotANumberMessage(text));
-    const auto fractionDigits = static_cast<std::int64_t>(number.fraction.size());
-    const std::optional<Extended> value = Scale(digits.Value(), number.exponentValue - fractionDigits);
+    const auto fractionDigits = static_cast<std::int64_t>(scan.number->fraction.size());
+    const std::optional<Extended> value = Scale(digits.Value(), scan.number->exponentValue - fractionDigits);
     if (!value) throw Error(NotANumberMessage(text));
-    return number.sign == "-" ? -*value : *value;
+    return !scan.number->sign.empty() && scan.number->sign[0] == '-' ? -*value : *value;
 }
 
 namespace {

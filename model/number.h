@@ -19,6 +19,69 @@ namespace tarvel {
 // positional for 0.0001 <= |value| < 1e15, scientific ("1,5E-5") otherwise.
 std::string FormatNumber(Extended value, std::string_view separator);
 
+// What a number's text may hold besides spaces around it, a sign, digits,
+// a decimal mark with the fraction's digits and an exponent ("E" or "e", a
+// sign, digits). Made only by its two forms, each checked where it is made.
+class NumberSyntax {
+public:
+    // A field's, the window's own: the program's separator as the mark, no
+    // digit groups; a lone mark reads 0 ("," and "1," and ",5" are
+    // numbers); the exponent's digits are taken while its magnitude is
+    // below 500 (a further digit is left unread).
+    static NumberSyntax Field(const class DecimalSeparator& separator);
+    // A spreadsheet's cell: the comma or the point as the mark, the
+    // integer's digits in groups of three split by spaces ("10 565,5", a
+    // no-break or a narrow no-break space too), at least one digit, the
+    // exponent's digits all taken.
+    static NumberSyntax Table() {
+        NumberSyntax syntax;
+        syntax.spacedGroups_ = true;
+        return syntax;
+    }
+
+    // How many bytes of a decimal mark start `text`: 0 for none.
+    std::size_t MarkAt(std::string_view text) const {
+        if (markLength_ == 0) return !text.empty() && (text[0] == ',' || text[0] == '.') ? 1 : 0;
+        if (text.size() < markLength_) return 0;
+        for (std::size_t k = 0; k < markLength_; ++k) {
+            if (text[k] != mark_[k]) return 0;
+        }
+        return markLength_;
+    }
+    // How many bytes of a digit group's separator start `text`: 0 for none.
+    std::size_t GroupSeparatorAt(std::string_view text) const {
+        if (!spacedGroups_ || text.empty()) return 0;
+        if (text[0] == ' ') return 1;
+        if (text.size() >= 2 && text[0] == '\xC2' && text[1] == '\xA0') return 2;  // a no-break space
+        if (text.size() >= 3 && text[0] == '\xE2' && text[1] == '\x80' && text[2] == '\xAF') return 3;  // narrow
+        return 0;
+    }
+    bool SpacedGroups() const { return spacedGroups_; }
+    bool LoneMarkIsZero() const { return loneMarkIsZero_; }
+    bool ExponentCapped() const { return exponentCapped_; }
+    bool operator==(const NumberSyntax&) const = default;
+
+private:
+    friend class DecimalSeparator;
+    NumberSyntax() = default;
+    // A field's, with `mark` (one character: three bytes at most).
+    static NumberSyntax FieldWith(std::string_view mark) {
+        NumberSyntax syntax;
+        syntax.markLength_ = static_cast<std::uint8_t>(mark.size() < sizeof syntax.mark_ ? mark.size() : 3);
+        for (std::size_t k = 0; k < syntax.markLength_; ++k) syntax.mark_[k] = mark[k];
+        syntax.loneMarkIsZero_ = true;
+        syntax.exponentCapped_ = true;
+        return syntax;
+    }
+    // The one mark (a separator is one character, three bytes at most);
+    // none: the comma or the point.
+    char mark_[3] = {};
+    std::uint8_t markLength_ = 0;
+    bool spacedGroups_ = false;
+    bool loneMarkIsZero_ = false;
+    bool exponentCapped_ = false;
+};
+
 // The decimal separator the program works with. Only the acceptance rule
 // makes one, once, where a front end starts (the desktop's regional
 // settings, the browser's language, tarvel-report's locale); everything
@@ -38,44 +101,15 @@ public:
     bool operator==(const DecimalSeparator&) const = default;
 
 private:
-    DecimalSeparator(std::string text, char16_t key) : text_(std::move(text)), key_(key) {}
+    friend class NumberSyntax;
+    DecimalSeparator(std::string text, char16_t key)
+        : text_(std::move(text)), key_(key), syntax_(NumberSyntax::FieldWith(text_)) {}
     std::string text_;
     char16_t key_;
+    NumberSyntax syntax_;  // a field's, with this separator: made once
 };
 
-// What a number's text may hold besides spaces around it, a sign, digits,
-// a decimal mark with the fraction's digits and an exponent ("E" or "e", a
-// sign, digits). Made only by its two forms, each checked where it is made.
-class NumberSyntax {
-public:
-    // A field's, the window's own: the program's separator as the mark, no
-    // digit groups; a lone mark reads 0 ("," and "1," and ",5" are
-    // numbers); the exponent's digits are taken while its magnitude is
-    // below 500 (a further digit is left unread).
-    static NumberSyntax Field(const DecimalSeparator& separator);
-    // A spreadsheet's cell: the comma or the point as the mark, the
-    // integer's digits in groups of three split by spaces ("10 565,5", a
-    // no-break or a narrow no-break space too), at least one digit, the
-    // exponent's digits all taken.
-    static NumberSyntax Table();
-
-    // How many bytes of a decimal mark start `text`: 0 for none.
-    std::size_t MarkAt(std::string_view text) const;
-    // How many bytes of a digit group's separator start `text`: 0 for none.
-    std::size_t GroupSeparatorAt(std::string_view text) const;
-    bool LoneMarkIsZero() const { return loneMarkIsZero_; }
-    bool ExponentCapped() const { return exponentCapped_; }
-
-private:
-    NumberSyntax() = default;
-    // The one mark (a separator is one character, three bytes at most);
-    // none: the comma or the point.
-    char mark_[3] = {};
-    std::uint8_t markLength_ = 0;
-    bool spacedGroups_ = false;
-    bool loneMarkIsZero_ = false;
-    bool exponentCapped_ = false;
-};
+inline NumberSyntax NumberSyntax::Field(const DecimalSeparator& separator) { return separator.syntax_; }
 
 // A number's text in its parts, as views into the text read.
 struct NumberText {
