@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -75,8 +77,9 @@ private slots:
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("ru.tarvel.Tarvel"));
         QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Управление запасами"));
         const QIcon icon = QApplication::windowIcon();
-        const std::span<const int> sizes = tarvel::WindowIconSizes();
-        QCOMPARE(std::vector<int>(sizes.begin(), sizes.end()), (std::vector<int>{16, 24, 32, 48, 64}));
+        std::vector<int> sizes;
+        for (const tarvel::PixelTable& table : tarvel::kWindowIcons) sizes.push_back(table.width);
+        QCOMPARE(sizes, (std::vector<int>{16, 24, 32, 48, 64}));
         for (int size : sizes) {
             QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
             QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
@@ -94,6 +97,26 @@ private slots:
         QCOMPARE(form.windowType(), Qt::Window);
         QVERIFY(!(form.windowFlags() & (Qt::WindowStaysOnTopHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(form.windowHandle()->transientParent(), nullptr);
+    }
+
+    // The images built in as tables of pixels are the pixels Qt reads from
+    // their PNGs: the icon rendered at each size, Qt's own OK glyph.
+    void thePixelTablesAreTheImagesPixels() {
+        const QStringList icons = QStringLiteral(TARVEL_WINDOW_ICON_FILES).split(u'|');
+        QCOMPARE(icons.size(), static_cast<qsizetype>(tarvel::kWindowIcons.size()));
+        QStringList images = icons;
+        for (int size : {16, 32, 128}) {
+            images.append(
+                QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-ok-%1.png").arg(size));
+        }
+        std::vector<tarvel::PixelTable> tables(tarvel::kWindowIcons.begin(), tarvel::kWindowIcons.end());
+        tables.insert(tables.end(), tarvel::kOkGlyphs.begin(), tarvel::kOkGlyphs.end());
+        QCOMPARE(tables.size(), static_cast<std::size_t>(images.size()));
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            const QImage read = QPixmap(images[static_cast<qsizetype>(i)]).toImage();
+            QVERIFY2(!read.isNull(), qPrintable(images[static_cast<qsizetype>(i)]));
+            QCOMPARE(tarvel::PixmapOf(tables[i]).toImage(), read);
+        }
     }
 
     void captionsFitWithASubstituteFont() {

@@ -112,16 +112,10 @@ protected:
 };
 
 // The OK glyph the Qt styles draw on an OK button where the icon theme has
-// none, taken from Qt's own resources: asking the style would search the
-// desktop's icon themes first, a tenth of the time to the first paint.
-QIcon OkGlyph() {
-    QIcon glyph;
-    for (int size : {16, 32, 128}) {
-        glyph.addPixmap(tarvel::BuiltInPng(
-            QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-ok-%1.png").arg(size)));
-    }
-    return glyph;
-}
+// none, as Qt's own resources hold it (a table of its pixels): asking the
+// style would search the desktop's icon themes first, a tenth of the time to
+// the first paint.
+QIcon OkGlyph() { return tarvel::IconOf(tarvel::kOkGlyphs); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QImage>
 #include <QLibraryInfo>
 #include <QPixmap>
 #include <QTranslator>
@@ -24,18 +25,19 @@ QAccessibleInterface* WindowAccessible(const QString& className, QObject* object
 
 }  // namespace
 
-std::span<const int> WindowIconSizes() {
-    static constexpr int kSizes[] = {TARVEL_WINDOW_ICON_SIZES};  // ui/CMakeLists.txt renders them
-    return kSizes;
+QPixmap PixmapOf(const PixelTable& table) {
+    const QImage image(reinterpret_cast<const uchar*>(table.pixels), table.width, table.height,
+                       table.width * static_cast<int>(sizeof *table.pixels), QImage::Format_ARGB32_Premultiplied);
+    return QPixmap::fromImage(image);
 }
 
-QPixmap BuiltInPng(const QString& path) { return QPixmap(path, "PNG"); }
-
-QIcon ApplicationIcon() {
+QIcon IconOf(std::span<const PixelTable> tables) {
     QIcon icon;
-    for (int size : WindowIconSizes()) icon.addPixmap(BuiltInPng(QStringLiteral(":/icons/tarvel-%1.png").arg(size)));
+    for (const PixelTable& table : tables) icon.addPixmap(PixmapOf(table));
     return icon;
 }
+
+QIcon ApplicationIcon() { return IconOf(kWindowIcons); }
 
 bool QtTranslationsLoaded() { return translationsLoaded; }
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 #include <span>
+
+#include "ui/pixel_tables.h"
 
 class QApplication;
 
@@ -20,15 +23,15 @@ inline constexpr const char* kApplicationTitle = "Управление запа�
 // buttons of message boxes) and the window's accessible role.
 void SetUpApplication(QApplication& application);
 
-// The sizes, in pixels, at which the window carries the program's icon (the
+// The program's icon at the sizes the window carries (16 to 64 pixels; the
 // icon theme has larger ones too).
-std::span<const int> WindowIconSizes();
-// The program's icon at each of those sizes.
 QIcon ApplicationIcon();
 
-// A PNG built into the program, read as PNG: naming the format spares
-// Qt's probing of every image plugin installed.
-QPixmap BuiltInPng(const QString& path);
+// An image built into the program as a table of its pixels: shown as it
+// is, without a decoder (reading any image through Qt loads every image
+// format plugin installed).
+QPixmap PixmapOf(const PixelTable& table);
+QIcon IconOf(std::span<const PixelTable> tables);
 
 // Whether Qt's Russian translations were found and installed.
 bool QtTranslationsLoaded();
