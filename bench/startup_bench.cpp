@@ -134,17 +134,24 @@ int main(int argc, char** argv) {
     }
 
     std::printf("%d runs each, interleaved; start-up is the time to the first paint of the first window\n", runs);
-    std::printf("%-28s %10s %16s %8s %11s %16s %9s\n", "program", "ms median", "ms min - max", "ratio", "MiB median",
-                "MiB min - max", "MiB diff.");
+    std::printf("%-28s %10s %16s %8s %8s %11s %16s %9s\n", "program", "ms median", "ms min - max", "ratio", "paired",
+                "MiB median", "MiB min - max", "MiB diff.");
     const Summary t0 = Summarize(time[0]), m0 = Summarize(memory[0]);
     for (std::size_t p = 0; p < programs.size(); ++p) {
         const Summary t = Summarize(time[p]), m = Summarize(memory[p]);
+        // Each round's ratio, the programs run one after the other on the
+        // same machine: the median of those is steadier than the ratio of
+        // the medians where the machine's speed drifts between rounds.
+        std::vector<double> paired;
+        for (int run = 0; run < runs; ++run) paired.push_back(time[0][run] / time[p][run]);
         const std::string name = programs[p].substr(programs[p].rfind('/') + 1);
-        std::printf("%-28s %10.1f %7.1f - %-6.1f %8.3f %11.1f %7.1f - %-6.1f %+9.1f\n", name.c_str(), t.median, t.low,
-                    t.high, t0.median / t.median, m.median, m.low, m.high, m0.median - m.median);
+        std::printf("%-28s %10.1f %7.1f - %-6.1f %8.3f %8.3f %11.1f %7.1f - %-6.1f %+9.1f\n", name.c_str(), t.median,
+                    t.low, t.high, t0.median / t.median, Summarize(paired).median, m.median, m.low, m.high,
+                    m0.median - m.median);
     }
-    std::printf("ratio and MiB diff.: %s beside each program\n",
-                programs[0].substr(programs[0].rfind('/') + 1).c_str());
+    std::printf(
+        "ratio (of the medians), paired (the median of each round's ratio) and MiB diff.: %s beside each program\n",
+        programs[0].substr(programs[0].rfind('/') + 1).c_str());
     XCloseDisplay(display);
     return 0;
 }
