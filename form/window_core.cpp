@@ -67,8 +67,9 @@ OkResult WindowCore::Ok(const OkRequest& request) const {
         result.working = std::move(working.lines);
     }
     if (request.chartTextWidth) {
-        result.chartReason = RaisedMessage(
-            [&] { result.chart = ExerciseChart(inputs_, separator_, request.chartWidth).Scene(request.chartTextWidth); });
+        result.chartReason = RaisedMessage([&] {
+            result.chart = ExerciseChart(inputs_, separator_, request.chartWidth).Scene(request.chartTextWidth);
+        });
     }
     return result;
 }

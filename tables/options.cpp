@@ -1,4 +1,4 @@
-#include "cli/options.h"
+#include "tables/options.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "cli/grade.h"
+#include "tables/grade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include <set>
 #include <utility>
 
-#include "cli/batch.h"
-#include "cli/csv.h"
-#include "cli/text_encoding.h"
 #include "form/variant_run.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"
+#include "tables/batch.h"
+#include "tables/csv.h"
+#include "tables/text_encoding.h"
 
 namespace tarvel {
 

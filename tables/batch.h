@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "report/report.h"
+#include "tables/csv.h"
 
 namespace tarvel {
 

@@ -1,4 +1,4 @@
-#include "cli/batch.h"
+#include "tables/batch.h"
 
 #include <algorithm>
 #include <array>
@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/csv.h"
-#include "cli/options.h"
-#include "cli/report_command.h"
-#include "cli/text_encoding.h"
 #include "form/variant_run.h"
 #include "model/input_set.h"
 #include "model/number.h"
 #include "model/schedule.h"
 #include "model/utf8.h"
 #include "report/report.h"
+#include "tables/csv.h"
+#include "tables/exit_status.h"
+#include "tables/options.h"
+#include "tables/text_encoding.h"
 
 namespace tarvel {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "chart/grade_chart_scene.h"
-#include "cli/csv.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "report/report.h"
+#include "tables/csv.h"
 #include "variants/variants.h"
 
 namespace tarvel {

@@ -1,4 +1,4 @@
-#include "cli/text_encoding.h"
+#include "tables/text_encoding.h"
 
 #include <cerrno>
 #include <stdexcept>

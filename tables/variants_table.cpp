@@ -1,11 +1,11 @@
-#include "cli/variants_table.h"
+#include "tables/variants_table.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "cli/batch.h"
-#include "cli/csv.h"
-#include "cli/options.h"
+#include "tables/batch.h"
+#include "tables/csv.h"
+#include "tables/options.h"
 
 namespace tarvel {
 
