@@ -14,9 +14,9 @@
 
 #include "cli/cards.h"
 #include "cli/key_files.h"
-#include "cli/variants_table.h"
 #include "model/error.h"
 #include "model/utf8.h"
+#include "tables/variants_table.h"
 #include "variants/moodle.h"
 
 namespace tarvel {

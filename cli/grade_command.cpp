@@ -13,9 +13,9 @@
 
 #include "chart/chart_file.h"
 #include "chart/grade_chart_scene.h"
-#include "cli/grade.h"
 #include "model/error.h"
 #include "model/utf8.h"
+#include "tables/grade.h"
 #include "variants/variants.h"
 
 namespace tarvel {

@@ -15,16 +15,16 @@
 #include <utility>
 
 #include "chart/chart_file.h"
-#include "cli/batch.h"
 #include "cli/generate.h"
 #include "cli/grade_command.h"
-#include "cli/options.h"
 #include "form/variant_run.h"
 #include "model/error.h"
 #include "model/input_set.h"
 #include "model/number.h"
 #include "model/utf8.h"
 #include "report/report.h"
+#include "tables/batch.h"
+#include "tables/options.h"
 
 namespace tarvel {
 

@@ -10,13 +10,9 @@
 #include "form/variant_run.h"
 #include "model/exercise.h"
 #include "model/input_set.h"
+#include "tables/exit_status.h"
 
 namespace tarvel {
-
-// Exit statuses.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitError = 1;  // an error was reported: by the OK action or a rule run
-inline constexpr int kExitUsage = 2;
 
 // What a call asks for.
 struct ReportOptions {

@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "cli/batch.h"
-#include "cli/text_encoding.h"
 #include "fuzz_input.h"
+#include "tables/batch.h"
+#include "tables/text_encoding.h"
 
 using namespace tarvel;
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the house style: every C++ file formatted as .clang-format says, and
-# no function of the program (app, chart, cli, form, model, regional, report, ui, variants)
+# no function of the program (app, chart, cli, form, model, regional, report, tables, ui, variants)
 # above the cognitive complexity that .clang-tidy allows. Needs build/ (its
 # compile_commands.json): run after scripts/build.sh.
 #   scripts/style.sh web   the page's C++ (web/) within the same limit, read
@@ -20,7 +20,7 @@ fi
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
 echo "clang-format: ${#sources[@]} files as .clang-format says"
-mapfile -t program < <(git ls-files 'app/*.cpp' 'chart/*.cpp' 'cli/*.cpp' 'form/*.cpp' 'model/*.cpp' 'regional/*.cpp' \
+mapfile -t program < <(git ls-files 'app/*.cpp' 'chart/*.cpp' 'cli/*.cpp' 'form/*.cpp' 'model/*.cpp' 'regional/*.cpp' 'tables/*.cpp' \
     'report/*.cpp' 'ui/*.cpp' 'variants/*.cpp')
 printf '%s\n' "${program[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null
 echo "clang-tidy: ${#program[@]} files within the complexity limit"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/batch.h"
-#include "cli/csv.h"
-#include "cli/options.h"
 #include "cli/report_command.h"
 #include "cli_runner.h"
+#include "tables/batch.h"
+#include "tables/csv.h"
+#include "tables/options.h"
 
 namespace tarvel {
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/options.h"
 #include "cli/report_command.h"
 #include "cli_runner.h"
 #include "form/variant_run.h"
 #include "model/number.h"
 #include "report/report.h"
+#include "tables/options.h"
 
 namespace tarvel {
 namespace {

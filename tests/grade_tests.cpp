@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/grade.h"
-#include "cli/text_encoding.h"
 #include "cli_runner.h"
 #include "model/extended.h"
 #include "model/number.h"
+#include "tables/grade.h"
+#include "tables/text_encoding.h"
 #include "variants/moodle.h"
 #include "variants/variants.h"
 

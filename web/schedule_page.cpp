@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "chart/chart_svg.h"
-#include "cli/options.h"
 #include "form/key_rules.h"
 #include "form/schedule_run.h"
 #include "form/window_core.h"
@@ -20,6 +19,7 @@
 #include "model/schedule.h"
 #include "report/report.h"
 #include "report/schedule_report.h"
+#include "tables/options.h"
 #include "web/page_core.h"
 
 namespace tarvel {

@@ -9,11 +9,11 @@
 
 #include "chart/chart_svg.h"
 #include "chart/grade_chart_scene.h"
-#include "cli/grade.h"
-#include "cli/text_encoding.h"
-#include "cli/variants_table.h"
 #include "model/error.h"
 #include "model/number.h"
+#include "tables/grade.h"
+#include "tables/text_encoding.h"
+#include "tables/variants_table.h"
 #include "variants/moodle.h"
 #include "variants/variants.h"
 
