@@ -119,6 +119,24 @@ private slots:
         }
     }
 
+    // The window's controls are all in the window's font; the application's
+    // (menus, message boxes) stays the desktop's.
+    void theControlsTakeTheWindowsFontAndTheDesktopKeepsItsOwn() {
+        const QFont before = QApplication::font();
+        QFont desktop = before;
+        desktop.setPointSize(14);  // a user's larger text
+        QApplication::setFont(desktop);
+        {
+            TForm1 form(",");
+            QCOMPARE(QApplication::font(), desktop);
+            QCOMPARE(form.font().pixelSize(), 11);
+            for (QWidget* control : form.findChildren<QWidget*>()) {
+                QVERIFY2(control->font() == form.font(), qPrintable(control->objectName()));
+            }
+        }
+        QApplication::setFont(before);
+    }
+
     void captionsFitWithASubstituteFont() {
         // A family that no machine has: the window gets the system's
         // substitute (DejaVu Sans here), wider than Tahoma.

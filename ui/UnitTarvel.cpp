@@ -1,5 +1,6 @@
 #include "ui/UnitTarvel.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -125,8 +126,18 @@ TForm1::TForm1(std::string separator, QWidget* parent, const QString& fontFamily
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       core_(tarvel::DecimalSeparator::Accept(separator)) {
     SetUpWindow(fontFamily);
-    CreateFields();
-    CreateButtonAndMemo();
+    {
+        // A QLineEdit lays out its text once in the application's font
+        // before it takes its own: while the controls are made, the
+        // application's font is the window's, so that no second font (the
+        // desktop's) is loaded before the first paint. Menus and message
+        // boxes keep the desktop's.
+        const QFont desktopFont = QApplication::font();
+        QApplication::setFont(font());
+        CreateFields();
+        CreateButtonAndMemo();
+        QApplication::setFont(desktopFont);
+    }
     SetTabOrder();
     AttachHandlers();
 }
