@@ -4,7 +4,7 @@
 # of 10 000 tiers, the window's actions, start-up time and peak memory beside
 # an empty Qt window (all under a virtual X server), and tarvel-report
 # --batch beside one call a variant. STARTUP_RUNS sets the start-up runs
-# (default 21).
+# (default 41).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -30,7 +30,7 @@ echo "== The window's actions (under Xvfb): medians of 7 repetitions"
 run "$build/bench/window_bench" --benchmark_min_time=0.2 "${repeat[@]}"
 echo
 echo "== Start-up to first paint, and peak memory (under Xvfb)"
-run "$build/bench/startup_bench" "${STARTUP_RUNS:-21}" "$PWD/$build/app/tarvel" \
+run "$build/bench/startup_bench" "${STARTUP_RUNS:-41}" "$PWD/$build/app/tarvel" \
     "$PWD/$build/bench/empty_window" "$PWD/$build/bench/empty_window --label"
 echo
 echo "== tarvel-report --batch beside one call a variant"
