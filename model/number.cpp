@@ -157,16 +157,17 @@ std::int64_t TakeExponent(const char*& p, const char* end, bool capped) {
     return negative ? -exponent : exponent;
 }
 
-// The grammar, once: the text read in `syntax`, the digits of the integer
-// and the fraction accumulated into `digits` as they are read.
-NumberScan Scan(std::string_view text, const NumberSyntax& syntax, Digits& digits) {
+// The grammar, once: the text read in `syntax` into `number`'s parts, the
+// digits of the integer and the fraction accumulated into `digits` as they
+// are read. Gives the byte where the reading stopped, or nothing where the
+// whole text is a number.
+std::optional<std::size_t> Scan(std::string_view text, const NumberSyntax& syntax, Digits& digits, NumberText& number) {
     const char* const begin = text.data();
     const char* p = begin;
     const char* end = begin + text.size();
     while (p != end && *p == ' ') ++p;
     while (end != p && end[-1] == ' ') --end;
-    const auto stopped = [&] { return NumberScan{std::nullopt, static_cast<std::size_t>(p - begin)}; };
-    NumberText number;
+    const auto stopped = [&] { return std::optional(static_cast<std::size_t>(p - begin)); };
     if (p != end && (*p == '+' || *p == '-')) {
         number.sign = Between(p, p + 1);
         ++p;
@@ -193,14 +194,17 @@ NumberScan Scan(std::string_view text, const NumberSyntax& syntax, Digits& digit
         number.exponent = Between(exponent, p);
     }
     if (p != end) return stopped();
-    return {number, 0};
+    return std::nullopt;
 }
 
 }  // namespace
 
 NumberScan ScanNumber(std::string_view text, const NumberSyntax& syntax) {
     Digits digits;
-    return Scan(text, syntax, digits);
+    NumberText number;
+    if (const std::optional<std::size_t> stoppedAt = Scan(text, syntax, digits, number))
+        return {std::nullopt, *stoppedAt};
+    return {number, 0};
 }
 
 std::string FieldText(const NumberText& number, const DecimalSeparator& separator) {
@@ -246,15 +250,15 @@ std::optional<Extended> Scale(Extended value, std::int64_t scale) {
 
 Extended ParseNumber(std::string_view text, const NumberSyntax& syntax) {
     Digits digits;
-    const NumberScan scan = Scan(text, syntax, digits);
-    if (!scan.number) throw Error(NotANumberMessage(text));
+    NumberText number;
+    if (Scan(text, syntax, digits, number)) throw Error(NotANumberMessage(text));
     // The accumulated digits overflow only for texts of about 4933 digits
     // or more; such a text is invalid whatever its exponent.
     if (digits.Overflowed()) throw Error(NotANumberMessage(text));
-    const auto fractionDigits = static_cast<std::int64_t>(scan.number->fraction.size());
-    const std::optional<Extended> value = Scale(digits.Value(), scan.number->exponentValue - fractionDigits);
+    const auto fractionDigits = static_cast<std::int64_t>(number.fraction.size());
+    const std::optional<Extended> value = Scale(digits.Value(), number.exponentValue - fractionDigits);
     if (!value) throw Error(NotANumberMessage(text));
-    return !scan.number->sign.empty() && scan.number->sign[0] == '-' ? -*value : *value;
+    return !number.sign.empty() && number.sign[0] == '-' ? -*value : *value;
 }
 
 namespace {
