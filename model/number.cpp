@@ -258,7 +258,7 @@ Extended ParseNumber(std::string_view text, const NumberSyntax& syntax) {
     const auto fractionDigits = static_cast<std::int64_t>(number.fraction.size());
     const std::optional<Extended> value = Scale(digits.Value(), number.exponentValue - fractionDigits);
     if (!value) throw Error(NotANumberMessage(text));
-    return !number.sign.empty() && number.sign[0] == '-' ? -*value : *value;
+    return number.sign == "-" ? -*value : *value;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // UTF-8 encoded) as an argument; neither depends on the C locale.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -41,7 +42,9 @@ public:
 
     // How many bytes of a decimal mark start `text`: 0 for none.
     std::size_t MarkAt(std::string_view text) const {
-        if (markLength_ == 0) return !text.empty() && (text[0] == ',' || text[0] == '.') ? 1 : 0;
+        if (markLength_ == 0) return text.starts_with(',') || text.starts_with('.') ? 1 : 0;
+        // Byte by byte: it runs for every text read, and a call to compare
+        // would cost more than the comparison.
         if (text.size() < markLength_) return 0;
         for (std::size_t k = 0; k < markLength_; ++k) {
             if (text[k] != mark_[k]) return 0;
@@ -50,10 +53,10 @@ public:
     }
     // How many bytes of a digit group's separator start `text`: 0 for none.
     std::size_t GroupSeparatorAt(std::string_view text) const {
-        if (!spacedGroups_ || text.empty()) return 0;
-        if (text[0] == ' ') return 1;
-        if (text.size() >= 2 && text[0] == '\xC2' && text[1] == '\xA0') return 2;  // a no-break space
-        if (text.size() >= 3 && text[0] == '\xE2' && text[1] == '\x80' && text[2] == '\xAF') return 3;  // narrow
+        if (!spacedGroups_) return 0;
+        if (text.starts_with(' ')) return 1;
+        if (text.starts_with("\xC2\xA0")) return 2;      // a no-break space
+        if (text.starts_with("\xE2\x80\xAF")) return 3;  // a narrow no-break space
         return 0;
     }
     bool SpacedGroups() const { return spacedGroups_; }
@@ -67,8 +70,8 @@ private:
     // A field's, with `mark` (one character: three bytes at most).
     static NumberSyntax FieldWith(std::string_view mark) {
         NumberSyntax syntax;
-        syntax.markLength_ = static_cast<std::uint8_t>(mark.size() < sizeof syntax.mark_ ? mark.size() : 3);
-        for (std::size_t k = 0; k < syntax.markLength_; ++k) syntax.mark_[k] = mark[k];
+        syntax.markLength_ = static_cast<std::uint8_t>(std::min(mark.size(), sizeof syntax.mark_));
+        std::copy_n(mark.begin(), syntax.markLength_, syntax.mark_);
         syntax.loneMarkIsZero_ = true;
         syntax.exponentCapped_ = true;
         return syntax;
