@@ -102,13 +102,7 @@ private slots:
     // The images built in as tables of pixels are the pixels Qt reads from
     // their PNGs: the icon rendered at each size, Qt's own OK glyph.
     void thePixelTablesAreTheImagesPixels() {
-        const QStringList icons = QStringLiteral(TARVEL_WINDOW_ICON_FILES).split(u'|');
-        QCOMPARE(icons.size(), static_cast<qsizetype>(tarvel::kWindowIcons.size()));
-        QStringList images = icons;
-        for (int size : {16, 32, 128}) {
-            images.append(
-                QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-ok-%1.png").arg(size));
-        }
+        const QStringList images = QStringLiteral(TARVEL_PIXEL_TABLE_IMAGES).split(u'|');
         std::vector<tarvel::PixelTable> tables(tarvel::kWindowIcons.begin(), tarvel::kWindowIcons.end());
         tables.insert(tables.end(), tarvel::kOkGlyphs.begin(), tarvel::kOkGlyphs.end());
         QCOMPARE(tables.size(), static_cast<std::size_t>(images.size()));

@@ -18,9 +18,8 @@
 namespace {
 
 // One image's table of pixels, eight to a line.
-bool WritePixels(QTextStream& text, const QString& name, const QString& path) {
-    const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull()) return false;
+void WritePixels(QTextStream& text, const QString& name, const QImage& read) {
+    const QImage image = read.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     text << "constexpr std::uint32_t " << name << "[] = {";
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -30,20 +29,19 @@ bool WritePixels(QTextStream& text, const QString& name, const QString& path) {
         }
     }
     text << "\n};\n";
-    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Qt Widgets registers its styles' images with the first style made
-    // (run with the offscreen platform).
-    QApplication application(argc, argv);
-    (void)QApplication::style();
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s OUT.cpp GROUP=IMAGE[,IMAGE...]...\n", argv[0]);
         return 2;
     }
+    // Qt Widgets registers its styles' images with the first style made
+    // (run with the offscreen platform).
+    QApplication application(argc, argv);
+    (void)QApplication::style();
     QString out;
     QTextStream text(&out);
     text << "// Written at build time by ui/make_pixel_tables.cpp.\n#include \"ui/pixel_tables.h\"\n\nnamespace tarvel "
@@ -52,16 +50,21 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         const qsizetype equals = argument.indexOf(u'=');
+        if (equals <= 0) {
+            std::fprintf(stderr, "%s: not GROUP=IMAGE[,IMAGE...]: %s\n", argv[0], argv[i]);
+            return 2;
+        }
         const QString group = argument.left(equals);
         QString tables;
         text << "\nnamespace {\n";
         for (const QString& path : argument.mid(equals + 1).split(u',')) {
             const QImage image(path);
-            const QString name = QStringLiteral("kPixels%1").arg(count++);
-            if (equals <= 0 || !WritePixels(text, name, path)) {
+            if (image.isNull()) {
                 std::fprintf(stderr, "%s: cannot read %s\n", argv[0], qPrintable(path));
                 return 1;
             }
+            const QString name = QStringLiteral("kPixels%1").arg(count++);
+            WritePixels(text, name, image);
             tables += QStringLiteral("    {%1, %2, %3},\n").arg(image.width()).arg(image.height()).arg(name);
         }
         text << "constexpr PixelTable k" << group << "Tables[] = {\n" << tables << "};\n}  // namespace\n";
