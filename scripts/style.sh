@@ -20,7 +20,7 @@ fi
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
 echo "clang-format: ${#sources[@]} files as .clang-format says"
-mapfile -t program < <(git ls-files 'app/*.cpp' 'chart/*.cpp' 'cli/*.cpp' 'form/*.cpp' 'model/*.cpp' 'regional/*.cpp' 'tables/*.cpp' \
-    'report/*.cpp' 'ui/*.cpp' 'variants/*.cpp')
+mapfile -t program < <(git ls-files 'app/*.cpp' 'chart/*.cpp' 'cli/*.cpp' 'form/*.cpp' 'model/*.cpp' 'regional/*.cpp' \
+    'report/*.cpp' 'tables/*.cpp' 'ui/*.cpp' 'variants/*.cpp')
 printf '%s\n' "${program[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null
 echo "clang-tidy: ${#program[@]} files within the complexity limit"
