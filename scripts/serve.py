@@ -54,6 +54,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that closes a connection before the whole answer is
+        # written (a reload, a page closed mid-load) is ordinary, not a fault.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--port", type=int, default=8080)
@@ -63,7 +72,7 @@ def main():
     if options.cache_forever:
         Handler.cache_control = "max-age=31536000"
     handler = functools.partial(Handler, directory=options.folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", options.port), handler)
+    server = Server(("127.0.0.1", options.port), handler)
     print(f"http://127.0.0.1:{server.server_port}/", flush=True)
     try:
         server.serve_forever()

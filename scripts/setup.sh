@@ -22,11 +22,13 @@ packages=(
     qt6-translations-l10n   # Qt's own texts (context menus, message box buttons) in Russian
     librsvg2-bin            # the window icon's sizes, rendered from its SVG at build time
     xvfb x11-utils imagemagick  # tools/screenshot.sh: a real window and its picture
-    dpkg-dev desktop-file-utils appstream man-db  # the package: dpkg-shlibdeps and its checks
+    dpkg-dev file desktop-file-utils appstream man-db  # the package: dpkg-shlibdeps (which needs file) and its checks
 )
 if [ "${1:-}" = web ]; then
     packages+=(emscripten googletest python3 chromium fonttools python3-brotli pngquant poppler-utils)
-    # node and npm: Debian's, unless a node with its own npm is installed.
+    # node and npm: Debian's (Node.js 18 in Debian 12), unless a node with its
+    # own npm is installed. The browser tests' lock holds playwright-core to
+    # 1.61, the last that runs on Node.js 18 (1.62 wants 20).
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
 fi
