@@ -53,6 +53,7 @@ url=$(mirror | head -n 1)
 [ -n "$url" ] || { echo "$0: no Debian mirror in this machine's apt sources" >&2; exit 2; }
 
 root=$(mktemp -d /var/tmp/tarvel-fresh.XXXXXX)
+chmod 755 "$root"  # mktemp makes it 700, which would shut the newcomer out
 cleanup() {
     # The namespace's mounts are gone with its processes; this only guards
     # against a mount left by an interrupted debootstrap.
