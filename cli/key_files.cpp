@@ -1,5 +1,6 @@
 #include "cli/key_files.h"
 
+#include <locale.h>
 #include <xlsxwriter.h>
 
 #include <QFontMetricsF>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "cli/print_pages.h"
@@ -31,9 +33,45 @@ double ColumnWidth(const KeyTable& key, std::size_t column) {
     return static_cast<double>(std::min<std::size_t>(widest, 60)) + 1;
 }
 
+// libxlsxwriter prints its doubles (cell values, column widths) with the C
+// library's printf, which follows the numeric locale: under ru_RU or de_DE it
+// writes <v>411,89</v>, which a spreadsheet reads as 411. While one lives, this
+// thread's numeric locale is "C", its other categories as they were.
+class CNumericLocale {
+public:
+    CNumericLocale()
+        : own_(newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(nullptr)))),
+          previous_(own_ ? uselocale(own_) : nullptr) {}
+    ~CNumericLocale() {
+        if (!own_) return;
+        uselocale(previous_);
+        freelocale(own_);
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+    bool Held() const { return own_ != nullptr; }
+
+private:
+    locale_t own_;
+    locale_t previous_;
+};
+
+// A cell's number format by the decimals it shows: "0.00" for two.
+lxw_format* DecimalsFormat(lxw_workbook* workbook, std::map<int, lxw_format*>& formats, int decimals) {
+    if (decimals <= 0) return nullptr;  // a whole number or all its digits: General
+    lxw_format*& format = formats[decimals];
+    if (!format) {
+        format = workbook_add_format(workbook);
+        format_set_num_format(format, ("0." + std::string(static_cast<std::size_t>(decimals), '0')).c_str());
+    }
+    return format;
+}
+
 }  // namespace
 
 bool WriteKeyXlsx(const KeyTable& key, const std::string& path) {
+    const CNumericLocale numbersAsWritten;
+    if (!numbersAsWritten.Held()) return false;
     lxw_workbook* workbook = workbook_new(path.c_str());
     if (!workbook) return false;
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Ключ");
@@ -42,9 +80,7 @@ bool WriteKeyXlsx(const KeyTable& key, const std::string& path) {
     lxw_format* heading = workbook_add_format(workbook);
     format_set_bold(heading);
     format_set_bottom(heading, LXW_BORDER_THIN);
-    // A rounded number shows the decimals it was rounded to.
-    lxw_format* hundredths = workbook_add_format(workbook);
-    format_set_num_format(hundredths, "0.00");
+    std::map<int, lxw_format*> rounded;  // a rounded number shows the decimals it was rounded to
 
     worksheet_write_string(sheet, 0, 0, key.title.c_str(), bold);
     const lxw_row_t top = 2;
@@ -59,9 +95,8 @@ bool WriteKeyXlsx(const KeyTable& key, const std::string& path) {
             const KeyCell& cell = cells[c];
             const auto column = static_cast<lxw_col_t>(c);
             if (cell.number) {
-                // "612,37" keeps its two decimals; a whole number or full digits as General.
-                const bool twoDecimals = cell.text.size() > 3 && cell.text[cell.text.size() - 3] == ',';
-                worksheet_write_number(sheet, row, column, *cell.number, twoDecimals ? hundredths : nullptr);
+                worksheet_write_number(sheet, row, column, *cell.number,
+                                       DecimalsFormat(workbook, rounded, cell.decimals));
             } else {
                 worksheet_write_string(sheet, row, column, cell.text.c_str(), nullptr);
             }

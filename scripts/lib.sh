@@ -19,6 +19,21 @@ install_missing() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Generates the named locales (ru_RU.UTF-8, ...) that are not yet there.
+generate_locales() {
+    local missing=() locale
+    for locale in "$@"; do
+        locale -a | grep -qix "${locale/UTF-8/utf8}" || missing+=("$locale")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Generating locales: ${missing[*]}"
+    for locale in "${missing[@]}"; do
+        grep -q "^$locale UTF-8" /etc/locale.gen ||
+            echo "$locale UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    done
+    as_root locale-gen >/dev/null
+}
+
 # Installs the npm packages of a folder's package-lock.json, exactly.
 npm_install() {
     (cd "$1" && npm ci --no-audit --no-fund --loglevel=error)

@@ -22,6 +22,7 @@ packages=(
     qt6-translations-l10n   # Qt's own texts (context menus, message box buttons) in Russian
     librsvg2-bin            # the window icon's sizes, rendered from its SVG at build time
     xvfb x11-utils imagemagick  # tools/screenshot.sh: a real window and its picture
+    locales                 # the locales the tests run the program under (below)
     dpkg-dev file desktop-file-utils appstream man-db  # the package: dpkg-shlibdeps (which needs file) and its checks
 )
 if [ "${1:-}" = web ]; then
@@ -34,3 +35,7 @@ if [ "${1:-}" = web ]; then
 fi
 
 install_missing "${packages[@]}"
+# A Russian teacher's locale, and those whose numbers are written otherwise
+# (a point; digit groups split by a no-break space): every file the program
+# writes is held the same under each (tests/locale_outputs_check.py).
+generate_locales ru_RU.UTF-8 de_DE.UTF-8 fr_FR.UTF-8 en_US.UTF-8

@@ -738,9 +738,10 @@ std::string CaseText(const VariantCase& covers) {
     return text;
 }
 
-KeyCell NumberCell(std::string text, const DecimalSeparator& separator) {
-    const double value = ext::ToDouble(ParseNumber(text, separator));
-    return {std::move(text), value};
+KeyCell RoundedCell(const AnswerNumber& value, int decimals, const DecimalSeparator& separator) {
+    std::string text = RoundedAnswer(value, decimals, separator);
+    const double number = ext::ToDouble(ParseNumber(text, separator));
+    return {std::move(text), number, decimals};
 }
 
 }  // namespace
@@ -766,7 +767,7 @@ KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
         }
         for (const AskedNumber& number : asked) {
             const AnswerNumber& value = *(variant.answer.*number.value);
-            row.push_back(NumberCell(RoundedAnswer(value, number.decimals, separator), separator));
+            row.push_back(RoundedCell(value, number.decimals, separator));
             if (number.decimals > 0) row.push_back({value.text, value.value});
         }
         key.rows.push_back(std::move(row));

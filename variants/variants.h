@@ -162,6 +162,7 @@ std::string RoundedAnswer(const AnswerNumber& number, int decimals, const Decima
 struct KeyCell {
     std::string text;
     std::optional<double> number;  // where the cell is a number (a spreadsheet keeps it one)
+    int decimals = -1;             // the decimals it was rounded to and shows; -1: all its digits
 };
 struct KeyTable {
     std::string title;  // "Ключ: 30 вариантов, зерно 7, задача окна"
