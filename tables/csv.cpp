@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/number.h"
+
 namespace tarvel {
 
 namespace {
@@ -177,6 +179,11 @@ std::optional<CsvRecord> CsvReader::Next() {
 }
 
 std::string CsvCell(std::string_view text, char delimiter) {
+    std::string safe;
+    if (ReadAsFormula(text)) {
+        safe = "'" + std::string(text);
+        text = safe;
+    }
     if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos) return std::string(text);
     std::string quoted = "\"";
     for (char c : text) {
@@ -184,6 +191,12 @@ std::string CsvCell(std::string_view text, char delimiter) {
         quoted += c;
     }
     return quoted + '"';
+}
+
+bool ReadAsFormula(std::string_view text) {
+    if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) return false;
+    if (text == "-" || text == "+") return false;  // a dash for "none": a spreadsheet keeps it as text
+    return !ScanNumber(text, NumberSyntax::Table()).number;
 }
 
 std::string CsvLine(const CsvRow& cells, char delimiter, const char* lineEnd) {

@@ -79,8 +79,16 @@ struct CsvHeader {
 CsvHeader ReadCsvHeader(CsvReader& reader, char fallback);
 
 // A cell as RFC 4180 writes it: quoted where it holds the delimiter, a
-// quote or a line break, its quotes doubled.
+// quote or a line break, its quotes doubled. A text a spreadsheet would
+// take for a formula (ReadAsFormula) gets a leading apostrophe, which makes
+// it plain text there: a student's "=HYPERLINK(...)" in an answers file
+// must not come back live in the teacher's graded table.
 std::string CsvCell(std::string_view text, char delimiter);
+
+// Whether a spreadsheet would read a cell as a formula: it starts with
+// "=", "+", "-", "@", a tab or a carriage return and is neither a number
+// nor a lone "-" or "+" (which a spreadsheet keeps as text).
+bool ReadAsFormula(std::string_view text);
 
 // A whole row, with the line end.
 std::string CsvLine(const CsvRow& cells, char delimiter, const char* lineEnd);

@@ -273,6 +273,36 @@ TEST(ReportBatch, ReadsATeachersSpreadsheet) {
 }
 
 // A table longer than one read block: every row answered once, in its place.
+// A cell a spreadsheet would take for a formula is written as text: with a
+// leading apostrophe; a number, signed or not, stays a number.
+TEST(CsvWriting, AFormulaLikeCellIsWrittenAsText) {
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"=HYPERLINK(\"http://example.com\";\"жми\")", "\"'=HYPERLINK(\"\"http://example.com\"\";\"\"жми\"\")\""},
+        {"=1+1", "'=1+1"},
+        {"+7 (900) 000-00-00", "'+7 (900) 000-00-00"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"-", "-"},
+        {"-A1", "'-A1"},
+        {"\tx", "'\tx"},
+        {"\r=1", "\"'\r=1\""},
+        {"-1,5", "-1,5"},
+        {"+2.5", "+2.5"},
+        {"-1 000,5", "-1 000,5"},
+        {"Иванов", "Иванов"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvCell(c.text, ';'), c.written) << c.text;
+
+    // Through the batch: a teacher's column copied to the key keeps its text, as text.
+    const Outcome key = RunCall({"--batch", "-"}, ",", "Ученик;Label_q\n=1+1;500\n");
+    EXPECT_EQ(key.status, 0) << key.err;
+    EXPECT_TRUE(key.out.find("\n'=1+1;500;") != std::string::npos) << key.out;
+}
+
 TEST(ReportBatch, ATableLongerThanOneReadBlockIsAnsweredWhole) {
     std::string table = "Label_q;Label_L\n";
     const int rows = 12000;  // about 110 KB

@@ -206,6 +206,15 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
     std::filesystem::remove(keyFile);
 }
 
+// A student's cell that a spreadsheet would run as a formula comes back as text.
+TEST(Grade, AFormulaInAnAnswersFileComesBackAsText) {
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
+    const GradedTable graded =
+        GradeAnswersText("Ученик;variant;y\n\"=HYPERLINK(\"\"http://x\"\";\"\"жми\"\")\";1;@SUM(1)\n", key);
+    EXPECT_NE(graded.bytes.find("\n\"'=HYPERLINK(\"\"http://x\"\";\"\"жми\"\")\";1;'@SUM(1);"), std::string::npos)
+        << graded.bytes;
+}
+
 // An answers table's header: after Excel's "sep=" line (kept in the graded
 // table) or on the first line; an empty one is no header.
 TEST(Grade, TheHeaderComesAfterASepLineOrFirst) {
