@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """tarvel-report --generate's files read back by other programs than ours:
-- --moodle: parsed by a real XML parser, each question's cloze text held to
-  the importer's syntax, every value equal to the key's and every wrong
-  branch's value outside the tolerance;
+- --moodle: parsed by a real XML parser, each question's cloze text read
+  with the importer's own expressions and un-escaping (Moodle's
+  question/type/multianswer/questiontype.php), every value equal to the
+  key's, every wrong branch's value outside the tolerance, and each listed
+  feedback reached by the answer a student writes to the card's rule, as
+  Moodle's numerical grader takes the first answer whose range holds it;
+  the general feedback the working;
 - --key .xlsx: read by openpyxl, numbers as numbers equal to the table's,
   rounded as the cards ask, Russian headings, the coverage at the end;
   --key .pdf: pdftotext gives back the title and every rounded y;
@@ -12,6 +16,7 @@
 
 Usage: variants_files_check.py TARVEL-REPORT"""
 import csv
+import html
 import io
 import os
 import re
@@ -25,6 +30,44 @@ NUMBER = r"-?[0-9]+(?:\.[0-9]+)?(?:E-?[0-9]+)?"
 FEEDBACK = r"(?:[^\\~}#]|\\.)*"
 ALTERNATIVE = rf"({NUMBER}):({NUMBER})#({FEEDBACK})"
 SUBANSWER = re.compile(rf"\{{1:NUMERICAL:={ALTERNATIVE}((?:~{ALTERNATIVE})*)\}}")
+# Moodle's cloze expressions, as its importer has them (a look-behind of
+# several widths split in three, which Python's re needs).
+MOODLE_FRACTION = r"=|%(-?[0-9]+(?:[.,][0-9]*)?)%"
+MOODLE_ANSWER = r".+?(?<!\\)(?<!&)(?<!&amp;)(?=[~#}]|$)"
+MOODLE_FEEDBACK = r".*?(?<!\\)(?=[~}]|$)"
+MOODLE_ALTERNATIVE = f"({MOODLE_FRACTION})?({MOODLE_ANSWER})(#({MOODLE_FEEDBACK}))?"
+MOODLE_NUMBER = r"-?(([0-9]+[.,]?[0-9]*|[.,][0-9]+)([eE][-+]?[0-9]+)?)"
+MOODLE_NUMERICAL = re.compile(f"^({MOODLE_NUMBER})(:{MOODLE_NUMBER})?$", re.S)
+MOODLE_PART = re.compile(rf"\{{([0-9]*):(NUMERICAL|NM):({MOODLE_ALTERNATIVE}(~{MOODLE_ALTERNATIVE})*)\}}", re.S)
+
+
+def moodle_alternatives(part):
+    """A numerical part's alternatives as Moodle's importer reads them:
+    (fraction, value, tolerance, feedback shown)."""
+    read, remaining = [], part
+    while (found := re.search("~?" + MOODLE_ALTERNATIVE, remaining, re.S)):
+        fraction = 1.0 if found.group(1) == "=" else 0.01 * float(found.group(2).replace(",", ".")) \
+            if found.group(2) else 0.0
+        feedback = html.unescape(found.group(5) or "").replace("\\}", "}").replace("\\#", "#")
+        number = MOODLE_NUMERICAL.match(found.group(3))
+        assert number, found.group(3)
+        tolerance = float(number.group(6)) if number.group(6) else 0.0
+        read.append((fraction, float(number.group(1)), tolerance, feedback))
+        remaining = remaining.split(found.group(0), 1)[1]
+    return read
+
+
+def moodle_grade(alternatives, response):
+    """The first alternative whose range holds the response, as Moodle's
+    numerical grader takes it (tolerance 0: within 1e-14 of the value)."""
+    for alternative in alternatives:
+        _, value, tolerance, _ = alternative
+        slack = tolerance if tolerance else 1e-14 * abs(value)
+        if value - slack <= response <= value + slack:
+            return alternative
+    return None
+
+
 ASKED = {"window": ["order_quantity", "reorder_point", "interval"],
          "schedule": ["order_quantity", "price", "tier", "reorder_point", "cycle"]}
 ASKED_LETTERS = {"window": ["y", "R", "t"], "schedule": ["y", "c", "j", "R", "t0"]}
@@ -173,6 +216,20 @@ def check(report, kind, arguments):
             for wrong in re.finditer(ALTERNATIVE, match.group(4)):
                 assert abs(float(wrong.group(1)) - value) > 2 * tolerance, (name, column, wrong.group(0))
                 assert wrong.group(3).startswith("неверно: "), wrong.group(3)
+        parts = [moodle_alternatives(part.group(3)) for part in MOODLE_PART.finditer(text)]
+        assert len(parts) == len(ASKED[kind]), (name, len(parts))
+        for alternatives, column in zip(parts, ASKED[kind]):
+            assert alternatives[0][0] == 1.0 and alternatives[0][3] == "верно", (name, alternatives[0])
+            for alternative in alternatives:
+                fraction, value, tolerance, feedback = alternative
+                assert "\\" not in feedback and value >= 0, (name, column, alternative)
+                # The answer a student writes to the card's rule, read with the
+                # Russian interface's comma: this alternative's own feedback.
+                written = str(half_up(repr(value), 2)) if tolerance else repr(int(value))
+                assert moodle_grade(alternatives, float(written)) is alternative, (name, column, written, alternative)
+        general = question.findtext("generalfeedback/text")
+        assert general.startswith("<p><strong>ХОД РЕШЕНИЯ</strong></p>") and "R = " in general, (name, general[:80])
+        assert "на английском языке — точка" in text, name
     print(f"{kind} {' '.join(arguments)}: 30 questions as the importer reads them, 30 cards as pdftotext reads them,"
           " the key as openpyxl and pdftotext read it")
 

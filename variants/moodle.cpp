@@ -1,12 +1,14 @@
 #include "variants/moodle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "form/variant_run.h"
 #include "model/extended.h"
 
 namespace tarvel {
@@ -41,27 +43,45 @@ std::string Html(std::string_view text) { return Escaped(text, kHtmlEntities); }
 constexpr Entity kXmlEntities[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
 std::string Xml(std::string_view text) { return Escaped(text, kXmlEntities); }
 
-// Text inside a sub-answer's feedback: the characters the cloze syntax
-// gives a meaning escaped with a backslash, then HTML's own.
-std::string Feedback(std::string_view text) {
-    std::string escaped;
-    for (char c : text) {
-        if (std::string_view("}#~/\"\\").find(c) != std::string_view::npos) escaped += '\\';
-        escaped += c;
-    }
-    return Html(escaped);
+// Text inside a sub-answer's feedback. Moodle's cloze parser ends a
+// feedback at the first "~" or "}" not after a backslash, then decodes HTML
+// entities, then un-escapes only "\}" and "\#" (any other backslash is shown
+// as written), and shows the result as HTML. So the characters it gives a
+// meaning (~, {, }, \) go as numeric entities, which it decodes after the
+// split, and HTML's own (&, <, >) as entities of entities, which its decoding
+// leaves as entities.
+constexpr Entity kFeedbackEntities[] = {{'&', "&amp;amp;"}, {'<', "&amp;lt;"}, {'>', "&amp;gt;"}, {'{', "&#123;"},
+                                        {'}', "&#125;"},    {'~', "&#126;"},   {'\\', "&#92;"}};
+std::string Feedback(std::string_view text) { return Escaped(text, kFeedbackEntities); }
+
+// The tolerance of a wrong value listed for an asked number: the one an
+// answer written to the card's rule falls into. The card's own where the
+// value can be written so (a whole number where whole days are asked); else
+// the value as written to the hundredth by a student who kept its decimals
+// (t not rounded to days).
+double WrongTolerance(const AskedNumber& asked, double value) {
+    if (asked.decimals == 0 && value != std::floor(value)) return 0.005;
+    return Tolerance(asked);
 }
 
 // One asked number's sub-answer: the right value, then each wrong branch's
-// value (those equal joined) with its name.
+// value with its name. A value no answer can have (a
+// negative one) is not listed, nor one whose range would overlap the right
+// answer's (that answer would be taken first).
 std::string SubAnswer(const AskedNumber& asked, const AnswerNumber& right, const std::vector<WrongValue>& wrong) {
-    const std::string tolerance = MoodleNumber(Tolerance(asked));
-    std::string cloze = "{1:NUMERICAL:=" + JsonNumberText(right) + ":" + tolerance + "#" + Feedback("верно");
+    const double tolerance = Tolerance(asked);
+    std::string cloze =
+        "{1:NUMERICAL:=" + JsonNumberText(right) + ":" + MoodleNumber(tolerance) + "#" + Feedback("верно");
     std::vector<std::pair<double, std::string>> others;
     for (const WrongValue& value : wrong) {
         if (value.number != asked.name) continue;
-        const auto same =
-            std::find_if(others.begin(), others.end(), [&](const auto& o) { return o.first == value.value; });
+        if (value.value < 0 || std::abs(value.value - right.value) <= tolerance + WrongTolerance(asked, value.value))
+            continue;
+        // Values whose ranges meet are one answer to a student: one listed, the names joined.
+        const auto same = std::find_if(others.begin(), others.end(), [&](const auto& o) {
+            return std::abs(o.first - value.value) <=
+                   WrongTolerance(asked, o.first) + WrongTolerance(asked, value.value);
+        });
         if (same == others.end()) {
             others.emplace_back(value.value, value.name);
         } else if (same->second.find(value.name) == std::string::npos) {
@@ -69,9 +89,21 @@ std::string SubAnswer(const AskedNumber& asked, const AnswerNumber& right, const
         }
     }
     for (const auto& [value, name] : others) {
-        cloze += "~" + MoodleNumber(value) + ":" + tolerance + "#" + Feedback("неверно: " + name);
+        cloze += "~" + MoodleNumber(value) + ":" + MoodleNumber(WrongTolerance(asked, value)) + "#" +
+                 Feedback("неверно: " + name);
     }
     return cloze + "}";
+}
+
+// The general feedback, which Moodle shows once the attempt is reviewed: the
+// working, a paragraph a step, with the variant's own numbers.
+std::string WorkedSolution(const Variant& variant, const DecimalSeparator& separator) {
+    const VariantRun run = RunVariant(separator, variant.exercise, OkRequest{.working = true, .chartTextWidth = {}});
+    std::string html;
+    for (const std::string& line : run.ok.working) {
+        html += html.empty() ? "<p><strong>" + Html(line) + "</strong></p>\n" : "<p>" + Html(line) + "</p>\n";
+    }
+    return html;
 }
 
 }  // namespace
@@ -99,7 +131,8 @@ std::string MoodleQuiz(const VariantSet& set, const DecimalSeparator& separator)
         xml += "  <question type=\"cloze\">\n";
         xml += "    <name><text>" + Xml(VariantTitle(variant, set) + ", зерно " + seed) + "</text></name>\n";
         xml += "    <questiontext format=\"html\"><text><![CDATA[" + html + "]]></text></questiontext>\n";
-        xml += "    <generalfeedback format=\"html\"><text></text></generalfeedback>\n";
+        xml += "    <generalfeedback format=\"html\"><text><![CDATA[" + WorkedSolution(variant, separator) +
+               "]]></text></generalfeedback>\n";
         xml += "    <penalty>0.3333333</penalty>\n    <hidden>0</hidden>\n";
         xml += "  </question>\n";
     }

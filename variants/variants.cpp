@@ -684,7 +684,11 @@ double Tolerance(const AskedNumber& number) { return number.decimals == 0 ? 0.0 
 
 std::string AnswerRule(VariantKind kind, const DecimalSeparator& separator) {
     const std::string hundredth = "0" + separator.Text() + "01";
-    const std::string mark = separator.Text() == "," ? "десятичная запятая" : "десятичная точка";
+    // Moodle reads a comma by the student's interface language: as the decimal
+    // mark in Russian, as a thousands separator in English (893,87 is 89387);
+    // a point is the decimal mark in both.
+    const std::string mark =
+        separator.Text() == "," ? "десятичная запятая (в Moodle на английском языке — точка)" : "десятичная точка";
     if (kind == VariantKind::Window) {
         return "y и R - с точностью до " + hundredth + "; t - целое число суток; " + mark + ", без пробелов и единиц";
     }

@@ -61,11 +61,17 @@ async function download(page, selector) {
 describe("variants.html", () => {
     test("a set from settings typed with real keys: the key CSV and the Moodle XML are tarvel-report's bytes", async () => {
         const page = await openPage(browser, url);
+        // Nothing to print or save before a set exists.
+        for (const offer of ["#Print", "#KeyCsv", "#MoodleXml", "#VariantLink", "#GradedCsv"])
+            assert.equal(await page.locator(offer).isVisible(), false, offer);
         await retype(page, "#Count", "12");
         await retype(page, "#Seed", "7");
         await page.keyboard.press("Enter");
         await page.waitForSelector(".card");
         assert.equal(await page.locator(".card").count(), 12);
+        for (const offer of ["#Print", "#KeyCsv", "#MoodleXml", "#VariantLink"])
+            assert.equal(await page.locator(offer).isVisible(), true, offer);
+        assert.equal(await page.locator("#GradedCsv").isVisible(), false);
         const window = generated(["12", "--seed", "7"]);
         assert.equal(await download(page, "#KeyCsv"), window.csv);
         assert.equal(await download(page, "#MoodleXml"), window.moodle);
