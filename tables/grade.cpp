@@ -215,6 +215,13 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyVaria
         }
         if (distance <= tolerance + Near(wrong.value)) exact.push_back(wrong.name);
     }
+    // A mistake met within the card's rounding is named alone: another met
+    // only through the coarser rounding the student wrote is a coincidence.
+    if (!exact.empty()) {
+        names.clear();
+        for (const std::string& name : exact)
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
     if (std::abs(value - right->value) <= tolerance + Near(right->value)) {
         mark.kind = exact.empty() ? MarkKind::Right : MarkKind::Unclear;
         mark.text = exact.empty() ? "верно" : "верно, но то же даёт ошибка: " + Joined(exact);

@@ -206,6 +206,16 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
     std::filesystem::remove(keyFile);
 }
 
+// R = 7 where L = 7 is the mistake R = L, named alone: 0,95 litres a car
+// times L (6,65) meets it only through the whole number the student wrote.
+TEST(Grade, AMistakeMetExactlyIsNamedAlone) {
+    const GradingKey key = ReadGradingKey("variant;Label_L;LabeledEdit1\n1;7;0,95\n");
+    ASSERT_FALSE(key.problem) << *key.problem;
+    const AskedNumber r = AskedNumbers(VariantKind::Window)[1];
+    EXPECT_EQ(GradeAnswer("7", r, key.variants[0]).text, "неверно: R = L: срок не умножен на дневной спрос D");
+    EXPECT_EQ(GradeAnswer("6,65", r, key.variants[0]).text, "неверно: взят расход масла на машину вместо D");
+}
+
 // A student's cell that a spreadsheet would run as a formula comes back as text.
 TEST(Grade, AFormulaInAnAnswersFileComesBackAsText) {
     const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
