@@ -73,9 +73,21 @@ export async function openAudited(browser, url, options) {
 // A fresh context (no cache, no service worker) with the page loaded and
 // ready; page.problems collects console errors, page errors and refused
 // resources (the Content-Security-Policy's refusals among them).
+// A screenshot of the whole page. playwright-core 1.61 (the last that runs on
+// Debian 12's Node.js 18) leaves a touch context's "pointer: coarse" off after
+// a full-page shot, as if a mouse had come; a phone keeps its touch screen.
+export async function fullPageShot(page, file) {
+    await page.screenshot({ path: file, fullPage: true });
+    if (!page.hasTouch) return;
+    const session = await page.context().newCDPSession(page);
+    await session.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 1 });
+    await session.detach();
+}
+
 export async function openPage(browser, url, { locale = "ru-RU", ...options } = desktop) {
     const context = await browser.newContext({ locale, ...options });
     const page = await context.newPage();
+    page.hasTouch = Boolean(options.hasTouch);
     page.problems = [];
     page.on("console", (message) => {
         if (message.type() === "error") page.problems.push(message.text());

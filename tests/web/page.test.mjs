@@ -8,7 +8,7 @@ import { appendFileSync, cpSync, mkdtempSync, readFileSync, rmSync } from "node:
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { desktop, dist, launch, openAudited, openPage, phone, report, root, serve, shots } from "./harness.mjs";
+import { desktop, fullPageShot, dist, launch, openAudited, openPage, phone, report, root, serve, shots } from "./harness.mjs";
 
 
 // tarvel-report's answer: the report's lines, the working's, the messages.
@@ -142,7 +142,7 @@ describe("the window", () => {
         for (const label of ["ym = 559,017", "q = 1000", "Q = 8895,4", "y = 1000 л", "2 зона"]) {
             assert.ok(texts.includes(label), label);
         }
-        await page.screenshot({ path: path.join(shots, "desktop-answer.png"), fullPage: true });
+        await fullPageShot(page, path.join(shots, "desktop-answer.png"));
         await chart.screenshot({ path: path.join(shots, "chart.png") });
         assert.deepEqual(page.problems, []);
         await page.context().close();
@@ -511,7 +511,7 @@ describe("beyond the desktop", () => {
             assert.ok(after.memo <= 1, `the text area hides ${after.memo} px`);
             assert.ok(after.smallestChartText >= 10, `chart text ${after.smallestChartText} px`);
             assert.ok(after.scrollWidth <= size.width);
-            await page.screenshot({ path: path.join(shots, `${stem}-answer.png`), fullPage: true });
+            await fullPageShot(page, path.join(shots, `${stem}-answer.png`));
 
             // The error box, closed with a tap.
             await page.tap("#Label_c2");

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { desktop, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
+import { desktop, fullPageShot, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
 
 
 // tarvel-report --schedule's lines for the same variant.
@@ -94,7 +94,7 @@ describe("the schedule page", () => {
         assert.match(await page.locator("#Working thead").textContent(), /F, \$/);
         assert.equal(await page.locator("#Chart svg").count(), 1);
         assert.match(await page.locator("#Answer").textContent(), /^Необходимо заказывать 883,883476483184 л/);
-        await page.screenshot({ path: path.join(shots, "schedule-desktop-answer.png"), fullPage: true });
+        await fullPageShot(page, path.join(shots, "schedule-desktop-answer.png"));
         assert.deepEqual(page.problems, []);
         await page.context().close();
     });
@@ -241,8 +241,7 @@ describe("the schedule page", () => {
             assert.deepEqual(table.broken, []);
             for (const font of table.fonts) assert.ok(font >= 13, `${font} px`);
             assert.ok(table.region <= size.width, `the table's region ends at ${table.region}`);
-            await page.screenshot({ path: path.join(shots, `schedule-phone-${size.width}x${size.height}-answer.png`),
-                                    fullPage: true });
+            await fullPageShot(page, path.join(shots, `schedule-phone-${size.width}x${size.height}-answer.png`));
             await tierInput(page, 2, 1).tap();
             await tierInput(page, 2, 1).evaluate((input) => input.select());
             await page.keyboard.insertText("9");

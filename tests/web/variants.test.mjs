@@ -10,7 +10,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { after, before, describe, test } from "node:test";
-import { desktop, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
+import { desktop, fullPageShot, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
 
 const scratch = mkdtempSync(path.join(tmpdir(), "tarvel-variants-"));
 
@@ -112,7 +112,7 @@ describe("variants.html", () => {
         const coverage = await page.locator("#Coverage td").allTextContents();
         assert.deepEqual(coverage, ["10", "10", "10"]);
         await page.screenshot({ path: path.join(shots, "variants-desktop.png") });
-        await page.screenshot({ path: path.join(shots, "variants-desktop-full.png"), fullPage: true });
+        await fullPageShot(page, path.join(shots, "variants-desktop-full.png"));
         await page.context().close();
     });
 
@@ -193,7 +193,7 @@ describe("variants.html", () => {
         assert.equal(await page.locator("#ErrorText").textContent(), "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)");
         await page.keyboard.press("Enter");
         await page.locator("#GradingTitle").scrollIntoViewIfNeeded();
-        await page.screenshot({ path: path.join(shots, "variants-graded.png"), fullPage: true });
+        await fullPageShot(page, path.join(shots, "variants-graded.png"));
         assert.deepEqual(page.problems, []);
         await page.context().close();
     });
@@ -217,6 +217,7 @@ describe("variants.html", () => {
             const layout = await page.evaluate(() => ({
                 scrollWidth: document.scrollingElement.scrollWidth,
                 controls: [...document.querySelectorAll("#VariantsForm input[type=text], #VariantsForm select, #VariantsForm button, .downloads a, .downloads button")]
+                    .filter((element) => !element.closest("[hidden]"))  // the graded table's link, before grading
                     .map((element) => ({
                         name: element.id || element.textContent,
                         font: parseFloat(getComputedStyle(element).fontSize),
