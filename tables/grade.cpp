@@ -134,6 +134,31 @@ std::string Joined(const std::vector<std::string>& parts) {
     return joined;
 }
 
+// The mistakes an answer's value meets: those within the card's rounding
+// (exact), and the names to give: the exact ones alone where there are any
+// (another met only through the coarser rounding the student wrote is a
+// coincidence), else those within the student's rounding.
+struct MetMistakes {
+    std::vector<std::string> exact, named;
+};
+MetMistakes MistakesMet(const KeyVariant& variant, const AskedNumber& asked, double value, double tolerance,
+                        double coarse) {
+    MetMistakes met;
+    std::vector<std::string> coarser;
+    const auto add = [](std::vector<std::string>& names, const std::string& name) {
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    };
+    for (const WrongValue& wrong : variant.mistakes) {
+        if (wrong.number != asked.name) continue;
+        const double distance = std::abs(value - wrong.value);
+        if (distance <= coarse + Near(wrong.value)) add(coarser, wrong.name);
+        if (distance <= tolerance + Near(wrong.value)) met.exact.push_back(wrong.name);
+    }
+    for (const std::string& name : met.exact) add(met.named, name);
+    if (met.named.empty()) met.named = std::move(coarser);
+    return met;
+}
+
 }  // namespace
 
 GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator) {
@@ -205,23 +230,9 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyVaria
     // A mistake matches within the card's rounding, or within the rounding
     // the student wrote (3,3 for 3,333...).
     const double coarse = std::max(tolerance, 0.5 * std::pow(10.0, -written));
-    std::vector<std::string> names, exact;
-    for (const WrongValue& wrong : variant.mistakes) {
-        if (wrong.number != asked.name) continue;
-        const double distance = std::abs(value - wrong.value);
-        if (distance <= coarse + Near(wrong.value) &&
-            std::find(names.begin(), names.end(), wrong.name) == names.end()) {
-            names.push_back(wrong.name);
-        }
-        if (distance <= tolerance + Near(wrong.value)) exact.push_back(wrong.name);
-    }
-    // A mistake met within the card's rounding is named alone: another met
-    // only through the coarser rounding the student wrote is a coincidence.
-    if (!exact.empty()) {
-        names.clear();
-        for (const std::string& name : exact)
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    }
+    const MetMistakes met = MistakesMet(variant, asked, value, tolerance, coarse);
+    const std::vector<std::string>& exact = met.exact;
+    std::vector<std::string> names = met.named;
     if (std::abs(value - right->value) <= tolerance + Near(right->value)) {
         mark.kind = exact.empty() ? MarkKind::Right : MarkKind::Unclear;
         mark.text = exact.empty() ? "верно" : "верно, но то же даёт ошибка: " + Joined(exact);
