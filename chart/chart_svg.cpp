@@ -183,7 +183,9 @@ std::string ChartSvg(const ChartScene& scene) {
         .Attribute("height", scene.height)
         .Append(" font-family=\"'Tarvel Tahoma', Tahoma, Verdana, 'DejaVu Sans', sans-serif\"")
         .Attribute("font-size", kChartFontPixels)
-        .Append(" role=\"img\">\n<title>Затраты в день</title>\n");
+        .Append(" role=\"img\">\n<title>")
+        .Escaped(scene.title)
+        .Append("</title>\n");
     svg.Append("<defs><clipPath id=\"tarvel-plot\"><rect").Rect(scene.plot).Append("/></clipPath></defs>\n");
     for (const ChartShape& shape : scene.shapes) std::visit(SvgWriter{svg}, shape);
     svg.Append("</svg>\n");

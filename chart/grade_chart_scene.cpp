@@ -42,6 +42,7 @@ std::string Fitted(const std::string& label, double most, const TextWidth& width
 
 ChartScene GradeChartScene(const std::vector<BarGroup>& groups, const TextWidth& textWidth, double width) {
     ChartScene scene;
+    scene.title = "Ответы класса";
     scene.width = width;
     int most = 1;
     for (const BarGroup& group : groups) {

@@ -81,6 +81,7 @@ using ChartShape = std::variant<FilledRect, Frame, Segment, Polyline, Dot, Text>
 // A picture: its size, the plot within it (where curves are clipped), and
 // its shapes in drawing order.
 struct ChartScene {
+    std::string title = "Затраты в день";  // what the picture is, for a screen reader
     double width = 0, height = 0;
     ChartRect plot;
     std::vector<ChartShape> shapes;

@@ -320,7 +320,9 @@ void Grader::Row(const CsvRecord& record, GradedTable& graded) {
     } else {
         seen_.emplace(joined, record.line);
         const auto found = byName_.find(VariantName(cells[variantAt_]));
-        if (found == byName_.end()) {
+        if (Folded(cells[variantAt_]).empty()) {
+            problem = "не указан номер варианта";
+        } else if (found == byName_.end()) {
             problem = "варианта " + Quoted(cells[variantAt_], kQuotedLength) + " нет в ключе";
         } else {
             variant = &key_.variants[found->second];
@@ -420,7 +422,7 @@ void Grader::Summary(GradedTable& graded) const {
     }
     std::string rows = "строк: " + std::to_string(graded.rows);
     if (!graded.problemLines.empty()) {
-        rows += ", из них с ошибкой: " + std::to_string(graded.problemLines.size()) + " (строки";
+        rows += ", из них проверены не полностью: " + std::to_string(graded.problemLines.size()) + " (строки";
         for (std::size_t i = 0; i < graded.problemLines.size(); ++i) {
             rows += (i ? ", " : " ") + std::to_string(graded.problemLines[i]);
         }

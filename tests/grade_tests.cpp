@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_svg.h"
 #include "cli_runner.h"
 #include "model/extended.h"
 #include "model/number.h"
@@ -180,7 +181,7 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
         EXPECT_EQ(lines[8], "y;1 из 3 (33 %);1;0;0;1;взят ym, хотя q в зоне 2: заказывают q - 1");
         EXPECT_EQ(lines[9], "R;3 из 3 (100 %);0;0;0;0;");
         EXPECT_EQ(lines[10], "t;2 из 3 (67 %);0;0;1;0;");
-        EXPECT_EQ(lines[11], "строк: 5, из них с ошибкой: 3 (строки 4, 5, 6)");
+        EXPECT_EQ(lines[11], "строк: 5, из них проверены не полностью: 3 (строки 4, 5, 6)");
     }
 
     // A Russian Excel's CSV (Windows-1251) comes back in Windows-1251, graded the same.
@@ -200,6 +201,7 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
     EXPECT_EQ(bars[0].bars[1].kind, BarKind::Mistake);
     EXPECT_EQ(bars[0].bars[2].label, "не прочитано");
     const ChartScene scene = GradeChartScene(bars, EstimatedTextWidth);
+    EXPECT_NE(ChartSvg(scene).find("<title>Ответы класса</title>"), std::string::npos);
     EXPECT_EQ(std::count_if(scene.shapes.begin(), scene.shapes.end(),
                             [](const ChartShape& shape) { return std::holds_alternative<FilledRect>(shape); }),
               1 + 3 + 1 + 2);  // the background, then a bar each of a count above 0

@@ -176,36 +176,58 @@ function showGraded(graded) {
     }
     $("Graded").replaceChildren(...tables);
     showChart($("GradeChart"), graded.chart, "");
-    $("GradeSummary").textContent = graded.problemRows > 0
-        ? `Проверено; в ${graded.problemRows} строках есть ошибка строки (сказано в последнем столбце).`
-        : "Проверено.";
+    $("GradeSummary").textContent = graded.status;
     offer($("GradedCsv"), graded.bytes, "text/csv");
     $("GradedCsv").download = `${$("KeyCsv").download.replace(/-key\.csv$/, "")}-graded.csv`;
     $("GradedCsv").hidden = false;
 }
 
-function grade(answers) {
-    const graded = page.grade(answers, $("GradeChart").clientWidth || 720);
+function showGrading(graded) {
     if (graded.problem !== null) {
         showError(graded.problem);
         return;
     }
     showGraded(graded);
 }
-$("Grade").addEventListener("click", () => grade($("Answers").value));
+const chartWidth = () => $("GradeChart").clientWidth || 720;
+$("Grade").addEventListener("click", () => showGrading(page.grade($("Answers").value, chartWidth())));
 // A file is read as bytes: the core tells its encoding as tarvel-report
-// does, and the browser's own decoder reads it.
+// does, the browser's own decoder reads it, and the graded table is offered
+// in the same encoding (a Russian Excel opens its Windows-1251 CSV garbled
+// as UTF-8).
 $("AnswersFile").addEventListener("change", async () => {
     const file = $("AnswersFile").files[0];
     if (!file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const encoding = core.VariantsPage.encodingOf(bytes.subarray(0, 65536));
+    const [encoding, mark] = core.VariantsPage.encodingOf(bytes.subarray(0, 65536)).split("+");
     if (encoding === "") {
         showError(core.VariantsPage.notTextMessage());
         return;
     }
-    grade(new TextDecoder(encoding).decode(bytes));
+    const graded = page.grade(new TextDecoder(encoding).decode(bytes), chartWidth());
+    if (graded.problem === null) graded.bytes = encoded(graded.bytes, encoding, mark === "mark");
+    showGrading(graded);
 });
+
+// UTF-8 bytes in another encoding the browser reads: UTF-16 by its code
+// units, Windows-1251 by the table its own decoder gives (browsers decode
+// it but do not encode it); with a byte-order mark where the file had one.
+function encoded(utf8, encoding, mark) {
+    const text = new TextDecoder().decode(utf8);
+    if (encoding === "utf-8") return mark ? new Uint8Array([0xEF, 0xBB, 0xBF, ...utf8]) : utf8;
+    if (encoding.startsWith("utf-16")) {
+        const little = encoding === "utf-16le";
+        const out = new Uint8Array(2 * (text.length + 1));
+        const units = new DataView(out.buffer);
+        units.setUint16(0, 0xFEFF, little);
+        for (let i = 0; i < text.length; ++i) units.setUint16(2 * (i + 1), text.charCodeAt(i), little);
+        return mark ? out : out.subarray(2);
+    }
+    const high = new TextDecoder(encoding).decode(Uint8Array.from({ length: 128 }, (_, i) => 128 + i));
+    const byCharacter = new Map([...high].map((character, i) => [character, 128 + i]));
+    return Uint8Array.from([...text], (character) =>
+        character.charCodeAt(0) < 128 ? character.charCodeAt(0) : byCharacter.get(character) ?? 0x3F);
+}
 
 // --- Start-up: a set in the page's address is shown at once ----------------------
 

@@ -58,7 +58,7 @@ struct GradedView {
     val rows = val::array();    // arrays of texts: the header, the rows, the summary
     val bytes = val::null();    // the graded table as a file (Uint8Array, UTF-8)
     std::string chart;          // the summary as bars, SVG
-    int problemRows = 0;        // the rows that say why they are not graded whole
+    std::string status;         // what grading did, in a sentence
 };
 
 std::optional<std::string> Optional(const val& text) {
@@ -134,21 +134,25 @@ public:
     }
 
     // The encoding of a file's first bytes as the browser's TextDecoder
-    // names it ("utf-8", "utf-16le", "utf-16be", "windows-1251"), or ""
-    // for a file that is not text: the page decodes it with the browser's
-    // own decoders (the C library's would bring every charset's tables).
+    // names it ("utf-8", "utf-16le", "utf-16be", "windows-1251"), with
+    // "+mark" where they start with a byte-order mark, or "" for a file that
+    // is not text. The page decodes it with the browser's own decoders and
+    // writes the graded table back in it, as tarvel-report does (the C
+    // library's iconv would bring every charset's tables: some 140 KB more
+    // to load, compressed).
     static std::string EncodingOf(const std::string& start) {
         const std::optional<TextKind> kind = DetectTextKind(start);
         if (!kind) return "";
+        const std::string mark = kind->byteOrderMark ? "+mark" : "";
         switch (kind->encoding) {
             case TextEncoding::Utf8:
-                return "utf-8";
+                return "utf-8" + mark;
             case TextEncoding::Utf16LE:
-                return "utf-16le";
+                return "utf-16le" + mark;
             case TextEncoding::Utf16BE:
-                return "utf-16be";
+                return "utf-16be" + mark;
             case TextEncoding::Windows1251:
-                return "windows-1251";
+                return "windows-1251" + mark;
         }
         return "";
     }
@@ -159,13 +163,19 @@ public:
     // A class's answers (UTF-8 text: pasted, or a file decoded) graded
     // against the set on the page; the chart `chartWidth` pixels wide.
     GradedView Grade(const std::string& answers, double chartWidth) const {
+        return Graded([&] { return GradeAnswersText(answers, *key_); }, chartWidth);
+    }
+
+private:
+    template <class Grading>
+    GradedView Graded(const Grading& grading, double chartWidth) const {
         GradedView view;
         if (!key_) {
             view.problem = val(std::string("Сначала создайте варианты: ответы проверяются по ним."));
             return view;
         }
         GradedTable graded;
-        const std::optional<std::string> raised = RaisedMessage([&] { graded = GradeAnswersText(answers, *key_); });
+        const std::optional<std::string> raised = RaisedMessage([&] { graded = grading(); });
         if (raised || graded.problem) {
             view.problem = val(DisplayedMessage(raised ? *raised : *graded.problem));
             return view;
@@ -178,11 +188,13 @@ public:
         const auto* data = reinterpret_cast<const unsigned char*>(graded.bytes.data());
         view.bytes = val::global("Uint8Array").new_(emscripten::typed_memory_view(graded.bytes.size(), data));
         view.chart = ChartSvg(GradeChartScene(SummaryBars(graded.summary), EstimatedTextWidth, chartWidth));
-        view.problemRows = static_cast<int>(graded.problemLines.size());
+        view.status = graded.problemLines.empty()
+                          ? "Проверено."
+                          : "Проверено; не полностью проверены строки: " + std::to_string(graded.problemLines.size()) +
+                                " (почему — сказано в последнем столбце, «ошибка строки»).";
         return view;
     }
 
-private:
     DecimalSeparator separator_;
     std::optional<GradingKey> key_;
 };
@@ -217,7 +229,7 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .field("rows", &GradedView::rows)
         .field("bytes", &GradedView::bytes)
         .field("chart", &GradedView::chart)
-        .field("problemRows", &GradedView::problemRows);
+        .field("status", &GradedView::status);
     class_<VariantsPage>("VariantsPage")
         .constructor<const std::string&>()
         .function("separator", &VariantsPage::Separator)

@@ -53,9 +53,9 @@ async function retype(page, selector, keys) {
     await page.keyboard.type(keys);
 }
 
-async function download(page, selector) {
+async function download(page, selector, encoding = "utf8") {
     const [file] = await Promise.all([page.waitForEvent("download"), page.click(selector)]);
-    return readFileSync(await file.path(), "utf8");
+    return readFileSync(await file.path(), encoding);
 }
 
 describe("variants.html", () => {
@@ -179,14 +179,33 @@ describe("variants.html", () => {
         assert.equal(cli.status, 1);
         assert.equal(await download(page, "#GradedCsv"), cli.stdout);
         assert.ok(await page.locator("#GradeChart svg").count() === 1);
-        assert.match(await page.locator("#GradeSummary").textContent(), /в 2 строках/);
+        assert.equal(await page.locator("#GradeSummary").textContent(),
+                     "Проверено; не полностью проверены строки: 2 (почему — сказано в последнем столбце, «ошибка строки»).");
         // The same table opened as a Russian Excel saves it (Windows-1251): decoded, graded the same.
         const excel = spawnSync("iconv", ["-f", "UTF-8", "-t", "WINDOWS-1251"], { input: answers }).stdout;
+        const pasted = await page.locator("#GradedCsv").getAttribute("href");
         await page.setInputFiles("#AnswersFile", { name: "answers.csv", mimeType: "text/csv", buffer: excel });
         await page.waitForFunction(() => document.querySelector("#Graded tbody th").textContent === "Анна");
         const fromFile = await page.locator("#Graded table").first().locator("tbody tr").evaluateAll((trs) =>
             trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
         assert.deepEqual(fromFile, marks);
+        // ... and offered back in Windows-1251: tarvel-report's bytes for that file.
+        await page.waitForFunction((before) => document.getElementById("GradedCsv").getAttribute("href") !== before,
+                                   pasted);
+        const excelFile = path.join(scratch, "answers-1251.csv");
+        writeFileSync(excelFile, excel);
+        const cliExcel = spawnSync(report, ["--grade", excelFile, "--generate", "6", "--seed", "7"],
+                                   { env: { ...process.env, LC_ALL: "C" } });
+        assert.deepEqual(await download(page, "#GradedCsv", null), cliExcel.stdout);
+        // A UTF-8 file with its mark keeps it.
+        writeFileSync(answersFile, "\uFEFF" + answers);
+        const offered = await page.locator("#GradedCsv").getAttribute("href");
+        await page.setInputFiles("#AnswersFile", answersFile);
+        await page.waitForFunction((before) => document.getElementById("GradedCsv").getAttribute("href") !== before,
+                                   offered);
+        const marked = spawnSync(report, ["--grade", answersFile, "--generate", "6", "--seed", "7"],
+                                 { env: { ...process.env, LC_ALL: "C" } });
+        assert.deepEqual(await download(page, "#GradedCsv", null), marked.stdout);
         await page.setInputFiles("#AnswersFile", { name: "answers.xlsx", mimeType: "application/zip",
                                                    buffer: Buffer.from([0x50, 0x4b, 0x03, 0x04, 0, 0, 0, 0]) });
         await page.waitForFunction(() => document.getElementById("ErrorBox").open);  // the file is read asynchronously
