@@ -24,6 +24,7 @@
 #include "model/utf8.h"
 #include "report/report.h"
 #include "tables/batch.h"
+#include "tables/grade.h"
 #include "tables/options.h"
 
 namespace tarvel {
@@ -42,6 +43,7 @@ std::string Usage(const DecimalSeparator& separator) {
         "                     [--holding ВИД] [--tiers MIN-MAX] [--cards ФАЙЛ.pdf] [--key ФАЙЛ]\n"
         "                     [--moodle ФАЙЛ.xml]\n"
         "       tarvel-report --grade ОТВЕТЫ.csv (--key КЛЮЧ.csv | --generate N --seed S ...) [--chart ФАЙЛ]\n"
+        "                     [--marks П3,П4,П5] [--student СТОЛБЕЦ]\n"
         "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
         "текст задачи и ответ, как окно программы после нажатия OK.\n"
         "\n" +
@@ -179,7 +181,7 @@ constexpr ValueTarget kValueTargets[] = {
     {Option::Holding, &ReportOptions::holding},   {Option::Tiers, &ReportOptions::tiers},
     {Option::Cards, &ReportOptions::cardsPath},   {Option::Key, &ReportOptions::keyPath},
     {Option::Moodle, &ReportOptions::moodlePath}, {Option::Grade, &ReportOptions::gradePath},
-    {Option::Chart, &ReportOptions::chartPath},
+    {Option::Chart, &ReportOptions::chartPath},   {Option::Student, &ReportOptions::student},
 };
 
 struct FlagTarget {
@@ -206,6 +208,14 @@ bool TakeValue(const OptionSpec& option, std::string value, ReportOptions& optio
     } else {
         if (option.id == Option::Chart && !ChartWriter::KnowsFormat(value)) {
             options.problem = "график пишется только в файл .svg или .png: " + Quoted(value, kQuotedLength);
+        }
+        if (option.id == Option::Marks) {
+            const std::optional<std::vector<int>> marks = ReadMarks(value);
+            if (!marks) {
+                options.problem = "--marks: три порога в процентах по возрастанию, от 0 до 100, например 50,70,85: " +
+                                  Quoted(value, kQuotedLength);
+            }
+            options.marks = marks.value_or(std::vector<int>{});
         }
         for (const ValueTarget& target : kValueTargets) {
             if (target.id == option.id) options.*target.value = std::move(value);

@@ -28,6 +28,8 @@ struct ReportOptions {
     std::optional<std::string> generate, seed, kind, discount, holding, tiers;
     std::optional<std::string> cardsPath, keyPath, moodlePath;
     std::optional<std::string> gradePath;  // --grade ANSWERS.csv
+    std::vector<int> marks;                // --marks P3,P4,P5, read
+    std::optional<std::string> student;    // --student COLUMN
     bool help = false;                     // --help
     std::string problem;                   // why the call is bad, if it is
 

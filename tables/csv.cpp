@@ -208,22 +208,50 @@ std::string CsvLine(const CsvRow& cells, char delimiter, const char* lineEnd) {
     return line + lineEnd;
 }
 
-std::string Folded(std::string_view name) {
-    const auto space = [](std::string_view text, bool front) {
+namespace {
+
+// The text without the spaces around it (a no-break space among them).
+std::string_view Trimmed(std::string_view text) {
+    const auto space = [](std::string_view t, bool front) {
         const std::string_view nbsp = "\xC2\xA0";
-        if (text.empty()) return std::size_t{0};
-        if (front && (text.front() == ' ' || text.front() == '\t')) return std::size_t{1};
-        if (!front && (text.back() == ' ' || text.back() == '\t')) return std::size_t{1};
-        if (front && text.substr(0, 2) == nbsp) return std::size_t{2};
-        if (!front && text.size() >= 2 && text.substr(text.size() - 2) == nbsp) return std::size_t{2};
+        if (t.empty()) return std::size_t{0};
+        if (front && (t.front() == ' ' || t.front() == '\t')) return std::size_t{1};
+        if (!front && (t.back() == ' ' || t.back() == '\t')) return std::size_t{1};
+        if (front && t.substr(0, 2) == nbsp) return std::size_t{2};
+        if (!front && t.size() >= 2 && t.substr(t.size() - 2) == nbsp) return std::size_t{2};
         return std::size_t{0};
     };
-    for (std::size_t n; (n = space(name, true)) != 0;) name.remove_prefix(n);
-    for (std::size_t n; (n = space(name, false)) != 0;) name.remove_suffix(n);
-    std::string folded(name);
-    for (char& c : folded) {
+    for (std::size_t n; (n = space(text, true)) != 0;) text.remove_prefix(n);
+    for (std::size_t n; (n = space(text, false)) != 0;) text.remove_suffix(n);
+    return text;
+}
+
+// Latin and Cyrillic capitals in lower case, in place. In UTF-8: А-П (D0
+// 90-9F) to а-п (D0 B0-BF), Р-Я (D0 A0-AF) to р-я (D1 80-8F), Ё (D0 81) to ё
+// (D1 91).
+void LowerCase(std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char& c = text[i];
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != '\xD0' || i + 1 == text.size()) continue;
+        const auto next = static_cast<unsigned char>(text[++i]);
+        if (next >= 0x90 && next <= 0x9F) {
+            text[i] = static_cast<char>(next + 0x20);
+        } else if (next >= 0xA0 && next <= 0xAF) {
+            c = '\xD1';
+            text[i] = static_cast<char>(next - 0x20);
+        } else if (next == 0x81) {
+            c = '\xD1';
+            text[i] = '\x91';
+        }
     }
+}
+
+}  // namespace
+
+std::string Folded(std::string_view name) {
+    std::string folded(Trimmed(name));
+    LowerCase(folded);
     return folded;
 }
 

@@ -94,7 +94,7 @@ bool ReadAsFormula(std::string_view text);
 std::string CsvLine(const CsvRow& cells, char delimiter, const char* lineEnd);
 
 // A heading or a word of a cell as compared: without the spaces around it
-// (a no-break space among them), its ASCII letters in lower case.
+// (a no-break space among them), its Latin and Cyrillic letters in lower case.
 std::string Folded(std::string_view name);
 
 }  // namespace tarvel

@@ -65,11 +65,25 @@ std::optional<Table> ReadTable(std::string_view bytes, std::string& problem) {
     return ReadTableText(text, decoder.Kind(), problem);
 }
 
-// A heading as compared: folded, the Cyrillic "вариант" as "variant".
+// A heading as compared, as teachers write them: folded, a unit after a
+// comma left out («y, л», «t, сут.»), the variant's column by its Russian
+// names too («Вариант», «Номер варианта»).
 std::string HeadingName(std::string_view name) {
     std::string folded = Folded(name);
-    if (folded == "вариант" || folded == "Вариант") return "variant";
+    if (const std::size_t comma = folded.find(','); comma != std::string::npos)
+        folded = Folded(folded.substr(0, comma));
+    if (folded == "вариант" || folded == "номер варианта" || folded == "№ варианта") return "variant";
     return folded;
+}
+
+// A student as compared: the cell folded, its inner spaces as one.
+std::string StudentName(std::string_view cell) {
+    std::string name;
+    for (char c : Folded(cell)) {
+        if (c == ' ' && (name.empty() || name.back() == ' ')) continue;
+        name += c;
+    }
+    return name;
 }
 
 // A variant's name as matched: its last run of digits without leading
@@ -105,6 +119,32 @@ KeyVariant KeyVariantOf(std::string name, const Exercise& exercise, const Decima
     variant.answer = RunVariant(separator, exercise).ok.answer;
     variant.mistakes = MistakesOf(exercise, separator);
     return variant;
+}
+
+// Where a key row's own answer columns (as --generate and --batch write
+// them: order_quantity, reorder_point, ...) disagree with the answer its
+// data give: a value further from it than half the last decimal written.
+std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells, const KeyVariant& variant) {
+    std::vector<std::string> found;
+    for (const AskedNumber& number : AskedNumbers(variant.kind)) {
+        const auto column = std::find_if(header.begin(), header.end(),
+                                         [&](const std::string& name) { return Folded(name) == number.column; });
+        const auto at = static_cast<std::size_t>(column - header.begin());
+        const std::optional<AnswerNumber>& right = variant.answer.*number.value;
+        if (column == header.end() || at >= cells.size() || Folded(cells[at]).empty() || !right) continue;
+        const NumberScan reading = ScanNumber(Folded(cells[at]), NumberSyntax::Table());
+        bool agrees = false;
+        if (reading.number) {
+            const double value = ext::ToDouble(ParseNumber(Folded(cells[at]), NumberSyntax::Table()));
+            const double half = 0.5 * std::pow(10.0, -static_cast<double>(reading.number->fraction.size()));
+            agrees = std::abs(value - right->value) <= half + 1e-9 * std::max(1.0, std::abs(right->value));
+        }
+        if (!agrees) {
+            found.push_back(std::string(number.name) + " = " + Quoted(cells[at], kQuotedLength) +
+                            ", по данным варианта " + right->text);
+        }
+    }
+    return found;
 }
 
 // The units a student may write after a number.
@@ -200,6 +240,7 @@ GradingKey ReadGradingKey(std::string_view bytes) {
                                      : std::to_string(row);
         const RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
         key.variants.push_back(KeyVariantOf(name, exercise.exercise, separator));
+        key.variants.back().disagreements = Disagreements(table->header, record.cells, key.variants.back());
     }
     if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";
     return key;
@@ -259,9 +300,24 @@ const AskedNumber* AskedOf(std::string_view heading, const std::vector<AskedNumb
     return nullptr;
 }
 
+// One row graded, before the rows are written: a student's later row may
+// still replace it.
+struct GradedRow {
+    std::size_t line = 0;
+    CsvRow cells;
+    std::vector<std::optional<Mark>> marks;  // a mark an asked column (none: not asked of the variant's kind)
+    const KeyVariant* variant = nullptr;
+    std::string problem;                    // why it is not graded whole
+    std::string student;                    // who wrote it, as compared; empty: unknown
+    std::optional<std::size_t> replacedBy;  // the line of the student's later row
+    int right = 0, asked = 0;
+    bool unread = false;
+};
+
 class Grader {
 public:
-    Grader(const Table& table, const GradingKey& key) : table_(table), key_(key) {
+    Grader(const Table& table, const GradingKey& key, const GradingOptions& options)
+        : table_(table), key_(key), options_(options) {
         for (std::size_t i = 0; i < key.variants.size(); ++i) byName_.emplace(key.variants[i].name, i);
     }
 
@@ -270,85 +326,124 @@ public:
         graded.bytes += CsvLine(row, table_.delimiter, table_.lineEnd.c_str());
         graded.shown.push_back(row);
     }
-    void Row(const CsvRecord& record, GradedTable& graded);
+    GradedRow Row(const CsvRecord& record);
+    // Marks the rows a student's later row replaces.
+    static void Replace(std::vector<GradedRow>& rows);
+    void Count(const GradedRow& row);
+    void WriteRow(const GradedRow& row, GradedTable& graded) const;
     void Summary(GradedTable& graded) const;
     CsvRow Header() const;
-    const Table& table() const { return table_; }
 
 private:
     struct Column {
         std::size_t at = 0;
         std::string heading;
     };
-    NumberSummary& SummaryOf(const std::string& heading);
 
     const Table& table_;
     const GradingKey& key_;
+    const GradingOptions& options_;
     std::map<std::string, std::size_t> byName_;
     std::size_t variantAt_ = 0;
+    std::optional<std::size_t> studentAt_;
     std::vector<Column> asked_;
     std::map<std::string, std::size_t> seen_;  // rows as read, to the line first seen
     std::vector<NumberSummary> summary_;
     std::vector<std::map<std::string, int>> counts_;
+    std::set<std::string> disagreeing_;  // the key's variants whose answers disagree with their data
 };
 
 std::optional<std::string> Grader::Columns() {
-    const auto variant = std::find_if(table_.header.begin(), table_.header.end(),
-                                      [](const std::string& name) { return HeadingName(name) == "variant"; });
-    if (variant == table_.header.end()) return "в таблице ответов нет столбца variant (номер варианта)";
-    variantAt_ = static_cast<std::size_t>(variant - table_.header.begin());
+    const auto column = [&](auto matches) -> std::optional<std::size_t> {
+        const auto found = std::find_if(table_.header.begin(), table_.header.end(), matches);
+        if (found == table_.header.end()) return std::nullopt;
+        return static_cast<std::size_t>(found - table_.header.begin());
+    };
+    const auto variant = column([](const std::string& name) { return HeadingName(name) == "variant"; });
+    if (!variant) return "в таблице ответов нет столбца variant (номер варианта)";
+    variantAt_ = *variant;
+    if (options_.studentColumn) {
+        const std::string wanted = HeadingName(*options_.studentColumn);
+        studentAt_ = column([&](const std::string& name) { return HeadingName(name) == wanted; });
+        if (!studentAt_) return "в таблице ответов нет столбца " + Quoted(*options_.studentColumn, kQuotedLength);
+    } else {
+        for (std::string_view heading : kStudentHeadings) {
+            if ((studentAt_ = column([&](const std::string& name) { return HeadingName(name) == heading; }))) break;
+        }
+    }
     std::vector<AskedNumber> all = AskedNumbers(VariantKind::Window);
     for (const AskedNumber& number : AskedNumbers(VariantKind::Schedule)) all.push_back(number);
     for (std::size_t i = 0; i < table_.header.size(); ++i) {
         if (AskedOf(table_.header[i], all)) asked_.push_back({i, table_.header[i]});
     }
     if (asked_.empty()) return "в таблице ответов нет столбца ответа: y, R, t (c, j, t0 для шкалы цен)";
-    for (const Column& column : asked_) summary_.push_back({column.heading, 0, 0, 0, 0, 0, 0, {}});
+    for (const Column& c : asked_) summary_.push_back({c.heading, 0, 0, 0, 0, 0, 0, {}});
     counts_.resize(asked_.size());
     return std::nullopt;
 }
 
-void Grader::Row(const CsvRecord& record, GradedTable& graded) {
-    CsvRow cells = record.cells;
+GradedRow Grader::Row(const CsvRecord& record) {
+    GradedRow row;
+    row.line = record.line;
+    row.cells = record.cells;
+    CsvRow& cells = row.cells;
     cells.resize(std::max(cells.size(), table_.header.size()));
-    std::string problem;
-    const KeyVariant* variant = nullptr;
     std::string joined;
     for (const std::string& cell : cells) joined += cell + '\x1f';
     if (const auto earlier = seen_.find(joined); earlier != seen_.end()) {
-        problem = "повтор строки " + std::to_string(earlier->second);
+        row.problem = "повтор строки " + std::to_string(earlier->second);
     } else {
         seen_.emplace(joined, record.line);
         const auto found = byName_.find(VariantName(cells[variantAt_]));
         if (Folded(cells[variantAt_]).empty()) {
-            problem = "не указан номер варианта";
+            row.problem = "не указан номер варианта";
         } else if (found == byName_.end()) {
-            problem = "варианта " + Quoted(cells[variantAt_], kQuotedLength) + " нет в ключе";
+            row.problem = "варианта " + Quoted(cells[variantAt_], kQuotedLength) + " нет в ключе";
         } else {
-            variant = &key_.variants[found->second];
+            row.variant = &key_.variants[found->second];
+            if (studentAt_) row.student = StudentName(cells[*studentAt_]);
         }
     }
-    std::vector<std::string> marks(cells.size());
-    std::vector<bool> isAsked(cells.size(), false);
-    int right = 0, asked = 0;
-    bool unread = false;
+    row.marks.resize(asked_.size());
+    if (!row.variant) return row;
+    const std::vector<AskedNumber> numbers = AskedNumbers(row.variant->kind);
     for (std::size_t c = 0; c < asked_.size(); ++c) {
-        const std::size_t at = asked_[c].at;
-        isAsked[at] = true;
-        if (!variant) continue;
-        const std::vector<AskedNumber> numbers = AskedNumbers(variant->kind);
         const AskedNumber* number = AskedOf(asked_[c].heading, numbers);
         if (!number) continue;  // not asked of this variant's kind
-        const Mark mark = GradeAnswer(cells[at], *number, *variant);
-        marks[at] = mark.text;
-        ++asked;
+        const Mark& mark = row.marks[c].emplace(GradeAnswer(cells[asked_[c].at], *number, *row.variant));
+        ++row.asked;
+        if (mark.kind == MarkKind::Right || mark.kind == MarkKind::Unclear) ++row.right;
+        if (mark.kind == MarkKind::Unread) row.unread = true;
+    }
+    if (!row.variant->disagreements.empty()) {
+        row.problem = "ключ: " + Joined(row.variant->disagreements) + " (оценено по данным варианта)";
+    }
+    return row;
+}
+
+void Grader::Replace(std::vector<GradedRow>& rows) {
+    std::map<std::string, std::size_t> last;  // a student's latest row
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].student.empty()) continue;
+        const auto [at, first] = last.try_emplace(rows[i].student, i);
+        if (first) continue;
+        rows[at->second].replacedBy = rows[i].line;
+        at->second = i;
+    }
+}
+
+void Grader::Count(const GradedRow& row) {
+    if (row.replacedBy) return;
+    if (row.variant && !row.variant->disagreements.empty()) disagreeing_.insert(row.variant->name);
+    for (std::size_t c = 0; c < row.marks.size(); ++c) {
+        if (!row.marks[c]) continue;
         NumberSummary& summary = summary_[c];
-        switch (mark.kind) {
+        switch (row.marks[c]->kind) {
             case MarkKind::Right:
-                ++right, ++summary.right;
+                ++summary.right;
                 break;
             case MarkKind::Unclear:
-                ++right, ++summary.unclear;
+                ++summary.unclear;
                 break;
             case MarkKind::Mistake:
                 ++summary.named;
@@ -360,21 +455,43 @@ void Grader::Row(const CsvRecord& record, GradedTable& graded) {
                 ++summary.unanswered;
                 break;
             case MarkKind::Unread:
-                ++summary.unread, unread = true;
+                ++summary.unread;
                 break;
         }
-        for (const std::string& name : mark.names) ++counts_[c][name];
+        for (const std::string& name : row.marks[c]->names) ++counts_[c][name];
     }
-    if (!problem.empty() || unread) graded.problemLines.push_back(record.line);
+}
+
+// Whole percent, half up, of a part of a whole.
+int Percent(int part, int whole) { return (200 * part + whole) / (2 * whole); }
+
+void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
+    std::string problem = row.problem;
+    if (row.replacedBy) {
+        problem = "не учтена: ответ заменён строкой " + std::to_string(*row.replacedBy);
+        ++graded.replaced;
+    } else if (!row.problem.empty() || row.unread) {
+        graded.problemLines.push_back(row.line);
+    }
     ++graded.rows;
-    CsvRow row;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        row.push_back(cells[i]);
-        if (isAsked[i]) row.push_back(marks[i]);
+    CsvRow out;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        out.push_back(row.cells[i]);
+        for (std::size_t c = 0; c < asked_.size(); ++c) {
+            if (asked_[c].at == i) out.push_back(row.marks[c] ? row.marks[c]->text : "");
+        }
     }
-    row.push_back(variant ? std::to_string(right) + " из " + std::to_string(asked) : "");
-    row.push_back(problem);
-    Write(row, graded);
+    const bool scored = row.variant && row.asked > 0;
+    const int percent = scored ? Percent(row.right, row.asked) : 0;
+    out.push_back(scored ? std::to_string(row.right) : "");
+    out.push_back(scored ? std::to_string(percent) : "");
+    if (!options_.marks.empty()) {
+        const auto passed = std::count_if(options_.marks.begin(), options_.marks.end(),
+                                          [&](int threshold) { return percent >= threshold; });
+        out.push_back(scored ? std::to_string(2 + passed) : "");
+    }
+    out.push_back(problem);
+    Write(out, graded);
 }
 
 CsvRow Grader::Header() const {
@@ -386,15 +503,30 @@ CsvRow Grader::Header() const {
         }
     }
     header.emplace_back("балл");
+    header.emplace_back("процент");
+    if (!options_.marks.empty()) header.emplace_back("оценка");
     header.emplace_back("ошибка строки");
     return header;
 }
 
-// Whole percent, half up, of a part of a whole.
+// The summary's last line: the rows, those replaced and those not graded whole.
+std::string RowsLine(const GradedTable& graded) {
+    std::vector<std::string> parts;
+    if (graded.replaced > 0) parts.push_back("заменены более поздним ответом: " + std::to_string(graded.replaced));
+    if (!graded.problemLines.empty()) {
+        std::string lines;
+        for (std::size_t line : graded.problemLines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+        parts.push_back("проверены не полностью: " + std::to_string(graded.problemLines.size()) + " (строки " + lines +
+                        ")");
+    }
+    std::string rows = "строк: " + std::to_string(graded.rows);
+    for (std::size_t i = 0; i < parts.size(); ++i) rows += (i == 0 ? ", из них " : ", ") + parts[i];
+    return rows;
+}
+
 std::string Share(int part, int whole) {
     if (whole == 0) return "-";
-    return std::to_string(part) + " из " + std::to_string(whole) + " (" +
-           std::to_string((200 * part + whole) / (2 * whole)) + " %)";
+    return std::to_string(part) + " из " + std::to_string(whole) + " (" + std::to_string(Percent(part, whole)) + " %)";
 }
 
 void Grader::Summary(GradedTable& graded) const {
@@ -420,15 +552,14 @@ void Grader::Summary(GradedTable& graded) const {
                std::to_string(s.unread), frequent},
               graded);
     }
-    std::string rows = "строк: " + std::to_string(graded.rows);
-    if (!graded.problemLines.empty()) {
-        rows += ", из них проверены не полностью: " + std::to_string(graded.problemLines.size()) + " (строки";
-        for (std::size_t i = 0; i < graded.problemLines.size(); ++i) {
-            rows += (i ? ", " : " ") + std::to_string(graded.problemLines[i]);
-        }
-        rows += ")";
+    Write({RowsLine(graded)}, graded);
+    if (!disagreeing_.empty()) {
+        std::string names;
+        for (const std::string& name : disagreeing_) names += (names.empty() ? "" : ", ") + name;
+        Write({"ответы ключа расходятся с данными вариантов " + names +
+               ": оценено по данным (исправьте данные варианта, если ответ ключа верен)"},
+              graded);
     }
-    Write({rows}, graded);
 }
 
 }  // namespace
@@ -452,25 +583,36 @@ std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
 namespace {
 
 // Grades a table read; the graded table in UTF-8.
-GradedTable GradeTable(const std::optional<Table>& table, const std::string& problem, const GradingKey& key) {
+GradedTable GradeTable(const std::optional<Table>& table, const std::string& problem, const GradingKey& key,
+                       const GradingOptions& options) {
     GradedTable graded;
     if (!table) {
         graded.problem = problem;
         return graded;
     }
-    Grader grader(*table, key);
+    Grader grader(*table, key, options);
     if (const auto refused = grader.Columns()) {
         graded.problem = *refused;
         return graded;
     }
+    std::vector<std::optional<GradedRow>> rows;  // none: an empty line
+    for (const CsvRecord& record : table->records) {
+        rows.push_back(record.emptyLine ? std::nullopt : std::optional<GradedRow>(grader.Row(record)));
+    }
+    std::vector<GradedRow> graded_;
+    for (const auto& row : rows)
+        if (row) graded_.push_back(*row);
+    Grader::Replace(graded_);
     if (table->sepLine) graded.bytes += *table->sepLine + table->lineEnd;
     grader.Write(grader.Header(), graded);
-    for (const CsvRecord& record : table->records) {
-        if (record.emptyLine) {
+    std::size_t next = 0;
+    for (const auto& row : rows) {
+        if (!row) {
             grader.Write({}, graded);
             continue;
         }
-        grader.Row(record, graded);
+        grader.Count(graded_[next]);
+        grader.WriteRow(graded_[next++], graded);
     }
     grader.Summary(graded);
     return graded;
@@ -478,10 +620,10 @@ GradedTable GradeTable(const std::optional<Table>& table, const std::string& pro
 
 }  // namespace
 
-GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key) {
+GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key, const GradingOptions& options) {
     std::string problem;
     const std::optional<Table> table = ReadTable(bytes, problem);
-    GradedTable graded = GradeTable(table, problem, key);
+    GradedTable graded = GradeTable(table, problem, key, options);
     if (!graded.problem) {
         TextEncoder encoder(table->kind);
         graded.bytes = encoder.Start() + encoder.Encode(graded.bytes);
@@ -489,9 +631,28 @@ GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key) {
     return graded;
 }
 
-GradedTable GradeAnswersText(std::string_view utf8, const GradingKey& key) {
+GradedTable GradeAnswersText(std::string_view utf8, const GradingKey& key, const GradingOptions& options) {
     std::string problem;
-    return GradeTable(ReadTableText(utf8, {TextEncoding::Utf8, false}, problem), problem, key);
+    return GradeTable(ReadTableText(utf8, {TextEncoding::Utf8, false}, problem), problem, key, options);
+}
+
+std::optional<std::vector<int>> ReadMarks(std::string_view text) {
+    std::vector<int> marks;
+    std::size_t at = 0;
+    while (at <= text.size() && marks.size() < 4) {
+        const std::size_t end = std::min(text.find(',', at), text.size());
+        const std::string_view part = text.substr(at, end - at);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos) {
+            return std::nullopt;
+        }
+        marks.push_back(std::stoi(std::string(part)));
+        at = end + 1;
+    }
+    if (marks.size() != 3 || !std::is_sorted(marks.begin(), marks.end()) || marks.back() > 100 ||
+        std::adjacent_find(marks.begin(), marks.end()) != marks.end()) {
+        return std::nullopt;
+    }
+    return marks;
 }
 
 }  // namespace tarvel

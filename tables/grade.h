@@ -26,6 +26,9 @@ struct KeyVariant {
     Exercise exercise;
     Answer answer;
     std::vector<WrongValue> mistakes;
+    // Where the key's own answer columns disagree with what its data give
+    // ("y = 412, по данным варианта 411,89"): the grading goes by the data.
+    std::vector<std::string> disagreements;
 };
 
 struct GradingKey {
@@ -65,19 +68,39 @@ struct GradedTable {
     std::vector<NumberSummary> summary;
     int rows = 0;
     std::vector<std::size_t> problemLines;  // the lines of the rows that say why they are not graded whole
+    int replaced = 0;                       // rows a student's later row replaced
 };
+
+// How the teacher grades: who a student is, and the five-point mark.
+struct GradingOptions {
+    // The column that names a student (--student); without it the first of
+    // kStudentHeadings the table has. A student's later row replaces the
+    // earlier ones, which are marked so and left out of the summary.
+    std::optional<std::string> studentColumn;
+    // The percentages from which a student gets 3, 4 and 5 (--marks 50,70,85),
+    // in a column «оценка»; empty: no such column.
+    std::vector<int> marks;
+};
+// The headings that name a student, as folded, in the order they are looked for.
+inline constexpr std::string_view kStudentHeadings[] = {
+    "email", "адрес электронной почты", "e-mail", "фио", "фамилия и имя", "ученик", "студент"};
+// Reads --marks: three whole percentages, rising, from 0 to 100; nothing for
+// anything else.
+std::optional<std::vector<int>> ReadMarks(std::string_view text);
 
 // Grades an answers table (its bytes as a file holds them): a variant
 // column and a column an asked number (the key's names or y, R, t, c, j,
-// t0, in any case), either decimal mark, spaced digit groups, a trailing
-// unit; the teacher's own columns kept.
-GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key);
+// t0, in any case, a unit after a comma), either decimal mark, spaced digit
+// groups, a trailing unit; the teacher's own columns kept. Each row gets
+// its marks, its score («балл»: the right answers; «процент»), its five-point
+// mark where asked, and why it is not graded whole.
+GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key, const GradingOptions& options = {});
 // What a file that is not a text table is told.
 inline constexpr const char* kNotCsv = "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)";
 
 // The same for a table already read into UTF-8 (the page decodes a file
 // with the browser's own decoders): the graded table in UTF-8.
-GradedTable GradeAnswersText(std::string_view utf8, const GradingKey& key);
+GradedTable GradeAnswersText(std::string_view utf8, const GradingKey& key, const GradingOptions& options = {});
 
 // The summary as the chart's bars: for each asked number, the right
 // answers, each named mistake, the other wrong ones, the unanswered and the

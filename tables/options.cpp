@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::array kPrices = {Field::Label_c1, Field::Label_c2, Field::Label_q};
 // --grade takes its key from a file or makes it again.
-constexpr std::array kGradeWith = {Option::Key,      Option::Generate, Option::Seed,  Option::Kind,
-                                   Option::Discount, Option::Holding,  Option::Tiers, Option::Chart};
+constexpr std::array kGradeWith = {Option::Key,     Option::Generate, Option::Seed,  Option::Kind,  Option::Discount,
+                                   Option::Holding, Option::Tiers,    Option::Chart, Option::Marks, Option::Student};
 
 constexpr OptionSpec kOptions[] = {
     {Option::Explain, "--explain", "", "", "", "после ответа - ход решения по шагам", "", {}, false, {}, "", {}, {}},
@@ -237,6 +237,34 @@ constexpr OptionSpec kOptions[] = {
      "",
      {},
      kGradeWith},
+    {Option::Marks,
+     "--marks",
+     "",
+     "П3,П4,П5",
+     "порогов",
+     "с --grade - оценка по пятибалльной шкале в столбце «оценка»: с какого\n"
+     "процента верных ответов ставится 3, 4 и 5 (например 50,70,85)",
+     "",
+     Option::Grade,
+     false,
+     {},
+     "",
+     {},
+     {}},
+    {Option::Student,
+     "--student",
+     "",
+     "СТОЛБЕЦ",
+     "имени столбца",
+     "с --grade - столбец, который называет ученика (без него - ФИО, Ученик,\n"
+     "Студент, Email, ...): его более поздняя строка заменяет прежние",
+     "",
+     Option::Grade,
+     false,
+     {},
+     "",
+     {},
+     {}},
     {Option::Help, "--help", "-h", "", "", "", "", {}, false, {}, "", {}, {}},
 };
 

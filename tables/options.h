@@ -35,6 +35,8 @@ enum class Option {
     Key,
     Moodle,
     Grade,
+    Marks,
+    Student,
     Help
 };
 

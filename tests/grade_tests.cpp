@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,14 +170,14 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
         std::istringstream in(graded.out);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         ASSERT_GE(lines.size(), 11U) << graded.out;
-        EXPECT_EQ(lines[0], "Ученик;variant;y;y: оценка;R;R: оценка;t;t: оценка;балл;ошибка строки");
+        EXPECT_EQ(lines[0], "Ученик;variant;y;y: оценка;R;R: оценка;t;t: оценка;балл;процент;ошибка строки");
         EXPECT_NE(lines[1].find(";верно;"), std::string::npos);
-        EXPECT_TRUE(lines[1].ends_with(";3 из 3;")) << lines[1];
+        EXPECT_TRUE(lines[1].ends_with(";3;100;")) << lines[1];
         EXPECT_NE(lines[2].find(";неверно: взят ym, хотя q в зоне 2: заказывают q;"), std::string::npos) << lines[2];
-        EXPECT_TRUE(lines[2].ends_with(";нет ответа;1 из 3;")) << lines[2];
+        EXPECT_TRUE(lines[2].ends_with(";нет ответа;1;33;")) << lines[2];
         EXPECT_NE(lines[3].find(";x;не прочитано: «x» - не число;"), std::string::npos) << lines[3];
-        EXPECT_TRUE(lines[4].ends_with(";;варианта «44» нет в ключе")) << lines[4];
-        EXPECT_TRUE(lines[5].ends_with(";;повтор строки 2")) << lines[5];
+        EXPECT_TRUE(lines[4].ends_with(";;;варианта «44» нет в ключе")) << lines[4];
+        EXPECT_TRUE(lines[5].ends_with(";;;повтор строки 2")) << lines[5];
         EXPECT_EQ(lines[6], "");
         EXPECT_EQ(lines[8], "y;1 из 3 (33 %);1;0;0;1;взят ym, хотя q в зоне 2: заказывают q - 1");
         EXPECT_EQ(lines[9], "R;3 из 3 (100 %);0;0;0;0;");
@@ -216,6 +217,95 @@ TEST(Grade, AMistakeMetExactlyIsNamedAlone) {
     const AskedNumber r = AskedNumbers(VariantKind::Window)[1];
     EXPECT_EQ(GradeAnswer("7", r, key.variants[0]).text, "неверно: R = L: срок не умножен на дневной спрос D");
     EXPECT_EQ(GradeAnswer("6,65", r, key.variants[0]).text, "неверно: взят расход масла на машину вместо D");
+}
+
+// A student's later row replaces the earlier one (the same name, written
+// otherwise): the earlier is marked so and left out of the summary, and the
+// five-point mark comes from the teacher's thresholds.
+TEST(Grade, AResubmissionReplacesTheEarlierRowAndMarksFollowThresholds) {
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
+    const Answer& a = key.variants[0].answer;
+    const std::string right = RoundedAnswer(*a.orderQuantity, 2, kComma) + ";" +
+                              RoundedAnswer(*a.reorderPoint, 2, kComma) + ";" + a.interval->text;
+    const std::string answers =
+        "ФИО;Номер варианта;y, л;R, л;t, сут.\n"
+        "Анна Петрова;1;1;2;3\n"
+        "Борис;1;1;" +
+        right.substr(right.find(';') + 1) +
+        "\n"
+        "  анна  петрова ;Вариант 01;" +
+        right + "\n";
+    const GradedTable graded = GradeAnswersText(answers, key, {std::nullopt, {50, 70, 85}});
+    ASSERT_FALSE(graded.problem) << *graded.problem;
+    ASSERT_GE(graded.shown.size(), 5U);
+    EXPECT_EQ(graded.shown[0].back(), "ошибка строки");
+    EXPECT_EQ(graded.shown[0][graded.shown[0].size() - 4], "балл");
+    EXPECT_EQ(graded.shown[0][graded.shown[0].size() - 2], "оценка");
+    const auto tail = [&](std::size_t row) {
+        const CsvRow& cells = graded.shown[row];
+        return std::vector<std::string>(cells.end() - 4, cells.end());
+    };
+    EXPECT_EQ(tail(1), (std::vector<std::string>{"0", "0", "2", "не учтена: ответ заменён строкой 4"}));
+    EXPECT_EQ(tail(2), (std::vector<std::string>{"2", "67", "3", ""}));
+    EXPECT_EQ(tail(3), (std::vector<std::string>{"3", "100", "5", ""}));
+    EXPECT_EQ(graded.summary[0].right + graded.summary[0].unclear, 1);  // Анна's last row only; Борис is wrong
+    EXPECT_EQ(graded.summary[0].wrong + graded.summary[0].named, 1);
+    EXPECT_TRUE(graded.problemLines.empty());
+    EXPECT_EQ(graded.replaced, 1);
+    EXPECT_NE(graded.bytes.find("\nстрок: 3, из них заменены более поздним ответом: 1\n"), std::string::npos)
+        << graded.bytes;
+    // Named on the command line: another column.
+    const GradedTable byName = GradeAnswersText("Ник;variant;y\nx;1;1\nx;1;2\n", key, {"ник", {}});
+    EXPECT_EQ(byName.replaced, 1);
+    EXPECT_EQ(GradeAnswersText("variant;y\n1;1\n", key, {"Ник", {}}).problem,
+              std::optional<std::string>("в таблице ответов нет столбца «Ник»"));
+}
+
+TEST(Grade, MarksThresholdsAreThreeRisingPercentages) {
+    EXPECT_EQ(ReadMarks("50,70,85"), (std::vector<int>{50, 70, 85}));
+    EXPECT_EQ(ReadMarks("0,1,100"), (std::vector<int>{0, 1, 100}));
+    for (const char* bad :
+         {"", "50,70", "50,70,85,90", "85,70,50", "50,50,85", "50,70,101", "a,b,c", "50;70;85", "50,70,", "-1,70,85"}) {
+        EXPECT_EQ(ReadMarks(bad), std::nullopt) << bad;
+    }
+}
+
+// A key whose answer a teacher edited (y = 412) disagrees with its own data:
+// the row and the summary say so, the grading goes by the data, exit 1.
+TEST(Grade, AKeyAnswerThatDisagreesWithItsDataIsSaid) {
+    const std::filesystem::path keyFile = std::filesystem::temp_directory_path() / "tarvel-edited-key.csv";
+    const testing::Outcome made = RunCall({"--generate", "2", "--seed", "7"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::vector<std::string> lines;
+    std::istringstream in(made.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3U);
+    std::vector<std::string> header, first;
+    for (std::istringstream cells(lines[0]); std::getline(cells, lines[0], ';');) header.push_back(lines[0]);
+    for (std::istringstream cells(lines[1]); std::getline(cells, lines[1], ';');) first.push_back(lines[1]);
+    const auto y = static_cast<std::size_t>(std::find(header.begin(), header.end(), "order_quantity") - header.begin());
+    ASSERT_LT(y, first.size());
+    const std::string computed = first[y];
+    first[y] = "412";
+    std::string edited;
+    for (const std::string& cell : header) edited += (edited.empty() ? "" : ";") + cell;
+    edited += "\n";
+    for (std::size_t i = 0; i < first.size(); ++i) edited += (i ? ";" : "") + first[i];
+    edited += "\n" + lines[2] + "\n";
+    std::ofstream(keyFile, std::ios::binary) << edited;
+    const testing::Outcome graded =
+        RunCall({"--grade", "-", "--key", keyFile.string()}, ",", "variant;y\n1;412\n2;1\n");
+    EXPECT_EQ(graded.status, 1) << graded.err;
+    EXPECT_NE(graded.out.find(";ключ: y = «412», по данным варианта " + computed + " (оценено по данным варианта)\n"),
+              std::string::npos)
+        << graded.out;
+    EXPECT_NE(graded.out.find("\nответы ключа расходятся с данными вариантов 1: оценено по данным"), std::string::npos)
+        << graded.out;
+    // The key as --generate wrote it agrees with itself.
+    std::ofstream(keyFile, std::ios::binary) << made.out;
+    const testing::Outcome unedited = RunCall({"--grade", "-", "--key", keyFile.string()}, ",", "variant;y\n1;1\n");
+    EXPECT_EQ(unedited.out.find("ключ:"), std::string::npos) << unedited.out;
+    std::filesystem::remove(keyFile);
 }
 
 // A student's cell that a spreadsheet would run as a formula comes back as text.

@@ -171,7 +171,7 @@ describe("variants.html", () => {
         assert.deepEqual(marks[0].slice(3, 9).filter((_, i) => i % 2 === 0), ["верно", "верно", "верно"]);
         assert.equal(marks[1][7], "нет ответа");
         assert.equal(marks[2][3], "не прочитано: «abc» - не число");
-        assert.equal(marks[3][9], "варианта «9» нет в ключе");
+        assert.equal(marks[3].at(-1), "варианта «9» нет в ключе");
         const answersFile = path.join(scratch, "answers.csv");
         writeFileSync(answersFile, answers);
         const cli = spawnSync(report, ["--grade", answersFile, "--generate", "6", "--seed", "7"],
