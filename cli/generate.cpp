@@ -118,7 +118,7 @@ int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator,
         if (EndsWith(path, ".csv")) {
             keep(WriteBytes(path, table));
         } else {
-            const KeyTable key = KeyOf(set, separator);
+            const KeyTable key = KeyWithData(set, separator);
             const bool xlsx = EndsWith(path, ".xlsx");
             keep(WriteWhole(path, [&](const std::string& partial) {
                 return xlsx ? WriteKeyXlsx(key, partial) : WriteKeyPdf(key, partial);

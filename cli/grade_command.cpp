@@ -13,6 +13,7 @@
 
 #include "chart/chart_file.h"
 #include "chart/grade_chart_scene.h"
+#include "cli/workbook.h"
 #include "model/error.h"
 #include "model/utf8.h"
 #include "tables/grade.h"
@@ -29,13 +30,19 @@ std::optional<std::string> ReadWhole(const std::string& path, std::istream* in, 
     if (path == "-") {
         std::istream& stream = in ? *in : std::cin;
         bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-        return std::nullopt;
+    } else {
+        std::error_code code;
+        if (std::filesystem::is_directory(path, code)) return Quoted(path, 200) + " - папка, а не файл";
+        std::ifstream file(path, std::ios::binary);
+        if (!file) return "не удалось прочитать " + Quoted(path, 200) + ": " + std::strerror(errno);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code)) return Quoted(path, 200) + " - папка, а не файл";
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return "не удалось прочитать " + Quoted(path, 200) + ": " + std::strerror(errno);
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    // A workbook (.xlsx, .ods) is read as the CSV of its first sheet.
+    if (!IsWorkbook(bytes)) return std::nullopt;
+    std::string problem;
+    std::optional<std::string> csv = WorkbookAsCsv(bytes, problem);
+    if (!csv) return path == "-" ? problem : Quoted(path, 200) + ": " + problem;
+    bytes = std::move(*csv);
     return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/print_pages.h"
+#include "model/number.h"
 
 namespace tarvel {
 
@@ -22,14 +23,15 @@ namespace {
 // --- .xlsx -------------------------------------------------------------------------
 
 // A column's width in characters: its longest text, within reason.
-double ColumnWidth(const KeyTable& key, std::size_t column) {
-    std::size_t widest = 8;
+double ColumnWidth(const std::string& heading, const std::vector<std::vector<KeyCell>>& rows, std::size_t column) {
     const auto characters = [](const std::string& text) {
         return static_cast<std::size_t>(std::count_if(
             text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     };
-    widest = std::max(widest, characters(key.headings[column]));
-    for (const auto& row : key.rows) widest = std::max(widest, characters(row[column].text));
+    std::size_t widest = std::max<std::size_t>(8, characters(heading));
+    for (const auto& row : rows) {
+        if (column < row.size()) widest = std::max(widest, characters(row[column].text));
+    }
     return static_cast<double>(std::min<std::size_t>(widest, 60)) + 1;
 }
 
@@ -81,35 +83,47 @@ bool WriteKeyXlsx(const KeyTable& key, const std::string& path) {
     format_set_bold(heading);
     format_set_bottom(heading, LXW_BORDER_THIN);
     std::map<int, lxw_format*> rounded;  // a rounded number shows the decimals it was rounded to
+    const auto cell = [&](lxw_worksheet* on, lxw_row_t row, lxw_col_t column, const KeyCell& value) {
+        if (value.number) {
+            worksheet_write_number(on, row, column, *value.number, DecimalsFormat(workbook, rounded, value.decimals));
+        } else {
+            worksheet_write_string(on, row, column, value.text.c_str(), nullptr);
+        }
+    };
 
+    // The answers, then each variant's data beside them (its number once):
+    // a table --grade reads back as its key.
     worksheet_write_string(sheet, 0, 0, key.title.c_str(), bold);
     const lxw_row_t top = 2;
-    for (std::size_t c = 0; c < key.headings.size(); ++c) {
+    std::vector<std::string> headings = key.headings;
+    if (!key.dataHeadings.empty())
+        headings.insert(headings.end(), key.dataHeadings.begin() + 1, key.dataHeadings.end());
+    for (std::size_t c = 0; c < headings.size(); ++c) {
         const auto column = static_cast<lxw_col_t>(c);
-        worksheet_write_string(sheet, top, column, key.headings[c].c_str(), heading);
-        worksheet_set_column(sheet, column, column, ColumnWidth(key, c), nullptr);
+        worksheet_write_string(sheet, top, column, headings[c].c_str(), heading);
+        const bool data = c >= key.headings.size();
+        worksheet_set_column(sheet, column, column,
+                             data ? ColumnWidth(headings[c], key.dataRows, c - key.headings.size() + 1)
+                                  : ColumnWidth(headings[c], key.rows, c),
+                             nullptr);
     }
-    lxw_row_t row = top + 1;
-    for (const auto& cells : key.rows) {
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const KeyCell& cell = cells[c];
-            const auto column = static_cast<lxw_col_t>(c);
-            if (cell.number) {
-                worksheet_write_number(sheet, row, column, *cell.number,
-                                       DecimalsFormat(workbook, rounded, cell.decimals));
-            } else {
-                worksheet_write_string(sheet, row, column, cell.text.c_str(), nullptr);
-            }
-        }
-        ++row;
+    for (std::size_t r = 0; r < key.rows.size(); ++r) {
+        const auto row = static_cast<lxw_row_t>(top + 1 + r);
+        std::vector<KeyCell> cells = key.rows[r];
+        if (r < key.dataRows.size()) cells.insert(cells.end(), key.dataRows[r].begin() + 1, key.dataRows[r].end());
+        for (std::size_t c = 0; c < cells.size(); ++c) cell(sheet, row, static_cast<lxw_col_t>(c), cells[c]);
     }
-    ++row;
-    worksheet_write_string(sheet, row, 0, "Покрытие", heading);
-    worksheet_write_string(sheet, row, 1, "Вариантов", heading);
-    for (const CoverageRow& coverage : key.coverage) {
+
+    // The coverage on a sheet of its own, so that the key's sheet is one table.
+    lxw_worksheet* coverage = workbook_add_worksheet(workbook, "Покрытие");
+    worksheet_write_string(coverage, 0, 0, "Покрытие", heading);
+    worksheet_write_string(coverage, 0, 1, "Вариантов", heading);
+    worksheet_set_column(coverage, 0, 0, 44, nullptr);
+    lxw_row_t row = 0;
+    for (const CoverageRow& line : key.coverage) {
         ++row;
-        worksheet_write_string(sheet, row, 0, coverage.name.c_str(), nullptr);
-        worksheet_write_number(sheet, row, 1, coverage.count, nullptr);
+        worksheet_write_string(coverage, row, 0, line.name.c_str(), nullptr);
+        worksheet_write_number(coverage, row, 1, line.count, nullptr);
     }
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
@@ -118,75 +132,114 @@ bool WriteKeyXlsx(const KeyTable& key, const std::string& path) {
 
 namespace {
 
+using TextRows = std::vector<std::vector<std::string>>;
+
+TextRows Texts(const std::vector<std::vector<KeyCell>>& rows) {
+    TextRows texts;
+    for (const auto& row : rows) {
+        std::vector<std::string>& line = texts.emplace_back();
+        for (const KeyCell& cell : row) line.push_back(cell.text);
+    }
+    return texts;
+}
+
+// Which columns hold numbers only, to be set to the right; texts (the case,
+// the tiers) and the first column, the variant's number, to the left.
+std::vector<bool> NumericColumns(std::size_t count, const TextRows& rows) {
+    std::vector<bool> numeric(count, true);
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size() && c < count; ++c) {
+            if (!row[c].empty() && !ScanNumber(row[c], NumberSyntax::Table()).number) numeric[c] = false;
+        }
+    }
+    if (count > 0) numeric[0] = false;
+    return numeric;
+}
+
+// The key's pages: tables at a legible size (never under 8 pt), a table
+// too wide for the page in blocks of its columns, each with the first (the
+// variant's number) again; the headings again on each new page.
 class KeyPages {
 public:
     KeyPages(QPdfWriter& writer, QPainter& painter) : writer_(writer), painter_(painter) {}
 
-    // The columns' widths: each its widest text, all scaled down together
-    // where they would pass the page's width.
-    void Measure(const KeyTable& key) {
-        const QFontMetricsF body(PrintFont(kBody)), head(PrintFont(kBody, true));
-        widths_.assign(key.headings.size(), 0);
-        for (std::size_t c = 0; c < key.headings.size(); ++c) {
-            widths_[c] = head.horizontalAdvance(PrintText(key.headings[c]));
-            for (const auto& row : key.rows)
-                widths_[c] = std::max(widths_[c], body.horizontalAdvance(PrintText(row[c].text)));
-            widths_[c] += 2 * kPad;
-        }
-        double total = 0;
-        for (double w : widths_) total += w;
-        scale_ = std::min(1.0, (Width() - 2 * kMargin) / total);
-    }
-
-    void Title(const std::string& title) {
-        painter_.setFont(PrintFont(12, true));
+    void Title(const std::string& title, double points = 12) {
+        NewPageUnless(2 * kRow);
+        painter_.setFont(PrintFont(points, true));
         painter_.drawText(QRectF(kMargin, y_, Width() - 2 * kMargin, 20), Qt::AlignLeft | Qt::AlignVCenter,
                           PrintText(title));
-        y_ += 26;
+        y_ += points + 12;
     }
 
-    void Row(const std::vector<std::string>& cells, bool heading) {
-        if (y_ + kRow > Height() - kMargin) {
-            writer_.newPage();
-            y_ = kMargin;
-            if (!heading && headings_) Row(*headings_, true);
+    void Table(const std::vector<std::string>& headings, const TextRows& rows) {
+        const QFontMetricsF body(PrintFont(kBody)), head(PrintFont(kBody, true));
+        std::vector<double> widths(headings.size(), 0);
+        for (std::size_t c = 0; c < headings.size(); ++c) {
+            widths[c] = head.horizontalAdvance(PrintText(headings[c]));
+            for (const auto& row : rows) {
+                if (c < row.size()) widths[c] = std::max(widths[c], body.horizontalAdvance(PrintText(row[c])));
+            }
+            widths[c] += 2 * kPad;
         }
-        painter_.setFont(PrintFont(kBody * std::max(scale_, 0.7), heading));
-        double x = kMargin;
-        for (std::size_t c = 0; c < cells.size() && c < widths_.size(); ++c) {
-            const double w = widths_[c] * scale_;
-            const Qt::Alignment align = c == 1 ? Qt::AlignLeft : Qt::AlignRight;
-            painter_.drawText(QRectF(x + kPad * scale_, y_, w - 2 * kPad * scale_, kRow), align | Qt::AlignVCenter,
-                              PrintText(cells[c]));
-            x += w;
+        const std::vector<bool> numeric = NumericColumns(headings.size(), rows);
+        // Blocks of columns that fit the page's width, each after the first column.
+        std::vector<std::vector<std::size_t>> blocks;
+        for (std::size_t c = 1; c < headings.size(); ++c) {
+            double used = widths[0];
+            if (!blocks.empty()) {
+                for (std::size_t b : blocks.back()) used += widths[b];
+            }
+            if (blocks.empty() || used + widths[c] > Width() - 2 * kMargin) blocks.emplace_back();
+            blocks.back().push_back(c);
         }
-        y_ += kRow;
-        if (heading) painter_.drawLine(QPointF(kMargin, y_), QPointF(x, y_));
-    }
-
-    void Headings(const std::vector<std::string>& headings) {
-        headings_ = &headings;
-        Row(headings, true);
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            std::vector<std::size_t> columns{0};
+            columns.insert(columns.end(), blocks[b].begin(), blocks[b].end());
+            if (b > 0) Gap(12);
+            Block(columns, widths, numeric, headings, rows);
+        }
     }
 
     void Gap(double points) { y_ += points; }
-    void SetColumns(std::vector<double> widths) {
-        widths_ = std::move(widths);
-        scale_ = 1;
-        headings_ = nullptr;
-    }
 
 private:
-    static constexpr double kMargin = 36, kBody = 8.5, kRow = 15, kPad = 5;
+    static constexpr double kMargin = 36, kBody = 9, kRow = 15, kPad = 5;
     double Width() const { return writer_.pageLayout().paintRectPoints().width(); }
     double Height() const { return writer_.pageLayout().paintRectPoints().height(); }
 
+    bool NewPageUnless(double room) {
+        if (y_ + room <= Height() - kMargin) return false;
+        writer_.newPage();
+        y_ = kMargin;
+        return true;
+    }
+
+    void Block(const std::vector<std::size_t>& columns, const std::vector<double>& widths,
+               const std::vector<bool>& numeric, const std::vector<std::string>& headings, const TextRows& rows) {
+        const auto line = [&](const std::vector<std::string>& cells, bool heading) {
+            painter_.setFont(PrintFont(kBody, heading));
+            double x = kMargin;
+            for (std::size_t c : columns) {
+                const Qt::Alignment align = numeric[c] ? Qt::AlignRight : Qt::AlignLeft;
+                const std::string text = c < cells.size() ? cells[c] : std::string();
+                painter_.drawText(QRectF(x + kPad, y_, widths[c] - 2 * kPad, kRow), align | Qt::AlignVCenter,
+                                  PrintText(text));
+                x += widths[c];
+            }
+            y_ += kRow;
+            if (heading) painter_.drawLine(QPointF(kMargin, y_), QPointF(x, y_));
+        };
+        NewPageUnless(2 * kRow);
+        line(headings, true);
+        for (const auto& row : rows) {
+            if (NewPageUnless(kRow)) line(headings, true);
+            line(row, false);
+        }
+    }
+
     QPdfWriter& writer_;
     QPainter& painter_;
-    std::vector<double> widths_;
-    double scale_ = 1;
     double y_ = kMargin;
-    const std::vector<std::string>* headings_ = nullptr;
 };
 
 }  // namespace
@@ -200,18 +253,17 @@ bool WriteKeyPdf(const KeyTable& key, const std::string& path) {
     pen.setWidthF(0.5);
     painter.setPen(pen);
     KeyPages pages(writer, painter);
-    pages.Measure(key);
     pages.Title(key.title);
-    pages.Headings(key.headings);
-    for (const auto& row : key.rows) {
-        std::vector<std::string> texts;
-        for (const KeyCell& cell : row) texts.push_back(cell.text);
-        pages.Row(texts, false);
+    pages.Table(key.headings, Texts(key.rows));
+    if (!key.dataHeadings.empty()) {
+        pages.Gap(18);
+        pages.Title("Данные вариантов", 10);
+        pages.Table(key.dataHeadings, Texts(key.dataRows));
     }
     pages.Gap(18);
-    pages.SetColumns({260, 80});
-    pages.Row({"Покрытие", "Вариантов"}, true);
-    for (const CoverageRow& coverage : key.coverage) pages.Row({coverage.name, std::to_string(coverage.count)}, false);
+    TextRows coverage;
+    for (const CoverageRow& row : key.coverage) coverage.push_back({row.name, std::to_string(row.count)});
+    pages.Table({"Покрытие", "Вариантов"}, coverage);
     return painter.end();
 }
 

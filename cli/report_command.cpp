@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "chart/chart_file.h"
 #include "cli/generate.h"
 #include "cli/grade_command.h"
+#include "cli/workbook.h"
 #include "form/variant_run.h"
 #include "model/error.h"
 #include "model/input_set.h"
@@ -145,7 +148,23 @@ int RunBatchFile(const std::string& path, const std::optional<DecimalSeparator>&
         err << "tarvel-report: --batch: не удалось прочитать «" << path << "»: " << reason << "\n";
         return kExitUsage;
     }
-    return RunBatch(file, decimalMark, out, err);
+    char magic[4] = {};
+    file.read(magic, sizeof magic);
+    file.clear();
+    file.seekg(0);
+    if (!IsWorkbook(std::string_view(magic, static_cast<std::size_t>(file.gcount())))) {
+        return RunBatch(file, decimalMark, out, err);
+    }
+    // A workbook (.xlsx, .ods): the CSV of its first sheet.
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string problem;
+    const std::optional<std::string> csv = WorkbookAsCsv(bytes, problem);
+    if (!csv) {
+        err << "tarvel-report: --batch: «" << path << "»: " << problem << "\n";
+        return kExitUsage;
+    }
+    std::istringstream table(*csv);
+    return RunBatch(table, decimalMark, out, err);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ packages=(
     libgtest-dev            # GoogleTest for the library tests
     nlohmann-json3-dev      # tarvel-report --json
     libxlsxwriter-dev       # tarvel-report --key FILE.xlsx
+    liborcus-dev            # a teacher's workbook in: --grade, --key and --batch read .xlsx and .ods
     python3 python3-openpyxl poppler-utils  # the variants' files read back: XML, .xlsx, PDF
     clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for the fuzz targets
     libbenchmark-dev libx11-dev libxdamage-dev  # bench/: Google Benchmark, the start-up timer

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/extended.h"
 #include "tables/batch.h"
 #include "tables/csv.h"
 #include "tables/options.h"
@@ -28,6 +29,27 @@ std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separat
         table += CsvLine(AnsweredRow(row, AnswerExercise(separator, variant.exercise, answerColumns)), delimiter, "\n");
     }
     return table;
+}
+
+KeyTable KeyWithData(const VariantSet& set, const DecimalSeparator& separator) {
+    KeyTable key = KeyOf(set, separator);
+    std::vector<Exercise> exercises;
+    for (const Variant& variant : set.variants) exercises.push_back(variant.exercise);
+    const CsvRow columns = BatchHeaderOf(exercises);
+    key.dataHeadings = {"Вариант"};
+    key.dataHeadings.insert(key.dataHeadings.end(), columns.begin(), columns.end());
+    for (const Variant& variant : set.variants) {
+        std::vector<KeyCell> row{{std::to_string(variant.number), static_cast<double>(variant.number)}};
+        for (std::string& cell : BatchRowOf(variant.exercise, columns)) {
+            // A number stays a number in a spreadsheet; a schedule's tiers are text.
+            const NumberScan reading = ScanNumber(cell, NumberSyntax::Table());
+            std::optional<double> number;
+            if (reading.number && !cell.empty()) number = ext::ToDouble(ParseNumber(cell, NumberSyntax::Table()));
+            row.push_back({std::move(cell), number});
+        }
+        key.dataRows.push_back(std::move(row));
+    }
+    return key;
 }
 
 }  // namespace tarvel

@@ -308,6 +308,39 @@ TEST(Grade, AKeyAnswerThatDisagreesWithItsDataIsSaid) {
     std::filesystem::remove(keyFile);
 }
 
+// A teacher's own workbook, saved by LibreOffice 7.4 as .xlsx and as .ods
+// from one sheet: a title above the table, headings as teachers write them,
+// a formula (its saved result is the answer), a resubmission. Both grade as
+// the same table typed as CSV does; the key's .xlsx reads back as its CSV.
+TEST(Grade, AWorkbookIsGradedAsItsSheetTypedAsCsv) {
+    const std::string folder = std::string(TARVEL_SOURCE_DIR) + "/tests/workbooks/";
+    const std::vector<std::string> key = {"--generate", "3", "--seed", "7"};
+    const auto grade = [&](std::vector<std::string> call, const std::string& in = "") {
+        call.insert(call.end(), key.begin(), key.end());
+        return RunCall(call, ",", in);
+    };
+    const testing::Outcome typed = grade({"--grade", "-"},
+                                         "\xEF\xBB\xBFФИО;Вариант;y, л;R, л;t, сут.\n"
+                                         "Анна Петрова;1;893,87;141;16\n"
+                                         "Борис;2;1001,38;116,6;\n"
+                                         "Вера;Вариант 03;сто;1;2\n"
+                                         "анна петрова;1;1;2;3\n");
+    EXPECT_NE(typed.out.find("не учтена: ответ заменён строкой 5"), std::string::npos) << typed.out;
+    for (const char* book : {"answers.xlsx", "answers.ods"}) {
+        const testing::Outcome graded = grade({"--grade", folder + book});
+        EXPECT_EQ(graded.status, typed.status) << book << graded.err;
+        EXPECT_EQ(graded.out, typed.out) << book;
+    }
+    const std::filesystem::path xlsx = std::filesystem::temp_directory_path() / "tarvel-key.xlsx";
+    ASSERT_EQ(RunCall({"--generate", "3", "--seed", "7", "--key", xlsx.string()}).status, 0);
+    const testing::Outcome byXlsx = RunCall({"--grade", folder + "answers.ods", "--key", xlsx.string()});
+    EXPECT_EQ(byXlsx.out, typed.out);
+    std::filesystem::remove(xlsx);
+    const testing::Outcome notABook = RunCall({"--grade", "-", "--generate", "3", "--seed", "7"}, ",", "PK\x03\x04xx");
+    EXPECT_EQ(notABook.status, 2);
+    EXPECT_NE(notABook.err.find("не таблица .xlsx или .ods"), std::string::npos) << notABook.err;
+}
+
 // A student's cell that a spreadsheet would run as a formula comes back as text.
 TEST(Grade, AFormulaInAnAnswersFileComesBackAsText) {
     const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);

@@ -37,6 +37,8 @@ OUTPUTS = [
      ["key.xlsx", "quiz.xml"]),
     ("window-print", ["--generate", "6", "--seed", "2026", "--key", "key.pdf", "--cards", "cards.pdf"],
      ["key.pdf", "cards.pdf"]),
+    ("workbook", ["--grade", os.path.join(os.path.dirname(os.path.abspath(__file__)), "workbooks", "answers.xlsx"),
+                  "--generate", "3", "--seed", "7"], []),
     ("schedule-set", ["--generate", "6", "--seed", "2026", "--kind", "schedule", "--discount", "mixed",
                       "--holding", "mixed", "--key", "key.xlsx", "--moodle", "quiz.xml"],
      ["key.xlsx", "quiz.xml"]),
@@ -59,7 +61,7 @@ def run(report, locale, call, files, mark):
         environment.update(LC_ALL=locale, LANG=locale, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=folder)
         arguments = [argument.replace("{mark}", mark) for argument in call]
         done = subprocess.run([report, *arguments], cwd=folder, env=environment, capture_output=True)
-        if done.returncode != 0:
+        if done.returncode not in (0, 1) or (done.returncode == 1 and call[0] != "--grade"):
             raise AssertionError(f"{locale}: {arguments} exited {done.returncode}: {done.stderr.decode()}")
         outputs = {"stdout": done.stdout}
         for name in files:

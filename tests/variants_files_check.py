@@ -142,7 +142,9 @@ def check_key_xlsx(raw, key, kind):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "key.xlsx")
         open(path, "wb").write(raw)
-        sheet = openpyxl.load_workbook(path).active
+        book = openpyxl.load_workbook(path)
+        sheet = book.worksheets[0]
+        coverage_sheet = book["Покрытие"]
     rows = list(sheet.iter_rows(values_only=True))
     assert rows[0][0].startswith("Ключ: 30 вариантов, зерно 7"), rows[0]
     headings = list(rows[2])
@@ -159,7 +161,16 @@ def check_key_xlsx(raw, key, kind):
                 assert abs(full - float(whole.replace(",", "."))) <= 1e-14 * abs(full), (letter, full, whole)
             else:
                 assert cells[letter] == int(whole), (letter, cells[letter], whole)
-    coverage = [row for row in rows[33:] if row[0]]
+        # Each variant's data beside its answers, as --batch names the columns.
+        for name in key[0]:
+            if name.startswith("Label") or name.startswith("LabeledEdit") or name in ("schedule", "discount"):
+                value, written = cells[name], expected[name]
+                if value is None or isinstance(value, str):
+                    assert (value or "") == written, (name, value, written)
+                else:
+                    assert Decimal(repr(value)) == Decimal(written.replace(",", ".")), (name, value, written)
+    assert len(rows) == 33, "the key's sheet is one table"
+    coverage = list(coverage_sheet.iter_rows(values_only=True))
     assert coverage[0][:2] == ("Покрытие", "Вариантов"), coverage
     assert all(isinstance(count, int) for _, count, *rest in coverage[1:]), coverage
 
@@ -173,7 +184,14 @@ def check_key_pdf(raw, key):
     for row in key:
         rounded = str(half_up(row["order_quantity"], 2)).replace(".", ",")
         assert rounded in text, (row["variant"], rounded)
-    assert "Покрытие" in text
+    assert "Покрытие" in text and "Данные вариантов" in text
+    # No text under 8 pt: a word's box is its font's height, 1.164 em in DejaVu Sans.
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "key.pdf")
+        open(path, "wb").write(raw)
+        boxes = subprocess.run(["pdftotext", "-bbox", path, "-"], capture_output=True, text=True, check=True).stdout
+    heights = [float(y1) - float(y0) for y0, y1 in re.findall(r'<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)"', boxes)]
+    assert heights and min(heights) / 1.164 >= 8 - 1e-3, min(heights) / 1.164
 
 
 def check(report, kind, arguments):

@@ -169,6 +169,10 @@ struct KeyTable {
     std::vector<std::string> headings;
     std::vector<std::vector<KeyCell>> rows;
     std::vector<CoverageRow> coverage;
+    // Each variant's data, as --batch names its columns (the first, the
+    // variant's number), where the key is to be read alone or read back.
+    std::vector<std::string> dataHeadings;
+    std::vector<std::vector<KeyCell>> dataRows;
 };
 KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator);
 
