@@ -14,22 +14,25 @@
 # Not part of .ci/run: it takes as long again as the test command. Run it
 # before resolving work that changes setup.sh, the tests' dependencies or the
 # README's commands. Needs root, debootstrap and some 15 GB of disk.
-#   scripts/fresh-check.sh [--cores N] [--keep] [--out DIR]
+#   scripts/fresh-check.sh [--cores N] [--steps "test web open"] [--keep] [--out DIR]
 #     --cores N  runs the commands on N cores only (taskset), e.g. 2 to time
 #                the test command as on the smallest machines
+#     --steps    which of the README's commands to run, in that order
+#                (default all three)
 #     --keep     leaves the root in place (its path is printed)
 #     --out DIR  where the log of each step and the screenshot go
 #                (default build-fresh/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 project=$PWD
-cores="" keep=0 out=build-fresh
+cores="" keep=0 out=build-fresh steps="test web open"
 while [ $# -gt 0 ]; do
     case $1 in
     --cores) cores=$2; shift 2 ;;
     --keep) keep=1; shift ;;
+    --steps) steps=$2; shift 2 ;;
     --out) out=$2; shift 2 ;;
-    *) echo "usage: $0 [--cores N] [--keep] [--out DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--cores N] [--steps \"test web open\"] [--keep] [--out DIR]" >&2; exit 2 ;;
     esac
 done
 [ "$(id -u)" -eq 0 ] || { echo "$0: run as root (debootstrap, chroot and mounts need it)" >&2; exit 2; }
@@ -120,12 +123,14 @@ as_newcomer() {
         mount -t proc proc "$root/proc"
         mount -t sysfs sys "$root/sys"
         mount --rbind /dev "$root/dev"
-        mount -t tmpfs tmp "$root/tmp"
+        mount -t tmpfs -o mode=1777 tmp "$root/tmp"
+        mkdir -m 1777 "$root/tmp/.X11-unix"
         exec chroot --userspec=newcomer:newcomer "$root" /usr/bin/env -i \
             HOME=/home/newcomer USER=newcomer LOGNAME=newcomer \
             PATH=/usr/local/bin:/usr/bin:/bin TERM=dumb CI=true \
             ${NODE_EXTRA_CA_CERTS:+NODE_EXTRA_CA_CERTS=$NODE_EXTRA_CA_CERTS} \
-            bash -c "cd ~/tarvel && $*"' _ "$root" "$@"
+            bash -c "set -e; cd ~/tarvel
+$*"' _ "$root" "$@"
 }
 
 # The open command under Xvfb until the window shows; a screenshot of it.
@@ -134,23 +139,29 @@ open_window() {
         Xvfb :71 -screen 0 1280x800x24 -nolisten tcp & xvfb=$!
         export DISPLAY=:71
         scripts/open.sh & app=$!
+        shown=0
         for _ in $(seq 600); do
-            xwininfo -root -tree 2>/dev/null | grep -q "\"tarvel\"" && break
+            if xwininfo -root -tree 2>/dev/null | grep -q "\"tarvel\""; then shown=1; break; fi
             kill -0 $app 2>/dev/null || { echo "the open command ended"; exit 1; }
             sleep 0.5
         done
+        [ $shown = 1 ] || { echo "no window in 5 minutes"; exit 1; }
         sleep 2
-        import -window root /tmp/window.png
-        cp /tmp/window.png ~/window.png
-        kill $app $xvfb'
-    cp "$root/home/newcomer/window.png" "$out/window.png"
+        import -window root ~/window.png
+        kill $app $xvfb' || return 1
+    cp "$root/home/newcomer/window.png" "$out/window.png" || return 1
     echo "screenshot: $out/window.png"
 }
 
 echo "Fresh Debian 12 in $root from $url"
 step debootstrap bootstrap
 step furnish furnish
-step test as_newcomer 'scripts/test.sh'
-step web as_newcomer 'NO_SERVE=1 scripts/web.sh'
-step open open_window
+for name in $steps; do
+    case $name in
+    test) step test as_newcomer 'scripts/test.sh' ;;
+    web) step web as_newcomer 'NO_SERVE=1 scripts/web.sh' ;;
+    open) step open open_window ;;
+    *) echo "$0: no step $name (test, web, open)" >&2; exit 2 ;;
+    esac
+done
 summary
