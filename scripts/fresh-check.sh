@@ -135,7 +135,14 @@ $*"' _ "$root" "$@"
 
 # The open command under Xvfb until the window shows; a screenshot of it.
 open_window() {
+    # The check's own display and camera (scripts/setup.sh installs them too,
+    # for the project's screenshots; the open command itself needs neither).
     as_newcomer '
+        command -v Xvfb >/dev/null && command -v import >/dev/null && command -v xwininfo >/dev/null || {
+            sudo apt-get update -qq
+            sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+                xvfb x11-utils imagemagick >/dev/null
+        }
         Xvfb :71 -screen 0 1280x800x24 -nolisten tcp & xvfb=$!
         export DISPLAY=:71
         scripts/open.sh & app=$!
