@@ -84,6 +84,31 @@ TEST(ChartScene, NoZoneTwoWhenTheDiscountIsDearer) {
     EXPECT_EQ(MarkerLines(svg).size(), 2u);  // ym and q; Q is negative
 }
 
+// The curves run to the plot's right edge, and a narrow band's name stays
+// inside the plot (c2 = 2,9999: zone 2 a sliver).
+TEST(ChartScene, CurvesReachTheRightEdgeAndBandNamesStayInside) {
+    for (const char* c2 : {"2,5", "2,9999"}) {
+        SCOPED_TRACE(c2);
+        TextInputSet inputs(DecimalSeparator::Comma());
+        inputs.SetText(Field::Label_c2, c2);
+        const ChartScene scene = ExerciseChart(inputs, DecimalSeparator::Comma()).Scene(EstimatedTextWidth);
+        int reaching = 0;  // the two prices' curves; the cost paid at the full price ends at q
+        for (const ChartShape& shape : scene.shapes) {
+            if (const auto* line = std::get_if<Polyline>(&shape)) {
+                double right = 0;
+                for (const ChartPoint& point : line->points) right = std::max(right, point.x);
+                if (right >= scene.plot.Right() - 1) ++reaching;
+            }
+            if (const auto* text = std::get_if<Text>(&shape); text && text->text.find("зона") != std::string::npos &&
+                                                              text->rotation == 0 && text->box.y > scene.plot.y) {
+                EXPECT_GE(text->box.x, scene.plot.x - 0.5) << text->text;
+                EXPECT_LE(text->box.Right(), scene.plot.Right() + 0.5) << text->text;
+            }
+        }
+        EXPECT_GE(reaching, 2);
+    }
+}
+
 TEST(ChartScene, Refusals) {
     const struct {
         const char* name;

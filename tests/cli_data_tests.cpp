@@ -194,6 +194,33 @@ TEST(ManualPages, DescribeTheOptionsOfTheTable) {
     }
 }
 
+// The help's options in two columns: each option's text from column 16
+// (or two spaces after a longer name), its further lines under it.
+TEST(Help, OptionsInTwoColumns) {
+    const auto width = [](std::string_view text) {
+        return static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
+    const std::string help = RunCall({"--help"}).out;
+    for (const OptionSpec& option : Options()) {
+        if (option.help.empty()) continue;
+        SCOPED_TRACE(option.name);
+        const std::string prefix =
+            "  " + std::string(option.name) + (option.valueName.empty() ? "" : " " + std::string(option.valueName));
+        const std::size_t at = help.find("\n" + prefix + " ");
+        ASSERT_NE(at, std::string::npos);
+        std::istringstream lines(help.substr(at + 1));
+        std::string line;
+        std::getline(lines, line);
+        const std::size_t text = line.find_first_not_of(' ', prefix.size());
+        EXPECT_EQ(width(line.substr(0, text)), width(prefix) < 16 ? 16 : width(prefix) + 2) << line;
+        const std::size_t more = static_cast<std::size_t>(std::count(option.help.begin(), option.help.end(), '\n'));
+        for (std::size_t i = 0; i < more && std::getline(lines, line); ++i) {
+            EXPECT_EQ(line.find_first_not_of(' '), 16U) << line;
+        }
+    }
+}
+
 TEST(ManualPages, ListTheFieldsOfTheTable) {
     for (const char* page : {"/packaging/man/tarvel-report.1", "/packaging/man/ru/tarvel-report.1"}) {
         SCOPED_TRACE(page);

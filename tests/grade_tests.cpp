@@ -341,6 +341,21 @@ TEST(Grade, AWorkbookIsGradedAsItsSheetTypedAsCsv) {
     EXPECT_NE(notABook.err.find("не таблица .xlsx или .ods"), std::string::npos) << notABook.err;
 }
 
+// A variant's cell as students write it: with its leading zero, as on the card.
+TEST(Grade, AVariantCellAsOnTheCard) {
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
+    const std::string y = RoundedAnswer(*key.variants[1].answer.orderQuantity, 2, kComma);
+    for (const char* cell : {"2", "02", "Вариант 02", " вариант 2 ",
+                             "\xC2\xA0"
+                             "2"}) {
+        const GradedTable graded = GradeAnswersText(std::string("variant;y\n") + cell + ";" + y + "\n", key);
+        ASSERT_GE(graded.shown.size(), 2U) << cell;
+        EXPECT_EQ(graded.shown[1][2], "верно") << cell;
+    }
+    const GradedTable empty = GradeAnswersText("variant;y\n;1\n", key);
+    EXPECT_EQ(empty.shown[1].back(), "не указан номер варианта");
+}
+
 // A student's cell that a spreadsheet would run as a formula comes back as text.
 TEST(Grade, AFormulaInAnAnswersFileComesBackAsText) {
     const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);

@@ -64,6 +64,15 @@ TEST(ParseNumber, ReadsTheFormsTheFieldsHold) {
     }
 }
 
+// Decimals past the exact powers of ten (10^27) still scale by their own
+// power: 28 and 29 decimals of zeros read as 187,5 once rounded to double
+// (a read past the power table gave 1,94E16).
+TEST(ParseNumber, DecimalsPastTheExactPowers) {
+    for (const char* text : {"187,5000000000000000000000000000", "187,50000000000000000000000000000"}) {
+        EXPECT_EQ(ParseNumber(text, ",").ToDouble(), 187.5) << text;
+    }
+}
+
 TEST(ParseNumber, RejectsEverythingElseQuotingTheText) {
     const char* const cases[] = {
         "",     " ",    "-",    "+",      "E5",     "1,2,3", "1.5", "1 000", "\t1", "1\t",

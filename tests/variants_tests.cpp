@@ -233,6 +233,29 @@ TEST(Variants, TheQuizKeepsAStatementsTextAsText) {
     EXPECT_EQ(quiz.find("<b>"), std::string::npos);
 }
 
+// "The same y, R and t to three digits": where it rounds, and where it does not.
+TEST(Variants, ThreeDigitsRoundsHalfUpOnTheFourth) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"612,372435695794", "612,4", true},
+        {"612,5", "613", true},
+        {"612,49", "612,5", false},
+        {"999,5", "1000", true},
+        {"999,4", "999", true},
+        {"999,49", "999,5", false},
+        {"0,0012345", "0,00123", true},
+        {"1234", "1230", true},
+        {"1235", "1230", false},
+        {"156,25", "156,3", true},
+        {"-2,5", "2,5", false},
+        {"0", "0,000", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ThreeDigits(c.a) == ThreeDigits(c.b), c.same) << c.a << " " << c.b;
+}
+
 TEST(Variants, SettingsAreReadOrRefusedWithTheReason) {
     struct Case {
         VariantSettingTexts texts;

@@ -104,27 +104,6 @@ PrintedDigits ReadPrinted(std::string_view printed) {
     return read;
 }
 
-// A number's printed text cut to three significant digits, rounded half up
-// on the fourth: "612,372435695794" -> "612e3"; the same key for the same
-// value to three digits.
-std::string ThreeDigits(std::string_view printed) {
-    PrintedDigits read = ReadPrinted(printed);
-    if (read.digits.empty()) return "0";
-    std::string kept = read.digits.substr(0, 3);
-    kept.resize(3, '0');
-    if (read.digits.size() > 3 && read.digits[3] >= '5') {
-        std::size_t i = 3;
-        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
-        if (i == 0) {
-            kept = "100";
-            ++read.exponent;
-        } else {
-            ++kept[i - 1];
-        }
-    }
-    return (read.negative ? "-" : "") + kept + "e" + std::to_string(read.exponent);
-}
-
 double RoundedTo(double value, int decimals) {
     const double scale = decimals == 0 ? 1.0 : decimals == 1 ? 10.0 : 100.0;
     return std::nearbyint(value * scale) / scale;
@@ -781,5 +760,26 @@ KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
 }
 
 std::string SeedText(std::uint64_t seed) { return std::to_string(seed); }
+
+// A number's printed text cut to three significant digits, rounded half up
+// on the fourth: "612,372435695794" -> "612e3"; the same key for the same
+// value to three digits.
+std::string ThreeDigits(std::string_view printed) {
+    PrintedDigits read = ReadPrinted(printed);
+    if (read.digits.empty()) return "0";
+    std::string kept = read.digits.substr(0, 3);
+    kept.resize(3, '0');
+    if (read.digits.size() > 3 && read.digits[3] >= '5') {
+        std::size_t i = 3;
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0) {
+            kept = "100";
+            ++read.exponent;
+        } else {
+            ++kept[i - 1];
+        }
+    }
+    return (read.negative ? "-" : "") + kept + "e" + std::to_string(read.exponent);
+}
 
 }  // namespace tarvel

@@ -176,6 +176,11 @@ struct KeyTable {
 };
 KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator);
 
+// A number's printed text to three significant digits, rounded half up on
+// the fourth ("612,372435695794" and "612,4" give one key): two variants whose
+// y, R and t have the same keys are too alike to be in one set.
+std::string ThreeDigits(std::string_view printed);
+
 // The seed as the cards, the key and the quiz print it.
 std::string SeedText(std::uint64_t seed);
 
