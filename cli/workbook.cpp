@@ -227,6 +227,9 @@ std::optional<std::string> WorkbookAsCsv(std::string_view bytes, std::string& pr
     } catch (const std::exception& error) {
         problem = std::string("таблицу .xlsx или .ods не удалось прочитать: ") + error.what();
         return std::nullopt;
+    } catch (...) {  // a damaged file: whatever the library throws, the call says so
+        problem = "таблицу .xlsx или .ods не удалось прочитать";
+        return std::nullopt;
     }
     if (!factory.First()) {
         problem = "в книге нет ни одного листа";

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "chart/chart_svg.h"
+#include "cli/workbook.h"
 #include "cli_runner.h"
 #include "model/extended.h"
 #include "model/number.h"
@@ -354,6 +356,28 @@ TEST(Grade, AVariantCellAsOnTheCard) {
     }
     const GradedTable empty = GradeAnswersText("variant;y\n;1\n", key);
     EXPECT_EQ(empty.shown[1].back(), "не указан номер варианта");
+}
+
+// A damaged workbook is refused with a reason or read as far as it goes,
+// never a crash: the fixture cut short and with bytes changed, a table each.
+TEST(Workbook, ADamagedFileIsRefusedOrRead) {
+    for (const char* book : {"answers.xlsx", "answers.ods"}) {
+        std::ifstream file(std::string(TARVEL_SOURCE_DIR) + "/tests/workbooks/" + book, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 1000U);
+        std::vector<std::string> damaged;
+        for (std::size_t cut = 4; cut < bytes.size(); cut += bytes.size() / 40) damaged.push_back(bytes.substr(0, cut));
+        for (std::size_t at = 4; at < bytes.size(); at += bytes.size() / 80) {
+            std::string changed = bytes;
+            changed[at] = static_cast<char>(changed[at] ^ 0x5A);
+            damaged.push_back(std::move(changed));
+        }
+        for (const std::string& input : damaged) {
+            std::string problem;
+            const std::optional<std::string> csv = WorkbookAsCsv(input, problem);
+            EXPECT_TRUE(csv || !problem.empty()) << book << " " << input.size();
+        }
+    }
 }
 
 // A student's cell that a spreadsheet would run as a formula comes back as text.
