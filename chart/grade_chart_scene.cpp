@@ -1,12 +1,14 @@
 #include "chart/grade_chart_scene.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace tarvel {
 
 namespace {
 
-constexpr double kMargin = 12, kRow = 22, kBarHeight = 15, kGroupGap = 14;
+constexpr double kMargin = 12, kRow = 22, kLine = 17, kBarHeight = 15, kGroupGap = 14;
 
 Rgba ColourOf(BarKind kind) {
     switch (kind) {
@@ -24,18 +26,26 @@ Rgba ColourOf(BarKind kind) {
     return {0, 0, 0};
 }
 
-// The label cut at a character boundary, with "…", to fit `most` pixels.
-std::string Fitted(const std::string& label, double most, const TextWidth& width) {
-    if (width(label) <= most) return label;
-    std::string cut = label;
-    while (!cut.empty()) {
-        do {
-            cut.pop_back();
-        } while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80);
-        if (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0xC0) cut.pop_back();
-        if (width(cut + "…") <= most) return cut + "…";
+// A label's lines, broken at spaces to fit `most` pixels; a word wider than
+// that stands on a line of its own.
+std::vector<std::string> Wrapped(const std::string& label, double most, const TextWidth& width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t at = 0;
+    while (at <= label.size()) {
+        const std::size_t space = std::min(label.find(' ', at), label.size());
+        const std::string word = label.substr(at, space - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && width(longer) > most) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = space + 1;
     }
-    return "…";
+    if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 }  // namespace
@@ -48,8 +58,14 @@ ChartScene GradeChartScene(const std::vector<BarGroup>& groups, const TextWidth&
     for (const BarGroup& group : groups) {
         for (const Bar& bar : group.bars) most = std::max(most, bar.count);
     }
+    // The names beside their bars where each fits half the width; else (a
+    // phone) each name whole on its own lines above its bar.
     const double labelWidth = (width - 2 * kMargin) * 0.5;
-    const double barLeft = kMargin + labelWidth + 8;
+    bool beside = true;
+    for (const BarGroup& group : groups) {
+        for (const Bar& bar : group.bars) beside = beside && textWidth(bar.label) <= labelWidth;
+    }
+    const double barLeft = beside ? kMargin + labelWidth + 8 : kMargin;
     const double countWidth = textWidth(std::to_string(most)) + 8;
     const double barSpan = std::max(20.0, width - kMargin - countWidth - barLeft);
     double y = kMargin;
@@ -60,13 +76,16 @@ ChartScene GradeChartScene(const std::vector<BarGroup>& groups, const TextWidth&
             Text{group.title, {kMargin, y, width - 2 * kMargin, kRow}, HAlign::Left, VAlign::Center, black, {}, 0});
         y += kRow;
         for (const Bar& bar : group.bars) {
-            scene.shapes.emplace_back(Text{Fitted(bar.label, labelWidth, textWidth),
-                                           {kMargin, y, labelWidth, kRow},
-                                           HAlign::Right,
-                                           VAlign::Center,
-                                           black,
-                                           {},
-                                           0});
+            if (beside) {
+                scene.shapes.emplace_back(
+                    Text{bar.label, {kMargin, y, labelWidth, kRow}, HAlign::Right, VAlign::Center, black, {}, 0});
+            } else {
+                for (const std::string& line : Wrapped(bar.label, width - 2 * kMargin, textWidth)) {
+                    scene.shapes.emplace_back(Text{
+                        line, {kMargin, y, width - 2 * kMargin, kLine}, HAlign::Left, VAlign::Center, black, {}, 0});
+                    y += kLine;
+                }
+            }
             const double length = barSpan * bar.count / most;
             const double top = y + (kRow - kBarHeight) / 2;
             if (bar.count > 0)

@@ -24,8 +24,8 @@ struct BarGroup {
 };
 
 // The scene at `width` pixels; its height follows the bars. Labels are
-// measured with `textWidth` and cut with "…" where they would pass half
-// the width.
+// measured with `textWidth`: beside their bars where every one fits half
+// the width, else each whole on its own lines above its bar (a phone).
 ChartScene GradeChartScene(const std::vector<BarGroup>& groups, const TextWidth& textWidth, double width = 720);
 
 }  // namespace tarvel

@@ -380,6 +380,28 @@ TEST(Workbook, ADamagedFileIsRefusedOrRead) {
     }
 }
 
+// On a phone the class chart's names are whole: on their own lines above
+// their bars, each line within the chart.
+TEST(Grade, TheClassChartKeepsEveryNameWhole) {
+    const std::string name = "взят ym, хотя q в зоне 2: заказывают q";
+    const std::vector<BarGroup> groups = {
+        {"y: 30 ответов", {{"верно", 20, BarKind::Right}, {name, 7, BarKind::Mistake}}}};
+    for (const double width : {320.0, 390.0, 720.0}) {
+        SCOPED_TRACE(width);
+        const ChartScene scene = GradeChartScene(groups, EstimatedTextWidth, width);
+        std::string shown;
+        for (const ChartShape& shape : scene.shapes) {
+            const auto* text = std::get_if<Text>(&shape);
+            if (!text) continue;
+            EXPECT_LE(EstimatedTextWidth(text->text), scene.width) << text->text;
+            EXPECT_GE(text->box.x, 0);
+            shown += text->text + " ";
+        }
+        EXPECT_NE(shown.find(name), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("…"), std::string::npos) << shown;
+    }
+}
+
 // A student's cell that a spreadsheet would run as a formula comes back as text.
 TEST(Grade, AFormulaInAnAnswersFileComesBackAsText) {
     const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
