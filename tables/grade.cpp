@@ -322,9 +322,11 @@ public:
     }
 
     std::optional<std::string> Columns();
-    void Write(const CsvRow& row, GradedTable& graded) const {
+    void Write(const CsvRow& row, GradedTable& graded, std::vector<std::optional<MarkKind>> marks = {}) const {
         graded.bytes += CsvLine(row, table_.delimiter, table_.lineEnd.c_str());
         graded.shown.push_back(row);
+        marks.resize(row.size());
+        graded.shownMarks.push_back(std::move(marks));
     }
     GradedRow Row(const CsvRecord& record);
     // Marks the rows a student's later row replaces.
@@ -475,10 +477,14 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
     }
     ++graded.rows;
     CsvRow out;
+    std::vector<std::optional<MarkKind>> kinds;
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
         out.push_back(row.cells[i]);
+        kinds.emplace_back();
         for (std::size_t c = 0; c < asked_.size(); ++c) {
-            if (asked_[c].at == i) out.push_back(row.marks[c] ? row.marks[c]->text : "");
+            if (asked_[c].at != i) continue;
+            out.push_back(row.marks[c] ? row.marks[c]->text : "");
+            kinds.push_back(row.marks[c] && !row.replacedBy ? std::optional(row.marks[c]->kind) : std::nullopt);
         }
     }
     const bool scored = row.variant && row.asked > 0;
@@ -491,7 +497,7 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
         out.push_back(scored ? std::to_string(2 + passed) : "");
     }
     out.push_back(problem);
-    Write(out, graded);
+    Write(out, graded, std::move(kinds));
 }
 
 CsvRow Grader::Header() const {

@@ -65,6 +65,8 @@ struct GradedTable {
     std::optional<std::string> problem;  // the table cannot be read at all
     std::string bytes;                   // the graded table, in the answers' encoding and delimiter
     std::vector<CsvRow> shown;           // the same, row by row (UTF-8): the header, the rows, the summary
+    // What each shown cell is, where it is a mark (the same rows and cells as `shown`).
+    std::vector<std::vector<std::optional<MarkKind>>> shownMarks;
     std::vector<NumberSummary> summary;
     int rows = 0;
     std::vector<std::size_t> problemLines;  // the lines of the rows that say why they are not graded whole

@@ -39,7 +39,7 @@ function freshSeed() {
 
 // --- The set ------------------------------------------------------------------------
 
-function table(headings, rows, caption) {
+function table(headings, rows, caption, kinds = []) {
     const made = document.createElement("table");
     made.className = "working-table";
     made.append(element("caption", caption));
@@ -52,9 +52,11 @@ function table(headings, rows, caption) {
     const body = made.createTBody();
     for (const row of rows) {
         const tr = body.insertRow();
+        const rowKinds = kinds[rows.indexOf(row)] ?? [];
         row.forEach((text, index) => {
             const cell = element(index === 0 ? "th" : "td", text);
             if (index === 0) cell.scope = "row";
+            if (rowKinds[index]) cell.className = `mark mark-${rowKinds[index]}`;
             tr.append(cell);
         });
     }
@@ -69,6 +71,19 @@ function scrolling(content, label) {
     region.append(content);
     return region;
 }
+
+// A table wider than its region says so above it, while it is.
+const scrollHints = new Set();
+function hinted(region) {
+    const hint = element("p", "Таблица шире экрана: прокрутите её вбок →", "scroll-hint");
+    const update = () => { hint.hidden = region.scrollWidth <= region.clientWidth + 1; };
+    scrollHints.add(update);
+    requestAnimationFrame(update);
+    const wrapper = element("div");
+    wrapper.append(hint, region);
+    return wrapper;
+}
+addEventListener("resize", () => { for (const update of scrollHints) update(); });
 
 function card(view, blanks, rule) {
     const made = element("article", undefined, "card");
@@ -162,15 +177,18 @@ $("Print").addEventListener("click", () => window.print());
 
 function showGraded(graded) {
     const [header, ...rest] = graded.rows;
+    const [, ...kinds] = graded.marks;
     // The rows up to the empty line; the summary after it.
     const blank = rest.findIndex((row) => row.length === 0);
     const rows = blank < 0 ? rest : rest.slice(0, blank);
     const summary = blank < 0 ? [] : rest.slice(blank + 1);
-    const tables = [scrolling(table(header, rows, "Ответы с оценками"), "Ответы с оценками")];
+    scrollHints.clear();
+    const tables = [hinted(scrolling(table(header, rows, "Ответы с оценками", kinds), "Ответы с оценками"))];
+    tables[0].querySelector("table").classList.add("graded-table");
     if (summary.length > 1) {
         const [summaryHeader, ...summaryRows] = summary;
         const counts = summaryRows.filter((row) => row.length > 1);
-        tables.push(scrolling(table(summaryHeader, counts, "Сводка по каждому числу"), "Сводка"));
+        tables.push(hinted(scrolling(table(summaryHeader, counts, "Сводка по каждому числу"), "Сводка")));
         const total = summaryRows.find((row) => row.length === 1);
         if (total) tables.push(element("p", total[0]));
     }

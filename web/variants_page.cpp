@@ -56,10 +56,31 @@ struct VariantsView {
 struct GradedView {
     val problem = val::null();  // why the answers cannot be graded, or null
     val rows = val::array();    // arrays of texts: the header, the rows, the summary
+    val marks = val::array();   // the same arrays: a mark's kind ("right", "mistake", ...) or ""
     val bytes = val::null();    // the graded table as a file (Uint8Array, UTF-8)
     std::string chart;          // the summary as bars, SVG
     std::string status;         // what grading did, in a sentence
 };
+
+// A mark's kind as the page's style names it.
+std::string MarkName(const std::optional<MarkKind>& mark) {
+    if (!mark) return "";
+    switch (*mark) {
+        case MarkKind::Right:
+            return "right";
+        case MarkKind::Unclear:
+            return "unclear";
+        case MarkKind::Mistake:
+            return "mistake";
+        case MarkKind::Wrong:
+            return "wrong";
+        case MarkKind::Unanswered:
+            return "unanswered";
+        case MarkKind::Unread:
+            return "unread";
+    }
+    return "";
+}
 
 std::optional<std::string> Optional(const val& text) {
     if (text.isNull() || text.isUndefined()) return std::nullopt;
@@ -180,10 +201,12 @@ private:
             view.problem = val(DisplayedMessage(raised ? *raised : *graded.problem));
             return view;
         }
-        for (const CsvRow& row : graded.shown) {
-            val cells = val::array();
-            for (const std::string& cell : row) cells.call<void>("push", cell);
+        for (std::size_t r = 0; r < graded.shown.size(); ++r) {
+            val cells = val::array(), kinds = val::array();
+            for (const std::string& cell : graded.shown[r]) cells.call<void>("push", cell);
+            for (const std::optional<MarkKind>& mark : graded.shownMarks[r]) kinds.call<void>("push", MarkName(mark));
             view.rows.call<void>("push", cells);
+            view.marks.call<void>("push", kinds);
         }
         const auto* data = reinterpret_cast<const unsigned char*>(graded.bytes.data());
         view.bytes = val::global("Uint8Array").new_(emscripten::typed_memory_view(graded.bytes.size(), data));
@@ -229,7 +252,8 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .field("rows", &GradedView::rows)
         .field("bytes", &GradedView::bytes)
         .field("chart", &GradedView::chart)
-        .field("status", &GradedView::status);
+        .field("status", &GradedView::status)
+        .field("marks", &GradedView::marks);
     class_<VariantsPage>("VariantsPage")
         .constructor<const std::string&>()
         .function("separator", &VariantsPage::Separator)

@@ -263,6 +263,49 @@ describe("variants.html", () => {
         });
     }
 
+    test("the graded table at 1280, 390 and 320 px: every cell legible, marks in colour and words", async () => {
+        const [, ...rows] = generated(["6", "--seed", "7"]).csv.trim().split("\n").map((line) => line.split(";"));
+        const answers = ["Ученик;variant;y;R;t", `Анна;1;${rows[0][12]};${rows[0][13]};${rows[0][14]}`,
+                         `Борис;2;${rows[1][11]};${rows[1][13]};1`, "Вера;3;abc;1;2", "Глеб;9;1;2;3"].join("\n") + "\n";
+        for (const [name, options] of [["1280 × 800", { viewport: { width: 1280, height: 800 } }],
+                                       ["390 × 844", phone],
+                                       ["320 × 640", { ...phone, viewport: { width: 320, height: 640 } }]]) {
+            const page = await openPage(browser, `${url}?n=6&seed=7`, options);
+            await page.waitForSelector(".card");
+            await page.fill("#Answers", answers);
+            await page.click("#Grade");
+            await page.waitForSelector("#Graded table");
+            await page.waitForFunction(() => new Promise((done) => requestAnimationFrame(() => done(true))));
+            const layout = await page.evaluate(() => ({
+                scrollWidth: document.scrollingElement.scrollWidth,
+                regions: [...document.querySelectorAll("#Graded .table-scroll")].map((region) => ({
+                    overflows: region.scrollWidth > region.clientWidth + 1,
+                    hinted: !region.previousElementSibling.hidden,
+                })),
+                fonts: [...document.querySelectorAll("#Graded th, #Graded td")]
+                    .map((cell) => parseFloat(getComputedStyle(cell).fontSize)),
+                marks: [...document.querySelectorAll("#Graded td.mark")].map((cell) =>
+                    [cell.className, cell.textContent, getComputedStyle(cell).backgroundColor]),
+                chart: [...document.querySelectorAll("#GradeChart svg text")].map((text) => text.textContent),
+            }));
+            assert.ok(layout.scrollWidth <= options.viewport.width, `${name}: the page scrolls sideways`);
+            // A table wider than its region scrolls inside it, and says so above it.
+            for (const region of layout.regions) assert.equal(region.hinted, region.overflows, name);
+            if (name.startsWith("1280")) assert.ok(layout.regions.every((region) => !region.overflows), "fits at 1280");
+            for (const font of layout.fonts) assert.ok(font >= 12, `${name}: ${font} px`);
+            const colour = (kind) => layout.marks.find(([className]) => className === `mark mark-${kind}`);
+            assert.equal(colour("right")[1], "верно");
+            assert.match(colour("wrong")[1], /^неверно/);
+            assert.match(colour("unread")[1], /^не прочитано/);
+            assert.notEqual(colour("right")[2], colour("wrong")[2]);
+            assert.ok(layout.chart.every((text) => !text.includes("…")), layout.chart.join(" | "));
+            await page.locator("#GradingTitle").scrollIntoViewIfNeeded();
+            await page.locator(".grading").screenshot({ path: path.join(shots, `variants-graded-${options.viewport.width}.png`) });
+            assert.deepEqual(page.problems, []);
+            await page.context().close();
+        }
+    });
+
     test("axe finds nothing, on a desktop and a phone, at start-up, with a set and with the error box", async () => {
         for (const [name, options] of [["desktop", desktop], ["phone", phone]]) {
             const page = await openAudited(browser, url, options);
