@@ -2,6 +2,7 @@
 
 #include "model/number.h"
 #include "model/price_break.h"
+#include "report/russian.h"
 
 namespace tarvel {
 
@@ -30,6 +31,32 @@ void WriteStatement(const InputSet& inputs, LineSink& sink) {
     sink.Append("Стоимость размещения заказа на большой объём масла равна " + text(Field::Label_K) + " долларов.");
     sink.Append("Срок выполнения заказа - " + text(Field::Label_L) + " дня.");
     sink.Append("Требуется определить оптимальную стратегию управления запасами.");
+}
+
+std::vector<std::string> CardStatement(const InputSet& inputs) {
+    const auto text = [&](Field field) { return inputs.Text(field); };
+    // The cases the sentences put the nouns in.
+    constexpr NounForms kPoDollars{"доллару", "доллара", "долларов", "доллара"};               // по N
+    constexpr NounForms kUpToDollars{"доллара", "долларов", "долларов", "доллара"};            // до N
+    constexpr NounForms kMoreLitres{"литра", "литров", "литров", "литра"};                     // более N
+    constexpr NounForms kAboutCars{"автомобиля", "автомобилей", "автомобилей", "автомобиля"};  // около N
+    constexpr NounForms kCostsDollars{"доллар", "доллара", "долларов", "доллара"};  // обходится в N
+    constexpr NounForms kDollars{"доллар", "доллара", "долларов", "доллара"};       // N
+    constexpr NounForms kDays{"день", "дня", "дней", "дня"};                        // N
+    const std::string nb(kNoBreak);
+    return {
+        "Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.",
+        "Мастерская покупает масло в большом количестве по " + Counted(text(Field::Label_c1), kPoDollars) + " за литр.",
+        "Цена может быть снижена до " + Counted(text(Field::Label_c2), kUpToDollars) +
+            " за литр при условии, что мастерская покупает более " + Counted(text(Field::Label_q), kMoreLitres) + ".",
+        "За день в мастерской обслуживается около " + Counted(text(Field::LabeledEdit2), kAboutCars) +
+            ", и на каждый из них для замены требуется " + text(Field::LabeledEdit1) + nb + "л масла.",
+        "Мастерская хранит на складе большие объёмы масла, что обходится в " +
+            Counted(text(Field::Label_h), kCostsDollars) + " в день за" + nb + "1" + nb + "литр.",
+        "Стоимость размещения заказа на большой объём масла — " + Counted(text(Field::Label_K), kDollars) + ".",
+        "Срок выполнения заказа — " + Counted(text(Field::Label_L), kDays) + ".",
+        "Требуется определить оптимальную стратегию управления запасами.",
+    };
 }
 
 namespace {

@@ -86,6 +86,11 @@ std::string JsonNumberText(const AnswerNumber& number);
 // as typed (the report's first lines; a card prints them alone).
 void WriteStatement(const InputSet& inputs, LineSink& sink);
 
+// The same exercise as a card states it: each number with the noun that
+// agrees with it («1 день», «21 автомобиля», «до 3,9 доллара»), never parted
+// from it at a line's end, and «—» where the window writes « - ».
+std::vector<std::string> CardStatement(const InputSet& inputs);
+
 // Appends what comes between a statement and its answer: an empty line
 // and "ОТВЕТ".
 void WriteAnswerHeading(LineSink& sink);

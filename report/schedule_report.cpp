@@ -1,6 +1,10 @@
 #include "report/schedule_report.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "report/russian.h"
 
 namespace tarvel {
 
@@ -17,7 +21,8 @@ public:
     std::string operator()(Extended value) const { return FormatNumber(value, separator_); }
 
     std::string Tier(const PriceTier& tier) const {
-        return "от " + (*this)(tier.from) + " л — " + (*this)(tier.price) + " $";
+        const std::string nb(kNoBreak);
+        return "от " + (*this)(tier.from) + nb + "л — " + (*this)(tier.price) + nb + "$";
     }
 
     std::string Range(const TierWorking& tier) const {
@@ -57,11 +62,17 @@ std::string PlaceName(Place place) {
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator) {
     const Writer n(separator);
     std::vector<std::string> lines;
-    lines.push_back("Дневной спрос D = " + n(problem.demand) + " л, стоимость заказа K = " + n(problem.orderCost) +
-                    " $, срок выполнения заказа L = " + n(problem.leadTime) + " сут.");
+    // A symbol, its number and its unit never part at a line's end.
+    const std::string nb(kNoBreak);
+    const auto is = [&](std::string_view symbol, Extended value, std::string_view unit) {
+        return std::string(symbol) + nb + "=" + nb + n(value) + nb + std::string(unit);
+    };
+    lines.push_back("Дневной спрос " + is("D", problem.demand, "л") + ", стоимость заказа " +
+                    is("K", problem.orderCost, "$") + ", срок выполнения заказа " + is("L", problem.leadTime, "сут."));
     lines.push_back(problem.holding.isRate
-                        ? "Хранение 1 л в сутки стоит долю i = " + n(problem.holding.value) + " от цены литра."
-                        : "Хранение 1 л в сутки стоит h = " + n(problem.holding.value) + " $.");
+                        ? "Хранение 1" + nb + "л в сутки — доля i" + nb + "=" + nb + n(problem.holding.value) +
+                              " от цены литра."
+                        : "Хранение 1" + nb + "л в сутки — " + is("h", problem.holding.value, "$") + ".");
     lines.push_back(problem.discount == DiscountKind::AllUnits
                         ? "Скидка на весь заказ: цена ступени действует на все литры заказа."
                         : "Скидка на литры сверх порога: цена ступени действует только на литры сверх её начала.");
@@ -72,9 +83,13 @@ std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const
         if (shown) listed.push_back(n.Tier(tiers[j]));
         if (!shown && j == 3) listed.emplace_back("…");
     }
-    const std::string count = tiers.size() > kListedTiers ? " (" + std::to_string(tiers.size()) + " ступеней)" : "";
+    const std::string count =
+        tiers.size() > kListedTiers
+            ? " (" + Counted(std::to_string(tiers.size()), {"ступень", "ступени", "ступеней", "ступени"}) + ")"
+            : "";
     lines.push_back("Цены за литр" + count + ": " + Joined(listed, ", ") + ".");
-    if (tiers.front().from > 0) lines.push_back("Минимальный заказ — " + n(tiers.front().from) + " л.");
+    if (tiers.front().from > 0)
+        lines.push_back("Минимальный заказ — " + n(tiers.front().from) + std::string(kNoBreak) + "л.");
     lines.emplace_back("Требуется определить оптимальную стратегию управления запасами.");
     return lines;
 }

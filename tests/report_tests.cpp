@@ -75,6 +75,54 @@ TEST(Report, StatementQuotesTheTextsVerbatim) {
     EXPECT_EQ(sink.lines[6], "Срок выполнения заказа - 2,, дня.");
 }
 
+// A card states the window's exercise with each number agreeing with its
+// noun by Russian rules, never parted from it: 1, 21 -> день; 2, 22 -> дня;
+// 5, 11 -> дней; a fraction -> дня; and so for the dollars, litres and cars
+// in each sentence's case. The window's own report keeps its texts.
+TEST(Report, ACardsNumbersAgreeWithTheirNouns) {
+    const std::string nb = "\xC2\xA0";
+    const struct {
+        const char* number;
+        const char* days;      // Срок выполнения заказа — N ...
+        const char* dollars;   // ... — N ... (K)
+        const char* upTo;      // до N ... за литр
+        const char* perLitre;  // по N ... за литр
+        const char* costsIn;   // обходится в N ...
+        const char* moreThan;  // более N ...
+        const char* about;     // около N ...
+    } cases[] = {
+        {"1", "день", "доллар", "доллара", "доллару", "доллар", "литра", "автомобиля"},
+        {"2", "дня", "доллара", "долларов", "доллара", "доллара", "литров", "автомобилей"},
+        {"5", "дней", "долларов", "долларов", "долларов", "долларов", "литров", "автомобилей"},
+        {"11", "дней", "долларов", "долларов", "долларов", "долларов", "литров", "автомобилей"},
+        {"21", "день", "доллар", "доллара", "доллару", "доллар", "литра", "автомобиля"},
+        {"22", "дня", "доллара", "долларов", "доллара", "доллара", "литров", "автомобилей"},
+        {"1,5", "дня", "доллара", "доллара", "доллара", "доллара", "литра", "автомобиля"},
+        {"112", "дней", "долларов", "долларов", "долларов", "долларов", "литров", "автомобилей"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const std::string n = c.number;
+        Inputs inputs;
+        for (Field field : {F::Label_c1, F::Label_c2, F::Label_q, F::LabeledEdit2, F::Label_h, F::Label_K, F::Label_L})
+            inputs.SetText(field, n);
+        const std::vector<std::string> card = CardStatement(inputs);
+        ASSERT_EQ(card.size(), 8U);
+        EXPECT_EQ(card[1], "Мастерская покупает масло в большом количестве по " + n + nb + c.perLitre + " за литр.");
+        EXPECT_EQ(card[2], "Цена может быть снижена до " + n + nb + c.upTo +
+                               " за литр при условии, что мастерская покупает более " + n + nb + c.moreThan + ".");
+        EXPECT_TRUE(card[3].starts_with("За день в мастерской обслуживается около " + n + nb + c.about + ", "))
+            << card[3];
+        EXPECT_TRUE(card[4].ends_with("обходится в " + n + nb + c.costsIn + " в день за" + nb + "1" + nb + "литр."));
+        EXPECT_EQ(card[5], "Стоимость размещения заказа на большой объём масла — " + n + nb + c.dollars + ".");
+        EXPECT_EQ(card[6], "Срок выполнения заказа — " + n + nb + c.days + ".");
+    }
+    // The window's report as it was.
+    LineList sink;
+    WriteStatement(Inputs{{F::Label_L, "1"}}, sink);
+    EXPECT_EQ(sink.lines[6], "Срок выполнения заказа - 1 дня.");
+}
+
 TEST(Report, AFailureKeepsTheLinesWrittenBeforeIt) {
     const struct {
         const char* name;

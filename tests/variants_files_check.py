@@ -133,6 +133,20 @@ def statements_of(report, key, arguments):
     return result
 
 
+def statements_of_quiz(raw):
+    """Each question's statement: its paragraphs before the answer rule."""
+    result = []
+    for question in ElementTree.fromstring(raw).findall("question")[1:]:
+        paragraphs = re.findall(r"<p>(.*?)</p>", question.findtext("questiontext/text"))
+        lines = []
+        for paragraph in paragraphs:
+            if paragraph.startswith("Ответ ("):
+                break
+            lines.append(html.unescape(paragraph))
+        result.append(lines)
+    return result
+
+
 def half_up(text, decimals):
     return Decimal(text.replace(",", ".")).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP)
 
@@ -196,7 +210,12 @@ def check_key_pdf(raw, key):
 
 def check(report, kind, arguments):
     key, files = generate(report, arguments, {"--moodle": "quiz.xml", "--cards": "cards.pdf"})
-    check_cards(files["--cards"], key, statements_of(report, key, arguments))
+    # The cards state what the quiz states (the window's words, each number
+    # agreeing with its noun; a schedule's statement as the report writes it).
+    statements = statements_of_quiz(files["--moodle"])
+    if kind == "schedule":
+        assert statements == statements_of(report, key, arguments)
+    check_cards(files["--cards"], key, statements)
     for name in ("key.xlsx", "key.pdf", "key.csv"):
         same_key, file = generate(report, arguments, {"--key": name})
         assert same_key == key

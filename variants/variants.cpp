@@ -13,6 +13,7 @@
 #include "model/extended.h"
 #include "model/price_break.h"
 #include "model/utf8.h"
+#include "report/report.h"
 #include "variants/random.h"
 
 namespace tarvel {
@@ -280,7 +281,7 @@ std::optional<Drawn> Generator::DrawWindow(RandomStream& random, const VariantCa
     const VariantRun run = RunVariant(separator_, drawn.exercise);
     if (run.FirstError()) return std::nullopt;
     drawn.answer = run.ok.answer;
-    drawn.statement = StatementLines(run.ok.lines);
+    drawn.statement = CardStatement(run.window.Inputs());  // the window's words, each number agreeing
     const Answer& a = drawn.answer;
     if (!a.zone || !a.orderQuantity || !a.reorderPoint || !a.interval) return std::nullopt;
     drawn.covers.zone = static_cast<int>(a.zone->value);
@@ -669,9 +670,9 @@ std::string AnswerRule(VariantKind kind, const DecimalSeparator& separator) {
     const std::string mark =
         separator.Text() == "," ? "десятичная запятая (в Moodle на английском языке — точка)" : "десятичная точка";
     if (kind == VariantKind::Window) {
-        return "y и R - с точностью до " + hundredth + "; t - целое число суток; " + mark + ", без пробелов и единиц";
+        return "y и R — с точностью до " + hundredth + "; t — целое число суток; " + mark + ", без пробелов и единиц";
     }
-    return "y, c, R и t0 - с точностью до " + hundredth + "; j - номер ступени; " + mark + ", без пробелов и единиц";
+    return "y, c, R и t0 — с точностью до " + hundredth + "; j — номер ступени; " + mark + ", без пробелов и единиц";
 }
 
 std::string VariantTitle(const Variant& variant, const VariantSet& set) {

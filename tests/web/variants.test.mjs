@@ -23,16 +23,6 @@ function generated(arguments_) {
     return { csv: run.stdout, moodle: readFileSync(quiz, "utf8") };
 }
 
-// tarvel-report's statement (the lines before the answer) of a row of the key.
-function statementOf(row, header) {
-    const cells = Object.fromEntries(header.map((name, index) => [name, row[index]]));
-    const call = Object.entries(cells)
-        .filter(([name, text]) => /^Label|^LabeledEdit/.test(name) && name !== "Label_D" && text !== "")
-        .map(([name, text]) => `${name}=${text}`);
-    const run = spawnSync(report, call, { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
-    return run.stdout.split("\n\n")[0].split("\n");
-}
-
 let browser;
 let server;
 let url;
@@ -92,7 +82,7 @@ describe("variants.html", () => {
         await page.context().close();
     });
 
-    test("a set in the address shows at once: every card's statement as the report restates it", async () => {
+    test("a set in the address shows at once: every card's statement as tarvel-report's quiz states it", async () => {
         const page = await openPage(browser, `${url}?n=30&seed=7&kind=window`);
         await page.waitForSelector(".card");
         const cards = await page.locator(".card").evaluateAll((all) => all.map((card) => ({
@@ -100,13 +90,22 @@ describe("variants.html", () => {
             statement: [...card.querySelectorAll(".statement p")].map((p) => p.textContent),
             footer: card.querySelector(".footer").textContent,
         })));
-        const [header, ...rows] = generated(["30", "--seed", "7"]).csv.trim().split("\n").map((line) => line.split(";"));
+        const made = generated(["30", "--seed", "7"]);
+        const [header, ...rows] = made.csv.trim().split("\n").map((line) => line.split(";"));
+        const entities = { "&amp;": "&", "&lt;": "<", "&gt;": ">", "&#123;": "{", "&#125;": "}" };
+        const quizStatements = [...made.moodle.matchAll(/<questiontext format="html"><text><!\[CDATA\[([\s\S]*?)\]\]>/g)]
+            .map(([, html]) => [...html.matchAll(/<p>(.*?)<\/p>/g)].map(([, text]) => text.replace(/&[#\w]+;/g, (e) => entities[e] ?? e)))
+            .map((paragraphs) => paragraphs.slice(0, paragraphs.findIndex((text) => text.startsWith("Ответ ("))));
+        assert.equal(quizStatements.length, 30);
         assert.equal(cards.length, 30);
         for (const [index, card] of cards.entries()) {
             const number = String(index + 1).padStart(2, "0");
             assert.equal(card.title, `Вариант ${number}`);
             assert.equal(card.footer, `зерно 7 · Вариант ${number}`);
-            assert.deepEqual(card.statement, statementOf(rows[index], header));
+            assert.deepEqual(card.statement, quizStatements[index]);
+            // The window's exercise in the card's words: the numbers as the row has them.
+            const fields = Object.fromEntries(header.map((name, at) => [name, rows[index][at]]));
+            assert.ok(card.statement[6].startsWith(`Срок выполнения заказа — ${fields.Label_L}\u00A0`), card.statement[6]);
         }
         assert.equal(await page.locator("#Seed").inputValue(), "7");
         const coverage = await page.locator("#Coverage td").allTextContents();
