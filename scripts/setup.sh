@@ -16,6 +16,7 @@ packages=(
     libxlsxwriter-dev       # tarvel-report --key FILE.xlsx
     liborcus-dev            # a teacher's workbook in: --grade, --key and --batch read .xlsx and .ods
     python3 python3-openpyxl poppler-utils  # the variants' files read back: XML, .xlsx, PDF
+    libreoffice-calc-nogui  # the graded tables opened as a teacher opens them (tests/spreadsheet_formulas_check.py)
     clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for the fuzz targets
     libbenchmark-dev libx11-dev libxdamage-dev  # bench/: Google Benchmark, the start-up timer
     fonts-dejavu-core       # a font for offscreen window tests

@@ -10,6 +10,7 @@
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"
+#include "report/russian.h"
 #include "tables/batch.h"
 #include "tables/csv.h"
 #include "tables/text_encoding.h"
@@ -575,7 +576,7 @@ std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
     for (const NumberSummary& s : summary) {
         BarGroup group;
         const int answers = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread;
-        group.title = s.name + ": " + std::to_string(answers) + " ответов";
+        group.title = s.name + ": " + Counted(std::to_string(answers), {"ответ", "ответа", "ответов", "ответа"});
         group.bars.push_back({"верно", s.right + s.unclear, BarKind::Right});
         for (const auto& [name, count] : s.mistakes) group.bars.push_back({name, count, BarKind::Mistake});
         if (s.wrong > 0) group.bars.push_back({"неверно, ошибка не названа", s.wrong, BarKind::Wrong});

@@ -197,7 +197,7 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
     const GradedTable table = GradeAnswers(answers, key);
     const std::vector<BarGroup> bars = SummaryBars(table.summary);
     ASSERT_EQ(bars.size(), 3U);
-    EXPECT_EQ(bars[0].title, "y: 3 ответов");
+    EXPECT_EQ(bars[0].title, "y: 3\xC2\xA0ответа");
     ASSERT_EQ(bars[0].bars.size(), 3U);
     EXPECT_EQ(bars[0].bars[0].label, "верно");
     EXPECT_EQ(bars[0].bars[0].count, 1);

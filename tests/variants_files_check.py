@@ -160,7 +160,7 @@ def check_key_xlsx(raw, key, kind):
         sheet = book.worksheets[0]
         coverage_sheet = book["Покрытие"]
     rows = list(sheet.iter_rows(values_only=True))
-    assert rows[0][0].startswith("Ключ: 30 вариантов, зерно 7"), rows[0]
+    assert rows[0][0].startswith("Ключ: 30\xa0вариантов, зерно 7"), rows[0]
     headings = list(rows[2])
     assert headings[0] == "Вариант" and headings[1] == ("Зона" if kind == "window" else "Случай"), headings
     for row, expected in zip(rows[3:33], key):
@@ -194,7 +194,7 @@ def check_key_pdf(raw, key):
         path = os.path.join(folder, "key.pdf")
         open(path, "wb").write(raw)
         text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
-    assert "Ключ: 30 вариантов, зерно 7" in text, text[:200]
+    assert "Ключ: 30 вариантов, зерно 7" in text.replace("\xa0", " "), text[:200]
     for row in key:
         rounded = str(half_up(row["order_quantity"], 2)).replace(".", ",")
         assert rounded in text, (row["variant"], rounded)

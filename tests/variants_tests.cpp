@@ -205,7 +205,7 @@ TEST(Variants, AnAnswerIsRoundedAsTheCardAsksFromItsPrintedDigits) {
 TEST(Variants, TheKeyHasEachAskedNumberRoundedAndWholeThenTheCoverage) {
     const VariantSet set = GenerateVariants(kMixedSchedule, kComma);
     const KeyTable key = KeyOf(set, kComma);
-    EXPECT_EQ(key.title, "Ключ: 30 вариантов, зерно 7, шкала цен");
+    EXPECT_EQ(key.title, "Ключ: 30\xC2\xA0вариантов, зерно 7, шкала цен");
     EXPECT_EQ(key.headings, (std::vector<std::string>{"Вариант", "Случай", "y", "y, все цифры", "c", "c, все цифры",
                                                       "j", "R", "R, все цифры", "t0", "t0, все цифры"}));
     ASSERT_EQ(key.rows.size(), 30U);

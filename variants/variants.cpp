@@ -14,6 +14,7 @@
 #include "model/price_break.h"
 #include "model/utf8.h"
 #include "report/report.h"
+#include "report/russian.h"
 #include "variants/random.h"
 
 namespace tarvel {
@@ -733,8 +734,9 @@ KeyCell RoundedCell(const AnswerNumber& value, int decimals, const DecimalSepara
 KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
     KeyTable key;
     const bool window = set.settings.kind == VariantKind::Window;
-    key.title = "Ключ: " + std::to_string(set.variants.size()) + " вариантов, зерно " + SeedText(set.settings.seed) +
-                (window ? ", задача окна" : ", шкала цен");
+    key.title =
+        "Ключ: " + Counted(std::to_string(set.variants.size()), {"вариант", "варианта", "вариантов", "варианта"}) +
+        ", зерно " + SeedText(set.settings.seed) + (window ? ", задача окна" : ", шкала цен");
     const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind);
     key.headings = {"Вариант", window ? "Зона" : "Случай"};
     for (const AskedNumber& number : asked) {
