@@ -65,6 +65,16 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Each step runs in a process group of its own (job control), so that an
+# interrupted check ends it whole: its namespace's processes die with it.
+set -m
+current=""
+on_signal() {
+    [ -z "$current" ] || kill -KILL -- "-$current" 2>/dev/null || true
+    exit 130
+}
+trap on_signal INT TERM
+
 step_times=()
 # Runs a step, its output to OUT/NAME.log, and records its time.
 step() {
@@ -72,7 +82,10 @@ step() {
     shift
     start=$(date +%s)
     echo "== $name"
-    "$@" >"$out/$name.log" 2>&1 || status=$?
+    "$@" >"$out/$name.log" 2>&1 &
+    current=$!
+    wait "$current" || status=$?
+    current=""
     local seconds=$(($(date +%s) - start))
     step_times+=("$(printf '%-10s %4d min %02d s  %s' "$name" $((seconds / 60)) $((seconds % 60)) \
         "$([ $status -eq 0 ] && echo passed || echo "FAILED ($status)")")")
