@@ -41,9 +41,16 @@ double ColumnWidth(const std::string& heading, const std::vector<std::vector<Key
 // thread's numeric locale is "C", its other categories as they were.
 class CNumericLocale {
 public:
-    CNumericLocale()
-        : own_(newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(nullptr)))),
-          previous_(own_ ? uselocale(own_) : nullptr) {}
+    CNumericLocale() {
+        const locale_t current = duplocale(uselocale(nullptr));
+        if (!current) return;
+        own_ = newlocale(LC_NUMERIC_MASK, "C", current);  // takes `current` over where it succeeds
+        if (!own_) {
+            freelocale(current);
+            return;
+        }
+        previous_ = uselocale(own_);
+    }
     ~CNumericLocale() {
         if (!own_) return;
         uselocale(previous_);
@@ -54,8 +61,8 @@ public:
     bool Held() const { return own_ != nullptr; }
 
 private:
-    locale_t own_;
-    locale_t previous_;
+    locale_t own_ = nullptr;
+    locale_t previous_ = nullptr;
 };
 
 // A cell's number format by the decimals it shows: "0.00" for two.

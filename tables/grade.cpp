@@ -652,7 +652,9 @@ std::optional<std::vector<int>> ReadMarks(std::string_view text) {
         if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos) {
             return std::nullopt;
         }
-        marks.push_back(std::stoi(std::string(part)));
+        int percent = 0;
+        for (char digit : part) percent = percent * 10 + (digit - '0');
+        marks.push_back(percent);
         at = end + 1;
     }
     if (marks.size() != 3 || !std::is_sorted(marks.begin(), marks.end()) || marks.back() > 100 ||
