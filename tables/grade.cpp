@@ -138,7 +138,7 @@ std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells
         if (reading.number) {
             const double value = ext::ToDouble(ParseNumber(Folded(cells[at]), NumberSyntax::Table()));
             const double half = 0.5 * std::pow(10.0, -static_cast<double>(reading.number->fraction.size()));
-            agrees = std::abs(value - right->value) <= half + 1e-9 * std::max(1.0, std::abs(right->value));
+            agrees = std::abs(value - right->value) <= half + SameValueSlack(right->value);
         }
         if (!agrees) {
             found.push_back(std::string(number.name) + " = " + Quoted(cells[at], kQuotedLength) +
@@ -167,8 +167,6 @@ std::string_view WithoutUnit(std::string_view text) {
     return text;
 }
 
-double Near(double value) { return 1e-9 * std::max(1.0, std::abs(value)); }
-
 std::string Joined(const std::vector<std::string>& parts) {
     std::string joined;
     for (const std::string& part : parts) joined += (joined.empty() ? "" : "; ") + part;
@@ -192,8 +190,8 @@ MetMistakes MistakesMet(const KeyVariant& variant, const AskedNumber& asked, dou
     for (const WrongValue& wrong : variant.mistakes) {
         if (wrong.number != asked.name) continue;
         const double distance = std::abs(value - wrong.value);
-        if (distance <= coarse + Near(wrong.value)) add(coarser, wrong.name);
-        if (distance <= tolerance + Near(wrong.value)) met.exact.push_back(wrong.name);
+        if (distance <= coarse + SameValueSlack(wrong.value)) add(coarser, wrong.name);
+        if (distance <= tolerance + SameValueSlack(wrong.value)) met.exact.push_back(wrong.name);
     }
     for (const std::string& name : met.exact) add(met.named, name);
     if (met.named.empty()) met.named = std::move(coarser);
@@ -275,12 +273,13 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyVaria
     const MetMistakes met = MistakesMet(variant, asked, value, tolerance, coarse);
     const std::vector<std::string>& exact = met.exact;
     std::vector<std::string> names = met.named;
-    if (std::abs(value - right->value) <= tolerance + Near(right->value)) {
+    if (std::abs(value - right->value) <= tolerance + SameValueSlack(right->value)) {
         mark.kind = exact.empty() ? MarkKind::Right : MarkKind::Unclear;
         mark.text = exact.empty() ? "верно" : "верно, но то же даёт ошибка: " + Joined(exact);
         return mark;
     }
-    if (names.empty() && written < asked.decimals && std::abs(value - right->value) <= coarse + Near(right->value)) {
+    if (names.empty() && written < asked.decimals &&
+        std::abs(value - right->value) <= coarse + SameValueSlack(right->value)) {
         names.push_back(asked.decimals == 2 ? "округлено грубее, чем до 0,01" : "округлено грубее, чем нужно");
     }
     mark.kind = names.empty() ? MarkKind::Wrong : MarkKind::Mistake;

@@ -38,7 +38,7 @@ public:
             if (asked.name != number) continue;
             const std::optional<AnswerNumber>& right = answer_.*asked.value;
             if (!right || !std::isfinite(value)) return;
-            if (std::abs(value - right->value) <= 1e-9 * std::max(1.0, std::abs(right->value))) return;
+            if (std::abs(value - right->value) <= SameValueSlack(right->value)) return;
             mistakes_.push_back({asked.name, value, name});
         }
     }

@@ -5,6 +5,8 @@
 // the tests all make them here.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -129,6 +131,11 @@ std::vector<AskedNumber> AskedNumbers(VariantKind kind);
 // How far from the value an answer rounded as asked may lie: half its last
 // decimal (0 for a whole number). The quiz accepts within it.
 double Tolerance(const AskedNumber& number);
+
+// How far a value may be from `value` and still be the same value (the last
+// of fifteen printed digits): the mistakes, the grading and the key's check
+// of its own answers all compare so.
+inline double SameValueSlack(double value) { return 1e-9 * std::max(1.0, std::abs(value)); }
 
 // A value that a typical mistake gives for an asked number, and the
 // mistake's short Russian name.
