@@ -26,7 +26,11 @@ PriceTier ParseTier(const TierText& text, std::size_t index, const DecimalSepara
     }
     try {
         const double from = ToDouble(ParseNumber(text.from, separator));
-        return {from, ParseNumber(text.price, separator)};
+        const Extended price = ParseNumber(text.price, separator);
+        // The answer shows the price as a double: one beyond its range is
+        // refused here, as a break is.
+        static_cast<void>(ToDouble(price));
+        return {from, price};
     } catch (const Error& error) {
         throw Error(TierName(index) + ": " + error.Message());
     }

@@ -248,6 +248,8 @@ TEST(Schedule, BadInputIsRefusedWithItsReason) {
         {"an unreadable D", Texts("x", "1", "1", "1", "0:3"), "'x' is not a valid floating point value"},
         {"a break too large for a double", Texts("1", "1", "1", "1", "0:3 1E400:2"),
          "ступень 2: Floating point overflow"},
+        {"a price too large for a double", Texts("1E-375", "1", "1", "1", "0:321E375"),
+         "ступень 1: Floating point overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
