@@ -5,17 +5,12 @@
 namespace tarvel {
 
 std::string_view Agreeing(std::string_view number, const NounForms& noun) {
+    if (number.find_first_of(",.") != std::string_view::npos) return noun.fraction;
+    if (number.find_first_of("Ee") != std::string_view::npos) return noun.many;  // 1E3: thousands and more
     std::int64_t lastTwo = 0;
     for (char c : number) {
-        if (c >= '0' && c <= '9') {
-            lastTwo = (lastTwo * 10 + (c - '0')) % 100;
-        } else if (c == ',' || c == '.') {
-            return noun.fraction;
-        } else if (c == 'E' || c == 'e') {
-            break;  // 1E3 and the like: a whole number of thousands and more
-        }
+        if (c >= '0' && c <= '9') lastTwo = (lastTwo * 10 + (c - '0')) % 100;
     }
-    if (number.find_first_of("Ee") != std::string_view::npos) return noun.many;
     if (lastTwo >= 11 && lastTwo <= 14) return noun.many;
     if (lastTwo % 10 == 1) return noun.one;
     if (lastTwo % 10 >= 2 && lastTwo % 10 <= 4) return noun.few;

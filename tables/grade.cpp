@@ -132,11 +132,13 @@ std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells
                                          [&](const std::string& name) { return Folded(name) == number.column; });
         const auto at = static_cast<std::size_t>(column - header.begin());
         const std::optional<AnswerNumber>& right = variant.answer.*number.value;
-        if (column == header.end() || at >= cells.size() || Folded(cells[at]).empty() || !right) continue;
-        const NumberScan reading = ScanNumber(Folded(cells[at]), NumberSyntax::Table());
+        if (column == header.end() || at >= cells.size() || !right) continue;
+        const std::string written = Folded(cells[at]);
+        if (written.empty()) continue;
+        const NumberScan reading = ScanNumber(written, NumberSyntax::Table());
         bool agrees = false;
         if (reading.number) {
-            const double value = ext::ToDouble(ParseNumber(Folded(cells[at]), NumberSyntax::Table()));
+            const double value = ext::ToDouble(ParseNumber(written, NumberSyntax::Table()));
             const double half = 0.5 * std::pow(10.0, -static_cast<double>(reading.number->fraction.size()));
             agrees = std::abs(value - right->value) <= half + SameValueSlack(right->value);
         }
