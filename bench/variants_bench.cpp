@@ -10,11 +10,11 @@ namespace tarvel {
 namespace {
 
 // 1 000 variants are two sets of 500 (the most a set may hold), seeds apart.
-void Generate(benchmark::State& state, VariantKind kind) {
+void Generate(benchmark::State& state, ExerciseKind kind) {
     VariantSettings settings;
     settings.count = kMostVariants;
     settings.kind = kind;
-    if (kind == VariantKind::Schedule) {
+    if (kind == ExerciseKind::Schedule) {
         settings.discount = DiscountChoice::Mixed;
         settings.holding = HoldingChoice::Mixed;
         settings.minTiers = 2;
@@ -33,8 +33,8 @@ void Generate(benchmark::State& state, VariantKind kind) {
     state.counters["draws_per_variant"] =
         static_cast<double>(draws) / static_cast<double>(state.iterations()) / (2.0 * kMostVariants);
 }
-BENCHMARK_CAPTURE(Generate, window_1000, VariantKind::Window)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Generate, schedule_mixed_1000, VariantKind::Schedule)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Generate, window_1000, ExerciseKind::Window)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Generate, schedule_mixed_1000, ExerciseKind::Schedule)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tarvel

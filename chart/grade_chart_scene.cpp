@@ -10,17 +10,18 @@ namespace {
 
 constexpr double kMargin = 12, kRow = 22, kLine = 17, kBarHeight = 15, kGroupGap = 14;
 
-Rgba ColourOf(BarKind kind) {
+Rgba ColourOf(MarkKind kind) {
     switch (kind) {
-        case BarKind::Right:
+        case MarkKind::Right:
+        case MarkKind::Unclear:
             return {78, 154, 6};
-        case BarKind::Mistake:
+        case MarkKind::Mistake:
             return {206, 92, 0};
-        case BarKind::Wrong:
+        case MarkKind::Wrong:
             return {164, 0, 0};
-        case BarKind::Unanswered:
+        case MarkKind::Unanswered:
             return {136, 138, 133};
-        case BarKind::Unread:
+        case MarkKind::Unread:
             return {85, 87, 83};
     }
     return {0, 0, 0};

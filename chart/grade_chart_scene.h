@@ -10,12 +10,15 @@
 
 namespace tarvel {
 
-enum class BarKind { Right, Mistake, Wrong, Unanswered, Unread };
+// What became of one answer, as the grading marks it and its summary's bars
+// show it: right, wrong with a typical mistake named, wrong, unanswered,
+// unreadable, or right but written more loosely than asked (a right bar).
+enum class MarkKind { Right, Mistake, Wrong, Unanswered, Unread, Unclear };
 
 struct Bar {
     std::string label;  // "верно", a mistake's name, ...
     int count = 0;
-    BarKind kind = BarKind::Right;
+    MarkKind kind = MarkKind::Right;
 };
 
 struct BarGroup {

@@ -20,7 +20,7 @@
 #include "cli/generate.h"
 #include "cli/grade_command.h"
 #include "cli/workbook.h"
-#include "form/variant_run.h"
+#include "form/exercise_run.h"
 #include "model/error.h"
 #include "model/input_set.h"
 #include "model/number.h"
@@ -93,9 +93,9 @@ void PutAnswer(const Answer& answer, nlohmann::ordered_json& json) {
 // The run as one JSON object: the fields' texts (the window's exercise),
 // the lines, the error shown first, and the answer's columns as far as the
 // answer got; the working where asked for.
-std::string AnswerJson(const VariantRun& run, const std::optional<std::string>& error, bool withWorking) {
+std::string AnswerJson(const ExerciseRun& run, const std::optional<std::string>& error, bool withWorking) {
     nlohmann::ordered_json json;
-    if (run.ok.answer.kind == AnswerKind::Window) {
+    if (run.ok.answer.kind == ExerciseKind::Window) {
         json["fields"] = nlohmann::ordered_json::object();
         for (Field field : kAllFields) json["fields"][std::string(FieldName(field))] = run.window.Text(field);
     }
@@ -385,7 +385,7 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
     OkRequest request;
     request.working = options.explain;
     if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
-    const VariantRun run = RunVariant(separator, options.exercise, request);
+    const ExerciseRun run = RunExercise(separator, options.exercise, request);
     Messages messages{out, err, std::nullopt};
     for (const std::string& message : run.ruleErrors) messages.Report(message);
     if (!options.json) PrintLines(run.ok.lines, out);
@@ -395,7 +395,7 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
         PrintLines(run.ok.working, out);
     }
     // A schedule that could not be read has no chart, and says so once.
-    const bool unread = run.ok.answer.kind == AnswerKind::Schedule && run.ok.error;
+    const bool unread = run.ok.answer.kind == ExerciseKind::Schedule && run.ok.error;
     if (options.chartPath && !unread) {
         messages.Report(WriteChart(run.ok.chart, run.ok.chartReason, *options.chartPath));
     }

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "form/variant_run.h"
+#include "form/exercise_run.h"
 #include "model/exercise.h"
 #include "model/input_set.h"
 #include "tables/exit_status.h"

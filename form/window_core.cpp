@@ -35,12 +35,12 @@ FieldChange WindowCore::SetText(Field field, std::string text) {
     return RunDailyRule(inputs_, field, separator_);
 }
 
-std::vector<std::pair<Field, std::string>> WindowCore::Variant() const {
-    std::vector<std::pair<Field, std::string>> variant;
+Assignments WindowCore::ChangedFields() const {
+    Assignments changed;
     for (Field field : kAllFields) {
-        if (inputs_.Text(field) != startTexts_.Text(field)) variant.emplace_back(field, inputs_.Text(field));
+        if (inputs_.Text(field) != startTexts_.Text(field)) changed.emplace_back(field, inputs_.Text(field));
     }
-    return variant;
+    return changed;
 }
 
 KeyResult WindowCore::Key(Field field, const KeyPress& press) const {

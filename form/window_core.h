@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "answer/ok_result.h"
 #include "chart/exercise_chart.h"
 #include "form/key_rules.h"
+#include "model/exercise.h"
 #include "model/input_set.h"
 #include "model/number.h"
 #include "model/price_break.h"
@@ -25,25 +27,6 @@ struct FieldChange {
     std::optional<std::string> labelD;   // Label_D's new text, where the rule gave one
     std::optional<std::string> error;    // the message to show, where the rule failed
     std::optional<std::string> errorAt;  // ... and the field it could not read (or "D")
-};
-
-// What OK asks for besides the text area.
-struct OkRequest {
-    bool working = false;             // the working behind the answer
-    TextWidth chartTextWidth;         // measures the chart's texts; empty: no chart
-    double chartWidth = kChartWidth;  // in pixels
-};
-
-// What OK gives.
-struct OkResult {
-    std::vector<std::string> lines;             // the text area's new lines (those written before an error stay)
-    std::optional<std::string> error;           // the message to show, where OK failed
-    std::optional<std::string> errorAt;         // the field it could not read, or the quantity that failed
-    Answer answer;                              // the answer, as far as the report got
-    std::vector<std::string> working;           // "ХОД РЕШЕНИЯ" and a line a step, when asked for
-    std::optional<ScheduleWorkingParts> parts;  // a schedule's working in its parts, when asked for
-    std::optional<ChartScene> chart;            // the cost chart, when asked for and there is one...
-    std::optional<std::string> chartReason;     // ... or why there is none, as raised ("графика нет: ...")
 };
 
 class WindowCore {
@@ -69,7 +52,7 @@ public:
 
     // The fields whose texts differ from the start-up texts, with their
     // texts, in the window's order: the variant of the exercise on screen.
-    std::vector<std::pair<Field, std::string>> Variant() const;
+    Assignments ChangedFields() const;
 
     // What a key press in a browser does in a field (the key rules, key_rules.h).
     KeyResult Key(Field field, const KeyPress& press) const;

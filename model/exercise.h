@@ -3,7 +3,7 @@
 // schedule in place of the window's one break, the schedule's terms. The
 // window's one-break exercise is the value without a schedule. Every face
 // reads it from its own form (command-line arguments, a batch row, a page's
-// address) and runs it the same way (form/variant_run.h).
+// address) and runs it the same way (form/exercise_run.h).
 #pragma once
 
 #include <optional>
@@ -15,6 +15,10 @@
 #include "model/schedule.h"
 
 namespace tarvel {
+
+// The exercise's one-break form (the window's nine fields), or a price
+// schedule: which method answers it.
+enum class ExerciseKind { Window, Schedule };
 
 // Field texts in the order they are set.
 using Assignments = std::vector<std::pair<Field, std::string>>;

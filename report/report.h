@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/exercise.h"
 #include "model/input_set.h"
 #include "model/number.h"
 #include "model/price_break.h"
@@ -41,14 +42,10 @@ struct AnswerNumber {
     bool operator==(const AnswerNumber&) const = default;
 };
 
-// Which method answered: the exercise's one price break (the window), or a
-// price schedule.
-enum class AnswerKind { Window, Schedule };
-
 // The answer as a value, as far as the report got: the numbers of the
 // method that answered, and the answer's lines (those after "ОТВЕТ").
 struct Answer {
-    AnswerKind kind = AnswerKind::Window;
+    ExerciseKind kind = ExerciseKind::Window;
     std::optional<AnswerNumber> zone;           // the threshold's zone, 1 to 3 (the window)
     std::optional<AnswerNumber> orderQuantity;  // y
     std::optional<AnswerNumber> price;          // the price a litre paid (a schedule)
@@ -70,7 +67,7 @@ struct AnswerColumn {
     bool ofWindow = false;
     bool ofSchedule = false;
 
-    bool Of(AnswerKind kind) const { return kind == AnswerKind::Window ? ofWindow : ofSchedule; }
+    bool Of(ExerciseKind kind) const { return kind == ExerciseKind::Window ? ofWindow : ofSchedule; }
 };
 // Every column, in the order a table shows them.
 std::span<const AnswerColumn> AnswerColumns();

@@ -99,7 +99,7 @@ Answer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution
     const auto number = [&](double value) { return AnswerNumber{value, n(value)}; };
     const Candidate& chosen = solution.Chosen();
     Answer answer;
-    answer.kind = AnswerKind::Schedule;
+    answer.kind = ExerciseKind::Schedule;
     answer.orderQuantity = number(chosen.quantity);
     answer.price = number(ext::ToDouble(problem.schedule.tiers[chosen.tier].price));
     answer.tier = number(static_cast<double>(chosen.tier + 1));

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "form/variant_run.h"
+#include "form/exercise_run.h"
 #include "model/input_set.h"
 #include "model/number.h"
 #include "model/schedule.h"
@@ -284,7 +284,7 @@ BatchAnswer AnswerRow(const DecimalSeparator& separator, const Table& table, con
         answered.cells.resize(table.answerColumns.size());
         answered.error = *row.error;
         answered.errorAt = "discount";
-        answered.demand = ApplyVariant(separator, row.exercise.assignments).window.Text(Field::Label_D);
+        answered.demand = ApplyAssignments(separator, row.exercise.assignments).window.Text(Field::Label_D);
         return answered;
     }
     return AnswerExercise(separator, row.exercise, table.answerColumns);
@@ -296,7 +296,7 @@ BatchAnswer AnswerExercise(const DecimalSeparator& separator, const Exercise& ex
                            const std::vector<const AnswerColumn*>& columns) {
     BatchAnswer answered;
     answered.cells.resize(columns.size());
-    const VariantRun run = RunVariant(separator, exercise);
+    const ExerciseRun run = RunExercise(separator, exercise);
     answered.demand = run.window.Text(Field::Label_D);
     const Answer& answer = run.ok.answer;
     for (std::size_t i = 0; i < columns.size(); ++i) {

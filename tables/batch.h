@@ -71,7 +71,7 @@ struct BatchAnswer {
     CsvRow cells;
     std::string error, errorAt;
 };
-// An exercise run as the batch runs a row's (RunVariant) into its cells.
+// An exercise run as the batch runs a row's (RunExercise) into its cells.
 BatchAnswer AnswerExercise(const DecimalSeparator& separator, const Exercise& exercise,
                            const std::vector<const AnswerColumn*>& columns);
 // A header with the answer's names after the table's own; a row with its answer.

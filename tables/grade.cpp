@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "form/variant_run.h"
+#include "form/exercise_run.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"
@@ -112,12 +112,12 @@ DecimalSeparator KeySeparator(const Table& table, const std::vector<BatchColumn>
     return DecimalSeparator::Accept(table.delimiter == ',' ? "." : ",");
 }
 
-KeyVariant KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {
-    KeyVariant variant;
+KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {
+    KeyRow variant;
     variant.name = std::move(name);
-    variant.kind = exercise.schedule ? VariantKind::Schedule : VariantKind::Window;
+    variant.kind = exercise.schedule ? ExerciseKind::Schedule : ExerciseKind::Window;
     variant.exercise = exercise;
-    variant.answer = RunVariant(separator, exercise).ok.answer;
+    variant.answer = RunExercise(separator, exercise).ok.answer;
     variant.mistakes = MistakesOf(exercise, separator);
     return variant;
 }
@@ -125,7 +125,7 @@ KeyVariant KeyVariantOf(std::string name, const Exercise& exercise, const Decima
 // Where a key row's own answer columns (as --generate and --batch write
 // them: order_quantity, reorder_point, ...) disagree with the answer its
 // data give: a value further from it than half the last decimal written.
-std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells, const KeyVariant& variant) {
+std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells, const KeyRow& variant) {
     std::vector<std::string> found;
     for (const AskedNumber& number : AskedNumbers(variant.kind)) {
         const auto column = std::find_if(header.begin(), header.end(),
@@ -182,7 +182,7 @@ std::string Joined(const std::vector<std::string>& parts) {
 struct MetMistakes {
     std::vector<std::string> exact, named;
 };
-MetMistakes MistakesMet(const KeyVariant& variant, const AskedNumber& asked, double value, double tolerance,
+MetMistakes MistakesMet(const KeyRow& variant, const AskedNumber& asked, double value, double tolerance,
                         double coarse) {
     MetMistakes met;
     std::vector<std::string> coarser;
@@ -247,7 +247,7 @@ GradingKey ReadGradingKey(std::string_view bytes) {
     return key;
 }
 
-Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyVariant& variant) {
+Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant) {
     Mark mark;
     const std::string_view number = WithoutUnit(text);
     if (number.empty()) {
@@ -308,7 +308,7 @@ struct GradedRow {
     std::size_t line = 0;
     CsvRow cells;
     std::vector<std::optional<Mark>> marks;  // a mark an asked column (none: not asked of the variant's kind)
-    const KeyVariant* variant = nullptr;
+    const KeyRow* variant = nullptr;
     std::string problem;                    // why it is not graded whole
     std::string student;                    // who wrote it, as compared; empty: unknown
     std::optional<std::size_t> replacedBy;  // the line of the student's later row
@@ -375,8 +375,8 @@ std::optional<std::string> Grader::Columns() {
             if ((studentAt_ = column([&](const std::string& name) { return HeadingName(name) == heading; }))) break;
         }
     }
-    std::vector<AskedNumber> all = AskedNumbers(VariantKind::Window);
-    for (const AskedNumber& number : AskedNumbers(VariantKind::Schedule)) all.push_back(number);
+    std::vector<AskedNumber> all = AskedNumbers(ExerciseKind::Window);
+    for (const AskedNumber& number : AskedNumbers(ExerciseKind::Schedule)) all.push_back(number);
     for (std::size_t i = 0; i < table_.header.size(); ++i) {
         if (AskedOf(table_.header[i], all)) asked_.push_back({i, table_.header[i]});
     }
@@ -578,11 +578,11 @@ std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
         BarGroup group;
         const int answers = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread;
         group.title = s.name + ": " + Counted(std::to_string(answers), {"ответ", "ответа", "ответов", "ответа"});
-        group.bars.push_back({"верно", s.right + s.unclear, BarKind::Right});
-        for (const auto& [name, count] : s.mistakes) group.bars.push_back({name, count, BarKind::Mistake});
-        if (s.wrong > 0) group.bars.push_back({"неверно, ошибка не названа", s.wrong, BarKind::Wrong});
-        if (s.unanswered > 0) group.bars.push_back({"нет ответа", s.unanswered, BarKind::Unanswered});
-        if (s.unread > 0) group.bars.push_back({"не прочитано", s.unread, BarKind::Unread});
+        group.bars.push_back({"верно", s.right + s.unclear, MarkKind::Right});
+        for (const auto& [name, count] : s.mistakes) group.bars.push_back({name, count, MarkKind::Mistake});
+        if (s.wrong > 0) group.bars.push_back({"неверно, ошибка не названа", s.wrong, MarkKind::Wrong});
+        if (s.unanswered > 0) group.bars.push_back({"нет ответа", s.unanswered, MarkKind::Unanswered});
+        if (s.unread > 0) group.bars.push_back({"не прочитано", s.unread, MarkKind::Unread});
         groups.push_back(std::move(group));
     }
     return groups;

@@ -20,9 +20,9 @@ namespace tarvel {
 
 // A variant of the key: the name the answers give it ("7"), its exercise,
 // its answer and its mistakes.
-struct KeyVariant {
+struct KeyRow {
     std::string name;
-    VariantKind kind = VariantKind::Window;
+    ExerciseKind kind = ExerciseKind::Window;
     Exercise exercise;
     Answer answer;
     std::vector<WrongValue> mistakes;
@@ -32,7 +32,7 @@ struct KeyVariant {
 };
 
 struct GradingKey {
-    std::vector<KeyVariant> variants;
+    std::vector<KeyRow> variants;
     std::optional<std::string> problem;  // why the key cannot be read
 };
 
@@ -43,8 +43,6 @@ GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator);
 // `variant` column, or the row's number where the table has none.
 GradingKey ReadGradingKey(std::string_view bytes);
 
-// What became of one answer.
-enum class MarkKind { Right, Mistake, Wrong, Unanswered, Unread, Unclear };
 struct Mark {
     MarkKind kind = MarkKind::Unanswered;
     std::string text;                // the cell: "верно", "неверно: ...", ...
@@ -52,7 +50,7 @@ struct Mark {
 };
 
 // Grades one answer's text for an asked number of a variant.
-Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyVariant& variant);
+Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant);
 
 // An asked number's line of the summary.
 struct NumberSummary {

@@ -13,7 +13,7 @@
 
 #include "cli/report_command.h"
 #include "cli_runner.h"
-#include "form/variant_run.h"
+#include "form/exercise_run.h"
 #include "model/number.h"
 #include "report/report.h"
 #include "tables/options.h"
@@ -106,12 +106,12 @@ TEST(Answer, TheValueIsWhatTheReportPrints) {
                 for (char& c : text) c = c == ',' ? separator.Text()[0] : c;
                 assignments.emplace_back(*FieldByName(argument.substr(0, equals)), text);
             }
-            const OkResult ok = RunVariant(separator, assignments).ok;
+            const OkResult ok = RunExercise(separator, assignments).ok;
             const auto heading = std::find(ok.lines.begin(), ok.lines.end(), "ОТВЕТ");
             ASSERT_NE(heading, ok.lines.end());
             const std::vector<std::string> tail(heading + 1, ok.lines.end());
             EXPECT_EQ(ok.answer.lines, tail);
-            EXPECT_EQ(ok.answer.kind, AnswerKind::Window);
+            EXPECT_EQ(ok.answer.kind, ExerciseKind::Window);
             const std::optional<AnswerNumber> numbers[] = {ok.answer.zone, ok.answer.orderQuantity,
                                                            ok.answer.reorderPoint, ok.answer.interval};
             for (std::size_t i = 0; i < std::size(numbers); ++i) {
@@ -121,7 +121,7 @@ TEST(Answer, TheValueIsWhatTheReportPrints) {
                 EXPECT_NE(tail[i].find(" " + numbers[i]->text + " "), std::string::npos) << tail[i];
             }
             for (const AnswerColumn& column : AnswerColumns()) {
-                if (!column.Of(AnswerKind::Window)) {
+                if (!column.Of(ExerciseKind::Window)) {
                     EXPECT_FALSE(ok.answer.*column.value) << column.jsonName;
                 }
             }
@@ -135,12 +135,12 @@ TEST(Answer, TheValueIsWhatTheReportPrints) {
 TEST(Answer, AScheduleAnswerHasItsOwnColumns) {
     Exercise exercise{{{Field::Label_L, "8"}},
                       ScheduleTerms{"0:3 200:2,8 1000:2,7 2000:2,68", DiscountKind::AllUnits, std::nullopt}};
-    const Answer answer = RunVariant(DecimalSeparator::Comma(), exercise).ok.answer;
-    EXPECT_EQ(answer.kind, AnswerKind::Schedule);
+    const Answer answer = RunExercise(DecimalSeparator::Comma(), exercise).ok.answer;
+    EXPECT_EQ(answer.kind, ExerciseKind::Schedule);
     std::map<std::string, std::string> texts;
     for (const AnswerColumn& column : AnswerColumns()) {
         const std::optional<AnswerNumber>& number = answer.*column.value;
-        EXPECT_EQ(number.has_value(), column.Of(AnswerKind::Schedule)) << column.jsonName;
+        EXPECT_EQ(number.has_value(), column.Of(ExerciseKind::Schedule)) << column.jsonName;
         if (number) texts[std::string(column.jsonName)] = number->text + " " + JsonNumberText(*number);
     }
     EXPECT_EQ(texts, (std::map<std::string, std::string>{{"orderQuantity", "1000 1000"},
@@ -150,8 +150,8 @@ TEST(Answer, AScheduleAnswerHasItsOwnColumns) {
                                                          {"reorderPoint", "250 250"},
                                                          {"cycle", "6,4 6.4"}}));
     exercise.schedule->tiers = "0:3 abc";
-    const Answer failed = RunVariant(DecimalSeparator::Comma(), exercise).ok.answer;
-    EXPECT_EQ(failed.kind, AnswerKind::Schedule);
+    const Answer failed = RunExercise(DecimalSeparator::Comma(), exercise).ok.answer;
+    EXPECT_EQ(failed.kind, ExerciseKind::Schedule);
     for (const AnswerColumn& column : AnswerColumns()) EXPECT_FALSE(failed.*column.value) << column.jsonName;
 }
 

@@ -29,12 +29,12 @@ using testing::RunCall;
 
 const DecimalSeparator kComma = DecimalSeparator::Comma();
 
-VariantSettings Settings(VariantKind kind) {
+VariantSettings Settings(ExerciseKind kind) {
     VariantSettings settings;
     settings.count = 30;
     settings.seed = 7;
     settings.kind = kind;
-    if (kind == VariantKind::Schedule) {
+    if (kind == ExerciseKind::Schedule) {
         settings.discount = DiscountChoice::Mixed;
         settings.holding = HoldingChoice::Mixed;
         settings.maxTiers = 5;
@@ -48,10 +48,10 @@ std::string Written(double value, int decimals) {
 }
 
 TEST(Grade, RightAnswersAnyAllowedWayAreRightAndEveryMistakeIsNamed) {
-    for (VariantKind kind : {VariantKind::Window, VariantKind::Schedule}) {
+    for (ExerciseKind kind : {ExerciseKind::Window, ExerciseKind::Schedule}) {
         const GradingKey key = KeyOfSet(GenerateVariants(Settings(kind), kComma), kComma);
         int mistakes = 0;
-        for (const KeyVariant& variant : key.variants) {
+        for (const KeyRow& variant : key.variants) {
             SCOPED_TRACE(variant.name);
             for (const AskedNumber& asked : AskedNumbers(kind)) {
                 const AnswerNumber& right = *(variant.answer.*asked.value);
@@ -81,8 +81,8 @@ TEST(Grade, RightAnswersAnyAllowedWayAreRightAndEveryMistakeIsNamed) {
 }
 
 TEST(Grade, CellsThatAreNotAnswersSaySo) {
-    const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
-    const AskedNumber y = AskedNumbers(VariantKind::Window)[0];
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(ExerciseKind::Window), kComma), kComma);
+    const AskedNumber y = AskedNumbers(ExerciseKind::Window)[0];
     struct Case {
         std::string text;
         MarkKind kind;
@@ -113,7 +113,7 @@ TEST(Grade, ARightValueThatAMistakeAlsoGivesIsSaidToBeBoth) {
     // no-break space around.
     const GradingKey key = ReadGradingKey("\xC2\xA0Вариант ;Label_q\xC2\xA0\n1;559,02\n");
     ASSERT_FALSE(key.problem) << *key.problem;
-    const AskedNumber y = AskedNumbers(VariantKind::Window)[0];
+    const AskedNumber y = AskedNumbers(ExerciseKind::Window)[0];
     const Mark mark = GradeAnswer("559,02", y, key.variants[0]);
     EXPECT_EQ(mark.kind, MarkKind::Unclear);
     EXPECT_EQ(mark.text, "верно, но то же даёт ошибка: взят ym, хотя q в зоне 2: заказывают q");
@@ -201,7 +201,7 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
     ASSERT_EQ(bars[0].bars.size(), 3U);
     EXPECT_EQ(bars[0].bars[0].label, "верно");
     EXPECT_EQ(bars[0].bars[0].count, 1);
-    EXPECT_EQ(bars[0].bars[1].kind, BarKind::Mistake);
+    EXPECT_EQ(bars[0].bars[1].kind, MarkKind::Mistake);
     EXPECT_EQ(bars[0].bars[2].label, "не прочитано");
     const ChartScene scene = GradeChartScene(bars, EstimatedTextWidth);
     EXPECT_NE(ChartSvg(scene).find("<title>Ответы класса</title>"), std::string::npos);
@@ -216,7 +216,7 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
 TEST(Grade, AMistakeMetExactlyIsNamedAlone) {
     const GradingKey key = ReadGradingKey("variant;Label_L;LabeledEdit1\n1;7;0,95\n");
     ASSERT_FALSE(key.problem) << *key.problem;
-    const AskedNumber r = AskedNumbers(VariantKind::Window)[1];
+    const AskedNumber r = AskedNumbers(ExerciseKind::Window)[1];
     EXPECT_EQ(GradeAnswer("7", r, key.variants[0]).text, "неверно: R = L: срок не умножен на дневной спрос D");
     EXPECT_EQ(GradeAnswer("6,65", r, key.variants[0]).text, "неверно: взят расход масла на машину вместо D");
 }
@@ -225,7 +225,7 @@ TEST(Grade, AMistakeMetExactlyIsNamedAlone) {
 // otherwise): the earlier is marked so and left out of the summary, and the
 // five-point mark comes from the teacher's thresholds.
 TEST(Grade, AResubmissionReplacesTheEarlierRowAndMarksFollowThresholds) {
-    const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(ExerciseKind::Window), kComma), kComma);
     const Answer& a = key.variants[0].answer;
     const std::string right = RoundedAnswer(*a.orderQuantity, 2, kComma) + ";" +
                               RoundedAnswer(*a.reorderPoint, 2, kComma) + ";" + a.interval->text;
@@ -345,7 +345,7 @@ TEST(Grade, AWorkbookIsGradedAsItsSheetTypedAsCsv) {
 
 // A variant's cell as students write it: with its leading zero, as on the card.
 TEST(Grade, AVariantCellAsOnTheCard) {
-    const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(ExerciseKind::Window), kComma), kComma);
     const std::string y = RoundedAnswer(*key.variants[1].answer.orderQuantity, 2, kComma);
     for (const char* cell : {"2", "02", "Вариант 02", " вариант 2 ",
                              "\xC2\xA0"
@@ -385,7 +385,7 @@ TEST(Workbook, ADamagedFileIsRefusedOrRead) {
 TEST(Grade, TheClassChartKeepsEveryNameWhole) {
     const std::string name = "взят ym, хотя q в зоне 2: заказывают q";
     const std::vector<BarGroup> groups = {
-        {"y: 30 ответов", {{"верно", 20, BarKind::Right}, {name, 7, BarKind::Mistake}}}};
+        {"y: 30 ответов", {{"верно", 20, MarkKind::Right}, {name, 7, MarkKind::Mistake}}}};
     for (const double width : {320.0, 390.0, 720.0}) {
         SCOPED_TRACE(width);
         const ChartScene scene = GradeChartScene(groups, EstimatedTextWidth, width);
@@ -404,7 +404,7 @@ TEST(Grade, TheClassChartKeepsEveryNameWhole) {
 
 // A student's cell that a spreadsheet would run as a formula comes back as text.
 TEST(Grade, AFormulaInAnAnswersFileComesBackAsText) {
-    const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(ExerciseKind::Window), kComma), kComma);
     const GradedTable graded =
         GradeAnswersText("Ученик;variant;y\n\"=HYPERLINK(\"\"http://x\"\";\"\"жми\"\")\";1;@SUM(1)\n", key);
     EXPECT_NE(graded.bytes.find("\n\"'=HYPERLINK(\"\"http://x\"\";\"\"жми\"\")\";1;'@SUM(1);"), std::string::npos)
@@ -414,7 +414,7 @@ TEST(Grade, AFormulaInAnAnswersFileComesBackAsText) {
 // An answers table's header: after Excel's "sep=" line (kept in the graded
 // table) or on the first line; an empty one is no header.
 TEST(Grade, TheHeaderComesAfterASepLineOrFirst) {
-    const GradingKey key = KeyOfSet(GenerateVariants(Settings(VariantKind::Window), kComma), kComma);
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(ExerciseKind::Window), kComma), kComma);
     const GradedTable sep = GradeAnswersText("sep=,\nvariant,y\n1,2\n", key);
     EXPECT_EQ(sep.problem, std::nullopt);
     EXPECT_TRUE(sep.bytes.starts_with("sep=,\nvariant,y,y: оценка,")) << sep.bytes;

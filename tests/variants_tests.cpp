@@ -9,8 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "form/schedule_run.h"
-#include "form/variant_run.h"
+#include "form/exercise_run.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/schedule.h"
@@ -49,7 +48,7 @@ std::uint64_t Digest(const std::string& text) {
     return hash;
 }
 
-VariantSettings Settings(int count, std::uint64_t seed, VariantKind kind,
+VariantSettings Settings(int count, std::uint64_t seed, ExerciseKind kind,
                          DiscountChoice discount = DiscountChoice::AllUnits,
                          HoldingChoice holding = HoldingChoice::Constant, int minTiers = 2, int maxTiers = 4) {
     VariantSettings settings;
@@ -64,19 +63,19 @@ VariantSettings Settings(int count, std::uint64_t seed, VariantKind kind,
 }
 
 const VariantSettings kMixedSchedule =
-    Settings(30, 7, VariantKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 5);
+    Settings(30, 7, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 5);
 
 // The same seed gives the same set on every target: these digests were
 // taken on x86-64 and hold under qemu's arm64 and node's WebAssembly.
 TEST(Variants, ASeedGivesTheSameSetOnEveryTarget) {
-    const std::string window = SetText(GenerateVariants(Settings(30, 7, VariantKind::Window), kComma));
+    const std::string window = SetText(GenerateVariants(Settings(30, 7, ExerciseKind::Window), kComma));
     const std::string schedule = SetText(GenerateVariants(kMixedSchedule, kComma));
     EXPECT_EQ(Digest(window), 13732830409468479339ULL) << window;
     EXPECT_EQ(Digest(schedule), 7798164512707887424ULL) << schedule;
 }
 
 TEST(Variants, ALongerSetStartsWithTheShorter) {
-    for (VariantSettings settings : {Settings(40, 12345, VariantKind::Window), kMixedSchedule}) {
+    for (VariantSettings settings : {Settings(40, 12345, ExerciseKind::Window), kMixedSchedule}) {
         settings.count = 40;
         const VariantSet longer = GenerateVariants(settings, kComma);
         settings.count = 30;
@@ -91,7 +90,7 @@ void ExpectClear(const VariantSet& set, const DecimalSeparator& separator) {
     std::set<std::string> exercises, answers;
     for (const Variant& variant : set.variants) {
         SCOPED_TRACE(variant.number);
-        const VariantRun run = RunVariant(separator, variant.exercise);
+        const ExerciseRun run = RunExercise(separator, variant.exercise);
         ASSERT_FALSE(run.FirstError()) << *run.FirstError();
         EXPECT_EQ(run.ok.answer.lines, variant.answer.lines);
         const Answer& a = run.ok.answer;
@@ -138,7 +137,7 @@ void ExpectCovered(const VariantSet& set) {
     for (const CoverageRow& row : set.coverage) {
         SCOPED_TRACE(row.name);
         EXPECT_GT(row.count, 0);
-        if (set.settings.kind == VariantKind::Window) {
+        if (set.settings.kind == ExerciseKind::Window) {
             EXPECT_EQ(row.count, set.settings.count / 3);
         }
     }
@@ -146,11 +145,11 @@ void ExpectCovered(const VariantSet& set) {
 
 TEST(Variants, EveryVariantIsAnsweredClearOfTheOtherBranchesAndTheSetCoversEveryCase) {
     const std::vector<VariantSettings> kinds = {
-        Settings(30, 0, VariantKind::Window),
-        Settings(30, 0, VariantKind::Schedule),
-        Settings(30, 0, VariantKind::Schedule, DiscountChoice::Incremental, HoldingChoice::Rate, 3, 5),
-        Settings(30, 0, VariantKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 2),
-        Settings(30, 0, VariantKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 5, 5),
+        Settings(30, 0, ExerciseKind::Window),
+        Settings(30, 0, ExerciseKind::Schedule),
+        Settings(30, 0, ExerciseKind::Schedule, DiscountChoice::Incremental, HoldingChoice::Rate, 3, 5),
+        Settings(30, 0, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 2),
+        Settings(30, 0, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 5, 5),
     };
     for (VariantSettings settings : kinds) {
         for (std::uint64_t seed : {1ULL, 2ULL, 77ULL, 2026ULL, 18446744073709551615ULL}) {
@@ -226,7 +225,7 @@ TEST(Variants, TheKeyHasEachAskedNumberRoundedAndWholeThenTheCoverage) {
 // braces become entities, so the importer finds neither a tag nor a
 // sub-answer in it.
 TEST(Variants, TheQuizKeepsAStatementsTextAsText) {
-    VariantSet set = GenerateVariants(Settings(1, 7, VariantKind::Window), kComma);
+    VariantSet set = GenerateVariants(Settings(1, 7, ExerciseKind::Window), kComma);
     set.variants[0].statement = {"<b>{1:NUMERICAL:=5}</b> & \"x\""};
     const std::string quiz = MoodleQuiz(set, kComma);
     EXPECT_NE(quiz.find("<p>&lt;b&gt;&#123;1:NUMERICAL:=5&#125;&lt;/b&gt; &amp; \"x\"</p>"), std::string::npos);
@@ -287,7 +286,7 @@ TEST(Variants, SettingsAreReadOrRefusedWithTheReason) {
         EXPECT_EQ(read.problem.value_or(""), c.problem);
     }
     const ReadSettings read = ReadVariantSettings(cases[0].texts);
-    EXPECT_EQ(read.settings, Settings(30, 7, VariantKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Rate, 3, 5));
+    EXPECT_EQ(read.settings, Settings(30, 7, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Rate, 3, 5));
     EXPECT_TRUE(read.seedGiven);
     EXPECT_FALSE(ReadVariantSettings(cases[1].texts).seedGiven);
 }

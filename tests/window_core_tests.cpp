@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "form/layout.h"
-#include "form/variant_run.h"
+#include "form/exercise_run.h"
 #include "form/window_core.h"
 #include "test_inputs.h"
 
@@ -147,7 +147,7 @@ TEST(WindowCore, OkWritesTheReportAndKeepsTheLinesBeforeAnError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const VariantRun run = RunVariant(kComma, c.changes);
+        const ExerciseRun run = RunExercise(kComma, c.changes);
         const OkResult& result = run.ok;
         ASSERT_GE(result.lines.size(), 10u);
         EXPECT_EQ(result.lines[0], "Автомобильная мастерская специализируется на быстрой замене масла в автомобилях.");
@@ -188,7 +188,7 @@ TEST(WindowCore, OkGivesTheWorkingAndTheChartOrWhyThereIsNone) {
     request.chartTextWidth = EstimatedTextWidth;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const OkResult result = RunVariant(kComma, c.changes, request).ok;
+        const OkResult result = RunExercise(kComma, c.changes, request).ok;
         ASSERT_FALSE(result.working.empty());
         EXPECT_EQ(result.working.front(), "ХОД РЕШЕНИЯ");
         EXPECT_EQ(result.working.back(), c.lastStep);
@@ -215,14 +215,14 @@ TEST(WindowCore, TheVariantIsWhatDiffersFromTheStartUpTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RunVariant(kComma, c.changes).window.Variant(), c.variant);
+        EXPECT_EQ(RunExercise(kComma, c.changes).window.ChangedFields(), c.variant);
     }
 }
 
 // A variant's run keeps every rule's message in order, and the first one
 // shown is the error of the variant.
-TEST(RunVariant, KeepsTheRulesMessagesInOrder) {
-    const VariantRun run = RunVariant(kComma, {{F::LabeledEdit1, "x"}, {F::Label_q, "500"}, {F::LabeledEdit2, "y"}});
+TEST(RunExercise, KeepsTheRulesMessagesInOrder) {
+    const ExerciseRun run = RunExercise(kComma, {{F::LabeledEdit1, "x"}, {F::Label_q, "500"}, {F::LabeledEdit2, "y"}});
     EXPECT_EQ(run.ruleErrors, (std::vector<std::string>{"'x' is not a valid floating point value.",
                                                         "'x' is not a valid floating point value."}));
     EXPECT_EQ(run.FirstError(), "'x' is not a valid floating point value.");

@@ -16,8 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "form/schedule_run.h"
-#include "form/variant_run.h"
+#include "form/exercise_run.h"
 #include "model/error.h"
 #include "model/extended.h"
 #include "model/price_break.h"
@@ -30,7 +29,7 @@ namespace {
 
 class Catalogue {
 public:
-    Catalogue(const Answer& answer, VariantKind kind) : answer_(answer), asked_(AskedNumbers(kind)) {}
+    Catalogue(const Answer& answer, ExerciseKind kind) : answer_(answer), asked_(AskedNumbers(kind)) {}
 
     // Keeps a value unless it is the answer's own for that number.
     void Add(std::string_view number, double value, const std::string& name) {
@@ -56,7 +55,7 @@ double Read(const WindowCore& window, Field field, const DecimalSeparator& separ
 
 double Rounded(Extended value) { return static_cast<double>(ext::RoundToInt64(value)); }
 
-void WindowMistakes(const VariantRun& run, const DecimalSeparator& separator, Catalogue& catalogue) {
+void WindowMistakes(const ExerciseRun& run, const DecimalSeparator& separator, Catalogue& catalogue) {
     const Answer& a = run.ok.answer;
     if (!a.zone || !a.orderQuantity || !a.reorderPoint || !a.interval) return;
     const WindowCore& window = run.window;
@@ -100,7 +99,7 @@ void AddSolution(const ScheduleProblem& problem, const ScheduleSolution& solutio
     catalogue.Add("R", solution.reorderPoint, name);
 }
 
-void ScheduleMistakes(const VariantRun& run, const ScheduleTerms& terms, const DecimalSeparator& separator,
+void ScheduleMistakes(const ExerciseRun& run, const ScheduleTerms& terms, const DecimalSeparator& separator,
                       Catalogue& catalogue) {
     const ScheduleProblem problem = ReadScheduleProblem(ScheduleTextsOf(run.window, terms), separator);
     const ScheduleSolution solution = SolveSchedule(problem);
@@ -144,9 +143,9 @@ void ScheduleMistakes(const VariantRun& run, const ScheduleTerms& terms, const D
 }  // namespace
 
 std::vector<WrongValue> MistakesOf(const Exercise& exercise, const DecimalSeparator& separator) {
-    const VariantRun run = RunVariant(separator, exercise);
+    const ExerciseRun run = RunExercise(separator, exercise);
     if (run.FirstError()) return {};
-    Catalogue catalogue(run.ok.answer, exercise.schedule ? VariantKind::Schedule : VariantKind::Window);
+    Catalogue catalogue(run.ok.answer, exercise.schedule ? ExerciseKind::Schedule : ExerciseKind::Window);
     // A mistake's own computation may fail (a limit the exercise never
     // needed): it then gives what it got so far.
     RaisedMessage([&] {

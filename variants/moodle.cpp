@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "form/variant_run.h"
+#include "form/exercise_run.h"
 #include "model/extended.h"
 
 namespace tarvel {
@@ -98,7 +98,7 @@ std::string SubAnswer(const AskedNumber& asked, const AnswerNumber& right, const
 // The general feedback, which Moodle shows once the attempt is reviewed: the
 // working, a paragraph a step, with the variant's own numbers.
 std::string WorkedSolution(const Variant& variant, const DecimalSeparator& separator) {
-    const VariantRun run = RunVariant(separator, variant.exercise, OkRequest{.working = true, .chartTextWidth = {}});
+    const ExerciseRun run = RunExercise(separator, variant.exercise, OkRequest{.working = true, .chartTextWidth = {}});
     std::string html;
     for (const std::string& line : run.ok.working) {
         html += html.empty() ? "<p><strong>" + Html(line) + "</strong></p>\n" : "<p>" + Html(line) + "</p>\n";

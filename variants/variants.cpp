@@ -7,8 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "form/schedule_run.h"
-#include "form/variant_run.h"
+#include "form/exercise_run.h"
 #include "model/error.h"
 #include "model/extended.h"
 #include "model/price_break.h"
@@ -203,7 +202,7 @@ private:
 VariantCase Generator::Quota(int index) const {
     VariantCase target;
     const auto i = static_cast<std::size_t>(index);
-    if (settings_.kind == VariantKind::Window) {
+    if (settings_.kind == ExerciseKind::Window) {
         target.zone = static_cast<int>(i % 3) + 1;
         return target;
     }
@@ -254,7 +253,7 @@ std::optional<Drawn> Generator::DrawWindow(RandomStream& random, const VariantCa
     // The zones' limits, then a threshold in round hundreds well inside the zone asked for.
     Zones zones;
     try {
-        zones = ApplyVariant(separator_, assignments).window.Model().ZoneLimits();
+        zones = ApplyAssignments(separator_, assignments).window.Model().ZoneLimits();
     } catch (const Error&) {
         return std::nullopt;
     }
@@ -279,7 +278,7 @@ std::optional<Drawn> Generator::DrawWindow(RandomStream& random, const VariantCa
 
     Drawn drawn;
     drawn.exercise.assignments = assignments;
-    const VariantRun run = RunVariant(separator_, drawn.exercise);
+    const ExerciseRun run = RunExercise(separator_, drawn.exercise);
     if (run.FirstError()) return std::nullopt;
     drawn.answer = run.ok.answer;
     drawn.statement = CardStatement(run.window.Inputs());  // the window's words, each number agreeing
@@ -444,7 +443,7 @@ std::optional<Drawn> Generator::DrawSchedule(RandomStream& random, const Variant
     assignments.emplace_back(Field::Label_K, std::to_string(common.orderCost));
 
     // The lead time last: it does not move y, so t0 is known before it is drawn.
-    const std::optional<Solved> before = SolveOn(ApplyVariant(separator_, assignments).window, terms, separator_);
+    const std::optional<Solved> before = SolveOn(ApplyAssignments(separator_, assignments).window, terms, separator_);
     if (!before) return std::nullopt;
     const std::optional<std::int64_t> lead = DrawLead(random, before->solution.cycle, target.inTransit);
     if (!lead) return std::nullopt;
@@ -452,7 +451,7 @@ std::optional<Drawn> Generator::DrawSchedule(RandomStream& random, const Variant
 
     Drawn drawn;
     drawn.exercise = {assignments, terms};
-    const VariantRun run = RunVariant(separator_, drawn.exercise);
+    const ExerciseRun run = RunExercise(separator_, drawn.exercise);
     const std::optional<Solved> solved = SolveOn(run.window, terms, separator_);
     if (run.FirstError() || !solved) return std::nullopt;
     drawn.answer = run.ok.answer;
@@ -473,7 +472,7 @@ std::vector<CoverageRow> CoverageOf(const VariantSet& set) {
                                      [&](const Variant& variant) { return covers(variant.covers); });
         rows.push_back({std::move(name), static_cast<int>(n)});
     };
-    if (set.settings.kind == VariantKind::Window) {
+    if (set.settings.kind == ExerciseKind::Window) {
         for (int zone = 1; zone <= 3; ++zone) {
             count("q в зоне " + std::to_string(zone), [zone](const VariantCase& c) { return c.zone == zone; });
         }
@@ -510,7 +509,7 @@ std::vector<CoverageRow> CoverageOf(const VariantSet& set) {
 VariantSet Generator::Run() {
     VariantSet set;
     set.settings = settings_;
-    const std::uint64_t purpose = settings_.kind == VariantKind::Window
+    const std::uint64_t purpose = settings_.kind == ExerciseKind::Window
                                       ? 1
                                       : 2 + static_cast<std::uint64_t>(settings_.discount) * 16 +
                                             static_cast<std::uint64_t>(settings_.holding) * 4 +
@@ -530,7 +529,7 @@ VariantSet Generator::Run() {
             if (tries == 8000) target.inTransit = !target.inTransit;
             if (tries == 12000) throw Error("не удалось составить вариант " + std::to_string(i + 1));
             ++variant.draws;
-            drawn = settings_.kind == VariantKind::Window ? DrawWindow(random, target) : DrawSchedule(random, target);
+            drawn = settings_.kind == ExerciseKind::Window ? DrawWindow(random, target) : DrawSchedule(random, target);
             if (drawn && !Fresh(*drawn)) drawn.reset();
             if (drawn && !Separated(*drawn)) drawn.reset();
         }
@@ -549,7 +548,7 @@ VariantSet Generator::Run() {
 
 }  // namespace
 
-std::string_view KindName(VariantKind kind) { return kind == VariantKind::Window ? "window" : "schedule"; }
+std::string_view KindName(ExerciseKind kind) { return kind == ExerciseKind::Window ? "window" : "schedule"; }
 
 std::string_view DiscountChoiceName(DiscountChoice choice) {
     switch (choice) {
@@ -597,14 +596,14 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
         read.seedGiven = true;
     }
     if (texts.kind) {
-        const auto kind = ChoiceOf(*texts.kind, std::array{VariantKind::Window, VariantKind::Schedule}, KindName);
+        const auto kind = ChoiceOf(*texts.kind, std::array{ExerciseKind::Window, ExerciseKind::Schedule}, KindName);
         if (!kind) {
             read.problem = "вид вариантов - window или schedule, а не " + quoted(*texts.kind);
             return read;
         }
         s.kind = *kind;
     }
-    const bool schedule = s.kind == VariantKind::Schedule;
+    const bool schedule = s.kind == ExerciseKind::Schedule;
     if (texts.discount) {
         const auto choice = ChoiceOf(
             *texts.discount, std::array{DiscountChoice::AllUnits, DiscountChoice::Incremental, DiscountChoice::Mixed},
@@ -648,8 +647,8 @@ VariantSet GenerateVariants(const VariantSettings& settings, const DecimalSepara
     return Generator(settings, separator).Run();
 }
 
-std::vector<AskedNumber> AskedNumbers(VariantKind kind) {
-    if (kind == VariantKind::Window) {
+std::vector<AskedNumber> AskedNumbers(ExerciseKind kind) {
+    if (kind == ExerciseKind::Window) {
         return {{"y", "л", "order_quantity", 2, &Answer::orderQuantity},
                 {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
                 {"t", "сут.", "interval", 0, &Answer::interval}};
@@ -663,14 +662,14 @@ std::vector<AskedNumber> AskedNumbers(VariantKind kind) {
 
 double Tolerance(const AskedNumber& number) { return number.decimals == 0 ? 0.0 : number.decimals == 1 ? 0.05 : 0.005; }
 
-std::string AnswerRule(VariantKind kind, const DecimalSeparator& separator) {
+std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator) {
     const std::string hundredth = "0" + separator.Text() + "01";
     // Moodle reads a comma by the student's interface language: as the decimal
     // mark in Russian, as a thousands separator in English (893,87 is 89387);
     // a point is the decimal mark in both.
     const std::string mark =
         separator.Text() == "," ? "десятичная запятая (в Moodle на английском языке — точка)" : "десятичная точка";
-    if (kind == VariantKind::Window) {
+    if (kind == ExerciseKind::Window) {
         return "y и R — с точностью до " + hundredth + "; t — целое число суток; " + mark + ", без пробелов и единиц";
     }
     return "y, c, R и t0 — с точностью до " + hundredth + "; j — номер ступени; " + mark + ", без пробелов и единиц";
@@ -733,7 +732,7 @@ KeyCell RoundedCell(const AnswerNumber& value, int decimals, const DecimalSepara
 
 KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
     KeyTable key;
-    const bool window = set.settings.kind == VariantKind::Window;
+    const bool window = set.settings.kind == ExerciseKind::Window;
     key.title =
         "Ключ: " + Counted(std::to_string(set.variants.size()), {"вариант", "варианта", "вариантов", "варианта"}) +
         ", зерно " + SeedText(set.settings.seed) + (window ? ", задача окна" : ", шкала цен");

@@ -20,8 +20,6 @@
 
 namespace tarvel {
 
-// The exercise's one-break form (the nine fields), or a price schedule.
-enum class VariantKind { Window, Schedule };
 enum class DiscountChoice { AllUnits, Incremental, Mixed };
 enum class HoldingChoice { Constant, Rate, Mixed };
 
@@ -32,7 +30,7 @@ inline constexpr int kMostTiers = 5;
 struct VariantSettings {
     int count = 30;  // 1 to kMostVariants
     std::uint64_t seed = 0;
-    VariantKind kind = VariantKind::Window;
+    ExerciseKind kind = ExerciseKind::Window;
     DiscountChoice discount = DiscountChoice::AllUnits;
     HoldingChoice holding = HoldingChoice::Constant;
     int minTiers = kFewestTiers, maxTiers = 4;  // a schedule's tiers
@@ -57,7 +55,7 @@ struct ReadSettings {
 ReadSettings ReadVariantSettings(const VariantSettingTexts& texts);
 
 // The settings' texts as the command line and the address spell them.
-std::string_view KindName(VariantKind kind);
+std::string_view KindName(ExerciseKind kind);
 std::string_view DiscountChoiceName(DiscountChoice choice);
 std::string_view HoldingChoiceName(HoldingChoice choice);
 
@@ -127,7 +125,7 @@ struct AskedNumber {
     int decimals = 2;         // the card asks it rounded to so many decimals
     std::optional<AnswerNumber> Answer::*value;
 };
-std::vector<AskedNumber> AskedNumbers(VariantKind kind);
+std::vector<AskedNumber> AskedNumbers(ExerciseKind kind);
 // How far from the value an answer rounded as asked may lie: half its last
 // decimal (0 for a whole number). The quiz accepts within it.
 double Tolerance(const AskedNumber& number);
@@ -154,7 +152,7 @@ std::vector<WrongValue> MistakesOf(const Exercise& exercise, const DecimalSepara
 
 // The rule a card states for its answers: how each asked number is
 // rounded and written ("y и R - с точностью до 0,01; ...").
-std::string AnswerRule(VariantKind kind, const DecimalSeparator& separator);
+std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator);
 
 // "Вариант 07": the number with at least as many digits as the set's last.
 std::string VariantTitle(const Variant& variant, const VariantSet& set);

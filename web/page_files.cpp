@@ -17,7 +17,7 @@
 #include "chart/chart_svg.h"
 #include "form/key_rules.h"
 #include "form/layout.h"
-#include "form/schedule_run.h"
+#include "form/exercise_run.h"
 #include "form/window_core.h"
 
 namespace tarvel {

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "answer/schedule_answer.h"
 #include "chart/chart_svg.h"
+#include "form/exercise_run.h"
 #include "form/key_rules.h"
-#include "form/schedule_run.h"
 #include "form/window_core.h"
 #include "model/error.h"
 #include "model/exercise.h"
@@ -166,7 +167,8 @@ public:
     // OK: the schedule's text (as on tarvel-report's command line), the
     // discount, the holding rate (null: the constant h), the chart's width.
     ScheduleOkView Ok(const std::string& tiers, bool incremental, val rate, double chartWidth) const {
-        const OkResult result = AnswerSchedule(core_, Terms(tiers, incremental, rate), page::PageRequest(chartWidth));
+        const OkResult result = AnswerSchedule(ScheduleTextsOf(core_, Terms(tiers, incremental, rate)),
+                                               core_.Separator(), page::PageRequest(chartWidth));
         ScheduleOkView view;
         view.lines = Joined(result.lines, "\n");
         view.answer = Joined(result.answer.lines, "\n");

@@ -91,7 +91,7 @@ std::optional<std::string> Optional(const val& text) {
 std::string QueryOf(const VariantSettings& settings) {
     std::string query = "n=" + std::to_string(settings.count) + "&seed=" + SeedText(settings.seed) +
                         "&kind=" + std::string(KindName(settings.kind));
-    if (settings.kind == VariantKind::Schedule) {
+    if (settings.kind == ExerciseKind::Schedule) {
         query += "&discount=" + std::string(DiscountChoiceName(settings.discount));
         query += "&holding=" + std::string(HoldingChoiceName(settings.holding));
         query += "&tiers=" + std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers);

@@ -108,7 +108,7 @@ public:
     // The fields that differ from the start-up texts, in the window's order.
     val Variant() const {
         val fields = val::array();
-        for (const auto& [field, text] : core_.Variant()) {
+        for (const auto& [field, text] : core_.ChangedFields()) {
             fields.call<void>("push", val(VariantField{std::string(FieldName(field)), text}));
         }
         return fields;

@@ -1,4 +1,4 @@
-#include "form/schedule_run.h"
+#include "answer/schedule_answer.h"
 
 #include <utility>
 
@@ -7,32 +7,13 @@
 
 namespace tarvel {
 
-std::vector<std::pair<std::string, std::string>> StartTiers(const WindowCore& window) {
-    return {{"0", window.Text(Field::Label_c1)}, {window.Text(Field::Label_q), window.Text(Field::Label_c2)}};
-}
-
-std::string StartHoldingRate(const DecimalSeparator& separator) { return "0" + separator.Text() + "01"; }
-
-ScheduleTexts ScheduleTextsOf(const WindowCore& window, const ScheduleTerms& terms) {
-    ScheduleTexts texts;
-    texts.demand = window.Text(Field::Label_D);
-    texts.orderCost = window.Text(Field::Label_K);
-    texts.leadTime = window.Text(Field::Label_L);
-    texts.holdingIsRate = terms.holdingRate.has_value();
-    texts.holding = terms.holdingRate ? *terms.holdingRate : window.Text(Field::Label_h);
-    texts.discount = terms.discount;
-    texts.tiers = terms.tiers;
-    return texts;
-}
-
-OkResult AnswerSchedule(const WindowCore& window, const ScheduleTerms& terms, const OkRequest& request) {
-    const DecimalSeparator& separator = window.Separator();
+OkResult AnswerSchedule(const ScheduleTexts& texts, const DecimalSeparator& separator, const OkRequest& request) {
     OkResult result;
-    result.answer.kind = AnswerKind::Schedule;
+    result.answer.kind = ExerciseKind::Schedule;
     std::optional<ScheduleProblem> problem;
     std::optional<ScheduleSolution> solution;
     if (const auto fault = RaisedFault([&] {
-            problem = ReadScheduleProblem(ScheduleTextsOf(window, terms), separator);
+            problem = ReadScheduleProblem(texts, separator);
             const bool full = request.working || request.chartTextWidth;  // both show every tier
             solution = SolveSchedule(*problem, full ? Working::Full : Working::AnswerOnly);
         })) {

@@ -1,8 +1,8 @@
-// One variant of the exercise run as the window runs it: the start-up
+// One exercise run as the window runs it: the start-up
 // state, the fields' texts set in order as if pasted (each with its change
 // rule), then OK, or the schedule's answer where the exercise has one.
 // tarvel-report's single call, its batch, the pages and the tests all run
-// variants through here.
+// exercises through here.
 #pragma once
 
 #include <optional>
@@ -17,16 +17,27 @@
 
 namespace tarvel {
 
+// The schedule page's start: the exercise's prices as a schedule's tiers
+// (FROM, PRICE texts: c1 from 0, c2 from q) and the holding rate's
+// start-up text.
+std::vector<std::pair<std::string, std::string>> StartTiers(const WindowCore& window);
+std::string StartHoldingRate(const DecimalSeparator& separator);
+
+// A schedule's texts as the window holds them: D, K, L and h after the
+// exercise's assignments (or a rate i in place of h), and the schedule's
+// own terms.
+ScheduleTexts ScheduleTextsOf(const WindowCore& window, const ScheduleTerms& terms);
+
 // The texts after the assignments, and the change rules' messages, in
 // order (start-up first).
-struct AppliedVariant {
+struct AppliedFields {
     WindowCore window;
     std::vector<std::string> ruleErrors;
     std::optional<std::string> firstErrorAt;  // where the first rule's error arose
 };
-AppliedVariant ApplyVariant(const DecimalSeparator& separator, const Assignments& assignments);
+AppliedFields ApplyAssignments(const DecimalSeparator& separator, const Assignments& assignments);
 
-struct VariantRun {
+struct ExerciseRun {
     WindowCore window;                        // the texts after the assignments
     std::vector<std::string> ruleErrors;      // the change rules' messages, in order (start-up first)
     std::optional<std::string> firstErrorAt;  // where the first rule's error arose
@@ -38,9 +49,10 @@ struct VariantRun {
     std::optional<std::string> FirstErrorAt() const;
 };
 
-// Runs a variant; never throws the program's Error.
-VariantRun RunVariant(const DecimalSeparator& separator, const Exercise& exercise, const OkRequest& request = {});
+// Runs an exercise; never throws the program's Error.
+ExerciseRun RunExercise(const DecimalSeparator& separator, const Exercise& exercise, const OkRequest& request = {});
 // The window's one-break exercise.
-VariantRun RunVariant(const DecimalSeparator& separator, const Assignments& assignments, const OkRequest& request = {});
+ExerciseRun RunExercise(const DecimalSeparator& separator, const Assignments& assignments,
+                        const OkRequest& request = {});
 
 }  // namespace tarvel

@@ -1,0 +1,36 @@
+// What an exercise's OK gives, whichever method answers it: the text
+// area's lines, the message of an error and where it arose, the answer's
+// numbers, the working and the cost chart. The window's OK and a price
+// schedule's answer both give it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/exercise_chart.h"
+#include "report/report.h"
+#include "report/schedule_report.h"
+
+namespace tarvel {
+
+// What OK asks for besides the text area.
+struct OkRequest {
+    bool working = false;             // the working behind the answer
+    TextWidth chartTextWidth;         // measures the chart's texts; empty: no chart
+    double chartWidth = kChartWidth;  // in pixels
+};
+
+// What OK gives.
+struct OkResult {
+    std::vector<std::string> lines;             // the text area's new lines (those written before an error stay)
+    std::optional<std::string> error;           // the message to show, where OK failed
+    std::optional<std::string> errorAt;         // the field it could not read, or the quantity that failed
+    Answer answer;                              // the answer, as far as the report got
+    std::vector<std::string> working;           // "ХОД РЕШЕНИЯ" and a line a step, when asked for
+    std::optional<ScheduleWorkingParts> parts;  // a schedule's working in its parts, when asked for
+    std::optional<ChartScene> chart;            // the cost chart, when asked for and there is one...
+    std::optional<std::string> chartReason;     // ... or why there is none, as raised ("графика нет: ...")
+};
+
+}  // namespace tarvel
