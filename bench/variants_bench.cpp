@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "model/number.h"
-#include "variants/variants.h"
+#include "classwork/variants.h"
 
 namespace tarvel {
 namespace {

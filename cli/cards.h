@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/number.h"
-#include "variants/variants.h"
+#include "classwork/variants.h"
 
 namespace tarvel {
 

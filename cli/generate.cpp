@@ -16,8 +16,8 @@
 #include "cli/key_files.h"
 #include "model/error.h"
 #include "model/utf8.h"
-#include "tables/variants_table.h"
-#include "variants/moodle.h"
+#include "classwork/variants_table.h"
+#include "classwork/moodle.h"
 
 namespace tarvel {
 

@@ -7,7 +7,7 @@
 
 #include "cli/report_command.h"
 #include "model/number.h"
-#include "variants/variants.h"
+#include "classwork/variants.h"
 
 namespace tarvel {
 

@@ -16,8 +16,8 @@
 #include "cli/workbook.h"
 #include "model/error.h"
 #include "model/utf8.h"
-#include "tables/grade.h"
-#include "variants/variants.h"
+#include "classwork/grade.h"
+#include "classwork/variants.h"
 
 namespace tarvel {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "variants/variants.h"
+#include "classwork/variants.h"
 
 namespace tarvel {
 

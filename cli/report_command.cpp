@@ -26,9 +26,9 @@
 #include "model/number.h"
 #include "model/utf8.h"
 #include "report/report.h"
-#include "tables/batch.h"
-#include "tables/grade.h"
-#include "tables/options.h"
+#include "io/batch.h"
+#include "classwork/grade.h"
+#include "io/options.h"
 
 namespace tarvel {
 

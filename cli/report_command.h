@@ -10,7 +10,7 @@
 #include "form/exercise_run.h"
 #include "model/exercise.h"
 #include "model/input_set.h"
-#include "tables/exit_status.h"
+#include "io/exit_status.h"
 
 namespace tarvel {
 

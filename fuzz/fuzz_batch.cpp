@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz_input.h"
-#include "tables/batch.h"
+#include "io/batch.h"
 #include "tables/text_encoding.h"
 
 using namespace tarvel;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks the house style: every C++ file formatted as .clang-format says, and
-# no function of the program (app, chart, cli, form, model, regional, report, tables, ui, variants)
-# above the cognitive complexity that .clang-tidy allows. Needs build/ (its
-# compile_commands.json): run after scripts/build.sh.
+# no function of the program (answer, app, chart, classwork, cli, form, io,
+# model, regional, report, tables, ui) above the cognitive complexity that
+# .clang-tidy allows. Needs build/ (its compile_commands.json): run after
+# scripts/build.sh.
 #   scripts/style.sh web   the page's C++ (web/) within the same limit, read
 #                          as Emscripten compiles it (after scripts/setup.sh web)
 set -euo pipefail
@@ -20,7 +21,7 @@ fi
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 clang-format --dry-run -Werror "${sources[@]}"
 echo "clang-format: ${#sources[@]} files as .clang-format says"
-mapfile -t program < <(git ls-files 'app/*.cpp' 'chart/*.cpp' 'cli/*.cpp' 'form/*.cpp' 'model/*.cpp' 'regional/*.cpp' \
-    'report/*.cpp' 'tables/*.cpp' 'ui/*.cpp' 'variants/*.cpp')
+mapfile -t program < <(git ls-files 'answer/*.cpp' 'app/*.cpp' 'chart/*.cpp' 'classwork/*.cpp' 'cli/*.cpp' 'form/*.cpp' \
+    'io/*.cpp' 'model/*.cpp' 'regional/*.cpp' 'report/*.cpp' 'tables/*.cpp' 'ui/*.cpp')
 printf '%s\n' "${program[@]}" | xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet --extra-arg=-Wno-unknown-warning-option 2>/dev/null
 echo "clang-tidy: ${#program[@]} files within the complexity limit"

@@ -12,9 +12,9 @@
 
 #include "cli/report_command.h"
 #include "cli_runner.h"
-#include "tables/batch.h"
+#include "io/batch.h"
 #include "tables/csv.h"
-#include "tables/options.h"
+#include "io/options.h"
 
 namespace tarvel {
 namespace {

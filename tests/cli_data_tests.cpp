@@ -16,7 +16,7 @@
 #include "form/exercise_run.h"
 #include "model/number.h"
 #include "report/report.h"
-#include "tables/options.h"
+#include "io/options.h"
 
 namespace tarvel {
 namespace {

@@ -17,10 +17,10 @@
 #include "cli_runner.h"
 #include "model/extended.h"
 #include "model/number.h"
-#include "tables/grade.h"
+#include "classwork/grade.h"
 #include "tables/text_encoding.h"
-#include "variants/moodle.h"
-#include "variants/variants.h"
+#include "classwork/moodle.h"
+#include "classwork/variants.h"
 
 namespace tarvel {
 namespace {

@@ -13,8 +13,8 @@
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/schedule.h"
-#include "variants/moodle.h"
-#include "variants/variants.h"
+#include "classwork/moodle.h"
+#include "classwork/variants.h"
 
 namespace tarvel {
 namespace {

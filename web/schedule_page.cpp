@@ -20,7 +20,7 @@
 #include "model/schedule.h"
 #include "report/report.h"
 #include "report/schedule_report.h"
-#include "tables/options.h"
+#include "io/options.h"
 #include "web/page_core.h"
 
 namespace tarvel {

@@ -11,11 +11,11 @@
 #include "chart/grade_chart_scene.h"
 #include "model/error.h"
 #include "model/number.h"
-#include "tables/grade.h"
+#include "classwork/grade.h"
 #include "tables/text_encoding.h"
-#include "tables/variants_table.h"
-#include "variants/moodle.h"
-#include "variants/variants.h"
+#include "classwork/variants_table.h"
+#include "classwork/moodle.h"
+#include "classwork/variants.h"
 
 namespace tarvel {
 namespace {

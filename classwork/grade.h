@@ -14,7 +14,7 @@
 #include "model/number.h"
 #include "report/report.h"
 #include "tables/csv.h"
-#include "variants/variants.h"
+#include "classwork/variants.h"
 
 namespace tarvel {
 

@@ -1,4 +1,4 @@
-#include "variants/variants.h"
+#include "classwork/variants.h"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +14,7 @@
 #include "model/utf8.h"
 #include "report/report.h"
 #include "report/russian.h"
-#include "variants/random.h"
+#include "classwork/random.h"
 
 namespace tarvel {
 

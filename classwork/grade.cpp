@@ -1,4 +1,4 @@
-#include "tables/grade.h"
+#include "classwork/grade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "model/number.h"
 #include "model/utf8.h"
 #include "report/russian.h"
-#include "tables/batch.h"
+#include "io/batch.h"
 #include "tables/csv.h"
 #include "tables/text_encoding.h"
 

@@ -21,7 +21,7 @@
 #include "model/extended.h"
 #include "model/price_break.h"
 #include "model/schedule.h"
-#include "variants/variants.h"
+#include "classwork/variants.h"
 
 namespace tarvel {
 

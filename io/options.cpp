@@ -1,4 +1,4 @@
-#include "tables/options.h"
+#include "io/options.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "variants/moodle.h"
+#include "classwork/moodle.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tables/batch.h"
+#include "io/batch.h"
 
 #include <algorithm>
 #include <array>
@@ -16,8 +16,8 @@
 #include "model/utf8.h"
 #include "report/report.h"
 #include "tables/csv.h"
-#include "tables/exit_status.h"
-#include "tables/options.h"
+#include "io/exit_status.h"
+#include "io/options.h"
 #include "tables/text_encoding.h"
 
 namespace tarvel {

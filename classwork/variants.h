@@ -143,7 +143,7 @@ struct WrongValue {
     std::string name;
 };
 // The typical mistakes of an exercise, computed by the model from the same
-// exercise (variants/mistakes.cpp has the catalogue): the branches not
+// exercise (classwork/mistakes.cpp has the catalogue): the branches not
 // taken (ym for q, q for ym, another tier's candidate, R = D·L without the
 // orders in transit) and the wrong steps (R without D, t as y/D or
 // unrounded, the other discount, ...). Only values other than the answer's

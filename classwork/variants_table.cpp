@@ -1,12 +1,12 @@
-#include "tables/variants_table.h"
+#include "classwork/variants_table.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "model/extended.h"
-#include "tables/batch.h"
+#include "io/batch.h"
 #include "tables/csv.h"
-#include "tables/options.h"
+#include "io/options.h"
 
 namespace tarvel {
 
