@@ -7,19 +7,17 @@
 #include <utility>
 
 #include "form/exercise_run.h"
+#include "io/batch.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"
 #include "report/russian.h"
-#include "io/batch.h"
 #include "tables/csv.h"
 #include "tables/text_encoding.h"
 
 namespace tarvel {
 
 namespace {
-
-constexpr std::size_t kQuotedLength = 40;
 
 // A table read whole: its encoding, delimiter, line end, header and records.
 struct Table {
@@ -143,8 +141,8 @@ std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells
             agrees = std::abs(value - right->value) <= half + SameValueSlack(right->value);
         }
         if (!agrees) {
-            found.push_back(std::string(number.name) + " = " + Quoted(cells[at], kQuotedLength) +
-                            ", по данным варианта " + right->text);
+            found.push_back(std::string(number.name) + " = " + Quoted(cells[at]) + ", по данным варианта " +
+                            right->text);
         }
     }
     return found;
@@ -258,7 +256,7 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& 
     const std::optional<AnswerNumber>& right = variant.answer.*asked.value;
     if (!reading.number || !reading.number->exponent.empty()) {
         mark.kind = MarkKind::Unread;
-        mark.text = "не прочитано: " + Quoted(text, kQuotedLength) + " - не число";
+        mark.text = "не прочитано: " + Quoted(text) + " - не число";
         return mark;
     }
     if (!right) {
@@ -369,7 +367,7 @@ std::optional<std::string> Grader::Columns() {
     if (options_.studentColumn) {
         const std::string wanted = HeadingName(*options_.studentColumn);
         studentAt_ = column([&](const std::string& name) { return HeadingName(name) == wanted; });
-        if (!studentAt_) return "в таблице ответов нет столбца " + Quoted(*options_.studentColumn, kQuotedLength);
+        if (!studentAt_) return "в таблице ответов нет столбца " + Quoted(*options_.studentColumn);
     } else {
         for (std::string_view heading : kStudentHeadings) {
             if ((studentAt_ = column([&](const std::string& name) { return HeadingName(name) == heading; }))) break;
@@ -402,7 +400,7 @@ GradedRow Grader::Row(const CsvRecord& record) {
         if (Folded(cells[variantAt_]).empty()) {
             row.problem = "не указан номер варианта";
         } else if (found == byName_.end()) {
-            row.problem = "варианта " + Quoted(cells[variantAt_], kQuotedLength) + " нет в ключе";
+            row.problem = "варианта " + Quoted(cells[variantAt_]) + " нет в ключе";
         } else {
             row.variant = &key_.variants[found->second];
             if (studentAt_) row.student = StudentName(cells[*studentAt_]);

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "classwork/variants.h"
 #include "form/exercise_run.h"
 #include "model/error.h"
 #include "model/extended.h"
 #include "model/price_break.h"
 #include "model/schedule.h"
-#include "classwork/variants.h"
 
 namespace tarvel {
 

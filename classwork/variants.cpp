@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "classwork/random.h"
 #include "form/exercise_run.h"
 #include "model/error.h"
 #include "model/extended.h"
@@ -14,13 +15,10 @@
 #include "model/utf8.h"
 #include "report/report.h"
 #include "report/russian.h"
-#include "classwork/random.h"
 
 namespace tarvel {
 
 namespace {
-
-constexpr std::size_t kQuotedLength = 40;
 
 // --- The settings -------------------------------------------------------------------
 
@@ -577,7 +575,7 @@ std::string_view HoldingChoiceName(HoldingChoice choice) {
 ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
     ReadSettings read;
     VariantSettings& s = read.settings;
-    const auto quoted = [](std::string_view text) { return Quoted(text, kQuotedLength); };
+    const auto quoted = [](std::string_view text) { return Quoted(text); };
     const std::optional<std::uint64_t> count = WholeNumber(texts.count, kMostVariants);
     if (!count || *count < 1) {
         read.problem =

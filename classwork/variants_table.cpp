@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "model/extended.h"
 #include "io/batch.h"
-#include "tables/csv.h"
 #include "io/options.h"
+#include "model/extended.h"
+#include "tables/csv.h"
 
 namespace tarvel {
 

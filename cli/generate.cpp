@@ -12,12 +12,12 @@
 #include <system_error>
 #include <vector>
 
+#include "classwork/moodle.h"
+#include "classwork/variants_table.h"
 #include "cli/cards.h"
 #include "cli/key_files.h"
 #include "model/error.h"
 #include "model/utf8.h"
-#include "classwork/variants_table.h"
-#include "classwork/moodle.h"
 
 namespace tarvel {
 
@@ -41,7 +41,7 @@ std::optional<std::string> WriteWhole(const std::string& path, const std::functi
     const auto failed = [&] {
         std::error_code ignored;
         std::filesystem::remove(partial, ignored);
-        return "не удалось записать " + Quoted(path, 200);
+        return "не удалось записать " + Quoted(path);
     };
     if (!write(partial)) return failed();
     std::error_code code;
@@ -71,14 +71,14 @@ std::uint64_t FreshSeed() {
 // The files asked for, each checked for its kind before anything is made.
 std::optional<std::string> FileProblem(const ReportOptions& options) {
     if (options.cardsPath && !EndsWith(*options.cardsPath, ".pdf")) {
-        return "карточки пишутся в файл .pdf: " + Quoted(*options.cardsPath, 200);
+        return "карточки пишутся в файл .pdf: " + Quoted(*options.cardsPath);
     }
     if (options.keyPath && !EndsWith(*options.keyPath, ".csv") && !EndsWith(*options.keyPath, ".xlsx") &&
         !EndsWith(*options.keyPath, ".pdf")) {
-        return "ключ пишется в файл .csv, .xlsx или .pdf: " + Quoted(*options.keyPath, 200);
+        return "ключ пишется в файл .csv, .xlsx или .pdf: " + Quoted(*options.keyPath);
     }
     if (options.moodlePath && !EndsWith(*options.moodlePath, ".xml")) {
-        return "тест Moodle пишется в файл .xml: " + Quoted(*options.moodlePath, 200);
+        return "тест Moodle пишется в файл .xml: " + Quoted(*options.moodlePath);
     }
     return std::nullopt;
 }

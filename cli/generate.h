@@ -5,9 +5,9 @@
 #include <iosfwd>
 #include <string>
 
+#include "classwork/variants.h"
 #include "cli/report_command.h"
 #include "model/number.h"
-#include "classwork/variants.h"
 
 namespace tarvel {
 

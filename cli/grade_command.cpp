@@ -13,38 +13,17 @@
 
 #include "chart/chart_file.h"
 #include "chart/grade_chart_scene.h"
+#include "classwork/grade.h"
+#include "classwork/variants.h"
 #include "cli/workbook.h"
 #include "model/error.h"
 #include "model/utf8.h"
-#include "classwork/grade.h"
-#include "classwork/variants.h"
 
 namespace tarvel {
 
 namespace {
 
 constexpr const char* kPrefix = "tarvel-report: --grade: ";
-
-// A file's bytes ("-": standard input), or why it cannot be read.
-std::optional<std::string> ReadWhole(const std::string& path, std::istream* in, std::string& bytes) {
-    if (path == "-") {
-        std::istream& stream = in ? *in : std::cin;
-        bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    } else {
-        std::error_code code;
-        if (std::filesystem::is_directory(path, code)) return Quoted(path, 200) + " - папка, а не файл";
-        std::ifstream file(path, std::ios::binary);
-        if (!file) return "не удалось прочитать " + Quoted(path, 200) + ": " + std::strerror(errno);
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    // A workbook (.xlsx, .ods) is read as the CSV of its first sheet.
-    if (!IsWorkbook(bytes)) return std::nullopt;
-    std::string problem;
-    std::optional<std::string> csv = WorkbookAsCsv(bytes, problem);
-    if (!csv) return path == "-" ? problem : Quoted(path, 200) + ": " + problem;
-    bytes = std::move(*csv);
-    return std::nullopt;
-}
 
 // The key: from --key's file, or made again by --generate with its seed.
 GradingKey KeyOfCall(const ReportOptions& options, const DecimalSeparator& separator) {
@@ -53,7 +32,7 @@ GradingKey KeyOfCall(const ReportOptions& options, const DecimalSeparator& separ
         key.problem = "ключ - либо --key, либо --generate, не оба";
     } else if (options.keyPath) {
         std::string bytes;
-        if (const auto problem = ReadWhole(*options.keyPath, nullptr, bytes)) {
+        if (const auto problem = ReadTableFile(*options.keyPath, nullptr, bytes)) {
             key.problem = "ключ: " + *problem;
         } else {
             key = ReadGradingKey(bytes);
@@ -85,7 +64,7 @@ int RunGradeCall(const ReportOptions& options, const DecimalSeparator& separator
         return kExitUsage;
     }
     std::string answers;
-    if (const auto problem = ReadWhole(*options.gradePath, in, answers)) {
+    if (const auto problem = ReadTableFile(*options.gradePath, in, answers)) {
         err << kPrefix << *problem << '\n';
         return kExitUsage;
     }

@@ -17,18 +17,18 @@
 #include <utility>
 
 #include "chart/chart_file.h"
+#include "classwork/grade.h"
 #include "cli/generate.h"
 #include "cli/grade_command.h"
 #include "cli/workbook.h"
 #include "form/exercise_run.h"
+#include "io/batch.h"
+#include "io/options.h"
 #include "model/error.h"
 #include "model/input_set.h"
 #include "model/number.h"
 #include "model/utf8.h"
 #include "report/report.h"
-#include "io/batch.h"
-#include "classwork/grade.h"
-#include "io/options.h"
 
 namespace tarvel {
 
@@ -135,35 +135,12 @@ std::optional<std::string> WriteChart(const std::optional<ChartScene>& chart, co
 // --batch FILE: the table from the file, or standard input for "-".
 int RunBatchFile(const std::string& path, const std::optional<DecimalSeparator>& decimalMark, std::ostream& out,
                  std::ostream& err, std::istream* in) {
-    if (path == "-") return RunBatch(in ? *in : std::cin, decimalMark, out, err);
-    std::error_code code;
-    if (std::filesystem::is_directory(path, code)) {
-        err << "tarvel-report: --batch: «" << path << "» - папка, а не файл\n";
+    std::string bytes;
+    if (const std::optional<std::string> problem = ReadTableFile(path, in, bytes)) {
+        err << "tarvel-report: --batch: " << *problem << "\n";
         return kExitUsage;
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        // The system's reason, in the locale's language where it has one.
-        const std::string reason = std::strerror(errno);
-        err << "tarvel-report: --batch: не удалось прочитать «" << path << "»: " << reason << "\n";
-        return kExitUsage;
-    }
-    char magic[4] = {};
-    file.read(magic, sizeof magic);
-    file.clear();
-    file.seekg(0);
-    if (!IsWorkbook(std::string_view(magic, static_cast<std::size_t>(file.gcount())))) {
-        return RunBatch(file, decimalMark, out, err);
-    }
-    // A workbook (.xlsx, .ods): the CSV of its first sheet.
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string problem;
-    const std::optional<std::string> csv = WorkbookAsCsv(bytes, problem);
-    if (!csv) {
-        err << "tarvel-report: --batch: «" << path << "»: " << problem << "\n";
-        return kExitUsage;
-    }
-    std::istringstream table(*csv);
+    std::istringstream table(bytes);
     return RunBatch(table, decimalMark, out, err);
 }
 
@@ -175,9 +152,6 @@ bool ReportOptions::PaintsChart() const {
 }
 
 namespace {
-
-// Arguments quoted in messages: at most this many bytes of them.
-constexpr std::size_t kQuotedLength = 200;
 
 // A call as it is read: the options given, and their values.
 struct ReadCall {
@@ -226,13 +200,13 @@ bool TakeValue(const OptionSpec& option, std::string value, ReportOptions& optio
         Terms(options).holdingRate = std::move(value);
     } else {
         if (option.id == Option::Chart && !ChartWriter::KnowsFormat(value)) {
-            options.problem = "график пишется только в файл .svg или .png: " + Quoted(value, kQuotedLength);
+            options.problem = "график пишется только в файл .svg или .png: " + Quoted(value);
         }
         if (option.id == Option::Marks) {
             const std::optional<std::vector<int>> marks = ReadMarks(value);
             if (!marks) {
-                options.problem = "--marks: три порога в процентах по возрастанию, от 0 до 100, например 50,70,85: " +
-                                  Quoted(value, kQuotedLength);
+                options.problem =
+                    "--marks: три порога в процентах по возрастанию, от 0 до 100, например 50,70,85: " + Quoted(value);
             }
             options.marks = marks.value_or(std::vector<int>{});
         }
@@ -279,7 +253,7 @@ bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, Rea
     const std::optional<Field> field =
         equals == std::string::npos ? std::nullopt : FieldByName(std::string_view(argument).substr(0, equals));
     if (!field) {
-        options.problem = "неизвестный аргумент " + Quoted(argument, kQuotedLength);
+        options.problem = "неизвестный аргумент " + Quoted(argument);
         return false;
     }
     options.exercise.assignments.emplace_back(*field, argument.substr(equals + 1));
@@ -351,8 +325,7 @@ ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
         if (!ReadArgument(arguments, i, call)) return options;
     }
     if (options.decimalSeparator && *options.decimalSeparator != "," && *options.decimalSeparator != ".") {
-        options.problem =
-            "--decimal-separator - запятая или точка, а не " + Quoted(*options.decimalSeparator, kQuotedLength);
+        options.problem = "--decimal-separator - запятая или точка, а не " + Quoted(*options.decimalSeparator);
     } else if (const std::optional<std::string> conflict = Conflict(call)) {
         options.problem = *conflict;
     }

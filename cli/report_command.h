@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "form/exercise_run.h"
+#include "io/exit_status.h"
 #include "model/exercise.h"
 #include "model/input_set.h"
-#include "io/exit_status.h"
 
 namespace tarvel {
 

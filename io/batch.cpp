@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "form/exercise_run.h"
+#include "io/exit_status.h"
+#include "io/options.h"
 #include "model/input_set.h"
 #include "model/number.h"
 #include "model/schedule.h"
 #include "model/utf8.h"
 #include "report/report.h"
 #include "tables/csv.h"
-#include "io/exit_status.h"
-#include "io/options.h"
 #include "tables/text_encoding.h"
 
 namespace tarvel {
@@ -59,9 +59,6 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-// Cells quoted in messages: at most this many bytes of them.
-constexpr std::size_t kQuotedLength = 200;
-
 }  // namespace
 
 std::optional<std::string> ReadBatchHeader(const CsvRow& names, std::vector<BatchColumn>& columns) {
@@ -80,8 +77,7 @@ std::optional<std::string> ReadBatchHeader(const CsvRow& names, std::vector<Batc
             }
         }
         if (distance > 0 && nearest && !folded.empty()) {
-            return "столбец " + Quoted(name, kQuotedLength) + " - не поле программы; возможно, имелось в виду " +
-                   nearest->name;
+            return "столбец " + Quoted(name) + " - не поле программы; возможно, имелось в виду " + nearest->name;
         }
         const bool twice = std::any_of(columns.begin(), columns.end(), [&](const BatchColumn& before) {
             return column.kind != BatchColumnKind::Teacher && before.kind == column.kind && before.name == column.name;
@@ -255,7 +251,7 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
                 if (Folded(cell) == "incremental") {
                     terms.discount = DiscountKind::Incremental;
                 } else if (Folded(cell) != "all-units") {
-                    row.error = "discount: all-units или incremental, а не " + Quoted(cell, kQuotedLength);
+                    row.error = "discount: all-units или incremental, а не " + Quoted(cell);
                 }
                 break;
             case BatchColumnKind::HoldingRate:

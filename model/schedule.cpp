@@ -14,15 +14,13 @@ using namespace ext;
 
 namespace {
 
-constexpr std::size_t kQuotedLength = 60;
-
 std::string TierName(std::size_t index) { return "ступень " + std::to_string(index + 1); }
 
 // One tier's text, FROM:PRICE.
 PriceTier ParseTier(const TierText& text, std::size_t index, const DecimalSeparator& separator) {
     if (!text.colon || text.price.find(':') != std::string_view::npos) {
-        throw Error(TierName(index) + " " + Quoted(text.whole, kQuotedLength) + ": нужно ОТ:ЦЕНА, например 200:2" +
-                    separator.Text() + "8");
+        throw Error(TierName(index) + " " + Quoted(text.whole) + ": нужно ОТ:ЦЕНА, например 200:2" + separator.Text() +
+                    "8");
     }
     try {
         const double from = ToDouble(ParseNumber(text.from, separator));

@@ -12,8 +12,12 @@ namespace tarvel {
 // overlong form, a surrogate, a point beyond U+10FFFF.
 char32_t PopCodePoint(std::string_view& text);
 
+// How much of a bad value a message quotes, on every face: enough for a
+// file's path or a row's cell, not a whole file pasted into one.
+inline constexpr std::size_t kQuotedLength = 200;
+
 // A text quoted for a message: «text», its first `most` bytes (never part
 // of a character) and "…" where it is longer.
-std::string Quoted(std::string_view text, std::size_t most);
+std::string Quoted(std::string_view text, std::size_t most = kQuotedLength);
 
 }  // namespace tarvel

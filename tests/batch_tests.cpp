@@ -13,8 +13,8 @@
 #include "cli/report_command.h"
 #include "cli_runner.h"
 #include "io/batch.h"
-#include "tables/csv.h"
 #include "io/options.h"
+#include "tables/csv.h"
 
 namespace tarvel {
 namespace {
@@ -412,7 +412,8 @@ TEST(ReportBatch, BadTablesAndCallsPrintNothing) {
          "столбец «LabelK» - не поле программы; возможно, имелось в виду Label_K"},
         {{"--batch", "-"}, "Label_c3\n1\n", "возможно, имелось в виду Label_c1"},
         {{"--batch", "-"}, "Label_q;label_q \n1;2\n", "столбец Label_q назван в заголовке дважды"},
-        {{"--batch", "-"}, std::string("PK\x03\x04\x14\0\0\0", 8), "это не CSV: сохраните таблицу как CSV"},
+        // Standard input is read as a workbook too, as --grade reads it.
+        {{"--batch", "-"}, std::string("PK\x03\x04\x14\0\0\0", 8), "это не таблица .xlsx или .ods и не CSV"},
         {{"--batch", "-"}, std::string("Label_q\n1\0\n", 11), "это не CSV"},
         {{"--batch", "-"}, "", "нет строки заголовка"},
         {{"--batch", ::testing::TempDir() + "no-such-file.csv"}, "", "не удалось прочитать"},
