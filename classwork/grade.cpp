@@ -642,25 +642,4 @@ GradedTable GradeAnswersText(std::string_view utf8, const GradingKey& key, const
     return GradeTable(ReadTableText(utf8, {TextEncoding::Utf8, false}, problem), problem, key, options);
 }
 
-std::optional<std::vector<int>> ReadMarks(std::string_view text) {
-    std::vector<int> marks;
-    std::size_t at = 0;
-    while (at <= text.size() && marks.size() < 4) {
-        const std::size_t end = std::min(text.find(',', at), text.size());
-        const std::string_view part = text.substr(at, end - at);
-        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string_view::npos) {
-            return std::nullopt;
-        }
-        int percent = 0;
-        for (char digit : part) percent = percent * 10 + (digit - '0');
-        marks.push_back(percent);
-        at = end + 1;
-    }
-    if (marks.size() != 3 || !std::is_sorted(marks.begin(), marks.end()) || marks.back() > 100 ||
-        std::adjacent_find(marks.begin(), marks.end()) != marks.end()) {
-        return std::nullopt;
-    }
-    return marks;
-}
-
 }  // namespace tarvel

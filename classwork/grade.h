@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "chart/grade_chart_scene.h"
+#include "classwork/variants.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "report/report.h"
 #include "tables/csv.h"
-#include "classwork/variants.h"
 
 namespace tarvel {
 
@@ -84,9 +84,6 @@ struct GradingOptions {
 // The headings that name a student, as folded, in the order they are looked for.
 inline constexpr std::string_view kStudentHeadings[] = {
     "email", "адрес электронной почты", "e-mail", "фио", "фамилия и имя", "ученик", "студент"};
-// Reads --marks: three whole percentages, rising, from 0 to 100; nothing for
-// anything else.
-std::optional<std::vector<int>> ReadMarks(std::string_view text);
 
 // Grades an answers table (its bytes as a file holds them): a variant
 // column and a column an asked number (the key's names or y, R, t, c, j,

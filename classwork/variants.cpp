@@ -20,30 +20,6 @@ namespace tarvel {
 
 namespace {
 
-// --- The settings -------------------------------------------------------------------
-
-// A whole number of decimal digits alone, up to `most`.
-std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t most) {
-    if (text.empty() || text.size() > 20) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (digit > most || value > (most - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
-template <typename Choice, std::size_t N>
-std::optional<Choice> ChoiceOf(std::string_view text, const std::array<Choice, N>& choices,
-                               std::string_view (*name)(Choice)) {
-    for (Choice choice : choices) {
-        if (name(choice) == text) return choice;
-    }
-    return std::nullopt;
-}
-
 // --- Texts of numbers -----------------------------------------------------------------
 
 // n/100 as a student types it: "3,45", "2,5", "3".
@@ -546,101 +522,6 @@ VariantSet Generator::Run() {
 
 }  // namespace
 
-std::string_view KindName(ExerciseKind kind) { return kind == ExerciseKind::Window ? "window" : "schedule"; }
-
-std::string_view DiscountChoiceName(DiscountChoice choice) {
-    switch (choice) {
-        case DiscountChoice::AllUnits:
-            return "all-units";
-        case DiscountChoice::Incremental:
-            return "incremental";
-        case DiscountChoice::Mixed:
-            return "mixed";
-    }
-    return "";
-}
-
-std::string_view HoldingChoiceName(HoldingChoice choice) {
-    switch (choice) {
-        case HoldingChoice::Constant:
-            return "constant";
-        case HoldingChoice::Rate:
-            return "rate";
-        case HoldingChoice::Mixed:
-            return "mixed";
-    }
-    return "";
-}
-
-ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
-    ReadSettings read;
-    VariantSettings& s = read.settings;
-    const auto quoted = [](std::string_view text) { return Quoted(text); };
-    const std::optional<std::uint64_t> count = WholeNumber(texts.count, kMostVariants);
-    if (!count || *count < 1) {
-        read.problem =
-            "число вариантов - целое от 1 до " + std::to_string(kMostVariants) + ", а не " + quoted(texts.count);
-        return read;
-    }
-    s.count = static_cast<int>(*count);
-    if (texts.seed) {
-        const std::optional<std::uint64_t> seed = WholeNumber(*texts.seed, UINT64_MAX);
-        if (!seed) {
-            read.problem =
-                "зерно - целое число от 0 до " + std::to_string(UINT64_MAX) + ", а не " + quoted(*texts.seed);
-            return read;
-        }
-        s.seed = *seed;
-        read.seedGiven = true;
-    }
-    if (texts.kind) {
-        const auto kind = ChoiceOf(*texts.kind, std::array{ExerciseKind::Window, ExerciseKind::Schedule}, KindName);
-        if (!kind) {
-            read.problem = "вид вариантов - window или schedule, а не " + quoted(*texts.kind);
-            return read;
-        }
-        s.kind = *kind;
-    }
-    const bool schedule = s.kind == ExerciseKind::Schedule;
-    if (texts.discount) {
-        const auto choice = ChoiceOf(
-            *texts.discount, std::array{DiscountChoice::AllUnits, DiscountChoice::Incremental, DiscountChoice::Mixed},
-            DiscountChoiceName);
-        if (!choice) {
-            read.problem = "скидка - all-units, incremental или mixed, а не " + quoted(*texts.discount);
-            return read;
-        }
-        s.discount = *choice;
-    }
-    if (texts.holding) {
-        const auto choice =
-            ChoiceOf(*texts.holding, std::array{HoldingChoice::Constant, HoldingChoice::Rate, HoldingChoice::Mixed},
-                     HoldingChoiceName);
-        if (!choice) {
-            read.problem = "хранение - constant, rate или mixed, а не " + quoted(*texts.holding);
-            return read;
-        }
-        s.holding = *choice;
-    }
-    if (texts.tiers) {
-        const std::string& text = *texts.tiers;
-        const std::size_t dash = text.find('-');
-        const auto lo = WholeNumber(text.substr(0, dash), kMostTiers);
-        const auto hi = dash == std::string::npos ? lo : WholeNumber(text.substr(dash + 1), kMostTiers);
-        if (!lo || !hi || *lo < kFewestTiers || *hi < *lo) {
-            read.problem = "ступеней - от " + std::to_string(kFewestTiers) + " до " + std::to_string(kMostTiers) +
-                           ", как 2-4 или 3, а не " + quoted(text);
-            return read;
-        }
-        s.minTiers = static_cast<int>(*lo);
-        s.maxTiers = static_cast<int>(*hi);
-    }
-    if (!schedule && (texts.discount || texts.holding || texts.tiers)) {
-        read.problem = "скидка, хранение и ступени задаются только для вариантов с расписанием цен (schedule)";
-    }
-    return read;
-}
-
 VariantSet GenerateVariants(const VariantSettings& settings, const DecimalSeparator& separator) {
     return Generator(settings, separator).Run();
 }
@@ -758,8 +639,6 @@ KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
     key.coverage = set.coverage;
     return key;
 }
-
-std::string SeedText(std::uint64_t seed) { return std::to_string(seed); }
 
 // A number's printed text cut to three significant digits, rounded half up
 // on the fourth: "612,372435695794" -> "612e3"; the same key for the same

@@ -13,51 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "io/variant_settings.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "model/schedule.h"
 #include "report/report.h"
 
 namespace tarvel {
-
-enum class DiscountChoice { AllUnits, Incremental, Mixed };
-enum class HoldingChoice { Constant, Rate, Mixed };
-
-inline constexpr int kMostVariants = 500;
-inline constexpr int kFewestTiers = 2;
-inline constexpr int kMostTiers = 5;
-
-struct VariantSettings {
-    int count = 30;  // 1 to kMostVariants
-    std::uint64_t seed = 0;
-    ExerciseKind kind = ExerciseKind::Window;
-    DiscountChoice discount = DiscountChoice::AllUnits;
-    HoldingChoice holding = HoldingChoice::Constant;
-    int minTiers = kFewestTiers, maxTiers = 4;  // a schedule's tiers
-    bool operator==(const VariantSettings&) const = default;
-};
-
-// The settings as a person gives them (the command line's values, the
-// page's fields and address): a text each; an empty optional for one not
-// given, which takes its default (the seed: none; the caller picks one).
-struct VariantSettingTexts {
-    std::string count;
-    std::optional<std::string> seed, kind, discount, holding, tiers;
-};
-
-// The settings read, or the Russian message saying what is wrong with the
-// first text that cannot be read; the seed is empty where none was given.
-struct ReadSettings {
-    VariantSettings settings;
-    bool seedGiven = false;
-    std::optional<std::string> problem;
-};
-ReadSettings ReadVariantSettings(const VariantSettingTexts& texts);
-
-// The settings' texts as the command line and the address spell them.
-std::string_view KindName(ExerciseKind kind);
-std::string_view DiscountChoiceName(DiscountChoice choice);
-std::string_view HoldingChoiceName(HoldingChoice choice);
 
 // Where a schedule's answer lies: its tier among the schedule's.
 enum class TierPosition { First, Middle, Last };
@@ -185,8 +147,5 @@ KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator);
 // the fourth ("612,372435695794" and "612,4" give one key): two variants whose
 // y, R and t have the same keys are too alike to be in one set.
 std::string ThreeDigits(std::string_view printed);
-
-// The seed as the cards, the key and the quiz print it.
-std::string SeedText(std::uint64_t seed);
 
 }  // namespace tarvel

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "model/number.h"
 #include "classwork/variants.h"
+#include "model/number.h"
 
 namespace tarvel {
 

@@ -16,6 +16,7 @@
 #include "classwork/variants_table.h"
 #include "cli/cards.h"
 #include "cli/key_files.h"
+#include "io/options.h"
 #include "model/error.h"
 #include "model/utf8.h"
 
@@ -24,15 +25,6 @@ namespace tarvel {
 namespace {
 
 constexpr const char* kPrefix = "tarvel-report: --generate: ";
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-    if (text.size() < tail.size()) return false;
-    std::string end(text.substr(text.size() - tail.size()));
-    for (char& c : end) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return end == tail;
-}
 
 // A file's bytes written whole or not at all: into a file beside it, then
 // renamed over it. The reason where it could not be written.
@@ -68,28 +60,10 @@ std::uint64_t FreshSeed() {
     return (now ^ drawn) % 1000000000;
 }
 
-// The files asked for, each checked for its kind before anything is made.
-std::optional<std::string> FileProblem(const ReportOptions& options) {
-    if (options.cardsPath && !EndsWith(*options.cardsPath, ".pdf")) {
-        return "карточки пишутся в файл .pdf: " + Quoted(*options.cardsPath);
-    }
-    if (options.keyPath && !EndsWith(*options.keyPath, ".csv") && !EndsWith(*options.keyPath, ".xlsx") &&
-        !EndsWith(*options.keyPath, ".pdf")) {
-        return "ключ пишется в файл .csv, .xlsx или .pdf: " + Quoted(*options.keyPath);
-    }
-    if (options.moodlePath && !EndsWith(*options.moodlePath, ".xml")) {
-        return "тест Moodle пишется в файл .xml: " + Quoted(*options.moodlePath);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out, std::ostream& err) {
-    VariantSettingTexts texts{*options.generate, options.seed,    options.kind,
-                              options.discount,  options.holding, options.tiers};
-    ReadSettings read = ReadVariantSettings(texts);
-    if (!read.problem) read.problem = FileProblem(options);
+    ReadSettings read = *options.generate;
     if (read.problem) {
         err << kPrefix << *read.problem << '\n';
         return kExitUsage;
@@ -115,11 +89,11 @@ int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator,
     };
     if (options.keyPath) {
         const std::string& path = *options.keyPath;
-        if (EndsWith(path, ".csv")) {
+        if (HasExtension(path, ".csv")) {
             keep(WriteBytes(path, table));
         } else {
             const KeyTable key = KeyWithData(set, separator);
-            const bool xlsx = EndsWith(path, ".xlsx");
+            const bool xlsx = HasExtension(path, ".xlsx");
             keep(WriteWhole(path, [&](const std::string& partial) {
                 return xlsx ? WriteKeyXlsx(key, partial) : WriteKeyPdf(key, partial);
             }));

@@ -38,8 +38,7 @@ GradingKey KeyOfCall(const ReportOptions& options, const DecimalSeparator& separ
             key = ReadGradingKey(bytes);
         }
     } else if (options.generate) {
-        const ReadSettings read = ReadVariantSettings(
-            {*options.generate, options.seed, options.kind, options.discount, options.holding, options.tiers});
+        const ReadSettings& read = *options.generate;
         if (read.problem) {
             key.problem = *read.problem;
         } else if (!read.seedGiven) {

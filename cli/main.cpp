@@ -17,6 +17,6 @@ int main(int argc, char** argv) {
     char program[] = "tarvel-report", platform[] = "-platform", offscreen[] = "offscreen";
     char* qtArgv[] = {program, platform, offscreen, nullptr};
     std::optional<QGuiApplication> application;
-    if (options.PaintsChart()) application.emplace(qtArgc, qtArgv);
+    if (tarvel::PaintsChart(options)) application.emplace(qtArgc, qtArgv);
     return tarvel::RunReport(options, tarvel::RegionalDecimalSeparator(), std::cout, std::cerr, &std::cin);
 }

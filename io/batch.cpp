@@ -217,7 +217,7 @@ CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header) {
         } else if (exercise.schedule && name == ColumnOf(Option::Schedule)) {
             row[i] = exercise.schedule->tiers;
         } else if (exercise.schedule && name == ColumnOf(Option::Incremental)) {
-            row[i] = exercise.schedule->discount == DiscountKind::Incremental ? "incremental" : "all-units";
+            row[i] = ChoiceName(Option::Incremental, exercise.schedule->discount);
         } else if (exercise.schedule && name == ColumnOf(Option::HoldingRate)) {
             row[i] = exercise.schedule->holdingRate.value_or("");
         }
@@ -248,10 +248,11 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
                 terms.tiers = NormalizedSchedule(cell, separator);
                 break;
             case BatchColumnKind::Discount:
-                if (Folded(cell) == "incremental") {
-                    terms.discount = DiscountKind::Incremental;
-                } else if (Folded(cell) != "all-units") {
-                    row.error = "discount: all-units или incremental, а не " + Quoted(cell);
+                if (const auto kind = ChoiceOf<DiscountKind>(Option::Incremental, Folded(cell))) {
+                    terms.discount = *kind;
+                } else {
+                    row.error = std::string(ColumnOf(Option::Incremental)) + ": " +
+                                ChoicesInWords(OptionOf(Option::Incremental)) + ", а не " + Quoted(cell);
                 }
                 break;
             case BatchColumnKind::HoldingRate:

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
+
+#include "io/variant_settings.h"
 
 namespace tarvel {
 
@@ -13,260 +16,179 @@ constexpr std::array kPrices = {Field::Label_c1, Field::Label_c2, Field::Label_q
 constexpr std::array kGradeWith = {Option::Key,     Option::Generate, Option::Seed,  Option::Kind,  Option::Discount,
                                    Option::Holding, Option::Tiers,    Option::Chart, Option::Marks, Option::Student};
 
+// The choices, each in its enum's order (ExerciseKind, DiscountKind and
+// DiscountChoice, HoldingChoice, the decimal separator's texts).
+constexpr std::string_view kKinds[] = {"window", "schedule"};
+constexpr std::string_view kDiscounts[] = {"all-units", "incremental", "mixed"};
+constexpr std::string_view kHoldings[] = {"constant", "rate", "mixed"};
+constexpr std::string_view kMarks[] = {",", "."};
+// A schedule's discount in a batch row and an address: one kind or the other.
+constexpr std::span<const std::string_view> kDiscountKinds = std::span(kDiscounts).first(2);
+
+constexpr std::string_view kCharts[] = {".svg", ".png"};
+constexpr std::string_view kPdf[] = {".pdf"};
+constexpr std::string_view kKeys[] = {".csv", ".xlsx", ".pdf"};
+constexpr std::string_view kXml[] = {".xml"};
+
 constexpr OptionSpec kOptions[] = {
-    {Option::Explain, "--explain", "", "", "", "после ответа - ход решения по шагам", "", {}, false, {}, "", {}, {}},
-    {Option::Chart,
-     "--chart",
-     "",
-     "ФАЙЛ",
-     "имени файла",
-     "график затрат в день, ФАЙЛ .svg или .png",
-     "",
-     {},
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Json, "--json", "", "", "", "всё то же одним объектом JSON", "", {}, false, {}, "", {}, {}},
-    {Option::Batch,
-     "--batch",
-     "",
-     "ФАЙЛ",
-     "имени файла",
-     "варианты из таблицы CSV (заголовок - имена полей среди своих\n"
-     "столбцов, строка - вариант; - читает стандартный ввод): та же\n"
-     "таблица с ответами, в её кодировке и с её десятичным знаком",
-     "",
-     {},
-     true,
-     {},
-     "",
-     {},
-     {}},
-    {Option::DecimalSeparator,
-     "--decimal-separator",
-     "",
-     ", или .",
-     "знака",
-     "десятичный знак ответов --batch вместо знака таблицы",
-     "",
-     Option::Batch,
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Schedule,
-     "--schedule",
-     "",
-     "СТУПЕНИ",
-     "ступеней цен",
-     "любая шкала цен вместо Label_c1, Label_c2 и Label_q:\n"
-     "ступени ОТ:ЦЕНА через пробел, первая первой (\"0:3 200:2{sep}8\");\n"
-     "если первая не с 0, её начало - минимальный заказ",
-     "schedule",
-     {},
-     false,
-     kPrices,
-     "с --schedule цены задают ступени: {field} не задаётся",
-     {},
-     {},
-     "tiers"},
-    {Option::Incremental,
-     "--incremental",
-     "",
-     "",
-     "",
-     "скидка только на литры сверх начала ступени (без него - на весь заказ)",
-     "discount",
-     Option::Schedule,
-     false,
-     {},
-     "",
-     {},
-     {},
-     "discount"},
-    {Option::HoldingRate,
-     "--holding-rate",
-     "",
-     "ДОЛЯ",
-     "доли",
-     "хранение литра в сутки - доля его цены (вместо Label_h)",
-     "holding_rate",
-     Option::Schedule,
-     false,
-     {},
-     "",
-     {},
-     {},
-     "rate"},
-    {Option::Generate,
-     "--generate",
-     "",
-     "N",
-     "числа вариантов",
-     "N вариантов для класса (от 1 до 500) из зерна: таблица CSV, как её\n"
-     "пишет --batch (столбцы variant и seed, поля, ответы); каждый вариант\n"
-     "отвечается без сообщений, покрывает свой случай и далёк от других ветвей",
-     "",
-     {},
-     true,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Seed,
-     "--seed",
-     "",
-     "S",
-     "зерна",
-     "зерно, целое от 0; без него берётся новое и печатается",
-     "",
-     Option::Generate,
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Kind,
-     "--kind",
-     "",
-     "window|schedule",
-     "вида",
-     "window (по умолчанию) - задача окна с одним порогом; schedule - шкала цен",
-     "",
-     Option::Generate,
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Discount,
-     "--discount",
-     "",
-     "all-units|incremental|mixed",
-     "вида скидки",
-     "скидка шкалы: на весь заказ, сверх порога или поровну того и другого",
-     "",
-     Option::Generate,
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Holding,
-     "--holding",
-     "",
-     "constant|rate|mixed",
-     "вида хранения",
-     "хранение в шкале: h в $, доля i от цены или поровну того и другого",
-     "",
-     Option::Generate,
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Tiers,
-     "--tiers",
-     "",
-     "MIN-MAX",
-     "числа ступеней",
-     "ступеней в шкале, от 2 до 5 (по умолчанию 2-4)",
-     "",
-     Option::Generate,
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Cards,
-     "--cards",
-     "",
-     "ФАЙЛ.pdf",
-     "имени файла",
-     "карточки вариантов для печати: A4, по четыре на листе",
-     "",
-     Option::Generate,
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Key,
-     "--key",
-     "",
-     "ФАЙЛ",
-     "имени файла",
-     "с --generate - ключ учителя: .csv (как печатает --generate), .xlsx или .pdf;\n"
-     "с --grade - ключ, по которому проверяются ответы (.csv)",
-     "",
-     Option::Generate,
-     false,
-     {},
-     "",
-     Option::Grade,
-     {}},
-    {Option::Moodle,
-     "--moodle",
-     "",
-     "ФАЙЛ.xml",
-     "имени файла",
-     "тест для Moodle (Moodle XML): вопрос cloze на вариант",
-     "",
-     Option::Generate,
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Grade,
-     "--grade",
-     "",
-     "ОТВЕТЫ.csv",
-     "имени файла",
-     "проверить ответы класса (столбец variant и столбцы y, R, t или c, j, t0)\n"
-     "по ключу --key или по --generate N --seed S: та же таблица с оценкой\n"
-     "каждого ответа (ошибка названа, где она типична), баллом и сводкой;\n"
-     "с --chart ФАЙЛ - сводка столбиками",
-     "",
-     {},
-     true,
-     {},
-     "",
-     {},
-     kGradeWith},
-    {Option::Marks,
-     "--marks",
-     "",
-     "П3,П4,П5",
-     "порогов",
-     "с --grade - оценка по пятибалльной шкале в столбце «оценка»: с какого\n"
-     "процента верных ответов ставится 3, 4 и 5 (например 50,70,85)",
-     "",
-     Option::Grade,
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Student,
-     "--student",
-     "",
-     "СТОЛБЕЦ",
-     "имени столбца",
-     "с --grade - столбец, который называет ученика (без него - ФИО, Ученик,\n"
-     "Студент, Email, ...): его более поздняя строка заменяет прежние",
-     "",
-     Option::Grade,
-     false,
-     {},
-     "",
-     {},
-     {}},
-    {Option::Help, "--help", "-h", "", "", "", "", {}, false, {}, "", {}, {}},
+    {.id = Option::Explain, .name = "--explain", .help = "после ответа - ход решения по шагам"},
+    {.id = Option::Chart,
+     .name = "--chart",
+     .valueName = "ФАЙЛ",
+     .missing = "имени файла",
+     .help = "график затрат в день, ФАЙЛ .svg или .png",
+     .extensions = kCharts,
+     .refused = "график пишется только в файл .svg или .png: "},
+    {.id = Option::Json, .name = "--json", .help = "всё то же одним объектом JSON"},
+    {.id = Option::Batch,
+     .name = "--batch",
+     .valueName = "ФАЙЛ",
+     .missing = "имени файла",
+     .help = "варианты из таблицы CSV (заголовок - имена полей среди своих\n"
+             "столбцов, строка - вариант; - читает стандартный ввод): та же\n"
+             "таблица с ответами, в её кодировке и с её десятичным знаком",
+     .alone = true,
+     .aloneBecause = "читает поля из таблицы"},
+    {.id = Option::DecimalSeparator,
+     .name = "--decimal-separator",
+     .valueName = ", или .",
+     .choices = kMarks,
+     .missing = "знака",
+     .help = "десятичный знак ответов --batch вместо знака таблицы",
+     .needs = Option::Batch,
+     .refused = "--decimal-separator - запятая или точка, а не "},
+    {.id = Option::Schedule,
+     .name = "--schedule",
+     .valueName = "СТУПЕНИ",
+     .missing = "ступеней цен",
+     .help = "любая шкала цен вместо Label_c1, Label_c2 и Label_q:\n"
+             "ступени ОТ:ЦЕНА через пробел, первая первой (\"0:3 200:2{sep}8\");\n"
+             "если первая не с 0, её начало - минимальный заказ",
+     .batchColumn = "schedule",
+     .addressKey = "tiers",
+     .excludes = kPrices,
+     .excluded = "с --schedule цены задают ступени: {field} не задаётся"},
+    // A flag on the command line; a batch's column and an address's key
+    // name the discount's kind.
+    {.id = Option::Incremental,
+     .name = "--incremental",
+     .choices = kDiscountKinds,
+     .help = "скидка только на литры сверх начала ступени (без него - на весь заказ)",
+     .batchColumn = "discount",
+     .addressKey = "discount",
+     .needs = Option::Schedule},
+    {.id = Option::HoldingRate,
+     .name = "--holding-rate",
+     .valueName = "ДОЛЯ",
+     .missing = "доли",
+     .help = "хранение литра в сутки - доля его цены (вместо Label_h)",
+     .batchColumn = "holding_rate",
+     .addressKey = "rate",
+     .needs = Option::Schedule},
+    {.id = Option::Generate,
+     .name = "--generate",
+     .valueName = "N",
+     .missing = "числа вариантов",
+     .help = "N вариантов для класса (от 1 до 500) из зерна: таблица CSV, как её\n"
+             "пишет --batch (столбцы variant и seed, поля, ответы); каждый вариант\n"
+             "отвечается без сообщений, покрывает свой случай и далёк от других ветвей",
+     .alone = true,
+     .aloneBecause = "составляет поля сам"},
+    {.id = Option::Seed,
+     .name = "--seed",
+     .valueName = "S",
+     .missing = "зерна",
+     .help = "зерно, целое от 0; без него берётся новое и печатается",
+     .needs = Option::Generate},
+    {.id = Option::Kind,
+     .name = "--kind",
+     .choices = kKinds,
+     .missing = "вида",
+     .help = "window (по умолчанию) - задача окна с одним порогом; schedule - шкала цен",
+     .needs = Option::Generate,
+     .refused = "вид вариантов - {choices}, а не "},
+    {.id = Option::Discount,
+     .name = "--discount",
+     .choices = kDiscounts,
+     .missing = "вида скидки",
+     .help = "скидка шкалы: на весь заказ, сверх порога или поровну того и другого",
+     .needs = Option::Generate,
+     .refused = "скидка - {choices}, а не "},
+    {.id = Option::Holding,
+     .name = "--holding",
+     .choices = kHoldings,
+     .missing = "вида хранения",
+     .help = "хранение в шкале: h в $, доля i от цены или поровну того и другого",
+     .needs = Option::Generate,
+     .refused = "хранение - {choices}, а не "},
+    {.id = Option::Tiers,
+     .name = "--tiers",
+     .valueName = "MIN-MAX",
+     .missing = "числа ступеней",
+     .help = "ступеней в шкале, от 2 до 5 (по умолчанию 2-4)",
+     .needs = Option::Generate},
+    {.id = Option::Cards,
+     .name = "--cards",
+     .valueName = "ФАЙЛ.pdf",
+     .missing = "имени файла",
+     .help = "карточки вариантов для печати: A4, по четыре на листе",
+     .needs = Option::Generate,
+     .extensions = kPdf,
+     .refused = "карточки пишутся в файл .pdf: "},
+    {.id = Option::Key,
+     .name = "--key",
+     .valueName = "ФАЙЛ",
+     .missing = "имени файла",
+     .help = "с --generate - ключ учителя: .csv (как печатает --generate), .xlsx или .pdf;\n"
+             "с --grade - ключ, по которому проверяются ответы (.csv)",
+     .needs = Option::Generate,
+     .orNeeds = Option::Grade,
+     .extensions = kKeys,
+     .refused = "ключ пишется в файл .csv, .xlsx или .pdf: "},
+    {.id = Option::Moodle,
+     .name = "--moodle",
+     .valueName = "ФАЙЛ.xml",
+     .missing = "имени файла",
+     .help = "тест для Moodle (Moodle XML): вопрос cloze на вариант",
+     .needs = Option::Generate,
+     .extensions = kXml,
+     .refused = "тест Moodle пишется в файл .xml: "},
+    {.id = Option::Grade,
+     .name = "--grade",
+     .valueName = "ОТВЕТЫ.csv",
+     .missing = "имени файла",
+     .help = "проверить ответы класса (столбец variant и столбцы y, R, t или c, j, t0)\n"
+             "по ключу --key или по --generate N --seed S: та же таблица с оценкой\n"
+             "каждого ответа (ошибка названа, где она типична), баллом и сводкой;\n"
+             "с --chart ФАЙЛ - сводка столбиками",
+     .alone = true,
+     .aloneBecause = "читает ответы из таблицы",
+     .alsoWith = kGradeWith},
+    {.id = Option::Marks,
+     .name = "--marks",
+     .valueName = "П3,П4,П5",
+     .missing = "порогов",
+     .help = "с --grade - оценка по пятибалльной шкале в столбце «оценка»: с какого\n"
+             "процента верных ответов ставится 3, 4 и 5 (например 50,70,85)",
+     .needs = Option::Grade,
+     .refused = "--marks: три порога в процентах по возрастанию, от 0 до 100, например 50,70,85: "},
+    {.id = Option::Student,
+     .name = "--student",
+     .valueName = "СТОЛБЕЦ",
+     .missing = "имени столбца",
+     .help = "с --grade - столбец, который называет ученика (без него - ФИО, Ученик,\n"
+             "Студент, Email, ...): его более поздняя строка заменяет прежние",
+     .needs = Option::Grade},
+    {.id = Option::Help, .name = "--help", .alias = "-h"},
 };
+
+// A choice's place is its enum's value.
+static_assert(kKinds[static_cast<std::size_t>(ExerciseKind::Schedule)] == "schedule");
+static_assert(kDiscounts[static_cast<std::size_t>(DiscountKind::Incremental)] == "incremental");
+static_assert(kDiscounts[static_cast<std::size_t>(DiscountChoice::Incremental)] == "incremental");
+static_assert(kDiscounts[static_cast<std::size_t>(DiscountChoice::Mixed)] == "mixed");
+static_assert(kHoldings[static_cast<std::size_t>(HoldingChoice::Rate)] == "rate");
+static_assert(kHoldings[static_cast<std::size_t>(HoldingChoice::Mixed)] == "mixed");
 
 // OptionOf finds an option at its place.
 constexpr bool InTheirOwnOrder() {
@@ -283,6 +205,10 @@ constexpr std::string_view AddressKey(Option id) { return kOptions[static_cast<s
 constexpr std::string_view kTiersKey = AddressKey(Option::Schedule);
 constexpr std::string_view kDiscountKey = AddressKey(Option::Incremental);
 constexpr std::string_view kRateKey = AddressKey(Option::HoldingRate);
+// ... and the discount's names, as a batch row and an address write them.
+constexpr std::string_view DiscountName(DiscountKind kind) {
+    return kOptions[static_cast<std::size_t>(Option::Incremental)].choices[static_cast<std::size_t>(kind)];
+}
 
 // Characters, not bytes, of UTF-8 text.
 std::size_t Width(std::string_view text) {
@@ -302,6 +228,45 @@ void Replace(std::string& text, std::string_view what, std::string_view with) {
 std::span<const OptionSpec> Options() { return kOptions; }
 
 const OptionSpec& OptionOf(Option id) { return kOptions[static_cast<std::size_t>(id)]; }
+
+std::string ValueName(const OptionSpec& option) {
+    if (!option.valueName.empty() || !TakesValue(option)) return std::string(option.valueName);
+    std::string name;
+    for (const std::string_view choice : option.choices) {
+        if (!name.empty()) name += '|';
+        name += choice;
+    }
+    return name;
+}
+
+std::optional<std::size_t> ChoiceIndex(const OptionSpec& option, std::string_view text) {
+    const auto at = std::find(option.choices.begin(), option.choices.end(), text);
+    if (at == option.choices.end()) return std::nullopt;
+    return static_cast<std::size_t>(at - option.choices.begin());
+}
+
+std::string ChoicesInWords(const OptionSpec& option) {
+    std::string words;
+    for (std::size_t i = 0; i < option.choices.size(); ++i) {
+        if (i > 0) words += i + 1 == option.choices.size() ? " или " : ", ";
+        words += option.choices[i];
+    }
+    return words;
+}
+
+bool HasExtension(std::string_view path, std::string_view extension) {
+    if (path.size() < extension.size()) return false;
+    std::string end(path.substr(path.size() - extension.size()));
+    for (char& c : end) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return end == extension;
+}
+
+bool TakesFile(const OptionSpec& option, std::string_view path) {
+    return std::any_of(option.extensions.begin(), option.extensions.end(),
+                       [&](std::string_view extension) { return HasExtension(path, extension); });
+}
 
 std::vector<std::string> ArgumentsOf(const Exercise& exercise) {
     std::vector<std::string> arguments;
@@ -325,7 +290,6 @@ namespace {
 // The window's fields in a schedule page's address, in the order it reads them.
 constexpr std::pair<Field, std::string_view> kFieldAddressKeys[] = {
     {Field::Label_D, "D"}, {Field::Label_K, "K"}, {Field::Label_L, "L"}, {Field::Label_h, "h"}};
-constexpr std::string_view kIncrementalAddress = "incremental";
 
 }  // namespace
 
@@ -340,7 +304,8 @@ AddressQuery ScheduleAddressOf(const Exercise& exercise) {
         if (given != exercise.assignments.rend()) query.emplace_back(fieldKey.second, given->second);
     }
     if (terms.holdingRate) query.emplace_back(kRateKey, *terms.holdingRate);
-    if (terms.discount == DiscountKind::Incremental) query.emplace_back(kDiscountKey, kIncrementalAddress);
+    if (terms.discount == DiscountKind::Incremental)
+        query.emplace_back(kDiscountKey, DiscountName(DiscountKind::Incremental));
     query.emplace_back(kTiersKey, terms.tiers);
     return query;
 }
@@ -359,7 +324,7 @@ Exercise ExerciseOfScheduleAddress(const AddressQuery& query) {
     if (!tiers) return exercise;
     ScheduleTerms& terms = exercise.schedule.emplace();
     terms.tiers = std::move(*tiers);
-    if (valueOf(kDiscountKey) == kIncrementalAddress) {
+    if (valueOf(kDiscountKey) == DiscountName(DiscountKind::Incremental)) {
         terms.discount = DiscountKind::Incremental;
     }
     terms.holdingRate = valueOf(kRateKey);
@@ -377,9 +342,9 @@ std::string OptionsHelp(std::string_view separator) {
     for (const OptionSpec& option : kOptions) {
         if (option.help.empty()) continue;
         std::string head(option.name);
-        if (!option.valueName.empty()) {
+        if (const std::string value = ValueName(option); !value.empty()) {
             head += ' ';
-            head += option.valueName;
+            head += value;
         }
         const std::size_t width = Width(head);
         head += width < kColumn ? std::string(kColumn - width, ' ') : "  ";

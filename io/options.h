@@ -40,28 +40,66 @@ enum class Option {
     Help
 };
 
+// One option. A definition names only what it has: the rest stays empty.
 struct OptionSpec {
     Option id;
-    std::string_view name;       // "--chart"
-    std::string_view alias;      // "-h"; empty for none
-    std::string_view valueName;  // "ФАЙЛ" in the help; empty for an option without a value
-    std::string_view missing;    // what the message says is missing without the value ("имени файла")
+    std::string_view name;            // "--chart"
+    std::string_view alias = {};      // "-h"
+    std::string_view valueName = {};  // "ФАЙЛ" in the help; empty for a flag, or the choices joined by "|"
+    // The values it takes, in the order of the enum it is read into; empty:
+    // any text. The parser, the help and a test of the manual pages read them.
+    std::span<const std::string_view> choices = {};
+    std::string_view missing = {};  // what the message says is missing without the value ("имени файла")
     // The help's text: lines after the first indented as the first; "{sep}"
     // stands for the decimal separator. Empty: not listed (--help itself).
-    std::string_view help;
-    std::string_view batchColumn;           // the batch's column with the same meaning; empty for none
-    std::optional<Option> needs;            // means something only with this option
-    bool alone = false;                     // takes no other option (but those that require it) and no field
-    std::span<const Field> excludes;        // fields that cannot be given with it
-    std::string_view excluded;              // the message's words for such a field ("{field}" stands for its name)
-    std::optional<Option> orNeeds;          // ... or with this one
-    std::span<const Option> alsoWith = {};  // what one that takes nothing else takes all the same
-    std::string_view addressKey = {};       // the schedule page's address key with the same meaning; empty for none
+    std::string_view help = {};
+    std::string_view batchColumn = {};   // the batch's column with the same meaning
+    std::string_view addressKey = {};    // the schedule page's address key with the same meaning
+    std::optional<Option> needs = {};    // means something only with this option...
+    std::optional<Option> orNeeds = {};  // ... or with this one
+    // Takes no other option (but those that require it and `alsoWith`) and
+    // no field; the message says why ("читает поля из таблицы").
+    bool alone = false;
+    std::string_view aloneBecause = {};
+    std::span<const Option> alsoWith = {};
+    std::span<const Field> excludes = {};  // fields that cannot be given with it
+    std::string_view excluded = {};        // the message's words for such a field ("{field}" stands for its name)
+    // A file's kinds it takes, by the name's ending (any case), and the
+    // message before the name it refuses ("карточки пишутся в файл .pdf: ").
+    std::span<const std::string_view> extensions = {};
+    std::string_view refused = {};
 };
 
 // Every option, in the order the help lists them.
 std::span<const OptionSpec> Options();
 const OptionSpec& OptionOf(Option id);
+
+// Whether it takes a value (a flag does not).
+inline bool TakesValue(const OptionSpec& option) { return !option.missing.empty(); }
+
+// The value's name in the help: valueName, or the choices joined by "|".
+std::string ValueName(const OptionSpec& option);
+
+// The place among the option's choices of a text, as its enum's value; none
+// for a text that is not one of them.
+std::optional<std::size_t> ChoiceIndex(const OptionSpec& option, std::string_view text);
+template <typename Enum>
+std::optional<Enum> ChoiceOf(Option id, std::string_view text) {
+    const std::optional<std::size_t> at = ChoiceIndex(OptionOf(id), text);
+    return at ? std::optional<Enum>(static_cast<Enum>(*at)) : std::nullopt;
+}
+template <typename Enum>
+std::string_view ChoiceName(Option id, Enum value) {
+    return OptionOf(id).choices[static_cast<std::size_t>(value)];
+}
+// "window или schedule", "all-units, incremental или mixed": the choices
+// as a message lists them.
+std::string ChoicesInWords(const OptionSpec& option);
+
+// Whether a file's name ends with the extension (".pdf"), in any case.
+bool HasExtension(std::string_view path, std::string_view extension);
+// Whether a file's name has one of the kinds the option takes.
+bool TakesFile(const OptionSpec& option, std::string_view path);
 
 // An exercise as tarvel-report's arguments: FIELD=TEXT in order, then
 // --schedule TIERS, --incremental and --holding-rate RATE where it has a

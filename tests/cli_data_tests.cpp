@@ -14,9 +14,9 @@
 #include "cli/report_command.h"
 #include "cli_runner.h"
 #include "form/exercise_run.h"
+#include "io/options.h"
 #include "model/number.h"
 #include "report/report.h"
-#include "io/options.h"
 
 namespace tarvel {
 namespace {
@@ -158,17 +158,20 @@ TEST(Answer, AScheduleAnswerHasItsOwnColumns) {
 // The manual pages list the fields as the program's table has them: in its
 // order, each with its initial text.
 // Both manual pages describe the options of tarvel-report's table, in its
-// order, each under its name (and its alias), and nothing else; the help
-// lists every option that has a help text.
+// order, each under its name (and its alias), and nothing else, an option
+// of choices with its choices; the help lists every option that has a help
+// text, an option of choices with its choices.
 TEST(ManualPages, DescribeTheOptionsOfTheTable) {
-    std::vector<std::string> expected;
+    std::vector<std::string> expected, expectedValues;
     for (const OptionSpec& option : Options()) {
         expected.push_back(std::string(option.name) + (option.alias.empty() ? "" : " " + std::string(option.alias)));
+        // "window|schedule": the choices where the table gives no other name.
+        expectedValues.push_back(TakesValue(option) && option.valueName.empty() ? ValueName(option) : "");
     }
     for (const char* page : {"/packaging/man/tarvel-report.1", "/packaging/man/ru/tarvel-report.1"}) {
         SCOPED_TRACE(page);
         std::ifstream file(std::string(TARVEL_SOURCE_DIR) + page);
-        std::vector<std::string> entries;
+        std::vector<std::string> entries, values;
         bool inOptions = false;
         for (std::string line, previous; std::getline(file, line); previous = line) {
             if (line.rfind(".SH", 0) == 0) inOptions = line == ".SH OPTIONS" || line == ".SH ПАРАМЕТРЫ";
@@ -183,13 +186,19 @@ TEST(ManualPages, DescribeTheOptionsOfTheTable) {
                 names += (names.empty() ? "" : " ") + word;
             }
             entries.push_back(names);
+            const std::size_t value = entries.size() - 1;
+            const bool listed = value < expectedValues.size() && !expectedValues[value].empty() &&
+                                line.find(expectedValues[value]) != std::string::npos;
+            values.push_back(listed ? expectedValues[value] : "");
         }
         EXPECT_EQ(entries, expected);
+        EXPECT_EQ(values, expectedValues);
     }
     const std::string help = RunCall({"--help"}).out;
     for (const OptionSpec& option : Options()) {
         if (!option.help.empty()) {
-            EXPECT_NE(help.find("  " + std::string(option.name) + " "), std::string::npos) << option.name;
+            const std::string value = TakesValue(option) ? " " + ValueName(option) : "";
+            EXPECT_NE(help.find("  " + std::string(option.name) + value + " "), std::string::npos) << option.name;
         }
     }
 }
@@ -206,7 +215,7 @@ TEST(Help, OptionsInTwoColumns) {
         if (option.help.empty()) continue;
         SCOPED_TRACE(option.name);
         const std::string prefix =
-            "  " + std::string(option.name) + (option.valueName.empty() ? "" : " " + std::string(option.valueName));
+            "  " + std::string(option.name) + (TakesValue(option) ? " " + ValueName(option) : "");
         const std::size_t at = help.find("\n" + prefix + " ");
         ASSERT_NE(at, std::string::npos);
         std::istringstream lines(help.substr(at + 1));

@@ -98,6 +98,8 @@ TEST(Generate, BadCallsSayWhyPrintNothingAndLeaveNoFile) {
         {{"--generate", "3", "--key", "key.txt"}, "ключ пишется в файл .csv, .xlsx или .pdf: «key.txt»"},
         {{"--generate", "3", "--moodle", "quiz.gift"}, "тест Moodle пишется в файл .xml: «quiz.gift»"},
         {{"--generate", "3", "--cards", "cards.png"}, "карточки пишутся в файл .pdf: «cards.png»"},
+        // A file's kind is refused as it is read, before the settings are.
+        {{"--generate", "0", "--cards", "cards.png"}, "tarvel-report: карточки пишутся в файл .pdf"},
         {{"--generate", "3", "--seed", "1", "--moodle", missing}, "не удалось записать «" + missing + "»"},
     };
     for (const Case& c : cases) {

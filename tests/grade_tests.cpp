@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "chart/chart_svg.h"
+#include "classwork/grade.h"
+#include "classwork/moodle.h"
+#include "classwork/variants.h"
 #include "cli/workbook.h"
 #include "cli_runner.h"
 #include "model/extended.h"
 #include "model/number.h"
-#include "classwork/grade.h"
 #include "tables/text_encoding.h"
-#include "classwork/moodle.h"
-#include "classwork/variants.h"
 
 namespace tarvel {
 namespace {

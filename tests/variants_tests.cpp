@@ -9,12 +9,12 @@
 #include <tuple>
 #include <vector>
 
+#include "classwork/moodle.h"
+#include "classwork/variants.h"
 #include "form/exercise_run.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/schedule.h"
-#include "classwork/moodle.h"
-#include "classwork/variants.h"
 
 namespace tarvel {
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "form/layout.h"
 #include "form/exercise_run.h"
+#include "form/layout.h"
 #include "form/window_core.h"
 #include "test_inputs.h"
 

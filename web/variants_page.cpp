@@ -9,13 +9,13 @@
 
 #include "chart/chart_svg.h"
 #include "chart/grade_chart_scene.h"
-#include "model/error.h"
-#include "model/number.h"
 #include "classwork/grade.h"
-#include "tables/text_encoding.h"
-#include "classwork/variants_table.h"
 #include "classwork/moodle.h"
 #include "classwork/variants.h"
+#include "classwork/variants_table.h"
+#include "model/error.h"
+#include "model/number.h"
+#include "tables/text_encoding.h"
 
 namespace tarvel {
 namespace {
@@ -87,18 +87,6 @@ std::optional<std::string> Optional(const val& text) {
     return text.as<std::string>();
 }
 
-// The settings as the page's address spells them; only those given.
-std::string QueryOf(const VariantSettings& settings) {
-    std::string query = "n=" + std::to_string(settings.count) + "&seed=" + SeedText(settings.seed) +
-                        "&kind=" + std::string(KindName(settings.kind));
-    if (settings.kind == ExerciseKind::Schedule) {
-        query += "&discount=" + std::string(DiscountChoiceName(settings.discount));
-        query += "&holding=" + std::string(HoldingChoiceName(settings.holding));
-        query += "&tiers=" + std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers);
-    }
-    return query;
-}
-
 void ShowSet(const VariantSet& set, const DecimalSeparator& separator, VariantsView& view) {
     for (const Variant& variant : set.variants) {
         CardView card;
@@ -146,7 +134,7 @@ public:
         const std::optional<std::string> raised = RaisedMessage([&] {
             const VariantSet set = GenerateVariants(read.settings, separator_);
             view.seed = SeedText(set.settings.seed);
-            view.query = QueryOf(set.settings);
+            view.query = SettingsQuery(set.settings);
             ShowSet(set, separator_, view);
             key_ = KeyOfSet(set, separator_);
         });

@@ -1,0 +1,113 @@
+#include "io/variant_settings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "io/options.h"
+#include "model/utf8.h"
+
+namespace tarvel {
+
+namespace {
+
+// A whole number of decimal digits alone, up to `most`.
+std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t most) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (digit > most || value > (most - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+// A choice of an option, or the option's message for a text that is none.
+template <typename Enum>
+std::optional<Enum> ReadChoice(Option id, const std::string& text, std::optional<std::string>& problem) {
+    const std::optional<Enum> choice = ChoiceOf<Enum>(id, text);
+    if (!choice) {
+        std::string message(OptionOf(id).refused);
+        message.replace(message.find("{choices}"), std::string_view("{choices}").size(), ChoicesInWords(OptionOf(id)));
+        problem = message + Quoted(text);
+    }
+    return choice;
+}
+
+}  // namespace
+
+std::string_view KindName(ExerciseKind kind) { return ChoiceName(Option::Kind, kind); }
+std::string_view DiscountChoiceName(DiscountChoice choice) { return ChoiceName(Option::Discount, choice); }
+std::string_view HoldingChoiceName(HoldingChoice choice) { return ChoiceName(Option::Holding, choice); }
+
+ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
+    ReadSettings read;
+    VariantSettings& s = read.settings;
+    const std::optional<std::uint64_t> count = WholeNumber(texts.count, kMostVariants);
+    if (!count || *count < 1) {
+        read.problem =
+            "число вариантов - целое от 1 до " + std::to_string(kMostVariants) + ", а не " + Quoted(texts.count);
+        return read;
+    }
+    s.count = static_cast<int>(*count);
+    if (texts.seed) {
+        const std::optional<std::uint64_t> seed = WholeNumber(*texts.seed, UINT64_MAX);
+        if (!seed) {
+            read.problem =
+                "зерно - целое число от 0 до " + std::to_string(UINT64_MAX) + ", а не " + Quoted(*texts.seed);
+            return read;
+        }
+        s.seed = *seed;
+        read.seedGiven = true;
+    }
+    if (texts.kind) {
+        const auto kind = ReadChoice<ExerciseKind>(Option::Kind, *texts.kind, read.problem);
+        if (!kind) return read;
+        s.kind = *kind;
+    }
+    const bool schedule = s.kind == ExerciseKind::Schedule;
+    if (texts.discount) {
+        const auto choice = ReadChoice<DiscountChoice>(Option::Discount, *texts.discount, read.problem);
+        if (!choice) return read;
+        s.discount = *choice;
+    }
+    if (texts.holding) {
+        const auto choice = ReadChoice<HoldingChoice>(Option::Holding, *texts.holding, read.problem);
+        if (!choice) return read;
+        s.holding = *choice;
+    }
+    if (texts.tiers) {
+        const std::string& text = *texts.tiers;
+        const std::size_t dash = text.find('-');
+        const auto lo = WholeNumber(text.substr(0, dash), kMostTiers);
+        const auto hi = dash == std::string::npos ? lo : WholeNumber(text.substr(dash + 1), kMostTiers);
+        if (!lo || !hi || *lo < kFewestTiers || *hi < *lo) {
+            read.problem = "ступеней - от " + std::to_string(kFewestTiers) + " до " + std::to_string(kMostTiers) +
+                           ", как 2-4 или 3, а не " + Quoted(text);
+            return read;
+        }
+        s.minTiers = static_cast<int>(*lo);
+        s.maxTiers = static_cast<int>(*hi);
+    }
+    if (!schedule && (texts.discount || texts.holding || texts.tiers)) {
+        read.problem = "скидка, хранение и ступени задаются только для вариантов с расписанием цен (schedule)";
+    }
+    return read;
+}
+
+std::string SettingsQuery(const VariantSettings& settings) {
+    std::string query = "n=" + std::to_string(settings.count) + "&seed=" + SeedText(settings.seed) +
+                        "&kind=" + std::string(KindName(settings.kind));
+    if (settings.kind == ExerciseKind::Schedule) {
+        query += "&discount=" + std::string(DiscountChoiceName(settings.discount));
+        query += "&holding=" + std::string(HoldingChoiceName(settings.holding));
+        query += "&tiers=" + std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers);
+    }
+    return query;
+}
+
+std::string SeedText(std::uint64_t seed) { return std::to_string(seed); }
+
+}  // namespace tarvel
