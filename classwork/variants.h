@@ -59,6 +59,15 @@ struct VariantSet {
     std::int64_t draws = 0;  // all variants' draws
 };
 
+// How far from another branch a drawn variant's answer lies at least (the
+// rules of GenerateVariants below; its tests read them too).
+inline constexpr double kBranchMargin = 0.05;    // the window's q from ym and from Q, a share of each
+inline constexpr double kHalfDayMargin = 0.1;    // the window's (y - R)/D from a half
+inline constexpr double kShortestDays = 0.6;     // the window's (y - R)/D: t is a day at least
+inline constexpr double kCostMargin = 0.005;     // a schedule's next best candidate costs more by this share
+inline constexpr double kTransitMargin = 0.02;   // a schedule's L/t0 from a whole number
+inline constexpr double kDistinctLitres = 0.02;  // two candidates' quantities apart by more
+
 // Draws the set: variant i's draws come from (seed, i, kind and its
 // options) alone, and the earlier variants can only send one of them back
 // (a repeat), so a longer set starts with a shorter one. Each is drawn again

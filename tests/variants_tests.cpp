@@ -99,11 +99,12 @@ void ExpectClear(const VariantSet& set, const DecimalSeparator& separator) {
         if (!variant.exercise.schedule) {
             const Zones zones = run.window.Model().ZoneLimits();
             const double q = ext::ToDouble(ParseNumber(run.window.Text(Field::Label_q), separator));
-            EXPECT_GT(std::abs(q - zones.economicQuantity), 0.05 * zones.economicQuantity);
-            EXPECT_GT(std::abs(q - zones.limit), 0.05 * zones.limit);
+            EXPECT_GT(std::abs(q - zones.economicQuantity), kBranchMargin * zones.economicQuantity);
+            EXPECT_GT(std::abs(q - zones.limit), kBranchMargin * zones.limit);
             EXPECT_LT(r, y);
             const double days = (y - r) / demand;
-            EXPECT_GT(std::abs(days - std::floor(days) - 0.5), 0.1) << days;
+            EXPECT_GT(days, kShortestDays);
+            EXPECT_GT(std::abs(days - std::floor(days) - 0.5), kHalfDayMargin) << days;
             EXPECT_EQ(static_cast<int>(a.zone->value), variant.covers.zone);
         } else {
             const ScheduleProblem problem =
@@ -111,12 +112,13 @@ void ExpectClear(const VariantSet& set, const DecimalSeparator& separator) {
             const ScheduleSolution solution = SolveSchedule(problem);
             for (std::size_t k = 0; k < solution.candidates.size(); ++k) {
                 if (k != solution.chosen) {
-                    EXPECT_GT(solution.candidates[k].cost.total, 1.005 * solution.Chosen().cost.total);
+                    EXPECT_GT(solution.candidates[k].cost.total - solution.Chosen().cost.total,
+                              kCostMargin * solution.Chosen().cost.total);
                 }
             }
             const double ratio = ext::ToDouble(problem.leadTime) / solution.cycle;
-            EXPECT_GT(ratio - std::floor(ratio), 0.02);
-            EXPECT_LT(ratio - std::floor(ratio), 0.98);
+            EXPECT_GT(ratio - std::floor(ratio), kTransitMargin);
+            EXPECT_LT(ratio - std::floor(ratio), 1 - kTransitMargin);
             EXPECT_EQ(solution.ordersInTransit >= 1, variant.covers.inTransit);
         }
         // No mistake's value within twice the tolerance of the answer.
