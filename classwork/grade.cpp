@@ -97,17 +97,13 @@ std::string VariantName(std::string_view text) {
     return digits;
 }
 
-// The decimal mark of a key's numbers: the first a field's cell shows, else
-// the delimiter's custom.
+// The decimal mark of a key's numbers, as the batch decides a table's.
 DecimalSeparator KeySeparator(const Table& table, const std::vector<BatchColumn>& columns) {
     for (const CsvRecord& record : table.records) {
-        for (std::size_t i = 0; i < record.cells.size() && i < columns.size(); ++i) {
-            if (columns[i].kind != BatchColumnKind::Field) continue;
-            if (record.cells[i].find(',') != std::string::npos) return DecimalSeparator::Accept(",");
-            if (record.cells[i].find('.') != std::string::npos) return DecimalSeparator::Accept(".");
-        }
+        if (const auto mark = RowDecimalMark(columns, record.cells))
+            return DecimalSeparator::Accept(std::string(1, *mark));
     }
-    return DecimalSeparator::Accept(table.delimiter == ',' ? "." : ",");
+    return DelimiterDecimalMark(table.delimiter);
 }
 
 KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {

@@ -225,6 +225,15 @@ CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header) {
     return row;
 }
 
+std::optional<char> RowDecimalMark(const std::vector<BatchColumn>& columns, const CsvRow& cells) {
+    for (std::size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
+        if (const auto mark = MarkOf(cells[i], columns[i].kind)) return mark;
+    }
+    return std::nullopt;
+}
+
+DecimalSeparator DelimiterDecimalMark(char delimiter) { return DecimalSeparator::Accept(delimiter == ',' ? "." : ","); }
+
 RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow& cells,
                           const DecimalSeparator& separator) {
     RowExercise row;
@@ -445,14 +454,11 @@ DecimalSeparator Batch::DecideSeparator(const std::optional<DecimalSeparator>& d
     if (decimalMark) return *decimalMark;
     while (std::optional<CsvRecord> record = reader_->Next()) {
         waiting.push_back(std::move(*record));
-        const CsvRow& cells = waiting.back().cells;
-        for (std::size_t i = 0; i < cells.size() && i < table_.columns.size(); ++i) {
-            if (const auto mark = MarkOf(cells[i], table_.columns[i].kind)) {
-                return DecimalSeparator::Accept(std::string(1, *mark));
-            }
+        if (const auto mark = RowDecimalMark(table_.columns, waiting.back().cells)) {
+            return DecimalSeparator::Accept(std::string(1, *mark));
         }
     }
-    return DecimalSeparator::Accept(reader_->Delimiter() == ',' ? "." : ",");
+    return DelimiterDecimalMark(reader_->Delimiter());
 }
 
 void Batch::WriteHeader(const CsvRow& names) {

@@ -53,6 +53,15 @@ struct RowExercise {
 RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow& cells,
                           const DecimalSeparator& separator);
 
+// A table's decimal mark, one rule for the batch, the key and the
+// answers: the mark of the first number that shows one, in a field's, the
+// schedule's or the holding rate's column, read as the table's numbers are
+// read (RowDecimalMark, row by row); else the delimiter's custom (";" or a
+// tab: the comma; ",": the point). The answers' own numbers are read with
+// either mark.
+std::optional<char> RowDecimalMark(const std::vector<BatchColumn>& columns, const CsvRow& cells);
+DecimalSeparator DelimiterDecimalMark(char delimiter);
+
 // Exercises as a batch table: the header (the fields any of them sets, in
 // the window's order with Label_D last, then the schedule's columns where
 // any has a schedule), and each one's row under it.

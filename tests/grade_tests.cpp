@@ -18,6 +18,7 @@
 #include "classwork/variants.h"
 #include "cli/workbook.h"
 #include "cli_runner.h"
+#include "io/arguments.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "tables/text_encoding.h"
@@ -308,6 +309,24 @@ TEST(Grade, AKeyAnswerThatDisagreesWithItsDataIsSaid) {
     const testing::Outcome unedited = RunCall({"--grade", "-", "--key", keyFile.string()}, ",", "variant;y\n1;1\n");
     EXPECT_EQ(unedited.out.find("ключ:"), std::string::npos) << unedited.out;
     std::filesystem::remove(keyFile);
+}
+
+// One table, one decimal mark: where only the schedule's cells show one
+// (the point, in a table split by semicolons, whose custom is the comma),
+// the batch answers with it, the key's numbers are written with it, and the
+// answers are read in it as in the other mark.
+TEST(Grade, ATableHasOneDecimalMarkForTheBatchTheKeyAndTheAnswers) {
+    const std::string table = "variant;schedule;Label_K;order_quantity\n1;0:3 500:2.5;20;1\n";
+    const testing::Outcome batch = RunCall({"--batch", "-"}, ",", table);
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    EXPECT_NE(batch.out.find(";559.016994374947;2.5;2;"), std::string::npos) << batch.out;
+
+    const GradingKey key = ReadGradingKey(table);
+    ASSERT_FALSE(key.problem) << *key.problem;
+    ASSERT_EQ(key.variants.size(), 1U);
+    EXPECT_EQ(key.variants[0].disagreements, std::vector<std::string>{"y = «1», по данным варианта 559.016994374947"});
+    const GradedTable graded = GradeAnswersText("variant;y;c\n1;559.02;2,5\n", key, {});
+    EXPECT_NE(graded.bytes.find("\n1;559.02;верно;2,5;верно;2;100;"), std::string::npos) << graded.bytes;
 }
 
 // A teacher's own workbook, saved by LibreOffice 7.4 as .xlsx and as .ods
