@@ -19,62 +19,6 @@ namespace tarvel {
 
 namespace {
 
-// A table read whole: its encoding, delimiter, line end, header and records.
-struct Table {
-    TextKind kind;
-    char delimiter = ';';
-    std::string lineEnd = "\n";
-    std::optional<std::string> sepLine;  // Excel's "sep=;" line, kept
-    CsvRow header;
-    std::vector<CsvRecord> records;
-};
-
-// A table's UTF-8 text read, its file's encoding `kind`.
-std::optional<Table> ReadTableText(std::string_view text, TextKind kind, std::string& problem) {
-    Table table;
-    table.kind = kind;
-    CsvReader reader([&, done = false](std::string& more) mutable {
-        if (done) return false;
-        more += text;
-        done = true;
-        return true;
-    });
-    CsvHeader header = ReadCsvHeader(reader, ';');
-    if (!header.names || header.names->emptyLine) {
-        problem = "нет строки заголовка";
-        return std::nullopt;
-    }
-    table.sepLine = std::move(header.sepLine);
-    table.delimiter = reader.Delimiter();
-    table.lineEnd = reader.LineEnd();
-    table.header = std::move(header.names->cells);
-    while (std::optional<CsvRecord> record = reader.Next()) table.records.push_back(std::move(*record));
-    return table;
-}
-
-// A file's bytes: its encoding told and decoded, then read.
-std::optional<Table> ReadTable(std::string_view bytes, std::string& problem) {
-    const std::optional<TextKind> kind = DetectTextKind(bytes);
-    if (!kind) {
-        problem = kNotCsv;
-        return std::nullopt;
-    }
-    TextDecoder decoder(*kind);
-    const std::string text = decoder.Decode(bytes, true);
-    return ReadTableText(text, decoder.Kind(), problem);
-}
-
-// A heading as compared, as teachers write them: folded, a unit after a
-// comma left out («y, л», «t, сут.»), the variant's column by its Russian
-// names too («Вариант», «Номер варианта»).
-std::string HeadingName(std::string_view name) {
-    std::string folded = Folded(name);
-    if (const std::size_t comma = folded.find(','); comma != std::string::npos)
-        folded = Folded(folded.substr(0, comma));
-    if (folded == "вариант" || folded == "номер варианта" || folded == "№ варианта") return "variant";
-    return folded;
-}
-
 // A student as compared: the cell folded, its inner spaces as one.
 std::string StudentName(std::string_view cell) {
     std::string name;
@@ -83,65 +27,6 @@ std::string StudentName(std::string_view cell) {
         name += c;
     }
     return name;
-}
-
-// A variant's name as matched: its last run of digits without leading
-// zeros ("Вариант 07" and "7" are one), else the text trimmed.
-std::string VariantName(std::string_view text) {
-    const std::size_t last = text.find_last_of("0123456789");
-    if (last == std::string_view::npos) return HeadingName(text);
-    std::size_t first = last;
-    while (first > 0 && text[first - 1] >= '0' && text[first - 1] <= '9') --first;
-    std::string digits(text.substr(first, last + 1 - first));
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    return digits;
-}
-
-// The decimal mark of a key's numbers, as the batch decides a table's.
-DecimalSeparator KeySeparator(const Table& table, const std::vector<BatchColumn>& columns) {
-    for (const CsvRecord& record : table.records) {
-        if (const auto mark = RowDecimalMark(columns, record.cells))
-            return DecimalSeparator::Accept(std::string(1, *mark));
-    }
-    return DelimiterDecimalMark(table.delimiter);
-}
-
-KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {
-    KeyRow variant;
-    variant.name = std::move(name);
-    variant.kind = exercise.schedule ? ExerciseKind::Schedule : ExerciseKind::Window;
-    variant.exercise = exercise;
-    variant.answer = RunExercise(separator, exercise).ok.answer;
-    variant.mistakes = MistakesOf(exercise, separator);
-    return variant;
-}
-
-// Where a key row's own answer columns (as --generate and --batch write
-// them: order_quantity, reorder_point, ...) disagree with the answer its
-// data give: a value further from it than half the last decimal written.
-std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells, const KeyRow& variant) {
-    std::vector<std::string> found;
-    for (const AskedNumber& number : AskedNumbers(variant.kind)) {
-        const auto column = std::find_if(header.begin(), header.end(),
-                                         [&](const std::string& name) { return Folded(name) == number.column; });
-        const auto at = static_cast<std::size_t>(column - header.begin());
-        const std::optional<AnswerNumber>& right = variant.answer.*number.value;
-        if (column == header.end() || at >= cells.size() || !right) continue;
-        const std::string written = Folded(cells[at]);
-        if (written.empty()) continue;
-        const NumberScan reading = ScanNumber(written, NumberSyntax::Table());
-        bool agrees = false;
-        if (reading.number) {
-            const double value = ext::ToDouble(ParseNumber(written, NumberSyntax::Table()));
-            const double half = 0.5 * std::pow(10.0, -static_cast<double>(reading.number->fraction.size()));
-            agrees = std::abs(value - right->value) <= half + SameValueSlack(right->value);
-        }
-        if (!agrees) {
-            found.push_back(std::string(number.name) + " = " + Quoted(cells[at]) + ", по данным варианта " +
-                            right->text);
-        }
-    }
-    return found;
 }
 
 // The units a student may write after a number.
@@ -196,49 +81,22 @@ MetMistakes MistakesMet(const KeyRow& variant, const AskedNumber& asked, double 
 
 }  // namespace
 
-GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator) {
-    GradingKey key;
-    for (const Variant& variant : set.variants) {
-        key.variants.push_back(KeyVariantOf(std::to_string(variant.number), variant.exercise, separator));
-    }
-    return key;
+std::string HeadingName(std::string_view name) {
+    std::string folded = Folded(name);
+    if (const std::size_t comma = folded.find(','); comma != std::string::npos)
+        folded = Folded(folded.substr(0, comma));
+    if (folded == "вариант" || folded == "номер варианта" || folded == "№ варианта") return "variant";
+    return folded;
 }
 
-GradingKey ReadGradingKey(std::string_view bytes) {
-    GradingKey key;
-    std::string problem;
-    const std::optional<Table> table = ReadTable(bytes, problem);
-    if (!table) {
-        key.problem = "ключ: " + problem;
-        return key;
-    }
-    std::vector<BatchColumn> columns;
-    if (const auto refused = ReadBatchHeader(table->header, columns)) {
-        key.problem = "ключ: " + *refused;
-        return key;
-    }
-    if (std::none_of(columns.begin(), columns.end(),
-                     [](const BatchColumn& column) { return column.kind != BatchColumnKind::Teacher; })) {
-        key.problem = "ключ: в таблице нет ни одного поля задачи (как их пишет --generate или --batch)";
-        return key;
-    }
-    const auto variantColumn = std::find_if(table->header.begin(), table->header.end(),
-                                            [](const std::string& name) { return HeadingName(name) == "variant"; });
-    const DecimalSeparator separator = KeySeparator(*table, columns);
-    int row = 0;
-    for (const CsvRecord& record : table->records) {
-        if (record.emptyLine) continue;
-        ++row;
-        const std::size_t at = static_cast<std::size_t>(variantColumn - table->header.begin());
-        const std::string name = variantColumn != table->header.end() && at < record.cells.size()
-                                     ? VariantName(record.cells[at])
-                                     : std::to_string(row);
-        const RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
-        key.variants.push_back(KeyVariantOf(name, exercise.exercise, separator));
-        key.variants.back().disagreements = Disagreements(table->header, record.cells, key.variants.back());
-    }
-    if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";
-    return key;
+std::string VariantName(std::string_view text) {
+    const std::size_t last = text.find_last_of("0123456789");
+    if (last == std::string_view::npos) return HeadingName(text);
+    std::size_t first = last;
+    while (first > 0 && text[first - 1] >= '0' && text[first - 1] <= '9') --first;
+    std::string digits(text.substr(first, last + 1 - first));
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    return digits;
 }
 
 Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant) {
@@ -312,7 +170,7 @@ struct GradedRow {
 
 class Grader {
 public:
-    Grader(const Table& table, const GradingKey& key, const GradingOptions& options)
+    Grader(const CsvTable& table, const GradingKey& key, const GradingOptions& options)
         : table_(table), key_(key), options_(options) {
         for (std::size_t i = 0; i < key.variants.size(); ++i) byName_.emplace(key.variants[i].name, i);
     }
@@ -338,7 +196,7 @@ private:
         std::string heading;
     };
 
-    const Table& table_;
+    const CsvTable& table_;
     const GradingKey& key_;
     const GradingOptions& options_;
     std::map<std::string, std::size_t> byName_;
@@ -585,7 +443,7 @@ std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
 namespace {
 
 // Grades a table read; the graded table in UTF-8.
-GradedTable GradeTable(const std::optional<Table>& table, const std::string& problem, const GradingKey& key,
+GradedTable GradeTable(const std::optional<CsvTable>& table, const std::string& problem, const GradingKey& key,
                        const GradingOptions& options) {
     GradedTable graded;
     if (!table) {
@@ -624,7 +482,7 @@ GradedTable GradeTable(const std::optional<Table>& table, const std::string& pro
 
 GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key, const GradingOptions& options) {
     std::string problem;
-    const std::optional<Table> table = ReadTable(bytes, problem);
+    const std::optional<CsvTable> table = ReadCsvTable(bytes, problem);
     GradedTable graded = GradeTable(table, problem, key, options);
     if (!graded.problem) {
         TextEncoder encoder(table->kind);
@@ -635,7 +493,7 @@ GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key, const Gr
 
 GradedTable GradeAnswersText(std::string_view utf8, const GradingKey& key, const GradingOptions& options) {
     std::string problem;
-    return GradeTable(ReadTableText(utf8, {TextEncoding::Utf8, false}, problem), problem, key, options);
+    return GradeTable(ReadCsvTableText(utf8, {TextEncoding::Utf8, false}, problem), problem, key, options);
 }
 
 }  // namespace tarvel

@@ -49,6 +49,14 @@ struct Mark {
     std::vector<std::string> names;  // the mistakes named
 };
 
+// A heading as compared, as teachers write them: folded, a unit after a
+// comma left out («y, л», «t, сут.»), the variant's column by its Russian
+// names too («Вариант», «Номер варианта»): "variant".
+std::string HeadingName(std::string_view name);
+// A variant's name as matched: its last run of digits without leading
+// zeros ("Вариант 07" and "7" are one), else its heading's name.
+std::string VariantName(std::string_view text);
+
 // Grades one answer's text for an asked number of a variant.
 Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant);
 
@@ -92,8 +100,6 @@ inline constexpr std::string_view kStudentHeadings[] = {
 // its marks, its score («балл»: the right answers; «процент»), its five-point
 // mark where asked, and why it is not graded whole.
 GradedTable GradeAnswers(std::string_view bytes, const GradingKey& key, const GradingOptions& options = {});
-// What a file that is not a text table is told.
-inline constexpr const char* kNotCsv = "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)";
 
 // The same for a table already read into UTF-8 (the page decodes a file
 // with the browser's own decoders): the graded table in UTF-8.

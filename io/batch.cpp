@@ -471,7 +471,7 @@ void Batch::WriteHeader(const CsvRow& names) {
 
 int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
     if (!Open()) {
-        err_ << kPrefix << "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)\n";
+        err_ << kPrefix << kNotCsv << "\n";
         return kExitUsage;
     }
     const std::optional<CsvRecord> names = ReadNames();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "model/number.h"
+#include "tables/text_encoding.h"
 
 namespace tarvel {
 
@@ -253,6 +254,39 @@ std::string Folded(std::string_view name) {
     std::string folded(Trimmed(name));
     LowerCase(folded);
     return folded;
+}
+
+std::optional<CsvTable> ReadCsvTableText(std::string_view text, TextKind kind, std::string& problem) {
+    CsvTable table;
+    table.kind = kind;
+    CsvReader reader([&, done = false](std::string& more) mutable {
+        if (done) return false;
+        more += text;
+        done = true;
+        return true;
+    });
+    CsvHeader header = ReadCsvHeader(reader, ';');
+    if (!header.names || header.names->emptyLine) {
+        problem = "нет строки заголовка";
+        return std::nullopt;
+    }
+    table.sepLine = std::move(header.sepLine);
+    table.delimiter = reader.Delimiter();
+    table.lineEnd = reader.LineEnd();
+    table.header = std::move(header.names->cells);
+    while (std::optional<CsvRecord> record = reader.Next()) table.records.push_back(std::move(*record));
+    return table;
+}
+
+std::optional<CsvTable> ReadCsvTable(std::string_view bytes, std::string& problem) {
+    const std::optional<TextKind> kind = DetectTextKind(bytes);
+    if (!kind) {
+        problem = kNotCsv;
+        return std::nullopt;
+    }
+    TextDecoder decoder(*kind);
+    const std::string text = decoder.Decode(bytes, true);
+    return ReadCsvTableText(text, decoder.Kind(), problem);
 }
 
 }  // namespace tarvel

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/text_encoding.h"
+
 namespace tarvel {
 
 using CsvRow = std::vector<std::string>;
@@ -96,5 +98,25 @@ std::string CsvLine(const CsvRow& cells, char delimiter, const char* lineEnd);
 // A heading or a word of a cell as compared: without the spaces around it
 // (a no-break space among them), its Latin and Cyrillic letters in lower case.
 std::string Folded(std::string_view name);
+
+// A table read whole: its encoding, delimiter, line end, header and records.
+struct CsvTable {
+    TextKind kind;
+    char delimiter = ';';
+    std::string lineEnd = "\n";
+    std::optional<std::string> sepLine;  // Excel's "sep=;" line, kept
+    CsvRow header;
+    std::vector<CsvRecord> records;
+};
+
+// A table's UTF-8 text read, its file's encoding `kind`; nothing for one
+// without a header, the reason in `problem`.
+std::optional<CsvTable> ReadCsvTableText(std::string_view text, TextKind kind, std::string& problem);
+// A file's bytes: its encoding told and decoded, then read; nothing for
+// bytes that are no text a spreadsheet writes (kNotCsv) or no table.
+std::optional<CsvTable> ReadCsvTable(std::string_view bytes, std::string& problem);
+
+// The message for a file that is not CSV, as every table's reader says it.
+inline constexpr const char* kNotCsv = "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)";
 
 }  // namespace tarvel

@@ -1,0 +1,115 @@
+// The key a class is graded by: a generated set's, or a key table's rows
+// answered again from their data, with where the table's own answers
+// disagree with them.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "classwork/grade.h"
+#include "form/exercise_run.h"
+#include "io/batch.h"
+#include "model/extended.h"
+#include "model/number.h"
+#include "model/utf8.h"
+#include "tables/csv.h"
+
+namespace tarvel {
+
+namespace {
+
+// The decimal mark of a key's numbers, as the batch decides a table's.
+DecimalSeparator KeySeparator(const CsvTable& table, const std::vector<BatchColumn>& columns) {
+    for (const CsvRecord& record : table.records) {
+        if (const auto mark = RowDecimalMark(columns, record.cells))
+            return DecimalSeparator::Accept(std::string(1, *mark));
+    }
+    return DelimiterDecimalMark(table.delimiter);
+}
+
+KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {
+    KeyRow variant;
+    variant.name = std::move(name);
+    variant.kind = exercise.schedule ? ExerciseKind::Schedule : ExerciseKind::Window;
+    variant.exercise = exercise;
+    variant.answer = RunExercise(separator, exercise).ok.answer;
+    variant.mistakes = MistakesOf(exercise, separator);
+    return variant;
+}
+
+// Where a key row's own answer columns (as --generate and --batch write
+// them: order_quantity, reorder_point, ...) disagree with the answer its
+// data give: a value further from it than half the last decimal written.
+std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells, const KeyRow& variant) {
+    std::vector<std::string> found;
+    for (const AskedNumber& number : AskedNumbers(variant.kind)) {
+        const auto column = std::find_if(header.begin(), header.end(),
+                                         [&](const std::string& name) { return Folded(name) == number.column; });
+        const auto at = static_cast<std::size_t>(column - header.begin());
+        const std::optional<AnswerNumber>& right = variant.answer.*number.value;
+        if (column == header.end() || at >= cells.size() || !right) continue;
+        const std::string written = Folded(cells[at]);
+        if (written.empty()) continue;
+        const NumberScan reading = ScanNumber(written, NumberSyntax::Table());
+        bool agrees = false;
+        if (reading.number) {
+            const double value = ext::ToDouble(ParseNumber(written, NumberSyntax::Table()));
+            const double half = 0.5 * std::pow(10.0, -static_cast<double>(reading.number->fraction.size()));
+            agrees = std::abs(value - right->value) <= half + SameValueSlack(right->value);
+        }
+        if (!agrees) {
+            found.push_back(std::string(number.name) + " = " + Quoted(cells[at]) + ", по данным варианта " +
+                            right->text);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator) {
+    GradingKey key;
+    for (const Variant& variant : set.variants) {
+        key.variants.push_back(KeyVariantOf(std::to_string(variant.number), variant.exercise, separator));
+    }
+    return key;
+}
+
+GradingKey ReadGradingKey(std::string_view bytes) {
+    GradingKey key;
+    std::string problem;
+    const std::optional<CsvTable> table = ReadCsvTable(bytes, problem);
+    if (!table) {
+        key.problem = "ключ: " + problem;
+        return key;
+    }
+    std::vector<BatchColumn> columns;
+    if (const auto refused = ReadBatchHeader(table->header, columns)) {
+        key.problem = "ключ: " + *refused;
+        return key;
+    }
+    if (std::none_of(columns.begin(), columns.end(),
+                     [](const BatchColumn& column) { return column.kind != BatchColumnKind::Teacher; })) {
+        key.problem = "ключ: в таблице нет ни одного поля задачи (как их пишет --generate или --batch)";
+        return key;
+    }
+    const auto variantColumn = std::find_if(table->header.begin(), table->header.end(),
+                                            [](const std::string& name) { return HeadingName(name) == "variant"; });
+    const DecimalSeparator separator = KeySeparator(*table, columns);
+    int row = 0;
+    for (const CsvRecord& record : table->records) {
+        if (record.emptyLine) continue;
+        ++row;
+        const std::size_t at = static_cast<std::size_t>(variantColumn - table->header.begin());
+        const std::string name = variantColumn != table->header.end() && at < record.cells.size()
+                                     ? VariantName(record.cells[at])
+                                     : std::to_string(row);
+        const RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
+        key.variants.push_back(KeyVariantOf(name, exercise.exercise, separator));
+        key.variants.back().disagreements = Disagreements(table->header, record.cells, key.variants.back());
+    }
+    if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";
+    return key;
+}
+
+}  // namespace tarvel
