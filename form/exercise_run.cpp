@@ -6,7 +6,7 @@
 
 namespace tarvel {
 
-std::vector<std::pair<std::string, std::string>> StartTiers(const WindowCore& window) {
+std::vector<TierTexts> StartTiers(const WindowCore& window) {
     return {{"0", window.Text(Field::Label_c1)}, {window.Text(Field::Label_q), window.Text(Field::Label_c2)}};
 }
 

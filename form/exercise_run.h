@@ -20,7 +20,7 @@ namespace tarvel {
 // The schedule page's start: the exercise's prices as a schedule's tiers
 // (FROM, PRICE texts: c1 from 0, c2 from q) and the holding rate's
 // start-up text.
-std::vector<std::pair<std::string, std::string>> StartTiers(const WindowCore& window);
+std::vector<TierTexts> StartTiers(const WindowCore& window);
 std::string StartHoldingRate(const DecimalSeparator& separator);
 
 // A schedule's texts as the window holds them: D, K, L and h after the

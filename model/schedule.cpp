@@ -42,6 +42,17 @@ std::int64_t Floor(Extended x) {
 
 }  // namespace
 
+std::string ScheduleText(const std::vector<TierTexts>& tiers) {
+    std::string text;
+    for (const auto& [from, price] : tiers) {
+        if (!text.empty()) text += ' ';
+        text += from;
+        text += ':';
+        text += price;
+    }
+    return text;
+}
+
 PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separator) {
     PriceSchedule schedule;
     schedule.tiers.reserve(

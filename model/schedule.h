@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/cost.h"
@@ -75,6 +76,13 @@ void ForEachTier(std::string_view text, Visit visit) {
         at = end;
     }
 }
+
+// A tier's FROM and PRICE texts, as a table of tiers holds them.
+using TierTexts = std::pair<std::string, std::string>;
+
+// The schedule's text of tiers, as ForEachTier reads it back: FROM:PRICE,
+// spaced, in order ("0:3 200:2,8").
+std::string ScheduleText(const std::vector<TierTexts>& tiers);
 
 // Reads a schedule's text: tiers separated by spaces, each FROM:PRICE in the
 // program's decimal separator, the first tier first ("0:3 200:2,8").

@@ -118,9 +118,9 @@ tiers.addEventListener("click", (event) => {
 });
 $("AddTier").addEventListener("click", () => addRow().querySelector("input").focus());
 
-// The tiers as tarvel-report's command line takes them: FROM:PRICE, spaced.
-function tiersText() {
-    return tierRows().map(([from, price]) => `${from.value}:${price.value}`).join(" ");
+// The tiers' table as [FROM, PRICE] texts, row by row.
+function tierTexts() {
+    return tierRows().map(([from, price]) => [from.value, price.value]);
 }
 
 // The first tiers start at the exercise's prices; written with the
@@ -180,7 +180,7 @@ function showWorking(result) {
 // The variant in the page's address: D, K, L, h or rate, the discount, the tiers.
 const variantLink = $("VariantLink");
 function showVariant() {
-    const query = new URLSearchParams(form.address(tiersText(), $("Incremental").checked, holdingRate()));
+    const query = new URLSearchParams(form.address(tierTexts(), $("Incremental").checked, holdingRate()));
     const address = new URL(location.href);
     address.search = query.toString();
     history.replaceState(null, "", address);
@@ -202,7 +202,7 @@ function holdingRate() {
 
 function runOk() {
     performance.mark("tarvel-schedule-ok-start");
-    const result = form.ok(tiersText(), $("Incremental").checked, holdingRate(), chart.clientWidth || start.chartWidth);
+    const result = form.ok(tierTexts(), $("Incremental").checked, holdingRate(), chart.clientWidth || start.chartWidth);
     const lines = $("Lines");
     lines.classList.remove("empty");
     lines.textContent = result.error !== null ? "" : result.lines;

@@ -14,13 +14,13 @@
 #include "form/exercise_run.h"
 #include "form/key_rules.h"
 #include "form/window_core.h"
+#include "io/options.h"
 #include "model/error.h"
 #include "model/exercise.h"
 #include "model/input_set.h"
 #include "model/schedule.h"
 #include "report/report.h"
 #include "report/schedule_report.h"
-#include "io/options.h"
 #include "web/page_core.h"
 
 namespace tarvel {
@@ -136,7 +136,7 @@ public:
 
     // The address of the exercise on the page, as [key, text] pairs: the
     // window's texts the schedule takes and the schedule's (as Ok's).
-    val Address(const std::string& tiers, bool incremental, val rate) const {
+    val Address(val tiers, bool incremental, val rate) const {
         Exercise exercise{{}, Terms(tiers, incremental, rate)};
         for (Field field : {Field::Label_D, Field::Label_K, Field::Label_L, Field::Label_h}) {
             exercise.assignments.emplace_back(field, core_.Text(field));
@@ -164,9 +164,9 @@ public:
         return page::KeepTyped(core_, rule, text);
     }
 
-    // OK: the schedule's text (as on tarvel-report's command line), the
-    // discount, the holding rate (null: the constant h), the chart's width.
-    ScheduleOkView Ok(const std::string& tiers, bool incremental, val rate, double chartWidth) const {
+    // OK: the tiers' table as [FROM, PRICE] texts, the discount, the holding
+    // rate (null: the constant h), the chart's width.
+    ScheduleOkView Ok(val tiers, bool incremental, val rate, double chartWidth) const {
         const OkResult result = AnswerSchedule(ScheduleTextsOf(core_, Terms(tiers, incremental, rate)),
                                                core_.Separator(), page::PageRequest(chartWidth));
         ScheduleOkView view;
@@ -193,9 +193,15 @@ private:
         return tiers;
     }
 
-    static ScheduleTerms Terms(const std::string& tiers, bool incremental, const val& rate) {
+    // The page's terms: its table of tiers written as a schedule's text.
+    static ScheduleTerms Terms(const val& tiers, bool incremental, const val& rate) {
+        std::vector<TierTexts> rows;
+        const auto length = tiers["length"].as<unsigned>();
+        for (unsigned i = 0; i < length; ++i) {
+            rows.emplace_back(tiers[i][0].as<std::string>(), tiers[i][1].as<std::string>());
+        }
         ScheduleTerms terms;
-        terms.tiers = tiers;
+        terms.tiers = ScheduleText(rows);
         terms.discount = incremental ? DiscountKind::Incremental : DiscountKind::AllUnits;
         if (!rate.isNull() && !rate.isUndefined()) terms.holdingRate = rate.as<std::string>();
         return terms;
