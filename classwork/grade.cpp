@@ -107,8 +107,10 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& 
         return mark;
     }
     const NumberScan reading = ScanNumber(number, NumberSyntax::Table());
+    const std::optional<double> read = DoubleValue(reading);
     const std::optional<AnswerNumber>& right = variant.answer.*asked.value;
-    if (!reading.number || !reading.number->exponent.empty()) {
+    // A value beyond a double's range is not one anybody computed.
+    if (!read || !reading.number->exponent.empty()) {
         mark.kind = MarkKind::Unread;
         mark.text = "не прочитано: " + Quoted(text) + " - не число";
         return mark;
@@ -118,7 +120,7 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& 
         mark.text = "не прочитано: в ключе нет ответа";
         return mark;
     }
-    const double value = ext::ToDouble(ParseNumber(number, NumberSyntax::Table()));
+    const double value = *read;
     const auto written = static_cast<int>(reading.number->fraction.size());
     const double tolerance = Tolerance(asked);
     // A mistake matches within the card's rounding, or within the rounding

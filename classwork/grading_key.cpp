@@ -52,10 +52,9 @@ std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells
         if (written.empty()) continue;
         const NumberScan reading = ScanNumber(written, NumberSyntax::Table());
         bool agrees = false;
-        if (reading.number) {
-            const double value = ext::ToDouble(ParseNumber(written, NumberSyntax::Table()));
+        if (const std::optional<double> value = DoubleValue(reading)) {
             const double half = 0.5 * std::pow(10.0, -static_cast<double>(reading.number->fraction.size()));
-            agrees = std::abs(value - right->value) <= half + SameValueSlack(right->value);
+            agrees = std::abs(*value - right->value) <= half + SameValueSlack(right->value);
         }
         if (!agrees) {
             found.push_back(std::string(number.name) + " = " + Quoted(cells[at]) + ", по данным варианта " +

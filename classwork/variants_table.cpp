@@ -42,9 +42,8 @@ KeyTable KeyWithData(const VariantSet& set, const DecimalSeparator& separator) {
         std::vector<KeyCell> row{{std::to_string(variant.number), static_cast<double>(variant.number)}};
         for (std::string& cell : BatchRowOf(variant.exercise, columns)) {
             // A number stays a number in a spreadsheet; a schedule's tiers are text.
-            const NumberScan reading = ScanNumber(cell, NumberSyntax::Table());
-            std::optional<double> number;
-            if (reading.number && !cell.empty()) number = ext::ToDouble(ParseNumber(cell, NumberSyntax::Table()));
+            const std::optional<double> number =
+                cell.empty() ? std::nullopt : DoubleValue(ScanNumber(cell, NumberSyntax::Table()));
             row.push_back({std::move(cell), number});
         }
         key.dataRows.push_back(std::move(row));

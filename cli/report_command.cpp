@@ -152,8 +152,10 @@ bool PaintsChart(const ReportOptions& options) {
            !options.help && options.problem.empty();
 }
 
-int RunReport(const ReportOptions& options, const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
-              std::istream* in) {
+namespace {
+
+int RunCall(const ReportOptions& options, const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
+            std::istream* in) {
     const DecimalSeparator separator = DecimalSeparator::Accept(regionalSeparator);
     if (options.help) {
         out << Usage(separator);
@@ -191,6 +193,22 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
     }
     if (options.json) out << AnswerJson(run, messages.first, options.explain) << '\n';
     return messages.Status();
+}
+
+}  // namespace
+
+int RunReport(const ReportOptions& options, const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
+              std::istream* in) {
+    // The one guard of a call: an error that no step reported ends it with
+    // its message, never the program.
+    int status = kExitError;
+    if (const std::optional<std::string> raised =
+            RaisedMessage([&] { status = RunCall(options, regionalSeparator, out, err, in); })) {
+        out.flush();
+        err << "tarvel-report: " << *raised << '\n';
+        return kExitError;
+    }
+    return status;
 }
 
 int RunReportCommand(const std::vector<std::string>& arguments, const std::string& regionalSeparator, std::ostream& out,

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -199,12 +200,36 @@ std::optional<std::size_t> Scan(std::string_view text, const NumberSyntax& synta
 
 }  // namespace
 
+namespace {
+
+std::optional<Extended> Scale(Extended value, std::int64_t scale);
+
+// A scanned number's value; none where it overflows. The accumulated digits
+// overflow only for texts of about 4933 digits or more; such a text is
+// invalid whatever its exponent.
+std::optional<Extended> ValueOf(const Digits& digits, const NumberText& number) {
+    if (digits.Overflowed()) return std::nullopt;
+    const auto fractionDigits = static_cast<std::int64_t>(number.fraction.size());
+    const std::optional<Extended> value = Scale(digits.Value(), number.exponentValue - fractionDigits);
+    if (!value) return std::nullopt;
+    return number.sign == "-" ? -*value : *value;
+}
+
+}  // namespace
+
 NumberScan ScanNumber(std::string_view text, const NumberSyntax& syntax) {
     Digits digits;
     NumberText number;
     if (const std::optional<std::size_t> stoppedAt = Scan(text, syntax, digits, number))
-        return {std::nullopt, *stoppedAt};
-    return {number, 0};
+        return {std::nullopt, *stoppedAt, std::nullopt};
+    return {number, 0, ValueOf(digits, number)};
+}
+
+std::optional<double> DoubleValue(const NumberScan& scan) {
+    if (!scan.value) return std::nullopt;
+    const double value = scan.value->ToDouble();
+    if (std::isinf(value)) return std::nullopt;
+    return value;
 }
 
 std::string FieldText(const NumberText& number, const DecimalSeparator& separator) {
@@ -252,13 +277,9 @@ Extended ParseNumber(std::string_view text, const NumberSyntax& syntax) {
     Digits digits;
     NumberText number;
     if (Scan(text, syntax, digits, number)) throw Error(NotANumberMessage(text));
-    // The accumulated digits overflow only for texts of about 4933 digits
-    // or more; such a text is invalid whatever its exponent.
-    if (digits.Overflowed()) throw Error(NotANumberMessage(text));
-    const auto fractionDigits = static_cast<std::int64_t>(number.fraction.size());
-    const std::optional<Extended> value = Scale(digits.Value(), number.exponentValue - fractionDigits);
+    const std::optional<Extended> value = ValueOf(digits, number);
     if (!value) throw Error(NotANumberMessage(text));
-    return number.sign == "-" ? -*value : *value;
+    return *value;
 }
 
 namespace {

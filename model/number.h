@@ -124,11 +124,13 @@ struct NumberText {
     std::int64_t exponentValue = 0;
 };
 
-// A reading: the number's parts, or the byte at which the reading stopped
-// (the text's length where it ended too soon, as "1 23" does).
+// A reading: the number's parts and its value (none where it overflows, as
+// ParseNumber refuses it), or the byte at which the reading stopped (the
+// text's length where it ended too soon, as "1 23" does).
 struct NumberScan {
     std::optional<NumberText> number;
     std::size_t stoppedAt = 0;
+    std::optional<Extended> value;
 };
 
 // Reads a whole text in `syntax`.
@@ -138,6 +140,10 @@ NumberScan ScanNumber(std::string_view text, const NumberSyntax& syntax);
 // floating point value" for a text not in it, and for a value that
 // overflows.
 Extended ParseNumber(std::string_view text, const NumberSyntax& syntax);
+
+// A reading's value as a double; none for a text that is no number, or a
+// value beyond a double's range.
+std::optional<double> DoubleValue(const NumberScan& scan);
 
 // A number read as a field's text: the program's separator, no groups.
 std::string FieldText(const NumberText& number, const DecimalSeparator& separator);

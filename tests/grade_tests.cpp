@@ -89,7 +89,11 @@ TEST(Grade, CellsThatAreNotAnswersSaySo) {
         MarkKind kind;
         std::string mark;
     };
+    // Digits beyond a double's range, and beyond the reader's.
+    const std::string large = "1" + std::string(400, '0'), larger(5000, '1');
     const std::vector<Case> cases = {
+        {large, MarkKind::Unread, "не прочитано: «" + large.substr(0, 200) + "…» - не число"},
+        {larger, MarkKind::Unread, "не прочитано: «" + larger.substr(0, 200) + "…» - не число"},
         {"", MarkKind::Unanswered, "нет ответа"},
         {"   ", MarkKind::Unanswered, "нет ответа"},
         {"л", MarkKind::Unanswered, "нет ответа"},
@@ -327,6 +331,11 @@ TEST(Grade, ATableHasOneDecimalMarkForTheBatchTheKeyAndTheAnswers) {
     EXPECT_EQ(key.variants[0].disagreements, std::vector<std::string>{"y = «1», по данным варианта 559.016994374947"});
     const GradedTable graded = GradeAnswersText("variant;y;c\n1;559.02;2,5\n", key, {});
     EXPECT_NE(graded.bytes.find("\n1;559.02;верно;2,5;верно;2;100;"), std::string::npos) << graded.bytes;
+    // A key's own answer beyond a double's range disagrees, as any other.
+    const std::string large = "1" + std::string(400, '0');
+    const GradingKey far = ReadGradingKey("schedule;Label_K;order_quantity\n0:3 500:2.5;20;" + large + "\n");
+    ASSERT_EQ(far.variants.size(), 1U);
+    EXPECT_EQ(far.variants[0].disagreements.size(), 1U);
 }
 
 // A teacher's own workbook, saved by LibreOffice 7.4 as .xlsx and as .ods
