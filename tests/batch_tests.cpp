@@ -371,6 +371,53 @@ TEST(ExerciseForms, AnExerciseComesBackFromItsArgumentsAndItsBatchRow) {
 // The schedule page's address: an exercise with a schedule comes back from
 // it, its fields in the address's order; keys it does not know are left,
 // and a schedule is only where the address gives its tiers.
+// The arguments are read once into the values a call runs on: the decimal
+// mark, the generator's settings (a fault kept with them, for --generate
+// to report), the grading's marks; a refused value is the call's problem.
+TEST(ExerciseForms, ArgumentsAreReadOnceIntoValues) {
+    const ReportOptions mark = ReadReportArguments({"--batch", "t.csv", "--decimal-separator", "."});
+    EXPECT_EQ(mark.problem, "");
+    EXPECT_EQ(mark.decimalSeparator, DecimalSeparator::Accept("."));
+    EXPECT_EQ(ReadReportArguments({"--batch", "t.csv"}).decimalSeparator, std::nullopt);
+
+    const ReportOptions made = ReadReportArguments({"--generate", "12", "--seed", "7", "--kind", "schedule",
+                                                    "--discount", "mixed", "--holding=rate", "--tiers", "3-5"});
+    ASSERT_TRUE(made.generate);
+    EXPECT_EQ(made.generate->problem, std::nullopt);
+    EXPECT_TRUE(made.generate->seedGiven);
+    VariantSettings settings;
+    settings.count = 12;
+    settings.seed = 7;
+    settings.kind = ExerciseKind::Schedule;
+    settings.discount = DiscountChoice::Mixed;
+    settings.holding = HoldingChoice::Rate;
+    settings.minTiers = 3;
+    settings.maxTiers = 5;
+    EXPECT_EQ(made.generate->settings, settings);
+
+    const ReportOptions unread = ReadReportArguments({"--generate", "12", "--kind", "exam"});
+    EXPECT_EQ(unread.problem, "");
+    ASSERT_TRUE(unread.generate);
+    EXPECT_EQ(unread.generate->problem, "вид вариантов - window или schedule, а не «exam»");
+
+    EXPECT_EQ(ReadReportArguments({"--grade", "a.csv", "--key", "k.csv", "--marks", "50,70,85"}).marks,
+              (std::vector<int>{50, 70, 85}));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string problem;
+    } refused[] = {
+        {{"--chart", "c.txt"}, "график пишется только в файл .svg или .png: «c.txt»"},
+        {{"--generate", "3", "--key", "k.KEY"}, "ключ пишется в файл .csv, .xlsx или .pdf: «k.KEY»"},
+        {{"--batch", "t.csv", "--decimal-separator", ";"}, "--decimal-separator - запятая или точка, а не «;»"},
+        {{"--grade", "a.csv", "--marks", "70,50,85"},
+         "--marks: три порога в процентах по возрастанию, от 0 до 100, например 50,70,85: «70,50,85»"},
+        {{"--batch", "t.csv", "--json"}, "--batch читает поля из таблицы и не сочетается с другими аргументами"},
+    };
+    for (const auto& [arguments, problem] : refused) EXPECT_EQ(ReadReportArguments(arguments).problem, problem);
+    // Upper case is a file's kind too.
+    EXPECT_EQ(ReadReportArguments({"--chart", "C.SVG"}).problem, "");
+}
+
 TEST(ExerciseForms, AScheduleExerciseComesBackFromItsPageAddress) {
     const struct {
         Exercise exercise;
