@@ -51,7 +51,8 @@ public:
     FieldChange SetText(Field field, std::string text);
 
     // The fields whose texts differ from the start-up texts, with their
-    // texts, in the window's order: the variant of the exercise on screen.
+    // texts, in the window's order: the exercise on screen as assignments
+    // (the page's address of it).
     Assignments ChangedFields() const;
 
     // What a key press in a browser does in a field (the key rules, key_rules.h).

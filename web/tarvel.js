@@ -73,7 +73,7 @@ let okCount = 0;
 // the start-up texts, so that copying the address shares it.
 const variantLink = $("VariantLink");
 function showVariant() {
-    const query = new URLSearchParams(form.variant().map((field) => [field.id, field.text]));
+    const query = new URLSearchParams(form.changedFields().map((field) => [field.id, field.text]));
     const address = location.pathname + (query.size ? `?${query}` : "");
     history.replaceState(null, "", address);
     variantLink.href = address;

@@ -34,7 +34,7 @@ struct FieldView {
     std::string text;
 };
 
-struct VariantField {
+struct ChangedField {
     std::string id;
     std::string text;
 };
@@ -106,10 +106,10 @@ public:
     PasteView Paste(const std::string& id, const std::string& text) { return page::Paste(core_, id, text); }
 
     // The fields that differ from the start-up texts, in the window's order.
-    val Variant() const {
+    val ChangedFields() const {
         val fields = val::array();
         for (const auto& [field, text] : core_.ChangedFields()) {
-            fields.call<void>("push", val(VariantField{std::string(FieldName(field)), text}));
+            fields.call<void>("push", val(ChangedField{std::string(FieldName(field)), text}));
         }
         return fields;
     }
@@ -157,7 +157,7 @@ EMSCRIPTEN_BINDINGS(window_page) {
         .field("caption", &FieldView::caption)
         .field("captionRoom", &FieldView::captionRoom)
         .field("text", &FieldView::text);
-    value_object<VariantField>("VariantField").field("id", &VariantField::id).field("text", &VariantField::text);
+    value_object<ChangedField>("ChangedField").field("id", &ChangedField::id).field("text", &ChangedField::text);
     value_object<StartView>("StartView")
         .field("startUp", &StartView::startUp)
         .field("clientWidth", &StartView::clientWidth)
@@ -181,7 +181,7 @@ EMSCRIPTEN_BINDINGS(window_page) {
         .class_function("captionSize", &Window::CaptionSize)
         .function("setText", &Window::SetText)
         .function("paste", &Window::Paste)
-        .function("variant", &Window::Variant)
+        .function("changedFields", &Window::ChangedFields)
         .function("key", &Window::Key)
         .function("keepTyped", &Window::KeepTyped)
         .function("ok", &Window::Ok);
