@@ -3,8 +3,8 @@
 // mixed. The target is 0,5 s a set on one core.
 #include <benchmark/benchmark.h>
 
-#include "model/number.h"
 #include "classwork/variants.h"
+#include "model/number.h"
 
 namespace tarvel {
 namespace {

@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "chart/chart_svg.h"
+#include "form/exercise_run.h"
 #include "form/key_rules.h"
 #include "form/layout.h"
-#include "form/exercise_run.h"
 #include "form/window_core.h"
 
 namespace tarvel {
