@@ -1,5 +1,6 @@
 #include "form/key_rules.h"
 
+#include "model/schedule.h"
 #include "model/utf8.h"
 
 namespace tarvel {
@@ -122,6 +123,61 @@ std::string KeepTypedText(std::string_view text, const CharacterRule& rule) {
         if (typed != 0) AppendUtf8(kept, typed);
     }
     return kept;
+}
+
+std::string TypedText(std::string_view text, const CharacterRule& rule) {
+    std::string typed;
+    while (!text.empty()) {
+        const std::string_view before = text;
+        const char32_t point = PopCodePoint(text);
+        const std::string_view bytes = before.substr(0, before.size() - text.size());
+        auto unit = static_cast<char16_t>(point);
+        if (point < 0x10000) rule(unit);
+        if (point >= 0x10000 || unit == 0) {
+            typed += bytes;  // refused: kept as typed, for the field to say so
+        } else {
+            AppendUtf8(typed, unit);
+        }
+    }
+    return typed;
+}
+
+namespace {
+
+// A refused character as a message names it.
+std::string Named(std::string_view bytes) { return bytes == " " ? "пробел" : "«" + std::string(bytes) + "»"; }
+
+// The separator as a word: "запятая", "точка", or itself quoted.
+std::string SeparatorWord(const DecimalSeparator& separator) {
+    if (separator.Text() == ",") return "запятая";
+    if (separator.Text() == ".") return "точка";
+    return "«" + separator.Text() + "»";
+}
+
+}  // namespace
+
+std::optional<std::string> RefusedMessage(std::string_view text, FieldKind kind, const DecimalSeparator& separator,
+                                          bool percent) {
+    const std::string_view number = percent ? SplitRate(text).number : text;
+    const CharacterRule rule = [&](char16_t& key) {
+        key = kind == FieldKind::WholeNumber ? KeyTyped(Field::LabeledEdit2, key, separator.Key())
+                                             : KeyTyped(Field::Label_q, key, separator.Key());
+    };
+    std::string_view rest = number;
+    while (!rest.empty()) {
+        const std::string_view before = rest;
+        const char32_t point = PopCodePoint(rest);
+        auto unit = static_cast<char16_t>(point);
+        if (point < 0x10000) rule(unit);
+        if (point < 0x10000 && unit != 0) continue;
+        const std::string allowed = kind == FieldKind::WholeNumber ? "цифры"
+                                    : percent ? "цифры, " + SeparatorWord(separator) + " и знак %"
+                                              : "цифры и " + SeparatorWord(separator);
+        return Named(before.substr(0, before.size() - rest.size())) + " не принимается: здесь только " + allowed;
+    }
+    if (number.empty() || kind == FieldKind::WholeNumber) return std::nullopt;
+    if (!ScanNumber(number, NumberSyntax::Field(separator)).number) return Quoted(text) + " - не число";
+    return std::nullopt;
 }
 
 }  // namespace tarvel

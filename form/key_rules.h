@@ -8,10 +8,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "model/input_set.h"
+#include "model/number.h"
 
 namespace tarvel {
 
@@ -79,5 +81,19 @@ KeyResult ResultOfKey(const KeyPress& press, const CharacterRule& rule, KeyHost 
 // method): the characters `rule` lets through, in order, as the rule types
 // them (a point as the comma where that is the separator). UTF-8.
 std::string KeepTypedText(std::string_view text, const CharacterRule& rule);
+
+// Where a field says what its rule refuses instead of dropping it (the
+// schedule page; the window's fields and page drop it): the text typed with
+// the rule's changes (a point as the comma where that is the separator),
+// each character the rule refuses kept as it was typed. UTF-8.
+std::string TypedText(std::string_view text, const CharacterRule& rule);
+
+// What such a field says of its text: the first character its rule refuses
+// («o» не принимается: здесь только цифры и запятая), or a text of the
+// accepted characters that is no number («1,2,3» - не число); nothing for
+// a number or an empty text. `percent`: a holding rate's field, where a
+// percent's sign or word may follow the number ("30 %").
+std::optional<std::string> RefusedMessage(std::string_view text, FieldKind kind, const DecimalSeparator& separator,
+                                          bool percent = false);
 
 }  // namespace tarvel

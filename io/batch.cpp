@@ -107,6 +107,12 @@ std::optional<char> Mark(std::string_view cell) {
     return scan.number->mark.front();
 }
 
+// A holding rate's cell so written, a percent's sign or word kept after it.
+std::string NormalizedRate(const std::string& cell, const DecimalSeparator& separator) {
+    const RateText rate = SplitRate(cell);
+    return NormalizedNumber(rate.number, separator) + cell.substr(rate.number.size());
+}
+
 // A schedule's text with each tier's numbers so written, its spaces kept.
 std::string NormalizedSchedule(const std::string& cell, const DecimalSeparator& separator) {
     std::string text;
@@ -134,7 +140,8 @@ std::optional<char> MarkOf(const std::string& cell, BatchColumnKind kind) {
         });
         return mark;
     }
-    if (kind != BatchColumnKind::Field && kind != BatchColumnKind::HoldingRate) return std::nullopt;
+    if (kind == BatchColumnKind::HoldingRate) return Mark(SplitRate(cell).number);
+    if (kind != BatchColumnKind::Field) return std::nullopt;
     return Mark(cell);
 }
 
@@ -265,7 +272,7 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
                 }
                 break;
             case BatchColumnKind::HoldingRate:
-                terms.holdingRate = NormalizedNumber(cell, separator);
+                terms.holdingRate = NormalizedRate(cell, separator);
                 break;
             case BatchColumnKind::Teacher:
                 break;

@@ -65,6 +65,50 @@ PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separ
     return schedule;
 }
 
+namespace {
+
+// What may follow a percent's number, the longer words first.
+constexpr std::string_view kPercentWords[] = {"%", "процентов", "процента", "процент"};
+// The spaces that may stand before it: a space, a no-break and a narrow no-break space.
+constexpr std::string_view kSpaces[] = {" ", "\xC2\xA0", "\xE2\x80\xAF"};
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+}  // namespace
+
+RateText SplitRate(std::string_view text) {
+    for (const std::string_view word : kPercentWords) {
+        if (!EndsWith(text, word)) continue;
+        std::string_view number = text.substr(0, text.size() - word.size());
+        for (bool trimmed = true; trimmed;) {
+            trimmed = false;
+            for (const std::string_view space : kSpaces) {
+                if (EndsWith(number, space)) {
+                    number.remove_suffix(space.size());
+                    trimmed = true;
+                }
+            }
+        }
+        return {number, true};
+    }
+    return {text, false};
+}
+
+Extended ReadRate(std::string_view text, const DecimalSeparator& separator) {
+    const RateText rate = SplitRate(text);
+    const Extended value = ParseNumber(rate.number, separator);
+    if (rate.percent) return Div(value, Extended(100));
+    if (value >= 1) {
+        throw Error("доля i = " + FormatNumber(value, separator) + " - это " +
+                    FormatNumber(Mul(value, Extended(100)), separator) + " % цены литра в сутки; чтобы задать " +
+                    FormatNumber(value, separator) + " %, напишите " + FormatNumber(value, separator) + "% или " +
+                    FormatNumber(Div(value, Extended(100)), separator));
+    }
+    return value;
+}
+
 void CheckProblem(const ScheduleProblem& problem) {
     if (!(problem.demand > 0)) throw Error("дневной спрос D должен быть больше нуля");
     if (!(problem.orderCost > 0)) throw Error("стоимость заказа K должна быть больше нуля");
@@ -99,7 +143,9 @@ ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSep
     problem.demand = read("Label_D", texts.demand);
     problem.orderCost = read("Label_K", texts.orderCost);
     problem.leadTime = read("Label_L", texts.leadTime);
-    problem.holding = {texts.holdingIsRate, read(texts.holdingIsRate ? "holding_rate" : "Label_h", texts.holding)};
+    problem.holding = {texts.holdingIsRate,
+                       texts.holdingIsRate ? Located("holding_rate", [&] { return ReadRate(texts.holding, separator); })
+                                           : read("Label_h", texts.holding)};
     problem.discount = texts.discount;
     problem.schedule = Located("schedule", [&] { return ParseSchedule(texts.tiers, separator); });
     CheckProblem(problem);

@@ -90,6 +90,21 @@ std::string ScheduleText(const std::vector<TierTexts>& tiers);
 // rounded to double, the prices kept as read.
 PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separator);
 
+// A holding rate's text as a person writes it: a fraction of the price
+// ("0,3") or a percent of it ("30%", "30 %", "30 процентов"): the number's
+// text, and whether a percent's sign or word (and the spaces before it)
+// followed it.
+struct RateText {
+    std::string_view number;
+    bool percent = false;
+};
+RateText SplitRate(std::string_view text);
+
+// Reads a holding rate: a fraction as it is, a percent divided by 100. A
+// fraction of 1 or more is refused, with how it reads as a percent and how
+// to write the percent meant ("доля i = 30 - это 3000 % цены ...").
+Extended ReadRate(std::string_view text, const DecimalSeparator& separator);
+
 // Throws Error saying what is wrong with the problem's data: D, K, h or i
 // or a price not above 0, a negative L, no tiers or more than kMaxTiers,
 // breaks not strictly increasing, a negative first break, a price that

@@ -448,6 +448,31 @@ TEST(ExerciseForms, AScheduleExerciseComesBackFromItsPageAddress) {
                 (Exercise{{{Field::Label_K, "5"}}, std::nullopt}));
 }
 
+// A holding rate's cell as a fraction or a percent, in the table's mark: the
+// same answer; a rate of 1 or more without its percent, the row's error.
+TEST(ReportBatch, ARateCellReadsAsAFractionOrAPercent) {
+    const Outcome run = RunCall({"--batch", "-"}, ",",
+                                "schedule,holding_rate,Label_K\n"
+                                "0:3 500:2.5,0.3,20\n"
+                                "0:3 500:2.5,30 %,20\n"
+                                "0:3 500:2.5,0.125,20\n"
+                                "0:3 500:2.5,12.5 процента,20\n"
+                                "0:3 500:2.5,30,20\n");
+    EXPECT_EQ(run.status, 1);
+    const std::vector<CsvRow> rows = Records(run.out, ',');
+    ASSERT_EQ(rows.size(), 6U);
+    const auto y = static_cast<std::size_t>(std::find(rows[0].begin(), rows[0].end(), "order_quantity") - rows[0].begin());
+    ASSERT_LT(y, rows[0].size());
+    for (const CsvRow& row : rows) ASSERT_EQ(row.size(), rows[0].size());
+    EXPECT_EQ(rows[1][y], "83.3333333333333");
+    EXPECT_EQ(rows[2][y], rows[1][y]);
+    EXPECT_EQ(rows[2][1], "30 %");
+    EXPECT_EQ(rows[4][y], rows[3][y]);
+    EXPECT_NE(rows[3][y], rows[1][y]);
+    EXPECT_EQ(rows[5][y], "");
+    EXPECT_NE(run.out.find("доля i = 30 - это 3000 % цены литра в сутки"), std::string::npos) << run.out;
+}
+
 TEST(ReportBatch, BadTablesAndCallsPrintNothing) {
     const struct {
         std::vector<std::string> arguments;

@@ -157,6 +157,41 @@ TEST(KeyRules, TypedTextKeepsWhatPasses) {
     }
 }
 
+// Where a field keeps what its rule refuses (the schedule page), the typed
+// text keeps it, and the field's message names the first such character, or
+// a text of accepted characters that is no number.
+TEST(KeyRules, AFieldThatKeepsWhatItRefusesSaysSo) {
+    const DecimalSeparator comma = DecimalSeparator::Comma(), point = DecimalSeparator::Accept(".");
+    EXPECT_EQ(TypedText("1o0.5", RuleOf(Field::Label_q, u',')), "1o0,5");
+    EXPECT_EQ(TypedText("-1😀", RuleOf(Field::Label_q, u',')), "-1😀");
+    const struct {
+        const char* text;
+        FieldKind kind;
+        const DecimalSeparator* separator;
+        bool percent;
+        std::optional<std::string> message;
+    } cases[] = {
+        {"1000", FieldKind::Decimal, &comma, false, std::nullopt},
+        {"", FieldKind::Decimal, &comma, false, std::nullopt},
+        {"1o00", FieldKind::Decimal, &comma, false, "«o» не принимается: здесь только цифры и запятая"},
+        {"-1", FieldKind::Decimal, &comma, false, "«-» не принимается: здесь только цифры и запятая"},
+        {"1 000", FieldKind::Decimal, &comma, false, "пробел не принимается: здесь только цифры и запятая"},
+        // The comma passes every decimal field's rule; with the point it is no number.
+        {"2,5", FieldKind::Decimal, &point, false, "«2,5» - не число"},
+        {"2a", FieldKind::Decimal, &point, false, "«a» не принимается: здесь только цифры и точка"},
+        {"1,2,3", FieldKind::Decimal, &comma, false, "«1,2,3» - не число"},
+        {"12a", FieldKind::WholeNumber, &comma, false, "«a» не принимается: здесь только цифры"},
+        {"30 %", FieldKind::Decimal, &comma, true, std::nullopt},
+        {"30 процентов", FieldKind::Decimal, &comma, true, std::nullopt},
+        {"30 $", FieldKind::Decimal, &comma, true, "пробел не принимается: здесь только цифры, запятая и знак %"},
+        {"30 %", FieldKind::Decimal, &comma, false, "пробел не принимается: здесь только цифры и запятая"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RefusedMessage(c.text, c.kind, *c.separator, c.percent), c.message);
+    }
+}
+
 // The text area's start-up lines are the exercise the report restates,
 // broken into the window's lines: the same words, with the texts the
 // exercise is written with (its price "2,50").

@@ -245,6 +245,10 @@ TEST(Schedule, BadInputIsRefusedWithItsReason) {
         {"a rate below 0", Texts("1", "1", "1", "-0,1", "0:3", DiscountKind::AllUnits, true),
          "доля i цены за хранение в сутки должна быть больше нуля"},
         {"a negative L", Texts("1", "1", "-1", "1", "0:3"), "срок выполнения заказа L не может быть отрицательным"},
+        {"a rate of 1 or more without its percent", Texts("1", "1", "1", "30", "0:3", DiscountKind::AllUnits, true),
+         "доля i = 30 - это 3000 % цены литра в сутки; чтобы задать 30 %, напишите 30% или 0,3"},
+        {"a percent that is no number", Texts("1", "1", "1", "3o %", "0:3", DiscountKind::AllUnits, true),
+         "'3o' is not a valid floating point value"},
         {"an unreadable D", Texts("x", "1", "1", "1", "0:3"), "'x' is not a valid floating point value"},
         {"a break too large for a double", Texts("1", "1", "1", "1", "0:3 1E400:2"),
          "ступень 2: Floating point overflow"},
@@ -269,6 +273,38 @@ TEST(Schedule, BadInputIsRefusedWithItsReason) {
         ADD_FAILURE() << "10 001 tiers read";
     } catch (const Error& error) {
         EXPECT_EQ(error.Message(), "ступеней больше 10000");
+    }
+}
+
+// A holding rate as a fraction or as a percent: the sign, a space (a
+// no-break one too) before it, the word; the percent read as its number
+// divided by 100.
+TEST(Schedule, ARateReadsAsAFractionOrAPercent) {
+    const struct {
+        const char* text;
+        const char* number;
+        bool percent;
+        Extended value;
+    } cases[] = {
+        {"0,3", "0,3", false, ParseNumber("0,3", kComma)},
+        {"30%", "30", true, ParseNumber("0,3", kComma)},
+        {"30 %", "30", true, ParseNumber("0,3", kComma)},
+        {"30\xC2\xA0%", "30", true, ParseNumber("0,3", kComma)},
+        {"30 процентов", "30", true, ParseNumber("0,3", kComma)},
+        {"12,5 процента", "12,5", true, ParseNumber("0,125", kComma)},
+        {"1 процент", "1", true, ParseNumber("0,01", kComma)},
+        {"100%", "100", true, Extended(1)},
+        {"0,99", "0,99", false, ParseNumber("0,99", kComma)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RateText split = SplitRate(c.text);
+        EXPECT_EQ(split.number, c.number);
+        EXPECT_EQ(split.percent, c.percent);
+        EXPECT_EQ(ReadRate(c.text, kComma), c.value);
+    }
+    for (const char* refused : {"1", "30", "2,5"}) {
+        EXPECT_THROW(ReadRate(refused, kComma), Error) << refused;
     }
 }
 

@@ -75,12 +75,14 @@ function insertTyped(input, typed) {
 // A field follows the core's key rules: `key(event)` says what a key press
 // does (KeyAction), `keepTyped(text)` what of text typed without key
 // presses (phone keyboards, input methods) stays; Enter runs `runOk`.
-// Pasting and dropping arrive unfiltered.
-export function followKeyRules(input, KeyAction, { key, keepTyped, runOk }) {
+// Pasting and dropping arrive unfiltered. With `keepRefused`, a key the rule
+// refuses types all the same (the field then says what it refuses).
+export function followKeyRules(input, KeyAction, { key, keepTyped, runOk, keepRefused = false }) {
     input.addEventListener("keydown", (event) => {
         if (event.isComposing) return;
         const result = key(event);
         if (result.action === KeyAction.Pass) return;
+        if (result.action === KeyAction.Drop && keepRefused) return;
         event.preventDefault();
         if (result.action === KeyAction.RunOk) runOk();
         if (result.action === KeyAction.Replace) insertTyped(input, result.text);

@@ -20,10 +20,16 @@ const windowFields = start.fields.map((field) => $(field.id));
 const labelD = $("Label_D");
 const rate = $("Rate");
 const tiers = $("Tiers");
+// A row as the page came with it, to copy (before any note is put in it).
+const rowTemplate = tiers.rows[0].cloneNode(true);
 
-function showChange(result) {
+// A change's new D, and its rule's message where the field does not already
+// say what it refuses.
+function showChange(input, result) {
     if (result.labelD !== null) labelD.value = result.labelD;
-    if (result.error !== null) showError(result.error);
+    if (result.error !== null && (input.dataset.rule === undefined || refusedOf(input) === null)) {
+        showError(result.error);
+    }
 }
 
 // The page came with the start-up texts written with the comma: they take
@@ -34,23 +40,54 @@ for (const [index, field] of start.fields.entries()) {
     if (input.value === input.defaultValue) {
         input.value = field.text;
     } else {
-        showChange(form.setText(field.id, input.value));
+        showChange(input, form.setText(field.id, input.value));
     }
-    input.addEventListener("input", () => showChange(form.setText(input.id, input.value)));
+    input.addEventListener("input", () => showChange(input, form.setText(input.id, input.value)));
 }
 if (rate.value === rate.defaultValue) rate.value = start.rate;
 
 // --- The key rules: each input follows the rule of the window's field named
-// in its data-rule (the cars field's whole numbers, or a decimal) ------------
+// in its data-rule (the cars field's whole numbers, or a decimal), keeps what
+// the rule refuses and says so, under it: marked invalid, the message tied
+// to it and read out as it changes --------------------------------------------
+
+// The field's message of its text; null where it takes it.
+function refusedOf(input) {
+    return form.refused(input.dataset.rule, input.value, input.dataset.check === "rate");
+}
+
+let notes = 0;
+function sayRefused(input) {
+    const message = refusedOf(input);
+    let note = document.getElementById(input.dataset.note);
+    if (!note) {
+        note = document.createElement("p");
+        note.className = "refused";
+        note.id = `Refused${++notes}`;
+        note.setAttribute("aria-live", "polite");
+        input.after(note);
+        input.dataset.note = note.id;
+        input.setAttribute("aria-describedby", note.id);
+    }
+    if (note.textContent !== (message ?? "")) note.textContent = message ?? "";
+    if (message === null) {
+        input.removeAttribute("aria-invalid");
+    } else {
+        input.setAttribute("aria-invalid", "true");
+    }
+}
 
 function followRules(input) {
     const rule = input.dataset.rule;
     followKeyRules(input, core.KeyAction, {
         key: (event) => form.key(rule, event.key || "", event.code || "", event.shiftKey, event.ctrlKey, event.altKey,
                                  event.metaKey),
-        keepTyped: (text) => form.keepTyped(rule, text),
+        keepTyped: (text) => form.typed(rule, text),
         runOk: () => runOk(),
+        keepRefused: true,
     });
+    input.addEventListener("input", () => sayRefused(input));
+    sayRefused(input);
 }
 for (const input of document.querySelectorAll("input[data-rule]")) followRules(input);
 
@@ -81,8 +118,6 @@ function numberRows() {
     }
 }
 
-// A row as the page came with it, to copy.
-const rowTemplate = tiers.rows[0].cloneNode(true);
 
 function addRow(from = "", price = "") {
     const row = rowTemplate.cloneNode(true);

@@ -163,6 +163,18 @@ public:
     std::string KeepTyped(const std::string& rule, const std::string& text) const {
         return page::KeepTyped(core_, rule, text);
     }
+    // The page keeps what its rules refuse, and says so: typed text with the
+    // rule's changes only, and the field's message of a text (null for none;
+    // `percent`: the holding rate's field).
+    std::string Typed(const std::string& rule, const std::string& text) const {
+        const std::optional<Field> field = FieldByName(rule);
+        return field ? TypedText(text, RuleOf(*field, core_.Separator().Key())) : text;
+    }
+    val Refused(const std::string& rule, const std::string& text, bool percent) const {
+        const std::optional<Field> field = FieldByName(rule);
+        if (!field) return val::null();
+        return Nullable(RefusedMessage(text, KindOf(*field), core_.Separator(), percent));
+    }
 
     // OK: the tiers' table as [FROM, PRICE] texts, the discount, the holding
     // rate (null: the constant h), the chart's width.
@@ -252,5 +264,7 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .function("setText", &SchedulePage::SetText)
         .function("key", &SchedulePage::Key)
         .function("keepTyped", &SchedulePage::KeepTyped)
+        .function("typed", &SchedulePage::Typed)
+        .function("refused", &SchedulePage::Refused)
         .function("ok", &SchedulePage::Ok);
 }

@@ -99,14 +99,63 @@ describe("the schedule page", () => {
         await page.context().close();
     });
 
-    test("the key rules of the window's fields; a point becomes the comma", async () => {
+    test("a field keeps what its rule refuses and says so, visibly and to a screen reader; a point becomes the comma",
+         async () => {
         const page = await openPage(browser, url);
-        await retype(page, tierInput(page, 1, 1), "2.4x-");
-        assert.equal(await tierInput(page, 1, 1).inputValue(), "2,4");
-        await retype(page, page.locator("#LabeledEdit2"), "1,5");
-        assert.equal(await page.locator("#LabeledEdit2").inputValue(), "15");
-        // The cars field recomputes D, as in the window.
+        // The field's message: the text of the note its description names, read out as it changes.
+        const said = (locator) => locator.evaluate((input) => {
+            const note = document.getElementById(input.getAttribute("aria-describedby"));
+            return { invalid: input.getAttribute("aria-invalid"), note: note.textContent,
+                     live: note.getAttribute("aria-live"), shown: note.getBoundingClientRect().height > 0 };
+        });
+        const price = tierInput(page, 1, 1);
+        await retype(page, price, "2.4x-");
+        assert.equal(await price.inputValue(), "2,4x-");
+        // The note stands under its own field.
+        assert.equal(await price.evaluate((input) => input.nextElementSibling.id === input.getAttribute("aria-describedby")), true);
+        assert.deepEqual(await said(price), { invalid: "true", note: "«x» не принимается: здесь только цифры и запятая",
+                                              live: "polite", shown: true });
+        await page.screenshot({ path: path.join(shots, "schedule-desktop-refused.png") });
+        await page.keyboard.press("Backspace");
+        await page.keyboard.press("Backspace");
+        assert.deepEqual(await said(price), { invalid: null, note: "", live: "polite", shown: false });
+
+        const from = tierInput(page, 1, 0);
+        await retype(page, from, "1o00");
+        assert.equal(await from.inputValue(), "1o00");
+        assert.equal((await said(from)).note, "«o» не принимается: здесь только цифры и запятая");
+        await retype(page, page.locator("#Label_K"), "-1");
+        assert.equal((await said(page.locator("#Label_K"))).note, "«-» не принимается: здесь только цифры и запятая");
+
+        // The cars field keeps "1,5" and says so, no box; mended, it recomputes D, as in the window.
+        const cars = page.locator("#LabeledEdit2");
+        await retype(page, cars, "1,5");
+        assert.equal(await cars.inputValue(), "1,5");
+        assert.equal((await said(cars)).note, "«,» не принимается: здесь только цифры");
+        assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), false);
+        await retype(page, cars, "15");
+        assert.equal((await said(cars)).invalid, null);
         assert.equal(await page.locator("#Label_D").inputValue(), "18,75");
+
+        // OK with a refused text: the window's message in the box, every text kept.
+        await page.click("#ScheduleOK");
+        assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), true);
+        await page.keyboard.press("Enter");
+        assert.equal(await from.inputValue(), "1o00");
+        await page.context().close();
+    });
+
+    test("a holding rate in percent: 30 % is 0,3, and 30 alone says how it reads", async () => {
+        const page = await openPage(browser, url);
+        await page.click("#HoldingRate");
+        await retype(page, page.locator("#Rate"), "30 %");
+        assert.equal(await page.locator("#Rate").getAttribute("aria-invalid"), null);
+        await page.click("#ScheduleOK");
+        assert.deepEqual(await lines(page), scheduleReport(["--holding-rate", "0,3", "--schedule", "0:3 1000:2,5"]));
+        await retype(page, page.locator("#Rate"), "30");
+        await page.click("#ScheduleOK");
+        assert.equal(await page.locator("#ErrorText").textContent(),
+                     "доля i = 30 - это 3000 % цены литра в сутки; чтобы задать 30 %, напишите 30% или 0,3.");
         await page.context().close();
     });
 
@@ -280,6 +329,10 @@ describe("the schedule page", () => {
             await page.click("#ScheduleOK");
             assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), true);
             await audit("the error box open");
+            await page.keyboard.press("Enter");
+            await tierInput(page, 1, 0).pressSequentially("x");
+            assert.equal(await tierInput(page, 1, 0).getAttribute("aria-invalid"), "true");
+            await audit("a field saying what it refuses");
             await context.close();
         }
     });
