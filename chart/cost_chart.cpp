@@ -202,7 +202,7 @@ public:
     // kept inside the plot.
     void AddAnswer(ChartScene& scene) const {
         const ChartRect& plot = axes_.plot;
-        std::string text = "y = " + LabelNumber(chart_.quantity, chart_.separator) + " л";
+        std::string text = "y = " + LabelNumber(chart_.quantity, chart_.separator) + " " + chart_.unit;
         const ChartPoint at{axes_.X(chart_.quantity), axes_.Y(chart_.quantityCost)};
         scene.shapes.emplace_back(Dot{at, 7, {kWhite, 2}, kPaid});
         ChartRect box{at.x + 10, at.y + 10, width_(text) + 10, 20};
@@ -215,10 +215,10 @@ public:
     // The axes' titles, and the legend below the plot.
     void AddAxesAndLegend(ChartScene& scene, const std::vector<LegendEntry>& legend) const {
         const ChartRect& plot = axes_.plot;
-        scene.shapes.emplace_back(Label("Размер заказа, л", {plot.x, plot.Bottom() + 24, plot.width, 20},
+        scene.shapes.emplace_back(Label("Размер заказа, " + chart_.unit, {plot.x, plot.Bottom() + 24, plot.width, 20},
                                         HAlign::Center, VAlign::Center, kBlack));
-        Text upwards = Label("Затраты в день, $", {-plot.height / 2, -10, plot.height, 20}, HAlign::Center,
-                             VAlign::Center, kBlack);
+        Text upwards =
+            Label(chart_.costAxis, {-plot.height / 2, -10, plot.height, 20}, HAlign::Center, VAlign::Center, kBlack);
         upwards.origin = {20, plot.y + plot.height / 2};
         upwards.rotation = -90;
         scene.shapes.emplace_back(std::move(upwards));

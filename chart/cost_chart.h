@@ -86,6 +86,8 @@ struct CostChart {
     BandNames bandNames = BandNames::FittedOrUpwards;
     std::vector<ChartMarker> markers;       // labelled where there are at most six
     double quantity = 0, quantityCost = 0;  // the answer, y, and its daily cost
+    std::string unit = "л";                 // the quantity's, across and at the answer
+    std::string costAxis = "Затраты в день, $";
 
     // A chart `chartWidth` pixels wide (kept to the narrowest), with the
     // program's separator in its numbers.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/error.h"
+#include "report/schedule_report.h"
 
 namespace tarvel {
 
@@ -63,7 +64,8 @@ void AddCosts(CostChart& chart, const ScheduleProblem& problem, const ScheduleSo
             for (double x : chart.x) curve.cost.push_back(DailyCostAt(problem, solution.tiers[j], x).total);
             take(curve.cost.back());
             curve.legend = "ступень " + std::to_string(j + 1) +
-                           ", c = " + FormatNumber(ext::ToDouble(solution.tiers[j].price), chart.separator) + " $/л";
+                           ", c = " + FormatNumber(ext::ToDouble(solution.tiers[j].price), chart.separator) + " $/" +
+                           chart.unit;
         }
     }
     chart.ShowCosts(low, high);
@@ -87,6 +89,8 @@ void AddTiers(CostChart& chart, const ScheduleSolution& solution, const std::vec
 CostChart ScheduleChart(const ScheduleProblem& problem, const ScheduleSolution& solution,
                         const DecimalSeparator& separator, double width) {
     CostChart chart(separator, width);
+    chart.unit = UnitText(problem.units);
+    chart.costAxis = CostAxisTitle(problem.units);
     // Litres: from 0 past the answer and its tier's end, at most four times the answer.
     const Candidate& chosen = solution.Chosen();
     const TierWorking& tier = solution.tiers[chosen.tier];

@@ -135,7 +135,7 @@ void ScheduleMistakes(const ExerciseRun& run, const ScheduleTerms& terms, const 
         AddSolution(first, SolveSchedule(first), "хранение по цене первой ступени, без скидки", catalogue);
     }
     if (solution.ordersInTransit >= 1) {
-        catalogue.Add("R", ext::ToDouble(ext::Mul(problem.demand, problem.leadTime)),
+        catalogue.Add("R", ext::ToDouble(ext::Mul(problem.demand, problem.leadPeriods)),
                       "R = D·L: не учтены заказы в пути");
     }
 }

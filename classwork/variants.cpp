@@ -342,7 +342,7 @@ bool Clear(const Solved& solved) {
         if (other.cost.total - best.cost.total <= kCostMargin * best.cost.total) return false;
         if (std::abs(other.quantity - y) <= kDistinctLitres) return false;
     }
-    const double ratio = ext::ToDouble(solved.problem.leadTime) / solution.cycle;
+    const double ratio = ext::ToDouble(solved.problem.leadPeriods) / solution.cycle;
     return solved.problem.schedule.TierOf(RoundedTo(y, 2)) == best.tier && Fraction(ratio) > kTransitMargin &&
            Fraction(ratio) < 1 - kTransitMargin && !solution.tieDecided && !solution.clamped;
 }

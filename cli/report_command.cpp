@@ -29,6 +29,7 @@
 #include "model/number.h"
 #include "model/utf8.h"
 #include "report/report.h"
+#include "report/schedule_report.h"
 
 namespace tarvel {
 
@@ -39,7 +40,8 @@ namespace {
 std::string Usage(const DecimalSeparator& separator) {
     std::string usage =
         "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
-        "       tarvel-report --schedule СТУПЕНИ [--incremental] [--holding-rate ДОЛЯ] [--explain]\n"
+        "       tarvel-report --schedule СТУПЕНИ [--incremental] [--holding-rate ДОЛЯ] [--unit ЕДИНИЦА]\n"
+        "                     [--period ПЕРИОД [--days-per-period N]] [--explain]\n"
         "                     [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --batch ФАЙЛ [--decimal-separator ,|.]\n"
         "       tarvel-report --generate N [--seed S] [--kind window|schedule] [--discount ВИД]\n"
@@ -88,6 +90,12 @@ void PutAnswer(const Answer& answer, nlohmann::ordered_json& json) {
     for (const AnswerColumn& column : AnswerColumns()) {
         if (column.Of(answer.kind)) json[std::string(column.jsonName)] = JsonNumber(answer.*column.value);
     }
+    // A problem in its own words: the unit, the period and its working days, t0 in them.
+    if (!answer.units) return;
+    json["cycleDays"] = JsonNumber(answer.cycleDays);
+    json["unit"] = UnitText(*answer.units);
+    json["period"] = std::string(ChoiceName(Option::Period, answer.units->period));
+    json["daysPerPeriod"] = answer.units->daysPerPeriod;
 }
 
 // The run as one JSON object: the fields' texts (the window's exercise),

@@ -21,6 +21,7 @@ ScheduleTexts ScheduleTextsOf(const WindowCore& window, const ScheduleTerms& ter
     texts.holding = terms.holdingRate ? *terms.holdingRate : window.Text(Field::Label_h);
     texts.discount = terms.discount;
     texts.tiers = terms.tiers;
+    texts.units = terms.units;
     return texts;
 }
 

@@ -196,6 +196,13 @@ void Finish(ReadCall& call) {
         options.problem = *conflict;
         return;
     }
+    if (options.exercise.schedule) {
+        const UnitTexts units{call.Text(Option::Unit), call.Text(Option::Period), call.Text(Option::DaysPerPeriod)};
+        if (const std::optional<UnitFault> fault = ReadUnits(units, options.exercise.schedule->units)) {
+            options.problem = fault->message;
+            return;
+        }
+    }
     if (const std::optional<std::string>& count = call.Text(Option::Generate)) {
         options.generate =
             ReadVariantSettings({*count, call.Text(Option::Seed), call.Text(Option::Kind), call.Text(Option::Discount),

@@ -29,16 +29,21 @@ constexpr const char* kPrefix = "tarvel-report: --batch: ";
 
 // --- The header ------------------------------------------------------------------
 
+// The columns of the options that have one (options.h).
+constexpr std::pair<Option, BatchColumnKind> kOptionColumns[] = {
+    {Option::Schedule, BatchColumnKind::Schedule},       {Option::Incremental, BatchColumnKind::Discount},
+    {Option::HoldingRate, BatchColumnKind::HoldingRate}, {Option::Unit, BatchColumnKind::Unit},
+    {Option::Period, BatchColumnKind::Period},           {Option::DaysPerPeriod, BatchColumnKind::DaysPerPeriod}};
+
 // The fields, then the options' columns (options.h).
 std::vector<BatchColumn> KnownColumns() {
     std::vector<BatchColumn> known;
     for (Field field : kAllFields) known.push_back({BatchColumnKind::Field, field, std::string(FieldName(field))});
     for (const OptionSpec& option : Options()) {
         if (option.batchColumn.empty()) continue;
-        const BatchColumnKind kind = option.id == Option::Schedule      ? BatchColumnKind::Schedule
-                                     : option.id == Option::Incremental ? BatchColumnKind::Discount
-                                                                        : BatchColumnKind::HoldingRate;
-        known.push_back({kind, Field::Label_D, std::string(option.batchColumn)});
+        const auto kind = std::find_if(std::begin(kOptionColumns), std::end(kOptionColumns),
+                                       [&](const auto& column) { return column.first == option.id; });
+        known.push_back({kind->second, Field::Label_D, std::string(option.batchColumn)});
     }
     return known;
 }
@@ -209,6 +214,13 @@ CsvRow BatchHeaderOf(std::span<const Exercise> exercises) {
             header.emplace_back(ColumnOf(option));
         }
     }
+    // A problem's own unit and period where one has them.
+    if (std::any_of(exercises.begin(), exercises.end(),
+                    [](const Exercise& e) { return e.schedule && e.schedule->units != ProblemUnits{}; })) {
+        for (Option option : {Option::Unit, Option::Period, Option::DaysPerPeriod}) {
+            header.emplace_back(ColumnOf(option));
+        }
+    }
     return header;
 }
 
@@ -227,6 +239,11 @@ CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header) {
             row[i] = ChoiceName(Option::Incremental, exercise.schedule->discount);
         } else if (exercise.schedule && name == ColumnOf(Option::HoldingRate)) {
             row[i] = exercise.schedule->holdingRate.value_or("");
+        } else if (exercise.schedule) {
+            const UnitTexts units = UnitTextsOf(exercise.schedule->units);
+            if (name == ColumnOf(Option::Unit)) row[i] = units.unit.value_or("");
+            if (name == ColumnOf(Option::Period)) row[i] = units.period.value_or("");
+            if (name == ColumnOf(Option::DaysPerPeriod)) row[i] = units.days.value_or("");
         }
     }
     return row;
@@ -247,6 +264,7 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
     Exercise& exercise = row.exercise;
     std::optional<std::string> demand;
     ScheduleTerms terms;
+    UnitTexts units;
     for (std::size_t i = 0; i < columns.size() && i < cells.size(); ++i) {
         const std::string& cell = cells[i];
         if (cell.empty()) continue;
@@ -269,17 +287,33 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
                 } else {
                     row.error = std::string(ColumnOf(Option::Incremental)) + ": " +
                                 ChoicesInWords(OptionOf(Option::Incremental)) + ", а не " + Quoted(cell);
+                    row.errorAt = std::string(ColumnOf(Option::Incremental));
                 }
                 break;
             case BatchColumnKind::HoldingRate:
                 terms.holdingRate = NormalizedRate(cell, separator);
+                break;
+            case BatchColumnKind::Unit:
+                units.unit = cell;
+                break;
+            case BatchColumnKind::Period:
+                units.period = Folded(cell);
+                break;
+            case BatchColumnKind::DaysPerPeriod:
+                units.days = cell;
                 break;
             case BatchColumnKind::Teacher:
                 break;
         }
     }
     if (demand) exercise.assignments.emplace_back(Field::Label_D, *demand);
-    if (exercise.schedule) exercise.schedule = terms;
+    if (exercise.schedule) {
+        if (const std::optional<UnitFault> fault = ReadUnits(units, terms.units); fault && !row.error) {
+            row.error = fault->message;
+            row.errorAt = std::string(ColumnOf(fault->at));
+        }
+        exercise.schedule = terms;
+    }
     return row;
 }
 
@@ -292,11 +326,11 @@ namespace {
 BatchAnswer AnswerRow(const DecimalSeparator& separator, const Table& table, const CsvRow& cells) {
     const RowExercise row = ExerciseOfRow(table.columns, cells, separator);
     if (row.error) {
-        // The discount's cell cannot be read: the row's demand alone.
+        // The discount's, the unit's or the period's cell cannot be read: the row's demand alone.
         BatchAnswer answered;
         answered.cells.resize(table.answerColumns.size());
         answered.error = *row.error;
-        answered.errorAt = "discount";
+        answered.errorAt = row.errorAt.value_or("");
         answered.demand = ApplyAssignments(separator, row.exercise.assignments).window.Text(Field::Label_D);
         return answered;
     }

@@ -28,7 +28,7 @@ int RunBatch(std::istream& in, const std::optional<DecimalSeparator>& decimalMar
 // What a column is: a field of the window, a part of a price schedule
 // (options.h names their columns), or the teacher's own (ids, names, notes,
 // an unnamed one), copied as it is.
-enum class BatchColumnKind { Field, Schedule, Discount, HoldingRate, Teacher };
+enum class BatchColumnKind { Field, Schedule, Discount, HoldingRate, Unit, Period, DaysPerPeriod, Teacher };
 
 struct BatchColumn {
     BatchColumnKind kind = BatchColumnKind::Teacher;
@@ -45,10 +45,12 @@ std::optional<std::string> ReadBatchHeader(const CsvRow& names, std::vector<Batc
 // A row's exercise: its non-empty field cells in the columns' order, a
 // Label_D last (the demand it states is the one answered), each number
 // written with `separator` and without digit groups; the schedule where the
-// row has one. `error`: a discount that is neither all-units nor incremental.
+// row has one. `error`: a discount that is neither all-units nor incremental,
+// a unit, period or working days that cannot be read (ReadUnits).
 struct RowExercise {
     Exercise exercise;
     std::optional<std::string> error;
+    std::optional<std::string> errorAt;  // the column of the cell that could not be read
 };
 RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow& cells,
                           const DecimalSeparator& separator);

@@ -6,6 +6,8 @@
 #include <span>
 
 #include "io/variant_settings.h"
+#include "model/schedule.h"
+#include "model/utf8.h"
 
 namespace tarvel {
 
@@ -22,6 +24,7 @@ constexpr std::string_view kKinds[] = {"window", "schedule"};
 constexpr std::string_view kDiscounts[] = {"all-units", "incremental", "mixed"};
 constexpr std::string_view kHoldings[] = {"constant", "rate", "mixed"};
 constexpr std::string_view kMarks[] = {",", "."};
+constexpr std::string_view kPeriods[] = {"день", "неделя", "месяц", "квартал", "год"};
 // A schedule's discount in a batch row and an address: one kind or the other.
 constexpr std::span<const std::string_view> kDiscountKinds = std::span(kDiscounts).first(2);
 
@@ -85,6 +88,32 @@ constexpr OptionSpec kOptions[] = {
      .batchColumn = "holding_rate",
      .addressKey = "rate",
      .needs = Option::Schedule},
+    {.id = Option::Unit,
+     .name = "--unit",
+     .valueName = "ЕДИНИЦА",
+     .missing = "единицы",
+     .help = "единица товара в шкале вместо литра масла: шт., кг, м³ ...",
+     .batchColumn = "unit",
+     .addressKey = "unit",
+     .needs = Option::Schedule},
+    {.id = Option::Period,
+     .name = "--period",
+     .choices = kPeriods,
+     .missing = "периода",
+     .help = "период спроса D, хранения и затрат в шкале (по умолчанию день)",
+     .batchColumn = "period",
+     .addressKey = "period",
+     .needs = Option::Schedule,
+     .refused = "период - {choices}, а не "},
+    {.id = Option::DaysPerPeriod,
+     .name = "--days-per-period",
+     .valueName = "N",
+     .missing = "числа рабочих дней",
+     .help = "рабочих дней в периоде длиннее дня (по умолчанию неделя 7, месяц 30,\n"
+             "квартал 90, год 365); срок L - в днях",
+     .batchColumn = "days_per_period",
+     .addressKey = "days_per_period",
+     .needs = Option::Period},
     {.id = Option::Generate,
      .name = "--generate",
      .valueName = "N",
@@ -189,6 +218,7 @@ static_assert(kDiscounts[static_cast<std::size_t>(DiscountChoice::Incremental)] 
 static_assert(kDiscounts[static_cast<std::size_t>(DiscountChoice::Mixed)] == "mixed");
 static_assert(kHoldings[static_cast<std::size_t>(HoldingChoice::Rate)] == "rate");
 static_assert(kHoldings[static_cast<std::size_t>(HoldingChoice::Mixed)] == "mixed");
+static_assert(kPeriods[static_cast<std::size_t>(Period::Year)] == "год");
 
 // OptionOf finds an option at its place.
 constexpr bool InTheirOwnOrder() {
@@ -282,6 +312,13 @@ std::vector<std::string> ArgumentsOf(const Exercise& exercise) {
         arguments.emplace_back(OptionOf(Option::HoldingRate).name);
         arguments.push_back(*exercise.schedule->holdingRate);
     }
+    const UnitTexts units = UnitTextsOf(exercise.schedule->units);
+    for (const auto& [id, text] : {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
+                                   std::pair{Option::DaysPerPeriod, units.days}}) {
+        if (!text) continue;
+        arguments.emplace_back(OptionOf(id).name);
+        arguments.push_back(*text);
+    }
     return arguments;
 }
 
@@ -306,6 +343,10 @@ AddressQuery ScheduleAddressOf(const Exercise& exercise) {
     if (terms.holdingRate) query.emplace_back(kRateKey, *terms.holdingRate);
     if (terms.discount == DiscountKind::Incremental)
         query.emplace_back(kDiscountKey, DiscountName(DiscountKind::Incremental));
+    const UnitTexts units = UnitTextsOf(terms.units);
+    if (units.unit) query.emplace_back(AddressKey(Option::Unit), *units.unit);
+    if (units.period) query.emplace_back(AddressKey(Option::Period), *units.period);
+    if (units.days) query.emplace_back(AddressKey(Option::DaysPerPeriod), *units.days);
     query.emplace_back(kTiersKey, terms.tiers);
     return query;
 }
@@ -328,7 +369,70 @@ Exercise ExerciseOfScheduleAddress(const AddressQuery& query) {
         terms.discount = DiscountKind::Incremental;
     }
     terms.holdingRate = valueOf(kRateKey);
+    // A unit or period the address cannot give is left at its start-up, as
+    // an unknown key is.
+    ProblemUnits units;
+    if (!ReadUnits({valueOf(AddressKey(Option::Unit)), valueOf(AddressKey(Option::Period)),
+                    valueOf(AddressKey(Option::DaysPerPeriod))},
+                   units)) {
+        terms.units = units;
+    } else {
+        terms.units.daysPerPeriod = StartDaysPerPeriod(terms.units.period);
+    }
     return exercise;
+}
+
+namespace {
+
+// The longest a period's working days may be: its calendar's.
+constexpr int kPeriodLength[] = {1, 7, 31, 92, kMostDaysPerPeriod};
+constexpr std::size_t kLongestUnit = 20;  // characters
+
+}  // namespace
+
+std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units) {
+    if (texts.unit) {
+        if (texts.unit->empty() || Width(*texts.unit) > kLongestUnit) {
+            return UnitFault{Option::Unit, "единица - короткий текст, до " + std::to_string(kLongestUnit) +
+                                               " знаков, а не " + Quoted(*texts.unit)};
+        }
+        units.unit = *texts.unit == "л" ? "" : *texts.unit;
+    }
+    if (texts.period) {
+        const OptionSpec& option = OptionOf(Option::Period);
+        const std::optional<Period> period = ChoiceOf<Period>(Option::Period, *texts.period);
+        if (!period) {
+            std::string message(option.refused);
+            message.replace(message.find("{choices}"), std::string_view("{choices}").size(), ChoicesInWords(option));
+            return UnitFault{Option::Period, message + Quoted(*texts.period)};
+        }
+        units.period = *period;
+    }
+    units.daysPerPeriod = StartDaysPerPeriod(units.period);
+    if (!texts.days) return std::nullopt;
+    const int most = kPeriodLength[static_cast<std::size_t>(units.period)];
+    if (units.period == Period::Day) {
+        return UnitFault{Option::DaysPerPeriod, "рабочие дни задаются только для периода длиннее дня"};
+    }
+    const std::string& days = *texts.days;
+    int value = 0;
+    const bool digits = !days.empty() && days.size() <= 3 && days.find_first_not_of("0123456789") == std::string::npos;
+    for (const char c : days) value = digits ? value * 10 + (c - '0') : 0;
+    if (!digits || value < 1 || value > most) {
+        return UnitFault{Option::DaysPerPeriod,
+                         "рабочих дней в периоде «" + std::string(ChoiceName(Option::Period, units.period)) +
+                             "» - целое от 1 до " + std::to_string(most) + ", а не " + Quoted(days)};
+    }
+    units.daysPerPeriod = value;
+    return std::nullopt;
+}
+
+UnitTexts UnitTextsOf(const ProblemUnits& units) {
+    UnitTexts texts;
+    if (!units.unit.empty()) texts.unit = units.unit;
+    if (units.period != Period::Day) texts.period = std::string(ChoiceName(Option::Period, units.period));
+    if (units.daysPerPeriod != StartDaysPerPeriod(units.period)) texts.days = std::to_string(units.daysPerPeriod);
+    return texts;
 }
 
 std::string OptionsHelp(std::string_view separator) {

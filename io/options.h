@@ -25,6 +25,9 @@ enum class Option {
     Schedule,
     Incremental,
     HoldingRate,
+    Unit,
+    Period,
+    DaysPerPeriod,
     Generate,
     Seed,
     Kind,
@@ -73,6 +76,24 @@ struct OptionSpec {
 // Every option, in the order the help lists them.
 std::span<const OptionSpec> Options();
 const OptionSpec& OptionOf(Option id);
+
+// A problem's unit and period read from their texts as a face gives them
+// (the command line's values, a batch row's cells, an address's keys;
+// none: not given): the unit as written ("л" is the garage's litres), the
+// period among --period's choices, the working days in it a whole number
+// up to the period's length, given only for a period longer than a day
+// (its start-up, StartDaysPerPeriod, where none is). The message of the
+// first that cannot be read, the units left as far as they were read.
+struct UnitTexts {
+    std::optional<std::string> unit, period, days;
+};
+struct UnitFault {
+    Option at;  // Unit, Period or DaysPerPeriod
+    std::string message;
+};
+std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units);
+// ... and written back: the texts of those that differ from the start-up.
+UnitTexts UnitTextsOf(const ProblemUnits& units);
 
 // Whether it takes a value (a flag does not).
 inline bool TakesValue(const OptionSpec& option) { return !option.missing.empty(); }

@@ -28,6 +28,7 @@ struct ScheduleTerms {
     std::string tiers;  // the schedule's text, "0:3 500:2,5"
     DiscountKind discount = DiscountKind::AllUnits;
     std::optional<std::string> holdingRate;  // i's text, in place of h
+    ProblemUnits units;                      // the problem's unit and period (the garage's: litres a day)
 
     bool operator==(const ScheduleTerms&) const = default;
 };

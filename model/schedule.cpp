@@ -78,6 +78,22 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 
 }  // namespace
 
+int StartDaysPerPeriod(Period period) {
+    switch (period) {
+        case Period::Day:
+            return 1;
+        case Period::Week:
+            return 7;
+        case Period::Month:
+            return 30;
+        case Period::Quarter:
+            return 90;
+        case Period::Year:
+            break;
+    }
+    return 365;
+}
+
 RateText SplitRate(std::string_view text) {
     for (const std::string_view word : kPercentWords) {
         if (!EndsWith(text, word)) continue;
@@ -143,6 +159,9 @@ ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSep
     problem.demand = read("Label_D", texts.demand);
     problem.orderCost = read("Label_K", texts.orderCost);
     problem.leadTime = read("Label_L", texts.leadTime);
+    problem.units = texts.units;
+    problem.leadPeriods =
+        texts.units.daysPerPeriod == 1 ? problem.leadTime : Div(problem.leadTime, Extended(texts.units.daysPerPeriod));
     problem.holding = {texts.holdingIsRate,
                        texts.holdingIsRate ? Located("holding_rate", [&] { return ReadRate(texts.holding, separator); })
                                            : read("Label_h", texts.holding)};
@@ -315,16 +334,19 @@ private:
     void ReorderPoint() {
         const Extended cycle = Div(s_.Chosen().exactQuantity, p_.demand);
         s_.cycle = ToDouble(cycle);
-        s_.ordersInTransit = Floor(Div(p_.leadTime, cycle));
-        Extended effective = Sub(p_.leadTime, Mul(s_.ordersInTransit, cycle));
+        s_.ordersInTransit = Floor(Div(p_.leadPeriods, cycle));
+        Extended effective = Sub(p_.leadPeriods, Mul(s_.ordersInTransit, cycle));
         // L/t0 rounded up to a whole number where it lies just below it:
         // one order fewer is in transit.
         if (effective < 0 && s_.ordersInTransit > 0) {
             --s_.ordersInTransit;
-            effective = Sub(p_.leadTime, Mul(s_.ordersInTransit, cycle));
+            effective = Sub(p_.leadPeriods, Mul(s_.ordersInTransit, cycle));
         }
         s_.effectiveLead = ToDouble(effective);
         s_.reorderPoint = ToDouble(Mul(effective, p_.demand));
+        const Extended days(p_.units.daysPerPeriod);
+        s_.cycleDays = p_.units.daysPerPeriod == 1 ? s_.cycle : ToDouble(Mul(cycle, days));
+        s_.effectiveLeadDays = p_.units.daysPerPeriod == 1 ? s_.effectiveLead : ToDouble(Mul(effective, days));
     }
 
     const ScheduleProblem& p_;

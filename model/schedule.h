@@ -35,13 +35,32 @@ struct HoldingCost {
     Extended value;  // h or i
 };
 
+// The period that D, h (or i) and the costs are given for.
+enum class Period { Day, Week, Month, Quarter, Year };
+inline constexpr int kMostDaysPerPeriod = 366;
+// The working days a period has where the problem does not say: a week's
+// 7, a month's 30, a quarter's 90, a year's 365 (a day's 1).
+int StartDaysPerPeriod(Period period);
+
+// A problem's own words: the item's unit, the period of demand, holding and
+// cost, and the working days in it (the lead time L is in days).
+struct ProblemUnits {
+    std::string unit;  // "шт.", "кг", ...; empty: the garage's litres of oil
+    Period period = Period::Day;
+    int daysPerPeriod = 1;
+    bool operator==(const ProblemUnits&) const = default;
+    bool Garage() const { return unit.empty() && period == Period::Day; }
+};
+
 struct ScheduleProblem {
-    Extended demand;     // D, litres a day
-    Extended orderCost;  // K, $ an order
-    Extended leadTime;   // L, days
+    Extended demand;       // D, units a period (litres a day)
+    Extended orderCost;    // K, $ an order
+    Extended leadTime;     // L, days
+    Extended leadPeriods;  // L in periods: L over the working days in a period
     HoldingCost holding;
     DiscountKind discount = DiscountKind::AllUnits;
     PriceSchedule schedule;
+    ProblemUnits units;
 };
 
 // The most tiers a schedule may have.
@@ -118,6 +137,7 @@ struct ScheduleTexts {
     bool holdingIsRate = false;
     DiscountKind discount = DiscountKind::AllUnits;
     std::string tiers;
+    ProblemUnits units;
 };
 
 // Reads D, K, L, h (or i) and the tiers, in that order, then checks the
@@ -165,9 +185,11 @@ struct ScheduleSolution {
     // from y before its rounding to double and each kept in 80 bits until
     // it is rounded for printing: where L/t0 lies just above a whole
     // number, Le is a small difference, and y's rounding would show in R.
-    double cycle = 0;                  // t0, days between orders
+    double cycle = 0;                  // t0, periods between orders (days for a day)
+    double cycleDays = 0;              // t0 in working days
     std::int64_t ordersInTransit = 0;  // n
-    double effectiveLead = 0;          // Le
+    double effectiveLead = 0;          // Le, periods
+    double effectiveLeadDays = 0;      // Le in working days
     double reorderPoint = 0;           // R
 
     const Candidate& Chosen() const { return candidates[chosen]; }

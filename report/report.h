@@ -53,7 +53,10 @@ struct Answer {
     std::optional<AnswerNumber> dailyCost;      // the daily cost at y (a schedule)
     std::optional<AnswerNumber> reorderPoint;   // R
     std::optional<AnswerNumber> interval;       // t, whole days (the window)
-    std::optional<AnswerNumber> cycle;          // t0 = y/D, the days between orders (a schedule)
+    std::optional<AnswerNumber> cycle;          // t0 = y/D, the periods (days) between orders (a schedule)
+    // A schedule in its own unit and period: its words, and t0 in working days.
+    std::optional<ProblemUnits> units;
+    std::optional<AnswerNumber> cycleDays;
     std::vector<std::string> lines;
 };
 

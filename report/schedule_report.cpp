@@ -14,35 +14,90 @@ namespace {
 // first three and the last two.
 constexpr std::size_t kListedTiers = 8;
 
+// The words of a problem's unit and period: the garage's litres a day, or
+// the problem's own ("шт.", "в год").
+struct Words {
+    std::string unit = "л";
+    std::string per = "в сутки";      // a cost's or a demand's period
+    std::string in = "в сутках";      // "в году 250 рабочих дней"
+    std::string daily = "Дневной";    // the demand's
+    std::string perUnit = "за литр";  // a price's
+    std::string ofUnit = "литра";     // "от цены литра"
+    std::string items = "литры";      // "действует на все литры заказа"
+    NounForms period;                 // "года" after t0's number
+
+    explicit Words(const ProblemUnits& units) {
+        if (!units.unit.empty()) {
+            unit = units.unit;
+            perUnit = "за 1" + std::string(kNoBreak) + unit;
+            ofUnit = "1" + std::string(kNoBreak) + unit;
+            items = "единицы";
+        }
+        switch (units.period) {
+            case Period::Day:
+                break;
+            case Period::Week:
+                per = "в неделю", in = "в неделе", daily = "Недельный",
+                period = {"неделя", "недели", "недель", "недели"};
+                break;
+            case Period::Month:
+                per = "в месяц", in = "в месяце", daily = "Месячный", period = {"месяц", "месяца", "месяцев", "месяца"};
+                break;
+            case Period::Quarter:
+                per = "в квартал", in = "в квартале", daily = "Квартальный",
+                period = {"квартал", "квартала", "кварталов", "квартала"};
+                break;
+            case Period::Year:
+                per = "в год", in = "в году", daily = "Годовой", period = {"год", "года", "лет", "года"};
+                break;
+        }
+    }
+};
+
+// Working days, as a number agrees with them.
+constexpr NounForms kWorkingDays = {"рабочий день", "рабочих дня", "рабочих дней", "рабочего дня"};
+
 class Writer {
 public:
-    explicit Writer(const DecimalSeparator& separator) : separator_(separator) {}
+    Writer(const DecimalSeparator& separator, const ProblemUnits& units)
+        : separator_(separator), units_(units), words_(units) {}
 
     std::string operator()(Extended value) const { return FormatNumber(value, separator_); }
+    const Words& W() const { return words_; }
 
     std::string Tier(const PriceTier& tier) const {
         const std::string nb(kNoBreak);
-        return "от " + (*this)(tier.from) + nb + "л — " + (*this)(tier.price) + nb + "$";
+        return "от " + (*this)(tier.from) + nb + words_.unit + " — " + (*this)(tier.price) + nb + "$";
     }
 
     std::string Range(const TierWorking& tier) const {
-        if (!tier.to) return "от " + (*this)(tier.from) + " л";
-        return "от " + (*this)(tier.from) + " до " + (*this)(*tier.to) + " л";
+        if (!tier.to) return "от " + (*this)(tier.from) + " " + words_.unit;
+        return "от " + (*this)(tier.from) + " до " + (*this)(*tier.to) + " " + words_.unit;
     }
 
     std::string Cost(const DailyCostParts& cost) const {
         return (*this)(cost.purchase) + " + " + (*this)(cost.ordering) + " + " + (*this)(cost.holding) + " = " +
-               (*this)(cost.total) + " $ в сутки";
+               (*this)(cost.total) + " $ " + words_.per;
     }
 
     std::string Candidate(const tarvel::Candidate& candidate) const {
-        std::string text = (*this)(candidate.quantity) + " л";
+        std::string text = (*this)(candidate.quantity) + " " + words_.unit;
         if (candidate.minimumOrder) text += " (минимальный заказ)";
         return text + ": " + Cost(candidate.cost);
     }
 
+    // A time in the problem's period: days for a day ("5,6 сут"), else its
+    // working days with the period after them ("62,5 рабочего дня (0,25 года)").
+    std::string Time(double periods, double days, std::string_view dayUnit) const {
+        if (units_.period == Period::Day) return (*this)(periods) + " " + std::string(dayUnit);
+        const std::string inPeriods = (*this)(periods);
+        return Counted((*this)(days), kWorkingDays) + " (" + Counted(inPeriods, words_.period) + ")";
+    }
+
 private:
     const DecimalSeparator& separator_;
+    ProblemUnits units_;
+    Words words_;
 };
 
 std::string PlaceName(Place place) {
@@ -59,23 +114,37 @@ std::string PlaceName(Place place) {
 
 }  // namespace
 
+std::string UnitText(const ProblemUnits& units) { return Words(units).unit; }
+
+std::string CostAxisTitle(const ProblemUnits& units) {
+    if (units.period == Period::Day) return "Затраты в день, $";
+    return "Затраты " + Words(units).per + ", $";
+}
+
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator) {
-    const Writer n(separator);
+    const Writer n(separator, problem.units);
+    const Words& w = n.W();
     std::vector<std::string> lines;
     // A symbol, its number and its unit never part at a line's end.
     const std::string nb(kNoBreak);
     const auto is = [&](std::string_view symbol, Extended value, std::string_view unit) {
         return std::string(symbol) + nb + "=" + nb + n(value) + nb + std::string(unit);
     };
-    lines.push_back("Дневной спрос " + is("D", problem.demand, "л") + ", стоимость заказа " +
-                    is("K", problem.orderCost, "$") + ", срок выполнения заказа " + is("L", problem.leadTime, "сут."));
+    std::string first = w.daily + " спрос " + is("D", problem.demand, w.unit) + ", стоимость заказа " +
+                        is("K", problem.orderCost, "$") + ", срок выполнения заказа " +
+                        is("L", problem.leadTime, "сут.");
+    if (problem.units.period != Period::Day) {
+        first += " (" + w.in + " " + Counted(std::to_string(problem.units.daysPerPeriod), kWorkingDays) + ")";
+    }
+    lines.push_back(first);
+    const std::string one = "Хранение 1" + nb + w.unit + " " + w.per + " — ";
     lines.push_back(problem.holding.isRate
-                        ? "Хранение 1" + nb + "л в сутки — доля i" + nb + "=" + nb + n(problem.holding.value) +
-                              " от цены литра."
-                        : "Хранение 1" + nb + "л в сутки — " + is("h", problem.holding.value, "$") + ".");
+                        ? one + "доля i" + nb + "=" + nb + n(problem.holding.value) + " от цены " + w.ofUnit + "."
+                        : one + is("h", problem.holding.value, "$") + ".");
     lines.push_back(problem.discount == DiscountKind::AllUnits
-                        ? "Скидка на весь заказ: цена ступени действует на все литры заказа."
-                        : "Скидка на литры сверх порога: цена ступени действует только на литры сверх её начала.");
+                        ? "Скидка на весь заказ: цена ступени действует на все " + w.items + " заказа."
+                        : "Скидка на " + w.items + " сверх порога: цена ступени действует только на " + w.items +
+                              " сверх её начала.");
     const std::vector<PriceTier>& tiers = problem.schedule.tiers;
     std::vector<std::string> listed;
     for (std::size_t j = 0; j < tiers.size(); ++j) {
@@ -87,15 +156,18 @@ std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const
         tiers.size() > kListedTiers
             ? " (" + Counted(std::to_string(tiers.size()), {"ступень", "ступени", "ступеней", "ступени"}) + ")"
             : "";
-    lines.push_back("Цены за литр" + count + ": " + Joined(listed, ", ") + ".");
-    if (tiers.front().from > 0)
-        lines.push_back("Минимальный заказ — " + n(tiers.front().from) + std::string(kNoBreak) + "л.");
+    lines.push_back("Цены " + w.perUnit + count + ": " + Joined(listed, ", ") + ".");
+    if (tiers.front().from > 0) {
+        const std::string end = w.unit.ends_with('.') ? "" : ".";
+        lines.push_back("Минимальный заказ — " + n(tiers.front().from) + std::string(kNoBreak) + w.unit + end);
+    }
     lines.emplace_back("Требуется определить оптимальную стратегию управления запасами.");
     return lines;
 }
 
 Answer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution, const DecimalSeparator& separator) {
-    const Writer n(separator);
+    const Writer n(separator, problem.units);
+    const Words& w = n.W();
     const auto number = [&](double value) { return AnswerNumber{value, n(value)}; };
     const Candidate& chosen = solution.Chosen();
     Answer answer;
@@ -106,19 +178,25 @@ Answer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution
     answer.dailyCost = number(chosen.cost.total);
     answer.reorderPoint = number(solution.reorderPoint);
     answer.cycle = number(solution.cycle);
+    if (problem.units != ProblemUnits{}) {
+        answer.units = problem.units;
+        answer.cycleDays = number(solution.cycleDays);
+    }
+    const std::string what = problem.units.unit.empty() ? " л. масла" : " " + w.unit;
     answer.lines = {
-        "Необходимо заказывать " + answer.orderQuantity->text + " л. масла по цене " + answer.price->text +
-            " $ за литр (ступень " + answer.tier->text + " из " + std::to_string(problem.schedule.tiers.size()) + "),",
-        "затраты в сутки составят " + answer.dailyCost->text + " $;",
-        "заказ делается, когда уровень запаса понижается до " + answer.reorderPoint->text + " л;",
-        "заказы следуют друг за другом через " + answer.cycle->text + " суток.",
+        "Необходимо заказывать " + answer.orderQuantity->text + what + " по цене " + answer.price->text + " $ " +
+            w.perUnit + " (ступень " + answer.tier->text + " из " + std::to_string(problem.schedule.tiers.size()) +
+            "),",
+        "затраты " + w.per + " составят " + answer.dailyCost->text + " $;",
+        "заказ делается, когда уровень запаса понижается до " + answer.reorderPoint->text + " " + w.unit + ";",
+        "заказы следуют друг за другом через " + n.Time(solution.cycle, solution.cycleDays, "суток") + ".",
     };
     return answer;
 }
 
 std::vector<TierRow> TierRows(const ScheduleProblem& problem, const ScheduleSolution& solution,
                               const DecimalSeparator& separator) {
-    const Writer n(separator);
+    const Writer n(separator, problem.units);
     std::vector<std::vector<std::string>> candidates(solution.tiers.size());
     for (const Candidate& candidate : solution.candidates) candidates[candidate.tier].push_back(n.Candidate(candidate));
     std::vector<TierRow> rows;
@@ -172,21 +250,32 @@ std::span<const TierColumn> TierColumns() { return kTierColumns; }
 
 ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const ScheduleSolution& solution,
                                        const DecimalSeparator& separator) {
-    const Writer n(separator);
+    const Writer n(separator, problem.units);
+    const Words& w = n.W();
     ScheduleWorkingParts parts;
     parts.formulas = Formulas(problem);
     parts.rows = TierRows(problem, solution, separator);
     const Candidate& chosen = solution.Chosen();
-    std::string choice = "выбор: наименьшие затраты в сутки " + n(chosen.cost.total) + " $ — заказ " +
-                         n(chosen.quantity) + " л по цене " + n(problem.schedule.tiers[chosen.tier].price) +
-                         " $ (ступень " + std::to_string(chosen.tier + 1) + ")";
+    std::string choice = "выбор: наименьшие затраты " + w.per + " " + n(chosen.cost.total) + " $ — заказ " +
+                         n(chosen.quantity) + " " + w.unit + " по цене " +
+                         n(problem.schedule.tiers[chosen.tier].price) + " $ (ступень " +
+                         std::to_string(chosen.tier + 1) + ")";
     if (solution.tieDecided) choice += "; у другого кандидата затраты те же, взят меньший заказ";
     if (solution.clamped) choice += "; ни одно EOQ не легло в свою ступень (округление у границы), взяты ближайшие";
     parts.conclusion.push_back(choice);
-    parts.conclusion.push_back(
-        "t0 = y/D = " + n(solution.cycle) + " сут; n = ⌊L/t0⌋ = " + std::to_string(solution.ordersInTransit) +
-        "; Le = L − n·t0 = " + n(solution.effectiveLead) + " сут; R = Le·D = " + n(solution.reorderPoint) + " л");
+    parts.conclusion.push_back("t0 = y/D = " + n.Time(solution.cycle, solution.cycleDays, "сут") +
+                               "; n = ⌊L/t0⌋ = " + std::to_string(solution.ordersInTransit) + "; Le = L − n·t0 = " +
+                               n.Time(solution.effectiveLead, solution.effectiveLeadDays, "сут") +
+                               "; R = Le·D = " + n(solution.reorderPoint) + " " + w.unit);
     parts.conclusion.emplace_back("(окно программы считает R = D·L: при L < t0 это то же самое)");
+    parts.unit = w.unit;
+    for (const TierColumn& column : TierColumns()) {
+        std::string heading(column.heading);
+        if (heading == "EOQ, л") heading = "EOQ, " + w.unit;
+        if (const std::size_t at = heading.find("в сутки"); at != std::string::npos)
+            heading.replace(at, std::string_view("в сутки").size(), w.per);
+        parts.headings.push_back(heading);
+    }
     return parts;
 }
 
@@ -195,7 +284,8 @@ std::vector<std::string> ScheduleWorkingLines(const ScheduleWorkingParts& parts)
     for (const TierRow& row : parts.rows) {
         std::string line = "ступень " + row.tier + ": " + row.range + ", c = " + row.price + " $, h = " + row.holding;
         if (!row.fixedCost.empty()) line += ", F = " + row.fixedCost + " $";
-        line += "; EOQ = " + row.economicQuantity + " л — " + row.place + "; кандидат: " + row.candidates;
+        line +=
+            "; EOQ = " + row.economicQuantity + " " + parts.unit + " — " + row.place + "; кандидат: " + row.candidates;
         lines.push_back(line);
     }
     lines.insert(lines.end(), parts.conclusion.begin(), parts.conclusion.end());

@@ -14,6 +14,11 @@
 
 namespace tarvel {
 
+// A problem's unit as its texts write it ("л": the garage's litres), and the
+// cost chart's axis of costs a period ("Затраты в день, $", "Затраты в год, $").
+std::string UnitText(const ProblemUnits& units);
+std::string CostAxisTitle(const ProblemUnits& units);
+
 // The data restated, as lines.
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator);
 
@@ -41,7 +46,8 @@ struct TierColumn {
     std::string TierRow::*cell;
 };
 // Every column, in the table's order (F only means something where the
-// discount is incremental: its cells are empty otherwise).
+// discount is incremental: its cells are empty otherwise); the headings in
+// the garage's words (litres, a day).
 std::span<const TierColumn> TierColumns();
 
 // The working in its parts: the formulas, the table of tiers, and the
@@ -50,6 +56,8 @@ struct ScheduleWorkingParts {
     std::string formulas;
     std::vector<TierRow> rows;
     std::vector<std::string> conclusion;
+    std::vector<std::string> headings;  // each of TierColumns' headings in the problem's words
+    std::string unit;                   // the problem's unit ("л")
 };
 ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const ScheduleSolution& solution,
                                        const DecimalSeparator& separator);

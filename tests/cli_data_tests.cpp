@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -14,6 +15,7 @@
 #include "cli/report_command.h"
 #include "cli_runner.h"
 #include "form/exercise_run.h"
+#include "io/batch.h"
 #include "io/options.h"
 #include "model/number.h"
 #include "report/report.h"
@@ -134,7 +136,7 @@ TEST(Answer, TheValueIsWhatTheReportPrints) {
 // writes each column with the printed digits.
 TEST(Answer, AScheduleAnswerHasItsOwnColumns) {
     Exercise exercise{{{Field::Label_L, "8"}},
-                      ScheduleTerms{"0:3 200:2,8 1000:2,7 2000:2,68", DiscountKind::AllUnits, std::nullopt}};
+                      ScheduleTerms{"0:3 200:2,8 1000:2,7 2000:2,68", DiscountKind::AllUnits, std::nullopt, {}}};
     const Answer answer = RunExercise(DecimalSeparator::Comma(), exercise).ok.answer;
     EXPECT_EQ(answer.kind, ExerciseKind::Schedule);
     std::map<std::string, std::string> texts;
@@ -391,6 +393,165 @@ TEST(ReportSchedule, JsonAndTheWorking) {
     EXPECT_EQ(refused["error"], "цена не может расти с размером заказа: ступень 2 дороже ступени 1.");
     EXPECT_TRUE(refused["lines"].empty());
     EXPECT_TRUE(refused["orderQuantity"].is_null());
+}
+
+// Textbook problems in their own units and periods, with a rate in
+// percent: y, its price, the cost a period, t0 in periods and in working
+// days, and R, each against the method computed here by hand (the tier's
+// EOQ, or its break where the EOQ lies below it).
+TEST(ReportSchedule, TextbookProblemsInTheirOwnUnitsAndPeriods) {
+    struct Tier {
+        double from, price;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        double demand, orderCost, holding;  // holding: h, or i where `rate`
+        bool rate;
+        std::vector<Tier> tiers;
+        int days;  // working days in the period
+        double leadDays;
+        const char* unit;
+        const char* period;
+    };
+    const std::vector<Case> cases = {
+        {"annual, a constant h, 250 working days",
+         {"--schedule", "0:5 1000:4,8 2500:4,75", "Label_D=5000", "Label_K=49", "Label_h=1", "Label_L=5", "--unit",
+          "шт.", "--period", "год", "--days-per-period", "250"},
+         5000,
+         49,
+         1,
+         false,
+         {{0, 5}, {1000, 4.8}, {2500, 4.75}},
+         250,
+         5,
+         "шт.",
+         "год"},
+        {"annual, a rate of 20 %, 365 days",
+         {"--schedule", "0:5 1000:4,8 2500:4,75", "Label_D=5000", "Label_K=49", "--holding-rate", "20%", "Label_L=10",
+          "--unit", "шт.", "--period", "год"},
+         5000,
+         49,
+         0.2,
+         true,
+         {{0, 5}, {1000, 4.8}, {2500, 4.75}},
+         365,
+         10,
+         "шт.",
+         "год"},
+        {"monthly, 2 % a month",
+         {"--schedule", "0:10 300:9,5 1000:9", "Label_D=400", "Label_K=60", "--holding-rate", "2 %", "Label_L=3",
+          "--unit", "кг", "--period", "месяц"},
+         400,
+         60,
+         0.02,
+         true,
+         {{0, 10}, {300, 9.5}, {1000, 9}},
+         30,
+         3,
+         "кг",
+         "месяц"},
+        {"weekly, five working days",
+         {"--schedule", "0:2 100:1,9", "Label_D=120", "Label_K=15", "Label_h=0,05", "Label_L=2", "--unit", "м³",
+          "--period", "неделя", "--days-per-period", "5"},
+         120,
+         15,
+         0.05,
+         false,
+         {{0, 2}, {100, 1.9}},
+         5,
+         2,
+         "м³",
+         "неделя"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.begin(), "--json");
+        const Outcome run = RunCall(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json json = Json::parse(run.out);
+        // By hand: each tier's candidate and its cost, the cheapest taken.
+        double bestY = 0, bestCost = 1e300, bestPrice = 0;
+        for (std::size_t j = 0; j < c.tiers.size(); ++j) {
+            const double h = c.rate ? c.holding * c.tiers[j].price : c.holding;
+            const double eoq = std::sqrt(2 * c.orderCost * c.demand / h);
+            const double to = j + 1 < c.tiers.size() ? c.tiers[j + 1].from : 1e300;
+            if (eoq >= to) continue;
+            const double y = std::max(eoq, c.tiers[j].from);
+            const double cost = c.tiers[j].price * c.demand + c.orderCost * c.demand / y + h * y / 2;
+            if (cost < bestCost) bestY = y, bestCost = cost, bestPrice = c.tiers[j].price;
+        }
+        const double cycle = bestY / c.demand, lead = c.leadDays / c.days;
+        const double effective = lead - std::floor(lead / cycle) * cycle;
+        EXPECT_NEAR(json["orderQuantity"].get<double>(), bestY, 1e-9 * bestY);
+        EXPECT_EQ(json["price"].get<double>(), bestPrice);
+        EXPECT_NEAR(json["dailyCost"].get<double>(), bestCost, 1e-9 * bestCost);
+        EXPECT_NEAR(json["cycle"].get<double>(), cycle, 1e-12);
+        EXPECT_NEAR(json["cycleDays"].get<double>(), cycle * c.days, 1e-9);
+        EXPECT_NEAR(json["reorderPoint"].get<double>(), effective * c.demand, 1e-9);
+        EXPECT_EQ(json["unit"], c.unit);
+        EXPECT_EQ(json["period"], c.period);
+        EXPECT_EQ(json["daysPerPeriod"], c.days);
+        // The answer speaks the unit and the period.
+        const std::string answer = json["lines"].dump();
+        EXPECT_NE(answer.find(std::string(" ") + c.unit + " по цене"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("масла"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("в сутки"), std::string::npos) << answer;
+    }
+    // The annual example's words, line by line (no-break spaces read as spaces).
+    Outcome annual = RunCall(cases[0].arguments);
+    for (std::size_t at; (at = annual.out.find("\xC2\xA0")) != std::string::npos;) annual.out.replace(at, 2, " ");
+    EXPECT_NE(annual.out.find("Годовой спрос D = 5000 шт., стоимость заказа K = 49 $, срок выполнения заказа L = "
+                              "5 сут. (в году 250 рабочих дней)\n"),
+              std::string::npos)
+        << annual.out;
+    EXPECT_NE(annual.out.find("Необходимо заказывать 1000 шт. по цене 4,8 $ за 1 шт. (ступень 2 из 3),\n"
+                              "затраты в год составят 24745 $;\n"
+                              "заказ делается, когда уровень запаса понижается до 100 шт.;\n"
+                              "заказы следуют друг за другом через 50 рабочих дней (0,2 года).\n"),
+              std::string::npos)
+        << annual.out;
+}
+
+// A problem's unit and period read from the command line, a batch row and
+// an address, written back the same; a bad one refused with its reason.
+TEST(ReportSchedule, UnitsAndPeriodsComeBackFromEveryFace) {
+    Exercise exercise{{{Field::Label_D, "5000"}}, ScheduleTerms{"0:5 1000:4,8", DiscountKind::AllUnits, "20%", {}}};
+    exercise.schedule->units = {"шт.", Period::Year, 250};
+    const ReportOptions options = ReadReportArguments(ArgumentsOf(exercise));
+    EXPECT_EQ(options.problem, "");
+    EXPECT_TRUE(options.exercise == exercise);
+    EXPECT_TRUE(ExerciseOfScheduleAddress(ScheduleAddressOf(exercise)) == exercise);
+    const std::vector<Exercise> exercises{exercise};
+    const CsvRow header = BatchHeaderOf(exercises);
+    std::vector<BatchColumn> columns;
+    ASSERT_EQ(ReadBatchHeader(header, columns), std::nullopt);
+    EXPECT_TRUE(ExerciseOfRow(columns, BatchRowOf(exercise, header), DecimalSeparator::Comma()).exercise == exercise);
+    EXPECT_EQ(header.back(), "days_per_period");
+    // A year's start-up days are not written.
+    exercise.schedule->units.daysPerPeriod = 365;
+    EXPECT_EQ(ScheduleAddressOf(exercise).size(), 5U);  // D, rate, unit, period, tiers
+
+    const struct {
+        std::vector<std::string> arguments;
+        const char* problem;
+    } refused[] = {
+        {{"--schedule", "0:5", "--period", "годы"}, "период - день, неделя, месяц, квартал или год, а не «годы»"},
+        {{"--schedule", "0:5", "--period", "неделя", "--days-per-period", "8"},
+         "рабочих дней в периоде «неделя» - целое от 1 до 7, а не «8»"},
+        {{"--schedule", "0:5", "--period", "день", "--days-per-period", "1"},
+         "рабочие дни задаются только для периода длиннее дня"},
+        {{"--schedule", "0:5", "--unit", "штук штук штук штук штук"},
+         "единица - короткий текст, до 20 знаков, а не «штук штук штук штук штук»"},
+        {{"--unit", "шт."}, "--unit относится к --schedule"},
+        {{"--schedule", "0:5", "--days-per-period", "5"}, "--days-per-period относится к --period"},
+    };
+    for (const auto& [arguments, problem] : refused) EXPECT_EQ(ReadReportArguments(arguments).problem, problem);
+    const Outcome batch = RunCall({"--batch", "-"}, ",", "schedule;period\n0:5;век\n");
+    EXPECT_NE(batch.out.find(";период - день, неделя, месяц, квартал или год, а не «век»;period\n"),
+              std::string::npos)
+        << batch.out;
 }
 
 TEST(ReportSchedule, BadDataAndBadCalls) {

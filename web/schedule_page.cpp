@@ -82,12 +82,13 @@ void ShowParts(const ScheduleWorkingParts& parts, ScheduleOkView& view) {
     view.formulas = parts.formulas;
     view.conclusion = Joined(parts.conclusion, "\n");
     std::vector<const TierColumn*> shown;
-    for (const TierColumn& column : TierColumns()) {
+    for (std::size_t c = 0; c < TierColumns().size(); ++c) {
+        const TierColumn& column = TierColumns()[c];
         const bool any = std::any_of(parts.rows.begin(), parts.rows.end(),
                                      [&](const TierRow& row) { return !(row.*column.cell).empty(); });
         if (!any) continue;
         shown.push_back(&column);
-        view.columns.call<void>("push", std::string(column.heading));
+        view.columns.call<void>("push", parts.headings[c]);
     }
     for (const TierRow& row : parts.rows) {
         TierRowView cells;
