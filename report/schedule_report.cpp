@@ -121,6 +121,22 @@ std::string CostAxisTitle(const ProblemUnits& units) {
     return "Затраты " + Words(units).per + ", $";
 }
 
+ScheduleCaptions CaptionsOf(const ProblemUnits& units) {
+    const Words w(units);
+    const std::string one = units.unit.empty() ? "1 л" : "1 " + w.unit;
+    const std::string perUnit = units.unit.empty() ? "за литр" : "за " + one;
+    const std::string chart = CostAxisTitle(units);
+    return {w.daily + " спрос D, " + w.unit,
+            "Хранение " + one + " " + w.per + " h, $",
+            "Доля цены за хранение " + w.per + " i",
+            "h, $ " + perUnit + " " + w.per,
+            "доля i цены " + w.ofUnit + " " + w.per,
+            "на " + w.items + " сверх начала ступени",
+            "Цены " + perUnit,
+            "от, " + w.unit,
+            chart.substr(0, chart.size() - std::string_view(", $").size())};
+}
+
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator) {
     const Writer n(separator, problem.units);
     const Words& w = n.W();

@@ -19,6 +19,13 @@ namespace tarvel {
 std::string UnitText(const ProblemUnits& units);
 std::string CostAxisTitle(const ProblemUnits& units);
 
+// The schedule page's captions that name the unit or the period, in a
+// problem's words (the garage's: "Дневной спрос D, л", ...).
+struct ScheduleCaptions {
+    std::string demand, holding, rate, holdingChoice, rateChoice, incremental, prices, from, chart;
+};
+ScheduleCaptions CaptionsOf(const ProblemUnits& units);
+
 // The data restated, as lines.
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator);
 

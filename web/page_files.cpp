@@ -13,12 +13,15 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "chart/chart_svg.h"
 #include "form/exercise_run.h"
 #include "form/key_rules.h"
 #include "form/layout.h"
 #include "form/window_core.h"
+#include "io/options.h"
+#include "report/schedule_report.h"
 
 namespace tarvel {
 namespace {
@@ -130,7 +133,9 @@ std::string Replaced(std::string text, std::string_view name, const std::string&
 }
 
 // The schedule page: each field's start-up text at its @FIELD@, the tiers'
-// at @TIER1_FROM@, @TIER1_PRICE@, ..., the rate's at @RATE@.
+// at @TIER1_FROM@, @TIER1_PRICE@, ..., the rate's at @RATE@, the captions
+// of the unit and the period at @CAPTION_...@, the periods at
+// @PERIOD_OPTIONS@.
 std::string SchedulePage(std::string html) {
     const WindowCore window(DecimalSeparator::Comma());
     for (Field field : kAllFields) html = Replaced(html, FieldName(field), Escaped(window.Text(field)));
@@ -140,6 +145,25 @@ std::string SchedulePage(std::string html) {
         html = Replaced(html, name + "_FROM", Escaped(from));
         html = Replaced(html, name + "_PRICE", Escaped(price));
     }
+    // The captions that name the unit and the period, as the core writes the garage's.
+    const ScheduleCaptions captions = CaptionsOf({});
+    for (const auto& [name, text] : {std::pair{"DEMAND", &captions.demand},
+                                     {"HOLDING", &captions.holding},
+                                     {"RATE", &captions.rate},
+                                     {"HOLDING_CHOICE", &captions.holdingChoice},
+                                     {"RATE_CHOICE", &captions.rateChoice},
+                                     {"INCREMENTAL", &captions.incremental},
+                                     {"PRICES", &captions.prices},
+                                     {"FROM", &captions.from},
+                                     {"CHART", &captions.chart}}) {
+        html = Replaced(html, std::string("CAPTION_") + name, Escaped(*text));
+    }
+    std::string periods;
+    for (const std::string_view period : OptionOf(Option::Period).choices) {
+        periods += "<option value=\"" + Escaped(std::string(period)) + "\"" + (periods.empty() ? " selected" : "") +
+                   ">" + Escaped(std::string(period)) + "</option>";
+    }
+    html = Replaced(html, "PERIOD_OPTIONS", periods);
     return Replaced(html, "RATE", Escaped(StartHoldingRate(window.Separator())));
 }
 

@@ -91,6 +91,38 @@ function followRules(input) {
 }
 for (const input of document.querySelectorAll("input[data-rule]")) followRules(input);
 
+// --- The problem's unit and period: the captions speak them ------------------------
+
+const unit = $("Unit");
+const period = $("Period");
+const days = $("DaysPerPeriod");
+let captions = core.SchedulePage.captions(unit.value, period.value);
+
+// The units as the page holds them: the working days only for a period longer than a day.
+function unitTexts() {
+    return { unit: unit.value, period: period.value, days: days.hidden ? null : days.value };
+}
+
+function showUnits() {
+    const isDay = period.selectedIndex === 0;
+    days.hidden = isDay;
+    $("DaysLabel").hidden = isDay;
+    captions = core.SchedulePage.captions(unit.value, period.value);
+    for (const [id, text] of [["DemandLabel", captions.demand], ["Label_hLabel", captions.holding],
+                              ["RateLabel", captions.rate], ["HoldingChoice", captions.holdingChoice],
+                              ["RateChoice", captions.rateChoice], ["IncrementalChoice", captions.incremental],
+                              ["PricesLegend", captions.prices], ["FromHeading", captions.from],
+                              ["ChartHeading", captions.chart]]) {
+        $(id).textContent = text;
+    }
+    numberRows();
+}
+unit.addEventListener("input", showUnits);
+period.addEventListener("change", () => {
+    days.value = String(core.SchedulePage.startDays(period.value));
+    showUnits();
+});
+
 // --- The holding cost and the discount ------------------------------------------
 
 function showHolding() {
@@ -112,7 +144,7 @@ function tierRows() {
 function numberRows() {
     for (const [index, row] of [...tiers.rows].entries()) {
         const [from, price] = row.querySelectorAll("input");
-        from.setAttribute("aria-label", `Ступень ${index + 1}: от, л`);
+        from.setAttribute("aria-label", `Ступень ${index + 1}: ${captions.from}`);
         price.setAttribute("aria-label", `Ступень ${index + 1}: цена, $`);
         row.querySelector("button").setAttribute("aria-label", `Убрать ступень ${index + 1}`);
     }
@@ -215,7 +247,7 @@ function showWorking(result) {
 // The variant in the page's address: D, K, L, h or rate, the discount, the tiers.
 const variantLink = $("VariantLink");
 function showVariant() {
-    const query = new URLSearchParams(form.address(tierTexts(), $("Incremental").checked, holdingRate()));
+    const query = new URLSearchParams(form.address(tierTexts(), $("Incremental").checked, holdingRate(), unitTexts()));
     const address = new URL(location.href);
     address.search = query.toString();
     history.replaceState(null, "", address);
@@ -237,7 +269,8 @@ function holdingRate() {
 
 function runOk() {
     performance.mark("tarvel-schedule-ok-start");
-    const result = form.ok(tierTexts(), $("Incremental").checked, holdingRate(), chart.clientWidth || start.chartWidth);
+    const result = form.ok(tierTexts(), $("Incremental").checked, holdingRate(), unitTexts(),
+                           chart.clientWidth || start.chartWidth);
     const lines = $("Lines");
     lines.classList.remove("empty");
     lines.textContent = result.error !== null ? "" : result.lines;
@@ -266,8 +299,12 @@ if (fromAddress.tiers !== null) {
         rate.value = fromAddress.rate;
     }
     $("Incremental").checked = fromAddress.incremental;
+    if (fromAddress.unit !== null) unit.value = fromAddress.unit;
+    if (fromAddress.period !== null) period.value = fromAddress.period;
+    days.value = fromAddress.days ?? String(core.SchedulePage.startDays(period.value));
     setTiers(fromAddress.tiers.map((tier) => [tier.from, tier.price]));
 }
+showUnits();
 showHolding();
 
 document.documentElement.dataset.ready = "true";

@@ -55,6 +55,13 @@ struct AddressView {
     val tiers = val::null();    // TierView, or null: no schedule
     bool incremental = false;
     val rate = val::null();  // the holding rate's text, or null
+    // The problem's unit, period and working days where the address gives them, or null.
+    val unit = val::null(), period = val::null(), days = val::null();
+};
+
+// The captions that name the unit and the period.
+struct CaptionsView {
+    std::string demand, holding, rate, holdingChoice, rateChoice, incremental, prices, from, chart;
 };
 
 struct TierRowView {
@@ -132,13 +139,18 @@ public:
         view.tiers = TiersOf(exercise.schedule->tiers);
         view.incremental = exercise.schedule->discount == DiscountKind::Incremental;
         view.rate = Nullable(exercise.schedule->holdingRate);
+        const UnitTexts units = UnitTextsOf(exercise.schedule->units);
+        view.unit = Nullable(units.unit);
+        view.period = Nullable(units.period);
+        view.days = Nullable(units.days);
         return view;
     }
 
     // The address of the exercise on the page, as [key, text] pairs: the
     // window's texts the schedule takes and the schedule's (as Ok's).
-    val Address(val tiers, bool incremental, val rate) const {
+    val Address(val tiers, bool incremental, val rate, val units) const {
         Exercise exercise{{}, Terms(tiers, incremental, rate)};
+        ReadUnits(UnitTextsFrom(units), exercise.schedule->units);
         for (Field field : {Field::Label_D, Field::Label_K, Field::Label_L, Field::Label_h}) {
             exercise.assignments.emplace_back(field, core_.Text(field));
         }
@@ -179,10 +191,15 @@ public:
 
     // OK: the tiers' table as [FROM, PRICE] texts, the discount, the holding
     // rate (null: the constant h), the chart's width.
-    ScheduleOkView Ok(val tiers, bool incremental, val rate, double chartWidth) const {
-        const OkResult result = AnswerSchedule(ScheduleTextsOf(core_, Terms(tiers, incremental, rate)),
-                                               core_.Separator(), page::PageRequest(chartWidth));
+    ScheduleOkView Ok(val tiers, bool incremental, val rate, val units, double chartWidth) const {
+        ScheduleTerms terms = Terms(tiers, incremental, rate);
         ScheduleOkView view;
+        if (const std::optional<UnitFault> fault = ReadUnits(UnitTextsFrom(units), terms.units)) {
+            view.error = val(DisplayedMessage(fault->message));
+            return view;
+        }
+        const OkResult result =
+            AnswerSchedule(ScheduleTextsOf(core_, terms), core_.Separator(), page::PageRequest(chartWidth));
         view.lines = Joined(result.lines, "\n");
         view.answer = Joined(result.answer.lines, "\n");
         view.values = page::AnswerValues(result.answer);
@@ -194,7 +211,32 @@ public:
         return view;
     }
 
+    // The captions in the words of a unit and a period as the page's
+    // controls hold them (as far as they can be read).
+    static CaptionsView Captions(const std::string& unit, const std::string& period) {
+        ProblemUnits units;
+        ReadUnits({unit, period, std::nullopt}, units);
+        const ScheduleCaptions c = CaptionsOf(units);
+        return {c.demand, c.holding, c.rate, c.holdingChoice, c.rateChoice, c.incremental, c.prices, c.from, c.chart};
+    }
+    // A period's working days at its start-up.
+    static int StartDays(const std::string& period) {
+        ProblemUnits units;
+        ReadUnits({std::nullopt, period, std::nullopt}, units);
+        return units.daysPerPeriod;
+    }
+
 private:
+    // The page's units: {unit, period, days}, a text each (days null for a day).
+    static UnitTexts UnitTextsFrom(const val& units) {
+        const auto text = [&](const char* key) -> std::optional<std::string> {
+            const val value = units[key];
+            if (value.isNull() || value.isUndefined()) return std::nullopt;
+            return value.as<std::string>();
+        };
+        return {text("unit"), text("period"), text("days")};
+    }
+
     // A schedule's text as its tiers, as the model reads them: FROM and
     // PRICE texts.
     static val TiersOf(const std::string& text) {
@@ -243,7 +285,20 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .field("fields", &AddressView::fields)
         .field("tiers", &AddressView::tiers)
         .field("incremental", &AddressView::incremental)
-        .field("rate", &AddressView::rate);
+        .field("rate", &AddressView::rate)
+        .field("unit", &AddressView::unit)
+        .field("period", &AddressView::period)
+        .field("days", &AddressView::days);
+    value_object<CaptionsView>("CaptionsView")
+        .field("demand", &CaptionsView::demand)
+        .field("holding", &CaptionsView::holding)
+        .field("rate", &CaptionsView::rate)
+        .field("holdingChoice", &CaptionsView::holdingChoice)
+        .field("rateChoice", &CaptionsView::rateChoice)
+        .field("incremental", &CaptionsView::incremental)
+        .field("prices", &CaptionsView::prices)
+        .field("from", &CaptionsView::from)
+        .field("chart", &CaptionsView::chart);
     value_object<TierRowView>("TierRowView").field("cells", &TierRowView::cells).field("chosen", &TierRowView::chosen);
     value_object<ScheduleOkView>("ScheduleOkView")
         .field("lines", &ScheduleOkView::lines)
@@ -267,5 +322,7 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .function("keepTyped", &SchedulePage::KeepTyped)
         .function("typed", &SchedulePage::Typed)
         .function("refused", &SchedulePage::Refused)
-        .function("ok", &SchedulePage::Ok);
+        .function("ok", &SchedulePage::Ok)
+        .class_function("captions", &SchedulePage::Captions)
+        .class_function("startDays", &SchedulePage::StartDays);
 }

@@ -145,6 +145,39 @@ describe("the schedule page", () => {
         await page.context().close();
     });
 
+    test("a textbook problem in its own unit and period: the captions, the answer and the address speak them",
+         async () => {
+        const page = await openPage(browser, url);
+        await retype(page, page.locator("#Unit"), "шт.");
+        await page.selectOption("#Period", "год");
+        assert.equal(await page.locator("#DaysPerPeriod").inputValue(), "365");
+        await retype(page, page.locator("#DaysPerPeriod"), "250");
+        assert.equal(await page.locator("#DemandLabel").textContent(), "Годовой спрос D, шт.");
+        assert.equal(await page.locator("#Label_hLabel").textContent(), "Хранение 1 шт. в год h, $");
+        assert.equal(await page.locator("#ChartHeading").textContent(), "Затраты в год");
+        for (const [id, text] of [["Label_D", "5000"], ["Label_K", "49"], ["Label_h", "1"], ["Label_L", "5"]]) {
+            await retype(page, page.locator(`#${id}`), text);
+        }
+        await typeTiers(page, [["0", "5"], ["1000", "4,8"], ["2500", "4,75"]]);
+        assert.equal(await tierInput(page, 2, 0).getAttribute("aria-label"), "Ступень 3: от, шт.");
+        await page.click("#ScheduleOK");
+        const args = ["Label_D=5000", "Label_K=49", "Label_h=1", "Label_L=5", "--schedule", "0:5 1000:4,8 2500:4,75",
+                      "--unit", "шт.", "--period", "год", "--days-per-period", "250"];
+        assert.deepEqual(await lines(page), scheduleReport(args));
+        assert.match(await page.locator("#Chart").textContent(), /Затраты в год, \$/);
+        await page.screenshot({ path: path.join(shots, "schedule-desktop-annual.png"), fullPage: false });
+        // The address holds the units, and opens the page on them.
+        const address = await page.locator("#VariantLink").getAttribute("href");
+        const again = await openPage(browser, new URL(address, url).href);
+        assert.equal(await again.locator("#Unit").inputValue(), "шт.");
+        assert.equal(await again.locator("#Period").inputValue(), "год");
+        assert.equal(await again.locator("#DaysPerPeriod").inputValue(), "250");
+        await again.click("#ScheduleOK");
+        assert.deepEqual(await lines(again), scheduleReport(args));
+        await again.context().close();
+        await page.context().close();
+    });
+
     test("a holding rate in percent: 30 % is 0,3, and 30 alone says how it reads", async () => {
         const page = await openPage(browser, url);
         await page.click("#HoldingRate");
