@@ -24,7 +24,7 @@ std::string TenThousandTiers() {
 }
 
 ScheduleTexts Texts(bool rate, DiscountKind discount) {
-    return {"156,25", "20", "2", rate ? "0,001" : "0,02", rate, discount, TenThousandTiers(), {}};
+    return {"156,25", "20", "2", rate ? "0,001" : "0,02", rate, discount, TenThousandTiers(), {}, {}};
 }
 
 void Solve(benchmark::State& state, bool rate, DiscountKind discount) {

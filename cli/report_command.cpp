@@ -41,7 +41,7 @@ std::string Usage(const DecimalSeparator& separator) {
     std::string usage =
         "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --schedule СТУПЕНИ [--incremental] [--holding-rate ДОЛЯ] [--unit ЕДИНИЦА]\n"
-        "                     [--period ПЕРИОД [--days-per-period N]] [--explain]\n"
+        "                     [--period ПЕРИОД [--days-per-period N]] [--digits N] [--explain]\n"
         "                     [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --batch ФАЙЛ [--decimal-separator ,|.]\n"
         "       tarvel-report --generate N [--seed S] [--kind window|schedule] [--discount ВИД]\n"

@@ -22,6 +22,7 @@ ScheduleTexts ScheduleTextsOf(const WindowCore& window, const ScheduleTerms& ter
     texts.discount = terms.discount;
     texts.tiers = terms.tiers;
     texts.units = terms.units;
+    texts.digits = terms.digits;
     return texts;
 }
 

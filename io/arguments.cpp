@@ -202,6 +202,12 @@ void Finish(ReadCall& call) {
             options.problem = fault->message;
             return;
         }
+        if (const std::optional<std::string>& digits = call.Text(Option::Digits)) {
+            if (const std::optional<std::string> problem = ReadDigits(*digits, options.exercise.schedule->digits)) {
+                options.problem = "--digits: " + *problem;
+                return;
+            }
+        }
     }
     if (const std::optional<std::string>& count = call.Text(Option::Generate)) {
         options.generate =

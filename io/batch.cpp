@@ -31,9 +31,13 @@ constexpr const char* kPrefix = "tarvel-report: --batch: ";
 
 // The columns of the options that have one (options.h).
 constexpr std::pair<Option, BatchColumnKind> kOptionColumns[] = {
-    {Option::Schedule, BatchColumnKind::Schedule},       {Option::Incremental, BatchColumnKind::Discount},
-    {Option::HoldingRate, BatchColumnKind::HoldingRate}, {Option::Unit, BatchColumnKind::Unit},
-    {Option::Period, BatchColumnKind::Period},           {Option::DaysPerPeriod, BatchColumnKind::DaysPerPeriod}};
+    {Option::Schedule, BatchColumnKind::Schedule},
+    {Option::Incremental, BatchColumnKind::Discount},
+    {Option::HoldingRate, BatchColumnKind::HoldingRate},
+    {Option::Unit, BatchColumnKind::Unit},
+    {Option::Period, BatchColumnKind::Period},
+    {Option::DaysPerPeriod, BatchColumnKind::DaysPerPeriod},
+    {Option::Digits, BatchColumnKind::Digits}};
 
 // The fields, then the options' columns (options.h).
 std::vector<BatchColumn> KnownColumns() {
@@ -221,6 +225,10 @@ CsvRow BatchHeaderOf(std::span<const Exercise> exercises) {
             header.emplace_back(ColumnOf(option));
         }
     }
+    if (std::any_of(exercises.begin(), exercises.end(),
+                    [](const Exercise& e) { return e.schedule && e.schedule->digits; })) {
+        header.emplace_back(ColumnOf(Option::Digits));
+    }
     return header;
 }
 
@@ -244,6 +252,9 @@ CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header) {
             if (name == ColumnOf(Option::Unit)) row[i] = units.unit.value_or("");
             if (name == ColumnOf(Option::Period)) row[i] = units.period.value_or("");
             if (name == ColumnOf(Option::DaysPerPeriod)) row[i] = units.days.value_or("");
+            if (name == ColumnOf(Option::Digits) && exercise.schedule->digits) {
+                row[i] = std::to_string(*exercise.schedule->digits);
+            }
         }
     }
     return row;
@@ -265,6 +276,7 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
     std::optional<std::string> demand;
     ScheduleTerms terms;
     UnitTexts units;
+    std::optional<std::string> digits;
     for (std::size_t i = 0; i < columns.size() && i < cells.size(); ++i) {
         const std::string& cell = cells[i];
         if (cell.empty()) continue;
@@ -302,6 +314,9 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
             case BatchColumnKind::DaysPerPeriod:
                 units.days = cell;
                 break;
+            case BatchColumnKind::Digits:
+                digits = cell;
+                break;
             case BatchColumnKind::Teacher:
                 break;
         }
@@ -311,6 +326,12 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
         if (const std::optional<UnitFault> fault = ReadUnits(units, terms.units); fault && !row.error) {
             row.error = fault->message;
             row.errorAt = std::string(ColumnOf(fault->at));
+        }
+        if (digits && !row.error) {
+            if (const std::optional<std::string> problem = ReadDigits(*digits, terms.digits)) {
+                row.error = *problem;
+                row.errorAt = std::string(ColumnOf(Option::Digits));
+            }
         }
         exercise.schedule = terms;
     }

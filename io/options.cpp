@@ -114,6 +114,15 @@ constexpr OptionSpec kOptions[] = {
      .batchColumn = "days_per_period",
      .addressKey = "days_per_period",
      .needs = Option::Period},
+    {.id = Option::Digits,
+     .name = "--digits",
+     .valueName = "N",
+     .missing = "числа знаков",
+     .help = "числа ответа шкалы с N знаками после запятой (без него - все);\n"
+             "ход решения и JSON - со всеми",
+     .batchColumn = "digits",
+     .addressKey = "digits",
+     .needs = Option::Schedule},
     {.id = Option::Generate,
      .name = "--generate",
      .valueName = "N",
@@ -313,8 +322,10 @@ std::vector<std::string> ArgumentsOf(const Exercise& exercise) {
         arguments.push_back(*exercise.schedule->holdingRate);
     }
     const UnitTexts units = UnitTextsOf(exercise.schedule->units);
+    const std::optional<std::string> digits =
+        exercise.schedule->digits ? std::optional(std::to_string(*exercise.schedule->digits)) : std::nullopt;
     for (const auto& [id, text] : {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
-                                   std::pair{Option::DaysPerPeriod, units.days}}) {
+                                   std::pair{Option::DaysPerPeriod, units.days}, std::pair{Option::Digits, digits}}) {
         if (!text) continue;
         arguments.emplace_back(OptionOf(id).name);
         arguments.push_back(*text);
@@ -347,6 +358,7 @@ AddressQuery ScheduleAddressOf(const Exercise& exercise) {
     if (units.unit) query.emplace_back(AddressKey(Option::Unit), *units.unit);
     if (units.period) query.emplace_back(AddressKey(Option::Period), *units.period);
     if (units.days) query.emplace_back(AddressKey(Option::DaysPerPeriod), *units.days);
+    if (terms.digits) query.emplace_back(AddressKey(Option::Digits), std::to_string(*terms.digits));
     query.emplace_back(kTiersKey, terms.tiers);
     return query;
 }
@@ -378,6 +390,9 @@ Exercise ExerciseOfScheduleAddress(const AddressQuery& query) {
         terms.units = units;
     } else {
         terms.units.daysPerPeriod = StartDaysPerPeriod(terms.units.period);
+    }
+    if (const std::optional<std::string> digits = valueOf(AddressKey(Option::Digits))) {
+        ReadDigits(*digits, terms.digits);  // one it cannot read: all digits, as without it
     }
     return exercise;
 }
@@ -424,6 +439,17 @@ std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units) 
                              "» - целое от 1 до " + std::to_string(most) + ", а не " + Quoted(days)};
     }
     units.daysPerPeriod = value;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadDigits(const std::string& text, std::optional<int>& digits) {
+    const bool whole = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
+    int value = whole ? 0 : -1;
+    for (const char c : whole ? text : std::string()) value = value * 10 + (c - '0');
+    if (value < 0 || value > kMostDigits) {
+        return "знаков после запятой - целое от 0 до " + std::to_string(kMostDigits) + ", а не " + Quoted(text);
+    }
+    digits = value;
     return std::nullopt;
 }
 

@@ -28,6 +28,7 @@ enum class Option {
     Unit,
     Period,
     DaysPerPeriod,
+    Digits,
     Generate,
     Seed,
     Kind,
@@ -94,6 +95,10 @@ struct UnitFault {
 std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units);
 // ... and written back: the texts of those that differ from the start-up.
 UnitTexts UnitTextsOf(const ProblemUnits& units);
+
+// The answer's decimals as a face gives them: a whole number from 0 to
+// kMostDigits; the message where it is none.
+std::optional<std::string> ReadDigits(const std::string& text, std::optional<int>& digits);
 
 // Whether it takes a value (a flag does not).
 inline bool TakesValue(const OptionSpec& option) { return !option.missing.empty(); }

@@ -29,6 +29,7 @@ struct ScheduleTerms {
     DiscountKind discount = DiscountKind::AllUnits;
     std::optional<std::string> holdingRate;  // i's text, in place of h
     ProblemUnits units;                      // the problem's unit and period (the garage's: litres a day)
+    std::optional<int> digits;               // the answer's decimals, 0 to kMostDigits; none: all
 
     bool operator==(const ScheduleTerms&) const = default;
 };

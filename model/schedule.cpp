@@ -160,6 +160,7 @@ ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSep
     problem.orderCost = read("Label_K", texts.orderCost);
     problem.leadTime = read("Label_L", texts.leadTime);
     problem.units = texts.units;
+    problem.digits = texts.digits;
     problem.leadPeriods =
         texts.units.daysPerPeriod == 1 ? problem.leadTime : Div(problem.leadTime, Extended(texts.units.daysPerPeriod));
     problem.holding = {texts.holdingIsRate,

@@ -38,6 +38,7 @@ struct HoldingCost {
 // The period that D, h (or i) and the costs are given for.
 enum class Period { Day, Week, Month, Quarter, Year };
 inline constexpr int kMostDaysPerPeriod = 366;
+inline constexpr int kMostDigits = 15;  // an answer's decimals asked for
 // The working days a period has where the problem does not say: a week's
 // 7, a month's 30, a quarter's 90, a year's 365 (a day's 1).
 int StartDaysPerPeriod(Period period);
@@ -61,6 +62,7 @@ struct ScheduleProblem {
     DiscountKind discount = DiscountKind::AllUnits;
     PriceSchedule schedule;
     ProblemUnits units;
+    std::optional<int> digits;  // the answer printed to so many decimals; none: all its digits
 };
 
 // The most tiers a schedule may have.
@@ -138,6 +140,7 @@ struct ScheduleTexts {
     DiscountKind discount = DiscountKind::AllUnits;
     std::string tiers;
     ProblemUnits units;
+    std::optional<int> digits;  // how the answer is printed: its decimals; none: all its digits
 };
 
 // Reads D, K, L, h (or i) and the tiers, in that order, then checks the

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "report/rounding.h"
 #include "report/russian.h"
 
 namespace tarvel {
@@ -88,10 +89,14 @@ public:
 
     // A time in the problem's period: days for a day ("5,6 сут"), else its
     // working days with the period after them ("62,5 рабочего дня (0,25 года)").
-    std::string Time(double periods, double days, std::string_view dayUnit) const {
-        if (units_.period == Period::Day) return (*this)(periods) + " " + std::string(dayUnit);
-        const std::string inPeriods = (*this)(periods);
-        return Counted((*this)(days), kWorkingDays) + " (" + Counted(inPeriods, words_.period) + ")";
+    // `digits`: its numbers to so many decimals.
+    std::string Time(double periods, double days, std::string_view dayUnit, std::optional<int> digits = {}) const {
+        const auto shown = [&](double value) {
+            const std::string text = (*this)(value);
+            return digits ? RoundedText(text, *digits, separator_, Zeros::Dropped) : text;
+        };
+        if (units_.period == Period::Day) return shown(periods) + " " + std::string(dayUnit);
+        return Counted(shown(days), kWorkingDays) + " (" + Counted(shown(periods), words_.period) + ")";
     }
 
 private:
@@ -199,13 +204,18 @@ Answer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution
         answer.cycleDays = number(solution.cycleDays);
     }
     const std::string what = problem.units.unit.empty() ? " л. масла" : " " + w.unit;
+    // The lines' numbers to the decimals asked for, the answer's values whole.
+    const auto shown = [&](const AnswerNumber& value) {
+        return problem.digits ? RoundedText(value.text, *problem.digits, separator, Zeros::Dropped) : value.text;
+    };
     answer.lines = {
-        "Необходимо заказывать " + answer.orderQuantity->text + what + " по цене " + answer.price->text + " $ " +
+        "Необходимо заказывать " + shown(*answer.orderQuantity) + what + " по цене " + answer.price->text + " $ " +
             w.perUnit + " (ступень " + answer.tier->text + " из " + std::to_string(problem.schedule.tiers.size()) +
             "),",
-        "затраты " + w.per + " составят " + answer.dailyCost->text + " $;",
-        "заказ делается, когда уровень запаса понижается до " + answer.reorderPoint->text + " " + w.unit + ";",
-        "заказы следуют друг за другом через " + n.Time(solution.cycle, solution.cycleDays, "суток") + ".",
+        "затраты " + w.per + " составят " + shown(*answer.dailyCost) + " $;",
+        "заказ делается, когда уровень запаса понижается до " + shown(*answer.reorderPoint) + " " + w.unit + ";",
+        "заказы следуют друг за другом через " + n.Time(solution.cycle, solution.cycleDays, "суток", problem.digits) +
+            ".",
     };
     return answer;
 }

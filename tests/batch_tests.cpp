@@ -328,9 +328,9 @@ TEST(ExerciseForms, AnExerciseComesBackFromItsArgumentsAndItsBatchRow) {
         {},
         {{{Field::Label_q, "500"}}, std::nullopt},
         {{{Field::LabeledEdit2, "150"}, {Field::Label_h, "0,03"}, {Field::Label_D, "200"}}, std::nullopt},
-        {{{Field::Label_L, "8"}}, ScheduleTerms{"0:3 200:2,8 1000:2,7", DiscountKind::AllUnits, std::nullopt, {}}},
+        {{{Field::Label_L, "8"}}, ScheduleTerms{"0:3 200:2,8 1000:2,7", DiscountKind::AllUnits, std::nullopt, {}, {}}},
         {{{Field::Label_K, "100"}, {Field::Label_L, "0,5"}, {Field::Label_D, "2400"}},
-         ScheduleTerms{"0:10 300:9,6", DiscountKind::Incremental, "0,25", {}}},
+         ScheduleTerms{"0:10 300:9,6", DiscountKind::Incremental, "0,25", {}, {}}},
     };
     const CsvRow header = BatchHeaderOf(exercises);
     EXPECT_EQ(header, (CsvRow{"LabeledEdit2", "Label_h", "Label_K", "Label_L", "Label_q", "Label_D", "schedule",
@@ -424,10 +424,10 @@ TEST(ExerciseForms, AScheduleExerciseComesBackFromItsPageAddress) {
         AddressQuery address;
     } cases[] = {
         {{{{Field::Label_D, "2400"}, {Field::Label_K, "100"}, {Field::Label_L, "0,5"}, {Field::Label_h, "0,03"}},
-          ScheduleTerms{"0:3 200:2,8", DiscountKind::AllUnits, std::nullopt, {}}},
+          ScheduleTerms{"0:3 200:2,8", DiscountKind::AllUnits, std::nullopt, {}, {}}},
          {{"D", "2400"}, {"K", "100"}, {"L", "0,5"}, {"h", "0,03"}, {"tiers", "0:3 200:2,8"}}},
         {{{{Field::Label_K, "100"}, {Field::Label_L, "8"}},
-          ScheduleTerms{"0:10 300:9,6", DiscountKind::Incremental, "0,25", {}}},
+          ScheduleTerms{"0:10 300:9,6", DiscountKind::Incremental, "0,25", {}, {}}},
          {{"K", "100"}, {"L", "8"}, {"rate", "0,25"}, {"discount", "incremental"}, {"tiers", "0:10 300:9,6"}}},
     };
     for (const auto& [exercise, address] : cases) {
@@ -436,14 +436,14 @@ TEST(ExerciseForms, AScheduleExerciseComesBackFromItsPageAddress) {
         EXPECT_EQ(ReadReportArguments(ArgumentsOf(exercise)).problem, "");
     }
     // With a holding rate, h stays out of the address.
-    const Exercise rated{{{Field::Label_h, "0,03"}}, ScheduleTerms{"0:3", DiscountKind::AllUnits, "0,01", {}}};
+    const Exercise rated{{{Field::Label_h, "0,03"}}, ScheduleTerms{"0:3", DiscountKind::AllUnits, "0,01", {}, {}}};
     EXPECT_EQ(ScheduleAddressOf(rated), (AddressQuery{{"rate", "0,01"}, {"tiers", "0:3"}}));
     EXPECT_EQ(ScheduleAddressOf(Exercise{{{Field::Label_D, "1"}}, std::nullopt}), AddressQuery{});
 
     const Exercise read = ExerciseOfScheduleAddress(
         {{"h", "0,05"}, {"x", "1"}, {"D", "200"}, {"D", "300"}, {"discount", "other"}, {"tiers", ""}});
     EXPECT_TRUE(read == (Exercise{{{Field::Label_D, "200"}, {Field::Label_h, "0,05"}},
-                                  ScheduleTerms{"", DiscountKind::AllUnits, std::nullopt, {}}}));
+                                  ScheduleTerms{"", DiscountKind::AllUnits, std::nullopt, {}, {}}}));
     EXPECT_TRUE(ExerciseOfScheduleAddress({{"K", "5"}, {"rate", "0,01"}}) ==
                 (Exercise{{{Field::Label_K, "5"}}, std::nullopt}));
 }

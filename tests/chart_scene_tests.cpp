@@ -230,7 +230,7 @@ TEST(ChartScene, NarrowChartsKeepTheirTextsLegible) {
 TEST(ScheduleChart, MarksTheBreaksAndTheAnswer) {
     const DecimalSeparator comma = DecimalSeparator::Comma();
     const ScheduleProblem problem = ReadScheduleProblem(
-        {"156,25", "20", "8", "0,02", false, DiscountKind::AllUnits, "0:3 200:2,8 1000:2,7 2000:2,68", {}}, comma);
+        {"156,25", "20", "8", "0,02", false, DiscountKind::AllUnits, "0:3 200:2,8 1000:2,7 2000:2,68", {}, {}}, comma);
     const ScheduleSolution solution = SolveSchedule(problem);
     const std::string svg = ChartSvg(ScheduleChart(problem, solution, comma).Scene(EstimatedTextWidth));
     EXPECT_EQ(MarkerLines(svg).size(), 3u);
@@ -243,7 +243,7 @@ TEST(ScheduleChart, MarksTheBreaksAndTheAnswer) {
     std::string many;
     for (int j = 0; j < 300; ++j) many += std::to_string(j * 5) + ":" + std::to_string(1000 - j) + " ";
     const ScheduleProblem longer =
-        ReadScheduleProblem({"156,25", "20", "8", "0,02", false, DiscountKind::Incremental, many, {}}, comma);
+        ReadScheduleProblem({"156,25", "20", "8", "0,02", false, DiscountKind::Incremental, many, {}, {}}, comma);
     const ScheduleSolution longSolution = SolveSchedule(longer);
     for (double width : {kChartWidth, kNarrowestChartWidth}) {
         const std::string drawn = ChartSvg(ScheduleChart(longer, longSolution, comma, width).Scene(EstimatedTextWidth));

@@ -136,7 +136,7 @@ TEST(Answer, TheValueIsWhatTheReportPrints) {
 // writes each column with the printed digits.
 TEST(Answer, AScheduleAnswerHasItsOwnColumns) {
     Exercise exercise{{{Field::Label_L, "8"}},
-                      ScheduleTerms{"0:3 200:2,8 1000:2,7 2000:2,68", DiscountKind::AllUnits, std::nullopt, {}}};
+                      ScheduleTerms{"0:3 200:2,8 1000:2,7 2000:2,68", DiscountKind::AllUnits, std::nullopt, {}, {}}};
     const Answer answer = RunExercise(DecimalSeparator::Comma(), exercise).ok.answer;
     EXPECT_EQ(answer.kind, ExerciseKind::Schedule);
     std::map<std::string, std::string> texts;
@@ -514,11 +514,45 @@ TEST(ReportSchedule, TextbookProblemsInTheirOwnUnitsAndPeriods) {
         << annual.out;
 }
 
+// The answer's computed numbers to the decimals asked for, half up, without the
+// zeros at their end (a price stays as the schedule gives it);
+// the working and the JSON's numbers keep every digit.
+TEST(ReportSchedule, TheAnswerRoundedAsATextbookWritesIt) {
+    const std::vector<std::string> incremental = {"--incremental", "--schedule", "0:3 600:2,95 5000:2,5"};
+    const struct {
+        const char* digits;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {"2", "Необходимо заказывать 883,88 л. масла по цене 2,95 $ за литр (ступень 2 из 3),",
+         "заказы следуют друг за другом через 5,66 суток."},
+        {"0", "Необходимо заказывать 884 л. масла по цене 2,95 $ за литр (ступень 2 из 3),",
+         "заказы следуют друг за другом через 6 суток."},
+        {"15", "Необходимо заказывать 883,883476483184 л. масла по цене 2,95 $ за литр (ступень 2 из 3),",
+         "заказы следуют друг за другом через 5,65685424949238 суток."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        std::vector<std::string> arguments = incremental;
+        arguments.insert(arguments.end(), {"--digits", c.digits, "--json", "--explain"});
+        const Outcome run = RunCall(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json json = Json::parse(run.out);
+        EXPECT_EQ(json["lines"][7], c.first);
+        EXPECT_EQ(json["lines"][10], c.last);
+        EXPECT_EQ(json["orderQuantity"], 883.883476483184);
+        EXPECT_NE(json["working"].dump().find("883,883476483184"), std::string::npos);
+    }
+    EXPECT_EQ(ReadReportArguments({"--schedule", "0:3", "--digits", "16"}).problem,
+              "--digits: знаков после запятой - целое от 0 до 15, а не «16»");
+}
+
 // A problem's unit and period read from the command line, a batch row and
 // an address, written back the same; a bad one refused with its reason.
 TEST(ReportSchedule, UnitsAndPeriodsComeBackFromEveryFace) {
-    Exercise exercise{{{Field::Label_D, "5000"}}, ScheduleTerms{"0:5 1000:4,8", DiscountKind::AllUnits, "20%", {}}};
+    Exercise exercise{{{Field::Label_D, "5000"}}, ScheduleTerms{"0:5 1000:4,8", DiscountKind::AllUnits, "20%", {}, {}}};
     exercise.schedule->units = {"шт.", Period::Year, 250};
+    exercise.schedule->digits = 2;
     const ReportOptions options = ReadReportArguments(ArgumentsOf(exercise));
     EXPECT_EQ(options.problem, "");
     EXPECT_TRUE(options.exercise == exercise);
@@ -528,10 +562,10 @@ TEST(ReportSchedule, UnitsAndPeriodsComeBackFromEveryFace) {
     std::vector<BatchColumn> columns;
     ASSERT_EQ(ReadBatchHeader(header, columns), std::nullopt);
     EXPECT_TRUE(ExerciseOfRow(columns, BatchRowOf(exercise, header), DecimalSeparator::Comma()).exercise == exercise);
-    EXPECT_EQ(header.back(), "days_per_period");
+    EXPECT_EQ(header.back(), "digits");
     // A year's start-up days are not written.
     exercise.schedule->units.daysPerPeriod = 365;
-    EXPECT_EQ(ScheduleAddressOf(exercise).size(), 5U);  // D, rate, unit, period, tiers
+    EXPECT_EQ(ScheduleAddressOf(exercise).size(), 6U);  // D, rate, unit, period, digits, tiers
 
     const struct {
         std::vector<std::string> arguments;
@@ -549,8 +583,7 @@ TEST(ReportSchedule, UnitsAndPeriodsComeBackFromEveryFace) {
     };
     for (const auto& [arguments, problem] : refused) EXPECT_EQ(ReadReportArguments(arguments).problem, problem);
     const Outcome batch = RunCall({"--batch", "-"}, ",", "schedule;period\n0:5;век\n");
-    EXPECT_NE(batch.out.find(";период - день, неделя, месяц, квартал или год, а не «век»;period\n"),
-              std::string::npos)
+    EXPECT_NE(batch.out.find(";период - день, неделя, месяц, квартал или год, а не «век»;period\n"), std::string::npos)
         << batch.out;
 }
 

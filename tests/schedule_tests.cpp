@@ -23,7 +23,7 @@ using testing::Show;
 
 ScheduleTexts Texts(const char* d, const char* k, const char* l, const char* h, const char* tiers,
                     DiscountKind discount = DiscountKind::AllUnits, bool rate = false) {
-    return {d, k, l, h, rate, discount, tiers, {}};
+    return {d, k, l, h, rate, discount, tiers, {}, {}};
 }
 
 ScheduleSolution Solve(const ScheduleTexts& texts) { return SolveSchedule(ReadScheduleProblem(texts, kComma)); }
@@ -90,6 +90,7 @@ TEST(Schedule, TheOneBreakScheduleOrdersWhatTheWindowOrders) {
                                   false,
                                   DiscountKind::AllUnits,
                                   "0:" + inputs.Text(Field::Label_c1) + " " + q + ":" + inputs.Text(Field::Label_c2),
+                                  {},
                                   {}};
         const double scheduleY = Solve(texts).Chosen().quantity;
         if (std::abs(qValue - limit) <= 1e-9 * std::abs(limit)) {
