@@ -164,6 +164,14 @@ std::string SchedulePage(std::string html) {
                    ">" + Escaped(std::string(period)) + "</option>";
     }
     html = Replaced(html, "PERIOD_OPTIONS", periods);
+    // The answer's decimals: a textbook's two at the start, or all its digits.
+    std::string digits;
+    for (int n = 0; n <= 4; ++n) {
+        digits += "<option value=\"" + std::to_string(n) + "\"" + (n == 2 ? " selected" : "") + ">" +
+                  std::to_string(n) + "</option>";
+    }
+    digits += "<option value=\"\">все</option>";
+    html = Replaced(html, "DIGITS_OPTIONS", digits);
     return Replaced(html, "RATE", Escaped(StartHoldingRate(window.Separator())));
 }
 

@@ -98,9 +98,10 @@ const period = $("Period");
 const days = $("DaysPerPeriod");
 let captions = core.SchedulePage.captions(unit.value, period.value);
 
-// The units as the page holds them: the working days only for a period longer than a day.
+// The units as the page holds them: the working days only for a period longer
+// than a day; the answer's decimals ("": all its digits).
 function unitTexts() {
-    return { unit: unit.value, period: period.value, days: days.hidden ? null : days.value };
+    return { unit: unit.value, period: period.value, days: days.hidden ? null : days.value, digits: $("Digits").value };
 }
 
 function showUnits() {
@@ -301,6 +302,7 @@ if (fromAddress.tiers !== null) {
     $("Incremental").checked = fromAddress.incremental;
     if (fromAddress.unit !== null) unit.value = fromAddress.unit;
     if (fromAddress.period !== null) period.value = fromAddress.period;
+    $("Digits").value = fromAddress.digits ?? "";
     days.value = fromAddress.days ?? String(core.SchedulePage.startDays(period.value));
     setTiers(fromAddress.tiers.map((tier) => [tier.from, tier.price]));
 }

@@ -57,6 +57,7 @@ struct AddressView {
     val rate = val::null();  // the holding rate's text, or null
     // The problem's unit, period and working days where the address gives them, or null.
     val unit = val::null(), period = val::null(), days = val::null();
+    val digits = val::null();  // the answer's decimals as the address gives them, or null
 };
 
 // The captions that name the unit and the period.
@@ -143,6 +144,7 @@ public:
         view.unit = Nullable(units.unit);
         view.period = Nullable(units.period);
         view.days = Nullable(units.days);
+        if (exercise.schedule->digits) view.digits = val(std::to_string(*exercise.schedule->digits));
         return view;
     }
 
@@ -151,6 +153,7 @@ public:
     val Address(val tiers, bool incremental, val rate, val units) const {
         Exercise exercise{{}, Terms(tiers, incremental, rate)};
         ReadUnits(UnitTextsFrom(units), exercise.schedule->units);
+        if (const std::optional<std::string> digits = DigitsFrom(units)) ReadDigits(*digits, exercise.schedule->digits);
         for (Field field : {Field::Label_D, Field::Label_K, Field::Label_L, Field::Label_h}) {
             exercise.assignments.emplace_back(field, core_.Text(field));
         }
@@ -198,6 +201,7 @@ public:
             view.error = val(DisplayedMessage(fault->message));
             return view;
         }
+        if (const std::optional<std::string> digits = DigitsFrom(units)) ReadDigits(*digits, terms.digits);
         const OkResult result =
             AnswerSchedule(ScheduleTextsOf(core_, terms), core_.Separator(), page::PageRequest(chartWidth));
         view.lines = Joined(result.lines, "\n");
@@ -227,6 +231,13 @@ public:
     }
 
 private:
+    // The answer's decimals among the page's units ({digits}: "" or null for all).
+    static std::optional<std::string> DigitsFrom(const val& units) {
+        const val value = units["digits"];
+        if (value.isNull() || value.isUndefined() || value.as<std::string>().empty()) return std::nullopt;
+        return value.as<std::string>();
+    }
+
     // The page's units: {unit, period, days}, a text each (days null for a day).
     static UnitTexts UnitTextsFrom(const val& units) {
         const auto text = [&](const char* key) -> std::optional<std::string> {
@@ -288,7 +299,8 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .field("rate", &AddressView::rate)
         .field("unit", &AddressView::unit)
         .field("period", &AddressView::period)
-        .field("days", &AddressView::days);
+        .field("days", &AddressView::days)
+        .field("digits", &AddressView::digits);
     value_object<CaptionsView>("CaptionsView")
         .field("demand", &CaptionsView::demand)
         .field("holding", &CaptionsView::holding)

@@ -9,9 +9,12 @@ import { after, before, describe, test } from "node:test";
 import { desktop, fullPageShot, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
 
 
-// tarvel-report --schedule's lines for the same variant.
-function scheduleReport(arguments_) {
-    const run = spawnSync(report, arguments_, { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+// tarvel-report --schedule's lines for the same variant, its answer to the
+// page's start-up two decimals (null: all its digits, as an address without
+// them opens the page).
+function scheduleReport(arguments_, decimals = "2") {
+    const digits = arguments_.includes("--digits") || decimals === null ? [] : ["--digits", decimals];
+    const run = spawnSync(report, [...arguments_, ...digits], { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
     return run.stdout.replace(/\n$/, "").split("\n");
 }
 
@@ -93,7 +96,7 @@ describe("the schedule page", () => {
         assert.equal(await page.locator("#Working > pre").textContent(), working.slice(1 + 3).join("\n"));
         assert.match(await page.locator("#Working thead").textContent(), /F, \$/);
         assert.equal(await page.locator("#Chart svg").count(), 1);
-        assert.match(await page.locator("#Answer").textContent(), /^Необходимо заказывать 883,883476483184 л/);
+        assert.match(await page.locator("#Answer").textContent(), /^Необходимо заказывать 883,88 л/);
         await fullPageShot(page, path.join(shots, "schedule-desktop-answer.png"));
         assert.deepEqual(page.problems, []);
         await page.context().close();
@@ -234,7 +237,13 @@ describe("the schedule page", () => {
         assert.equal(await tierInput(page, 2, 1).inputValue(), "2,5");
         assert.match(await page.locator("#Lines").textContent(), /появится после нажатия OK/);
         await page.getByRole("button", { name: "OK", exact: true }).click();
+        assert.deepEqual(await lines(page),
+                         scheduleReport(["--incremental", "--schedule", "0:3 600:2,95 5000:2,5"], null));
+        // The answer to two decimals: the address holds them.
+        await page.selectOption("#Digits", "2");
+        await page.click("#ScheduleOK");
         assert.deepEqual(await lines(page), scheduleReport(["--incremental", "--schedule", "0:3 600:2,95 5000:2,5"]));
+        assert.equal(new URL(page.url()).searchParams.get("digits"), "2");
         const address = new URL(page.url());
         assert.equal(address.searchParams.get("tiers"), "0:3 600:2,95 5000:2,5");
         assert.equal(address.searchParams.get("discount"), "incremental");
