@@ -90,6 +90,7 @@ void PutAnswer(const Answer& answer, nlohmann::ordered_json& json) {
     for (const AnswerColumn& column : AnswerColumns()) {
         if (column.Of(answer.kind)) json[std::string(column.jsonName)] = JsonNumber(answer.*column.value);
     }
+    if (answer.averagePrice) json["averagePrice"] = JsonNumber(answer.averagePrice);
     // A problem in its own words: the unit, the period and its working days, t0 in them.
     if (!answer.units) return;
     json["cycleDays"] = JsonNumber(answer.cycleDays);

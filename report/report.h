@@ -54,6 +54,9 @@ struct Answer {
     std::optional<AnswerNumber> reorderPoint;   // R
     std::optional<AnswerNumber> interval;       // t, whole days (the window)
     std::optional<AnswerNumber> cycle;          // t0 = y/D, the periods (days) between orders (a schedule)
+    // An incremental schedule's average price a unit at y: the purchase of an
+    // order over its size (the tier's price is the litres' above its start).
+    std::optional<AnswerNumber> averagePrice;
     // A schedule in its own unit and period: its words, and t0 in working days.
     std::optional<ProblemUnits> units;
     std::optional<AnswerNumber> cycleDays;

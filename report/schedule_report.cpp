@@ -208,10 +208,21 @@ Answer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution
     const auto shown = [&](const AnswerNumber& value) {
         return problem.digits ? RoundedText(value.text, *problem.digits, separator, Zeros::Dropped) : value.text;
     };
+    const std::string tierOf = "ступень " + answer.tier->text + " из " + std::to_string(problem.schedule.tiers.size());
+    std::string order = "Необходимо заказывать " + shown(*answer.orderQuantity) + what;
+    if (problem.discount == DiscountKind::Incremental) {
+        // The average price paid a unit, and the tier's price on the units above its start.
+        const TierWorking& tier = solution.tiers[chosen.tier];
+        answer.averagePrice =
+            number(ext::ToDouble(ext::Add(tier.price, ext::Div(tier.fixedCost, Extended(chosen.quantity)))));
+        order += " по средней цене " + shown(*answer.averagePrice) + " $ " + w.perUnit + " (" + tierOf + ": " +
+                 answer.price->text + " $ " + w.perUnit +
+                 (tier.from > 0 ? " сверх " + n(tier.from) + " " + w.unit : std::string()) + "),";
+    } else {
+        order += " по цене " + answer.price->text + " $ " + w.perUnit + " (" + tierOf + "),";
+    }
     answer.lines = {
-        "Необходимо заказывать " + shown(*answer.orderQuantity) + what + " по цене " + answer.price->text + " $ " +
-            w.perUnit + " (ступень " + answer.tier->text + " из " + std::to_string(problem.schedule.tiers.size()) +
-            "),",
+        order,
         "затраты " + w.per + " составят " + shown(*answer.dailyCost) + " $;",
         "заказ делается, когда уровень запаса понижается до " + shown(*answer.reorderPoint) + " " + w.unit + ";",
         "заказы следуют друг за другом через " + n.Time(solution.cycle, solution.cycleDays, "суток", problem.digits) +

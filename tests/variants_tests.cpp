@@ -71,7 +71,7 @@ TEST(Variants, ASeedGivesTheSameSetOnEveryTarget) {
     const std::string window = SetText(GenerateVariants(Settings(30, 7, ExerciseKind::Window), kComma));
     const std::string schedule = SetText(GenerateVariants(kMixedSchedule, kComma));
     EXPECT_EQ(Digest(window), 13732830409468479339ULL) << window;
-    EXPECT_EQ(Digest(schedule), 7798164512707887424ULL) << schedule;
+    EXPECT_EQ(Digest(schedule), 9166544558961269718ULL) << schedule;
 }
 
 TEST(Variants, ALongerSetStartsWithTheShorter) {
