@@ -275,10 +275,14 @@ std::string Formulas(const ScheduleProblem& problem) {
 namespace {
 
 constexpr TierColumn kTierColumns[] = {
-    {"Ступень", &TierRow::tier},    {"Размер заказа", &TierRow::range},
-    {"Цена c, $", &TierRow::price}, {"Хранение h", &TierRow::holding},
-    {"F, $", &TierRow::fixedCost},  {"EOQ, л", &TierRow::economicQuantity},
-    {"EOQ лежит", &TierRow::place}, {"Кандидаты: затраты в сутки (покупка + заказы + хранение)", &TierRow::candidates},
+    {"Ступень", &TierRow::tier, "tier"},
+    {"Размер заказа", &TierRow::range, "range"},
+    {"Цена c, $", &TierRow::price, "price"},
+    {"Хранение h", &TierRow::holding, "holding"},
+    {"F, $", &TierRow::fixedCost, "fixedCost"},
+    {"EOQ, л", &TierRow::economicQuantity, "economicQuantity"},
+    {"EOQ лежит", &TierRow::place, "place"},
+    {"Кандидаты: затраты в сутки (покупка + заказы + хранение)", &TierRow::candidates, "candidates"},
 };
 
 }  // namespace

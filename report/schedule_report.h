@@ -51,6 +51,7 @@ std::vector<TierRow> TierRows(const ScheduleProblem& problem, const ScheduleSolu
 struct TierColumn {
     std::string_view heading;
     std::string TierRow::*cell;
+    std::string_view key;  // its name as data: "place", "candidates", ...
 };
 // Every column, in the table's order (F only means something where the
 // discount is incremental: its cells are empty otherwise); the headings in

@@ -239,10 +239,35 @@ function showWorking(result) {
     scroller.setAttribute("role", "region");
     scroller.setAttribute("aria-label", "Таблица ступеней");
     scroller.append(table);
-    // The formulas first, the choice and the reorder point after the table.
+    // The formulas first, the choice and the reorder point after the table
+    // (on a narrow screen, the tiers as cards in its place).
     const formulas = cell("p", result.formulas);
     const after = cell("pre", result.conclusion);
-    working.replaceChildren(formulas, scroller, after);
+    working.replaceChildren(formulas, scroller, tierCards(result), after);
+}
+
+// The tiers as cards, for a screen too narrow for the table: each value
+// labelled, the deciding ones first (where the EOQ lies, the candidate and
+// its cost), the chosen tier marked.
+const cardOrder = ["place", "candidates", "range", "price", "holding", "fixedCost", "economicQuantity"];
+function tierCards(result) {
+    const list = document.createElement("ol");
+    list.className = "tier-cards";
+    list.setAttribute("aria-label", "Ступени: выбранная отмечена ✓");
+    for (const row of result.rows) {
+        const item = document.createElement("li");
+        if (row.chosen) item.className = "chosen";
+        item.append(cell("h3", `${row.chosen ? "✓ " : ""}Ступень ${row.cells[0]}${row.chosen ? " — выбрана" : ""}`));
+        const values = document.createElement("dl");
+        for (const key of cardOrder) {
+            const at = result.keys.indexOf(key);
+            if (at < 0) continue;
+            values.append(cell("dt", result.columns[at]), cell("dd", row.cells[at]));
+        }
+        item.append(values);
+        list.append(item);
+    }
+    return list;
 }
 
 // The variant in the page's address: D, K, L, h or rate, the discount, the tiers.

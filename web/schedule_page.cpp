@@ -77,6 +77,7 @@ struct ScheduleOkView {
     val error = val::null();        // the message to show, or null
     std::string formulas;           // the working: its formulas,
     val columns = val::array();     // the headings of its table's columns (those with a cell),
+    val keys = val::array();        // ... and their names as data ("place", "candidates", ...),
     val rows = val::array();        // TierRowView: the table's rows,
     std::string conclusion;         // the choice and the reorder point
     std::string working;            // the working's lines
@@ -97,6 +98,7 @@ void ShowParts(const ScheduleWorkingParts& parts, ScheduleOkView& view) {
         if (!any) continue;
         shown.push_back(&column);
         view.columns.call<void>("push", parts.headings[c]);
+        view.keys.call<void>("push", std::string(column.key));
     }
     for (const TierRow& row : parts.rows) {
         TierRowView cells;
@@ -319,6 +321,7 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .field("error", &ScheduleOkView::error)
         .field("formulas", &ScheduleOkView::formulas)
         .field("columns", &ScheduleOkView::columns)
+        .field("keys", &ScheduleOkView::keys)
         .field("rows", &ScheduleOkView::rows)
         .field("conclusion", &ScheduleOkView::conclusion)
         .field("working", &ScheduleOkView::working)

@@ -306,12 +306,14 @@ describe("the schedule page", () => {
             await page.tap("#ScheduleOK");
             assert.deepEqual(await lines(page), scheduleReport(["--schedule", "0:3 1000:2,5 2000:2,4"]));
             assert.ok(await page.evaluate(() => document.scrollingElement.scrollWidth) <= size.width);
-            // The working's table: every word and number of every cell on
-            // one line, legible, the table scrolling in its own region.
-            const table = await page.evaluate(() => {
+            // The working on a phone: the tiers as cards, each value labelled
+            // and the deciding ones first; every word and number of it inside
+            // the screen, none broken across lines, legible; no table to scroll.
+            const table = await page.evaluate((width) => {
                 const broken = [];
+                const outside = [];
                 const fonts = new Set();
-                for (const cell of document.querySelectorAll(".working-table th, .working-table td")) {
+                for (const cell of document.querySelectorAll("#Working p, #Working pre, .tier-cards h3, .tier-cards dt, .tier-cards dd")) {
                     fonts.add(parseFloat(getComputedStyle(cell).fontSize));
                     const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
                     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
@@ -319,19 +321,31 @@ describe("the schedule page", () => {
                             const range = document.createRange();
                             range.setStart(node, word.index);
                             range.setEnd(node, word.index + word[0].length);
-                            const tops = new Set([...range.getClientRects()].map((rect) => Math.round(rect.top)));
+                            const rects = [...range.getClientRects()];
+                            const tops = new Set(rects.map((rect) => Math.round(rect.top)));
                             if (tops.size > 1) broken.push(word[0]);
+                            if (rects.some((rect) => rect.right > width + 0.5)) outside.push(word[0]);
                         }
                     }
                 }
-                const region = document.querySelector(".table-scroll").getBoundingClientRect();
-                return { cells: document.querySelectorAll(".working-table td").length, broken, fonts: [...fonts],
-                         region: region.right };
-            });
-            assert.equal(table.cells, 3 * 6);  // three tiers; F is not shown for all-units
+                const cards = [...document.querySelectorAll(".tier-cards li")];
+                return {
+                    cards: cards.length,
+                    chosen: cards.map((card) => card.classList.contains("chosen")),
+                    firstLabels: [...cards[0].querySelectorAll("dt")].slice(0, 2).map((dt) => dt.textContent),
+                    values: cards[0].querySelectorAll("dd").length,
+                    tableShown: document.querySelector(".table-scroll").getBoundingClientRect().height > 0,
+                    broken, outside, fonts: [...fonts],
+                };
+            }, size.width);
+            assert.equal(table.cards, 3);
+            assert.deepEqual(table.chosen, [false, false, true]);  // 2000 l at 2,4
+            assert.deepEqual(table.firstLabels, ["EOQ лежит", "Кандидаты: затраты в сутки (покупка + заказы + хранение)"]);
+            assert.equal(table.values, 6);  // F is not shown for all-units
+            assert.equal(table.tableShown, false);
             assert.deepEqual(table.broken, []);
+            assert.deepEqual(table.outside, []);
             for (const font of table.fonts) assert.ok(font >= 13, `${font} px`);
-            assert.ok(table.region <= size.width, `the table's region ends at ${table.region}`);
             await fullPageShot(page, path.join(shots, `schedule-phone-${size.width}x${size.height}-answer.png`));
             await tierInput(page, 2, 1).tap();
             await tierInput(page, 2, 1).evaluate((input) => input.select());
