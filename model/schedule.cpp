@@ -94,6 +94,22 @@ int StartDaysPerPeriod(Period period) {
     return 365;
 }
 
+std::string_view PerPeriod(Period period) {
+    switch (period) {
+        case Period::Day:
+            return "в сутки";
+        case Period::Week:
+            return "в неделю";
+        case Period::Month:
+            return "в месяц";
+        case Period::Quarter:
+            return "в квартал";
+        case Period::Year:
+            break;
+    }
+    return "в год";
+}
+
 RateText SplitRate(std::string_view text) {
     for (const std::string_view word : kPercentWords) {
         if (!EndsWith(text, word)) continue;
@@ -112,25 +128,30 @@ RateText SplitRate(std::string_view text) {
     return {text, false};
 }
 
-Extended ReadRate(std::string_view text, const DecimalSeparator& separator) {
+Extended ReadRate(std::string_view text, const DecimalSeparator& separator, const ProblemUnits& units) {
     const RateText rate = SplitRate(text);
     const Extended value = ParseNumber(rate.number, separator);
     if (rate.percent) return Div(value, Extended(100));
     if (value >= 1) {
         throw Error("доля i = " + FormatNumber(value, separator) + " - это " +
-                    FormatNumber(Mul(value, Extended(100)), separator) + " % цены литра в сутки; чтобы задать " +
-                    FormatNumber(value, separator) + " %, напишите " + FormatNumber(value, separator) + "% или " +
+                    FormatNumber(Mul(value, Extended(100)), separator) + " % цены " +
+                    (units.unit.empty() ? std::string("литра") : "1 " + units.unit) + " " +
+                    std::string(PerPeriod(units.period)) + "; чтобы задать " + FormatNumber(value, separator) +
+                    " %, напишите " + FormatNumber(value, separator) + "% или " +
                     FormatNumber(Div(value, Extended(100)), separator));
     }
     return value;
 }
 
 void CheckProblem(const ScheduleProblem& problem) {
-    if (!(problem.demand > 0)) throw Error("дневной спрос D должен быть больше нуля");
+    const bool day = problem.units.period == Period::Day;
+    if (!(problem.demand > 0))
+        throw Error(day ? "дневной спрос D должен быть больше нуля" : "спрос D должен быть больше нуля");
     if (!(problem.orderCost > 0)) throw Error("стоимость заказа K должна быть больше нуля");
     if (problem.leadTime < 0) throw Error("срок выполнения заказа L не может быть отрицательным");
     if (!(problem.holding.value > 0)) {
-        throw Error(problem.holding.isRate ? "доля i цены за хранение в сутки должна быть больше нуля"
+        throw Error(problem.holding.isRate ? "доля i цены за хранение " + std::string(PerPeriod(problem.units.period)) +
+                                                 " должна быть больше нуля"
                                            : "стоимость хранения h должна быть больше нуля");
     }
     const std::vector<PriceTier>& tiers = problem.schedule.tiers;
@@ -164,8 +185,9 @@ ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSep
     problem.leadPeriods =
         texts.units.daysPerPeriod == 1 ? problem.leadTime : Div(problem.leadTime, Extended(texts.units.daysPerPeriod));
     problem.holding = {texts.holdingIsRate,
-                       texts.holdingIsRate ? Located("holding_rate", [&] { return ReadRate(texts.holding, separator); })
-                                           : read("Label_h", texts.holding)};
+                       texts.holdingIsRate
+                           ? Located("holding_rate", [&] { return ReadRate(texts.holding, separator, texts.units); })
+                           : read("Label_h", texts.holding)};
     problem.discount = texts.discount;
     problem.schedule = Located("schedule", [&] { return ParseSchedule(texts.tiers, separator); });
     CheckProblem(problem);

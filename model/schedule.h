@@ -42,6 +42,8 @@ inline constexpr int kMostDigits = 15;  // an answer's decimals asked for
 // The working days a period has where the problem does not say: a week's
 // 7, a month's 30, a quarter's 90, a year's 365 (a day's 1).
 int StartDaysPerPeriod(Period period);
+// What a cost or a demand is per, in the messages and the report: "в сутки", "в неделю", ... "в год".
+std::string_view PerPeriod(Period period);
 
 // A problem's own words: the item's unit, the period of demand, holding and
 // cost, and the working days in it (the lead time L is in days).
@@ -124,7 +126,8 @@ RateText SplitRate(std::string_view text);
 // Reads a holding rate: a fraction as it is, a percent divided by 100. A
 // fraction of 1 or more is refused, with how it reads as a percent and how
 // to write the percent meant ("доля i = 30 - это 3000 % цены ...").
-Extended ReadRate(std::string_view text, const DecimalSeparator& separator);
+// `units`: the words of the message (the price of a litre a day, or the problem's).
+Extended ReadRate(std::string_view text, const DecimalSeparator& separator, const ProblemUnits& units = {});
 
 // Throws Error saying what is wrong with the problem's data: D, K, h or i
 // or a price not above 0, a negative L, no tiers or more than kMaxTiers,

@@ -38,18 +38,20 @@ struct Words {
             case Period::Day:
                 break;
             case Period::Week:
-                per = "в неделю", in = "в неделе", daily = "Недельный",
+                per = std::string(PerPeriod(Period::Week)), in = "в неделе", daily = "Недельный",
                 period = {"неделя", "недели", "недель", "недели"};
                 break;
             case Period::Month:
-                per = "в месяц", in = "в месяце", daily = "Месячный", period = {"месяц", "месяца", "месяцев", "месяца"};
+                per = std::string(PerPeriod(Period::Month)), in = "в месяце", daily = "Месячный",
+                period = {"месяц", "месяца", "месяцев", "месяца"};
                 break;
             case Period::Quarter:
-                per = "в квартал", in = "в квартале", daily = "Квартальный",
+                per = std::string(PerPeriod(Period::Quarter)), in = "в квартале", daily = "Квартальный",
                 period = {"квартал", "квартала", "кварталов", "квартала"};
                 break;
             case Period::Year:
-                per = "в год", in = "в году", daily = "Годовой", period = {"год", "года", "лет", "года"};
+                per = std::string(PerPeriod(Period::Year)), in = "в году", daily = "Годовой",
+                period = {"год", "года", "лет", "года"};
                 break;
         }
     }
