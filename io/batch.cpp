@@ -232,6 +232,29 @@ CsvRow BatchHeaderOf(std::span<const Exercise> exercises) {
     return header;
 }
 
+namespace {
+
+// A schedule's cell under an option's column; empty under any other.
+std::string ScheduleCell(const ScheduleTerms& terms, std::string_view name) {
+    const UnitTexts units = UnitTextsOf(terms.units);
+    const std::optional<std::string> digits =
+        terms.digits ? std::optional(std::to_string(*terms.digits)) : std::nullopt;
+    const std::pair<Option, std::optional<std::string>> cells[] = {
+        {Option::Schedule, terms.tiers},
+        {Option::Incremental, std::string(ChoiceName(Option::Incremental, terms.discount))},
+        {Option::HoldingRate, terms.holdingRate},
+        {Option::Unit, units.unit},
+        {Option::Period, units.period},
+        {Option::DaysPerPeriod, units.days},
+        {Option::Digits, digits}};
+    for (const auto& [option, text] : cells) {
+        if (name == ColumnOf(option)) return text.value_or("");
+    }
+    return "";
+}
+
+}  // namespace
+
 CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header) {
     CsvRow row(header.size());
     for (std::size_t i = 0; i < header.size(); ++i) {
@@ -241,20 +264,8 @@ CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header) {
             for (const auto& [assigned, text] : exercise.assignments) {
                 if (assigned == *field) row[i] = text;
             }
-        } else if (exercise.schedule && name == ColumnOf(Option::Schedule)) {
-            row[i] = exercise.schedule->tiers;
-        } else if (exercise.schedule && name == ColumnOf(Option::Incremental)) {
-            row[i] = ChoiceName(Option::Incremental, exercise.schedule->discount);
-        } else if (exercise.schedule && name == ColumnOf(Option::HoldingRate)) {
-            row[i] = exercise.schedule->holdingRate.value_or("");
         } else if (exercise.schedule) {
-            const UnitTexts units = UnitTextsOf(exercise.schedule->units);
-            if (name == ColumnOf(Option::Unit)) row[i] = units.unit.value_or("");
-            if (name == ColumnOf(Option::Period)) row[i] = units.period.value_or("");
-            if (name == ColumnOf(Option::DaysPerPeriod)) row[i] = units.days.value_or("");
-            if (name == ColumnOf(Option::Digits) && exercise.schedule->digits) {
-                row[i] = std::to_string(*exercise.schedule->digits);
-            }
+            row[i] = ScheduleCell(*exercise.schedule, name);
         }
     }
     return row;
