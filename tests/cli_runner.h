@@ -25,4 +25,12 @@ inline Outcome RunCall(const std::vector<std::string>& arguments, const std::str
     return {status, out.str(), err.str()};
 }
 
+// A text's lines, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
 }  // namespace tarvel::testing

@@ -13,15 +13,9 @@
 namespace tarvel {
 namespace {
 
+using testing::Lines;
 using testing::Outcome;
 using testing::RunCall;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The first `count` cells of a ;-line (the generated cells hold no quotes).
 std::string FirstCells(const std::string& line, std::size_t count) {
