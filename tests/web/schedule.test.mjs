@@ -386,6 +386,8 @@ describe("the schedule page", () => {
             assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), true);
             await audit("the error box open");
             await page.keyboard.press("Enter");
+            // The box gives the focus back when it has closed; then the field is typed in.
+            await page.waitForFunction(() => document.activeElement?.id === "ScheduleOK");
             await tierInput(page, 1, 0).pressSequentially("x");
             assert.equal(await tierInput(page, 1, 0).getAttribute("aria-invalid"), "true");
             await audit("a field saying what it refuses");
