@@ -35,15 +35,20 @@ struct PlotFrame {
 // The frame at a chart's width, with two rows of labels above the plot and
 // one of the legend below: narrower than the desktop's, the chart keeps a
 // plot some 200 pixels high, and its left margin (room for the dollars'
-// ticks and title) shrinks.
-PlotFrame FrameAt(double width) {
+// ticks and title) shrinks, but never below `leftAtLeast`.
+PlotFrame FrameAt(double width, double leftAtLeast = 0) {
     const bool wide = width >= kWideChartWidth;
     PlotFrame frame;
     frame.height = wide ? kChartHeight : std::max(340.0, 0.6 * width + 180);
-    const double plotLeft = wide ? 90 : 64;
+    const double plotLeft = std::max(wide ? 90.0 : 64.0, leftAtLeast);
     frame.plot = {plotLeft, 62, width - plotLeft - 30, frame.height - 62 - 92};
     return frame;
 }
+
+// The dollars' upright title stands 10 to 30 pixels from the chart's left
+// edge; the ticks' numbers end 6 pixels left of the plot and keep 6 pixels
+// clear of the title.
+constexpr double kTitleRight = 30, kTickGap = 6, kTitleGap = 6;
 
 // The frame once the rows of the markers' labels above the plot and of the
 // legend below it are known: the plot moves down under the labels, and the
@@ -81,6 +86,20 @@ double TickStep(double range, int count) {
         if (raw <= factor * power) return factor * power;
     }
     return 10 * power;
+}
+
+// The dollars' ticks up a plot `height` pixels high: about one in seventy
+// (6 on the desktop's chart), each where it stands and the round value its
+// number shows.
+struct Tick {
+    double at, value;
+};
+std::vector<Tick> DollarTicks(double yMin, double yMax, double height) {
+    const double step = TickStep(yMax - yMin, std::max(3, static_cast<int>(height / 66)));
+    std::vector<Tick> ticks;
+    for (double y = std::ceil(yMin / step) * step; y <= yMax; y += step)
+        ticks.push_back({y, std::round(y / step) * step});
+    return ticks;
 }
 
 // The legend's entries in rows, each entry with its left edge: from the
@@ -146,16 +165,16 @@ public:
     void AddGrid(ChartScene& scene) const {
         const ChartRect& plot = axes_.plot;
         const double xStep = TickStep(axes_.xMax, std::max(3, static_cast<int>(plot.width / 97)));
-        const double yStep = TickStep(axes_.yMax - axes_.yMin, std::max(3, static_cast<int>(plot.height / 66)));
         for (double x = 0; x <= axes_.xMax + xStep * 1e-9; x += xStep) {
             scene.shapes.emplace_back(Segment{{axes_.X(x), plot.y}, {axes_.X(x), plot.Bottom()}, {kGrid, 1}});
             scene.shapes.emplace_back(
                 Label(Number(x), {axes_.X(x) - 50, plot.Bottom() + 4, 100, 18}, HAlign::Center, VAlign::Top, kBlack));
         }
-        for (double y = std::ceil(axes_.yMin / yStep) * yStep; y <= axes_.yMax; y += yStep) {
-            scene.shapes.emplace_back(Segment{{plot.x, axes_.Y(y)}, {plot.Right(), axes_.Y(y)}, {kGrid, 1}});
-            scene.shapes.emplace_back(Label(Number(std::round(y / yStep) * yStep), {0, axes_.Y(y) - 9, plot.x - 6, 18},
-                                            HAlign::Right, VAlign::Center, kBlack));
+        for (const Tick& tick : DollarTicks(axes_.yMin, axes_.yMax, plot.height)) {
+            const double y = axes_.Y(tick.at);
+            scene.shapes.emplace_back(Segment{{plot.x, y}, {plot.Right(), y}, {kGrid, 1}});
+            scene.shapes.emplace_back(
+                Label(Number(tick.value), {0, y - 9, plot.x - kTickGap, 18}, HAlign::Right, VAlign::Center, kBlack));
         }
     }
 
@@ -286,7 +305,19 @@ void CostChart::ShowCosts(double low, double high) {
     yMax = high + margin;
 }
 
-double CostChart::XPixel(double litres) const { return Axes{FrameAt(width).plot, xMax, yMin, yMax}.X(litres); }
+double CostChart::PlotLeft(const TextWidth& textWidth) const {
+    // The widest of the dollars' numbers, as the grid writes them, decides
+    // how far right the plot starts: the title never overprints a tick.
+    double widest = 0;
+    for (const Tick& tick : DollarTicks(yMin, yMax, FrameAt(width).plot.height)) {
+        widest = std::max(widest, textWidth(FormatNumber(tick.value, separator)));
+    }
+    return FrameAt(width, kTitleRight + kTitleGap + widest + kTickGap).plot.x;
+}
+
+double CostChart::XPixel(double litres, const TextWidth& textWidth) const {
+    return Axes{FrameAt(width, PlotLeft(textWidth)).plot, xMax, yMin, yMax}.X(litres);
+}
 
 ChartScene CostChart::Scene(const TextWidth& textWidth) const {
     std::vector<LegendEntry> legend;
@@ -295,11 +326,13 @@ ChartScene CostChart::Scene(const TextWidth& textWidth) const {
     }
     legend.push_back({{kPaid, 4, false, true}, paidLegend});
     std::vector<std::pair<double, std::string>> placedMarkers;
-    for (const ChartMarker& marker : markers) placedMarkers.emplace_back(XPixel(marker.litres), marker.label);
+    for (const ChartMarker& marker : markers) {
+        placedMarkers.emplace_back(XPixel(marker.litres, textWidth), marker.label);
+    }
 
     // The labels' rows above the plot and the legend's below it decide where
     // the plot stands and how high the chart is.
-    const PlotFrame frame = FrameAt(width);
+    const PlotFrame frame = FrameAt(width, PlotLeft(textWidth));
     const std::vector<ChartRect> placed = PlacedLabels(placedMarkers, textWidth, width);
     const PlotFrame layout =
         WithRows(frame, LabelRows(placed), static_cast<int>(LegendRows(legend, textWidth, width, frame.plot.x).size()));

@@ -100,8 +100,11 @@ struct CostChart {
     // band that no curve enters, for the bands' names.
     void ShowCosts(double low, double high);
 
+    // Where the plot starts across the chart, its texts measured by
+    // `textWidth`: right of the dollars' title and their widest number.
+    double PlotLeft(const TextWidth& textWidth) const;
     // Where an order size stands across the chart.
-    double XPixel(double litres) const;
+    double XPixel(double litres, const TextWidth& textWidth = EstimatedTextWidth) const;
 
     // The drawing.
     ChartScene Scene(const TextWidth& textWidth) const;

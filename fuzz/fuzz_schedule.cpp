@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                texts[4],
                                (data[0] & 0x40) != 0,
                                (data[0] & 0x80) ? DiscountKind::Incremental : DiscountKind::AllUnits,
-                               texts[0]};
+                               texts[0],
+                               {},
+                               {}};
     ScheduleProblem problem;
     ScheduleSolution solution;
     try {

@@ -253,5 +253,34 @@ TEST(ScheduleChart, MarksTheBreaksAndTheAnswer) {
     }
 }
 
+// The dollars' upright title never overprints a tick's number: the plot
+// starts right of the widest number, whatever the costs' digits and the
+// chart's width (five-digit costs a year at a phone's width here).
+TEST(ScheduleChart, TheCostsTitleClearsTheTicksNumbers) {
+    const DecimalSeparator comma = DecimalSeparator::Comma();
+    for (const char* demand : {"156,25", "5000", "2500000"}) {
+        const ScheduleProblem problem = ReadScheduleProblem(
+            {demand, "49", "5", "1", false, DiscountKind::AllUnits, "0:5 1000:4,8 2500:4,75", {}, {}}, comma);
+        const ScheduleSolution solution = SolveSchedule(problem);
+        for (double width : {kNarrowestChartWidth, 320.0, 390.0, 640.0, kChartWidth, 1200.0}) {
+            SCOPED_TRACE(std::string(demand) + " at " + std::to_string(width));
+            const ChartScene scene = ScheduleChart(problem, solution, comma, width).Scene(EstimatedTextWidth);
+            double titleRight = 0, ticksLeft = scene.width, ticks = 0;
+            for (const ChartShape& shape : scene.shapes) {
+                const Text* text = std::get_if<Text>(&shape);
+                if (!text) continue;
+                if (text->rotation != 0 && text->origin.x < scene.plot.x) titleRight = text->origin.x + 10;
+                if (text->rotation == 0 && text->hAlign == HAlign::Right && text->box.Right() <= scene.plot.x) {
+                    ticksLeft = std::min(ticksLeft, text->box.Right() - EstimatedTextWidth(text->text));
+                    ++ticks;
+                }
+            }
+            EXPECT_GE(ticks, 2);
+            EXPECT_GT(titleRight, 0);
+            EXPECT_GE(ticksLeft, titleRight + 4);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvel
