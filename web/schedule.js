@@ -151,7 +151,6 @@ function numberRows() {
     }
 }
 
-
 function addRow(from = "", price = "") {
     const row = rowTemplate.cloneNode(true);
     const [fromInput, priceInput] = row.querySelectorAll("input");
