@@ -260,7 +260,28 @@ public:
 private:
     std::string Number(double value) const { return FormatNumber(value, chart_.separator); }
 
-    void AddBandName(ChartScene& scene, const std::string& name, double from, double to) const {
+    // The widest stretch of a band between the markers' lines inside it,
+    // each line kept 4 pixels clear: where the band's name goes, so that no
+    // line runs through it.
+    std::pair<double, double> WidestGap(double from, double to) const {
+        std::vector<double> cuts;
+        for (const ChartMarker& marker : chart_.markers) {
+            const double x = axes_.X(marker.litres);
+            if (x > from + 1 && x < to - 1) cuts.push_back(x);
+        }
+        if (cuts.empty()) return {from, to};
+        std::sort(cuts.begin(), cuts.end());
+        std::pair<double, double> widest{from, cuts.front() - 4};
+        const auto consider = [&](double left, double right) {
+            if (right - left > widest.second - widest.first) widest = {left, right};
+        };
+        for (std::size_t i = 1; i < cuts.size(); ++i) consider(cuts[i - 1] + 4, cuts[i] - 4);
+        consider(cuts.back() + 4, to);
+        return widest;
+    }
+
+    void AddBandName(ChartScene& scene, const std::string& name, double bandFrom, double bandTo) const {
+        const auto [from, to] = WidestGap(bandFrom, bandTo);
         const double bottom = axes_.plot.Bottom();
         const Text centred = Label(name, {from, bottom - 24, to - from, 20}, HAlign::Center, VAlign::Center, kBandName);
         if (chart_.bandNames == BandNames::WhereThirtyPixels) {

@@ -253,6 +253,41 @@ TEST(ScheduleChart, MarksTheBreaksAndTheAnswer) {
     }
 }
 
+// No marker's dashed line runs through a band's name: a zone's name stands
+// in the widest stretch between the lines inside it (q in zone 1, in zone 2
+// and at its middle, in zone 3), at a phone's width and the desktop's.
+TEST(ChartScene, NoMarkerLineRunsThroughABandsName) {
+    for (const char* q : {"600", "1000", "5600", "10000"}) {
+        for (double width : {kNarrowestChartWidth, 390.0, kChartWidth}) {
+            SCOPED_TRACE(std::string(q) + " at " + std::to_string(width));
+            TextInputSet inputs(DecimalSeparator::Comma());
+            inputs.SetText(Field::Label_q, q);
+            const ChartScene scene = ExerciseChart(inputs, DecimalSeparator::Comma(), width).Scene(EstimatedTextWidth);
+            std::vector<double> lines;
+            for (const ChartShape& shape : scene.shapes) {
+                const auto* segment = std::get_if<Segment>(&shape);
+                if (segment && segment->pen.dashed && segment->from.x == segment->to.x)
+                    lines.push_back(segment->from.x);
+            }
+            EXPECT_EQ(lines.size(), 3U);
+            int names = 0;
+            for (const ChartShape& shape : scene.shapes) {
+                const auto* text = std::get_if<Text>(&shape);
+                if (!text || text->text.find("зона") == std::string::npos) continue;
+                ++names;
+                // Across: the name's width and 2 pixels each side; upright: its line's 20 pixels.
+                const bool across = text->rotation == 0;
+                const double half = across ? EstimatedTextWidth(text->text) / 2 + 2 : 10;
+                const double middle = across ? text->box.x + text->box.width / 2 : text->origin.x;
+                for (double x : lines) {
+                    EXPECT_FALSE(x > middle - half && x < middle + half) << text->text << " at " << middle;
+                }
+            }
+            EXPECT_GE(names, 2);
+        }
+    }
+}
+
 // The dollars' upright title never overprints a tick's number: the plot
 // starts right of the widest number, whatever the costs' digits and the
 // chart's width (five-digit costs a year at a phone's width here).
