@@ -123,16 +123,22 @@ std::string PlaceName(Place place) {
 
 std::string UnitText(const ProblemUnits& units) { return Words(units).unit; }
 
-std::string CostAxisTitle(const ProblemUnits& units) {
-    if (units.period == Period::Day) return "Затраты в день, $";
-    return "Затраты " + Words(units).per + ", $";
+namespace {
+
+// The costs a period, as the chart's heading says them: "Затраты в день" (a
+// day's is "в день" there, not "в сутки"), "Затраты в год".
+std::string CostsHeading(const ProblemUnits& units) {
+    return units.period == Period::Day ? "Затраты в день" : "Затраты " + Words(units).per;
 }
+
+}  // namespace
+
+std::string CostAxisTitle(const ProblemUnits& units) { return CostsHeading(units) + ", $"; }
 
 ScheduleCaptions CaptionsOf(const ProblemUnits& units) {
     const Words w(units);
     const std::string one = units.unit.empty() ? "1 л" : "1 " + w.unit;
     const std::string perUnit = units.unit.empty() ? "за литр" : "за " + one;
-    const std::string chart = CostAxisTitle(units);
     return {w.daily + " спрос D, " + w.unit,
             "Хранение " + one + " " + w.per + " h, $",
             "Доля цены за хранение " + w.per + " i",
@@ -141,7 +147,7 @@ ScheduleCaptions CaptionsOf(const ProblemUnits& units) {
             "на " + w.items + " сверх начала ступени",
             "Цены " + perUnit,
             "от, " + w.unit,
-            chart.substr(0, chart.size() - std::string_view(", $").size())};
+            CostsHeading(units)};
 }
 
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator) {
