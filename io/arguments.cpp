@@ -59,13 +59,13 @@ ScheduleTerms& Terms(ReportOptions& options) {
 bool TakeValue(const OptionSpec& option, std::string value, ReadCall& call) {
     ReportOptions& options = call.options;
     if (!option.extensions.empty() && !TakesFile(option, value)) {
-        options.problem = std::string(option.refused) + Quoted(value);
+        options.problem = Refused(option, value);
         return false;
     }
     if (option.id == Option::Marks) {
         std::optional<std::vector<int>> marks = ReadMarks(value);
         if (!marks) {
-            options.problem = std::string(option.refused) + Quoted(value);
+            options.problem = Refused(option, value);
             return false;
         }
         options.marks = std::move(*marks);
@@ -187,7 +187,7 @@ void Finish(ReadCall& call) {
         const OptionSpec& option = OptionOf(Option::DecimalSeparator);
         const std::optional<std::size_t> at = ChoiceIndex(option, *mark);
         if (!at) {
-            options.problem = std::string(option.refused) + Quoted(*mark);
+            options.problem = Refused(option, *mark);
             return;
         }
         options.decimalSeparator = DecimalSeparator::Accept(std::string(option.choices[*at]));

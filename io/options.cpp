@@ -293,6 +293,26 @@ std::string ChoicesInWords(const OptionSpec& option) {
     return words;
 }
 
+std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t most) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (digit > most || value > (most - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+std::string Refused(const OptionSpec& option, std::string_view value) {
+    std::string message(option.refused);
+    if (const std::size_t at = message.find("{choices}"); at != std::string::npos) {
+        message.replace(at, std::string_view("{choices}").size(), ChoicesInWords(option));
+    }
+    return message + Quoted(value);
+}
+
 bool HasExtension(std::string_view path, std::string_view extension) {
     if (path.size() < extension.size()) return false;
     std::string end(path.substr(path.size() - extension.size()));
@@ -414,13 +434,8 @@ std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units) 
         units.unit = *texts.unit == "л" ? "" : *texts.unit;
     }
     if (texts.period) {
-        const OptionSpec& option = OptionOf(Option::Period);
         const std::optional<Period> period = ChoiceOf<Period>(Option::Period, *texts.period);
-        if (!period) {
-            std::string message(option.refused);
-            message.replace(message.find("{choices}"), std::string_view("{choices}").size(), ChoicesInWords(option));
-            return UnitFault{Option::Period, message + Quoted(*texts.period)};
-        }
+        if (!period) return UnitFault{Option::Period, Refused(OptionOf(Option::Period), *texts.period)};
         units.period = *period;
     }
     units.daysPerPeriod = StartDaysPerPeriod(units.period);
@@ -430,26 +445,24 @@ std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units) 
         return UnitFault{Option::DaysPerPeriod, "рабочие дни задаются только для периода длиннее дня"};
     }
     const std::string& days = *texts.days;
-    int value = 0;
-    const bool digits = !days.empty() && days.size() <= 3 && days.find_first_not_of("0123456789") == std::string::npos;
-    for (const char c : days) value = digits ? value * 10 + (c - '0') : 0;
-    if (!digits || value < 1 || value > most) {
+    const std::optional<std::uint64_t> value =
+        days.size() <= 3 ? WholeNumber(days, static_cast<std::uint64_t>(most)) : std::nullopt;
+    if (!value || *value < 1) {
         return UnitFault{Option::DaysPerPeriod,
                          "рабочих дней в периоде «" + std::string(ChoiceName(Option::Period, units.period)) +
                              "» - целое от 1 до " + std::to_string(most) + ", а не " + Quoted(days)};
     }
-    units.daysPerPeriod = value;
+    units.daysPerPeriod = static_cast<int>(*value);
     return std::nullopt;
 }
 
 std::optional<std::string> ReadDigits(const std::string& text, std::optional<int>& digits) {
-    const bool whole = !text.empty() && text.size() <= 2 && text.find_first_not_of("0123456789") == std::string::npos;
-    int value = whole ? 0 : -1;
-    for (const char c : whole ? text : std::string()) value = value * 10 + (c - '0');
-    if (value < 0 || value > kMostDigits) {
+    // Two digits at most: "015" is not how a person writes 15.
+    const std::optional<std::uint64_t> value = text.size() <= 2 ? WholeNumber(text, kMostDigits) : std::nullopt;
+    if (!value) {
         return "знаков после запятой - целое от 0 до " + std::to_string(kMostDigits) + ", а не " + Quoted(text);
     }
-    digits = value;
+    digits = static_cast<int>(*value);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 // read this table; a test holds both manual pages to it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -121,6 +122,13 @@ std::string_view ChoiceName(Option id, Enum value) {
 // "window или schedule", "all-units, incremental или mixed": the choices
 // as a message lists them.
 std::string ChoicesInWords(const OptionSpec& option);
+// A whole number of decimal digits alone (no sign, no space), up to `most`:
+// the values of --generate, --seed, --tiers, --days-per-period and --digits.
+std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t most);
+
+// The option's message for a value it does not take: its `refused` text
+// ("{choices}" in it standing for ChoicesInWords), then the value quoted.
+std::string Refused(const OptionSpec& option, std::string_view value);
 
 // Whether a file's name ends with the extension (".pdf"), in any case.
 bool HasExtension(std::string_view path, std::string_view extension);

@@ -11,28 +11,11 @@ namespace tarvel {
 
 namespace {
 
-// A whole number of decimal digits alone, up to `most`.
-std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t most) {
-    if (text.empty() || text.size() > 20) return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (digit > most || value > (most - digit) / 10) return std::nullopt;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
 // A choice of an option, or the option's message for a text that is none.
 template <typename Enum>
 std::optional<Enum> ReadChoice(Option id, const std::string& text, std::optional<std::string>& problem) {
     const std::optional<Enum> choice = ChoiceOf<Enum>(id, text);
-    if (!choice) {
-        std::string message(OptionOf(id).refused);
-        message.replace(message.find("{choices}"), std::string_view("{choices}").size(), ChoicesInWords(OptionOf(id)));
-        problem = message + Quoted(text);
-    }
+    if (!choice) problem = Refused(OptionOf(id), text);
     return choice;
 }
 
