@@ -156,9 +156,7 @@ struct SvgWriter {
         const std::size_t h = static_cast<std::size_t>(shape.hAlign);
         const ChartRect& box = shape.box;
         const double x = h == 0 ? box.x : h == 1 ? box.x + box.width / 2 : box.Right();
-        // The baseline: a text's middle is 0.35 of the font's size above it.
-        const double y = shape.vAlign == VAlign::Top ? box.y + kChartFontPixels * 0.9
-                                                     : box.y + box.height / 2 + kChartFontPixels * 0.35;
+        const double y = Baseline(shape);
         svg.Append("<text").Attribute("x", x).Attribute("y", y);
         svg.Append(" text-anchor=\"").Append(kAnchor[h]).Append("\"").Colour("fill", shape.color);
         if (shape.rotation != 0) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
+#include <variant>
 
 #include "chart/label_placement.h"
 
@@ -68,10 +70,13 @@ struct Axes {
     double Y(double dollars) const { return plot.Bottom() - plot.height * (dollars - yMin) / (yMax - yMin); }
 };
 
-// An entry of the legend: a stroke and its text.
+// An entry of the legend: a stroke, a band's shade or the answer's dot, and
+// its text.
 struct LegendEntry {
     Pen pen;
     std::string label;
+    std::optional<Rgba> shade;
+    bool dot = false;
 };
 
 Text Label(std::string text, ChartRect box, HAlign h, VAlign v, Rgba color) {
@@ -140,23 +145,94 @@ int LabelRows(const std::vector<ChartRect>& placed) {
     return rows;
 }
 
+// How far the answer's box may move from its dot: in steps of 12 pixels
+// each way, this many.
+constexpr int kAnswerSteps = 16;
+constexpr double kAnswerStep = 12;
+
+// What a box put on the chart must keep clear of: the lines drawn so far
+// (the curves, the markers' lines; not the grid) and the texts' ink.
+struct Obstacles {
+    struct Line {
+        ChartPoint from, to;
+        double halfWidth;
+    };
+    std::vector<Line> lines;
+    std::vector<ChartRect> inks;
+
+    bool Free(const ChartRect& box) const {
+        for (const ChartRect& ink : inks) {
+            if (box.Intersects(ink)) return false;
+        }
+        for (const Line& line : lines) {
+            const double by = line.halfWidth + 2;
+            const ChartRect grown{box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
+            if (std::max(line.from.x, line.to.x) < grown.x || std::min(line.from.x, line.to.x) > grown.Right() ||
+                std::max(line.from.y, line.to.y) < grown.y || std::min(line.from.y, line.to.y) > grown.Bottom())
+                continue;
+            if (grown.CrossedBy(line.from, line.to)) return false;
+        }
+        return true;
+    }
+};
+
+Obstacles ObstaclesOf(const ChartScene& scene, const TextWidth& width) {
+    Obstacles obstacles;
+    for (const ChartShape& shape : scene.shapes) {
+        if (const auto* segment = std::get_if<Segment>(&shape); segment && !(segment->pen.color == kGrid)) {
+            obstacles.lines.push_back({segment->from, segment->to, segment->pen.width / 2});
+        } else if (const auto* curve = std::get_if<Polyline>(&shape)) {
+            for (std::size_t i = 1; i < curve->points.size(); ++i)
+                obstacles.lines.push_back({curve->points[i - 1], curve->points[i], curve->pen.width / 2});
+        } else if (const auto* text = std::get_if<Text>(&shape)) {
+            obstacles.inks.push_back(TextInk(*text, width));
+        }
+    }
+    return obstacles;
+}
+
+// Where the answer's box stands, and whether a leader joins it to its dot.
+struct AnswerPlace {
+    ChartRect box;
+    bool leader = false;
+};
+
+// The answer's text: "y = 1000 л".
+std::string AnswerText(const CostChart& chart) {
+    return "y = " + LabelNumber(chart.quantity, chart.separator) + " " + chart.unit;
+}
+
 // Draws a chart's parts in order, once its frame is laid out.
 class Drawing {
 public:
     Drawing(const CostChart& chart, const TextWidth& width, const PlotFrame& layout)
         : chart_(chart), width_(width), axes_{layout.plot, chart.xMax, chart.yMin, chart.yMax} {}
 
-    // Each band shaded, its name along the bottom where there is room; a
+    // Each band shaded, its name along the bottom where `inside` says so; a
     // band narrower than a pixel is not drawn.
-    void AddBands(ChartScene& scene) const {
+    void AddBands(ChartScene& scene, const std::vector<bool>& inside) const {
         const ChartRect& plot = axes_.plot;
-        for (const ChartBand& band : chart_.bands) {
-            const double from = axes_.X(std::clamp(band.from, 0.0, chart_.xMax));
-            const double to = axes_.X(std::clamp(band.to, 0.0, chart_.xMax));
+        for (std::size_t i = 0; i < chart_.bands.size(); ++i) {
+            const auto [from, to] = BandPixels(chart_.bands[i]);
             if (to - from < 1) continue;
-            scene.shapes.emplace_back(FilledRect{{from, plot.y, to - from, plot.height}, band.shade});
-            AddBandName(scene, band.name, from, to);
+            scene.shapes.emplace_back(FilledRect{{from, plot.y, to - from, plot.height}, chart_.bands[i].shade});
+            if (inside[i]) scene.shapes.emplace_back(*BandName(chart_.bands[i].name, from, to));
         }
+    }
+
+    // Whether each band's name goes inside the plot: where it fits (as
+    // BandNames says) and no curve crosses it.
+    std::vector<bool> BandNamesInside() const {
+        ChartScene curves;
+        AddCurves(curves);
+        const Obstacles obstacles = ObstaclesOf(curves, width_);
+        std::vector<bool> inside;
+        for (const ChartBand& band : chart_.bands) {
+            const auto [from, to] = BandPixels(band);
+            const std::optional<Text> name = to - from < 1 ? std::nullopt : BandName(band.name, from, to);
+            inside.push_back(name && obstacles.Free(TextInk(*name, width_)));
+        }
+        return inside;
     }
 
     // The grid, with the ticks' numbers in the regional format: about one
@@ -203,32 +279,75 @@ public:
         scene.shapes.emplace_back(Frame{axes_.plot, {kBlack, 1}, false, {}});
     }
 
-    // A dashed line at each marker down through the plot: from the top row
-    // of labels, with its label at `places[i]`, where the markers are
-    // labelled (`places` not empty); else from the plot's top.
+    // A dashed line at each marker down through the plot: from its label's
+    // row, with its label at `places[i]`, where the markers are labelled
+    // (`places` not empty); else from the plot's top.
     void AddMarkers(ChartScene& scene, const std::vector<std::pair<double, std::string>>& markers,
                     const std::vector<ChartRect>& places) const {
         const bool labelled = !places.empty();
         for (std::size_t i = 0; i < markers.size(); ++i) {
-            const double x = markers[i].first, top = labelled ? kLabelRowTop : axes_.plot.y;
+            const double x = markers[i].first, top = labelled ? places[i].y : axes_.plot.y;
             scene.shapes.emplace_back(Segment{{x, top}, {x, axes_.plot.Bottom()}, {kMarker, labelled ? 1.5 : 1, true}});
             if (labelled)
                 scene.shapes.emplace_back(Label(markers[i].second, places[i], HAlign::Left, VAlign::Center, kMarker));
         }
     }
 
-    // The answer: a dot on the cost paid, and "y = … л" in a box beside it,
-    // kept inside the plot.
-    void AddAnswer(ChartScene& scene) const {
+    // Where the answer's box goes in a chart drawn so far (`scene`): near
+    // its dot, the nearest place (of those equally near, the first: beside,
+    // then right and below) where no curve, marker line or text crosses the
+    // box, inside the plot and above the bands' names; with a leader where
+    // it is away from the dot. None where no place is free: then the legend
+    // names the answer.
+    std::optional<AnswerPlace> PlaceAnswer(const ChartScene& scene) const {
         const ChartRect& plot = axes_.plot;
-        std::string text = "y = " + LabelNumber(chart_.quantity, chart_.separator) + " " + chart_.unit;
-        const ChartPoint at{axes_.X(chart_.quantity), axes_.Y(chart_.quantityCost)};
+        const ChartPoint at = AnswerPoint();
+        const double boxWidth = width_(AnswerText(chart_)) + 10, boxHeight = 20;
+        const ChartRect room{plot.x + 2, plot.y + 2, plot.width - 4, plot.height - 28};
+        std::vector<std::pair<double, ChartRect>> places;  // by their distance from the dot
+        std::vector<double> lefts, tops{at.y - boxHeight / 2};
+        for (int step = 0; step < kAnswerSteps; ++step) {
+            lefts.push_back(at.x + 10 + step * kAnswerStep);
+            lefts.push_back(at.x - 10 - boxWidth - step * kAnswerStep);
+            tops.push_back(at.y + 10 + step * kAnswerStep);
+            tops.push_back(at.y - 10 - boxHeight - step * kAnswerStep);
+        }
+        for (int step = 1 - kAnswerSteps; step < kAnswerSteps; ++step) {
+            lefts.push_back(at.x - boxWidth / 2 + step * kAnswerStep);
+        }
+        for (double top : tops) {
+            for (double left : lefts) {
+                const ChartRect box{left, top, boxWidth, boxHeight};
+                const double dx = std::max({box.x - at.x, at.x - box.Right(), 0.0});
+                const double dy = std::max({box.y - at.y, at.y - box.Bottom(), 0.0});
+                const double distance = std::hypot(dx, dy);
+                if (distance >= 10 && box.x >= room.x && box.Right() <= room.Right() && box.y >= room.y &&
+                    box.Bottom() <= room.Bottom())
+                    places.emplace_back(distance, box);
+            }
+        }
+        std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const Obstacles obstacles = ObstaclesOf(scene, width_);
+        for (const auto& [distance, box] : places) {
+            if (obstacles.Free(box)) return AnswerPlace{box, distance > 16};
+        }
+        return std::nullopt;
+    }
+
+    // The answer: a dot on the cost paid, and "y = … л" in its box where it
+    // has a place (in this drawing's plot); a box away from the dot has a
+    // leader to it.
+    void AddAnswer(ChartScene& scene, const std::optional<AnswerPlace>& place) const {
+        const ChartPoint at = AnswerPoint();
+        if (place && place->leader) {
+            const ChartRect& box = place->box;
+            const ChartPoint near{std::clamp(at.x, box.x, box.Right()), std::clamp(at.y, box.y, box.Bottom())};
+            scene.shapes.emplace_back(Segment{at, near, {kPaid, 1}});
+        }
         scene.shapes.emplace_back(Dot{at, 7, {kWhite, 2}, kPaid});
-        ChartRect box{at.x + 10, at.y + 10, width_(text) + 10, 20};
-        if (box.Right() > plot.Right()) box.x = at.x - 10 - box.width;
-        if (box.Bottom() > plot.Bottom() - 26) box.y = at.y - 10 - box.height;
-        scene.shapes.emplace_back(Frame{box, {kPaid, 1}, true, {255, 255, 255, 230}});
-        scene.shapes.emplace_back(Label(std::move(text), box, HAlign::Center, VAlign::Center, kPaid));
+        if (!place) return;
+        scene.shapes.emplace_back(Frame{place->box, {kPaid, 1}, true, {255, 255, 255, 230}});
+        scene.shapes.emplace_back(Label(AnswerText(chart_), place->box, HAlign::Center, VAlign::Center, kPaid));
     }
 
     // The axes' titles, and the legend below the plot.
@@ -248,7 +367,13 @@ public:
             for (const auto& [index, x] : rows[row]) {
                 const LegendEntry& entry = legend[index];
                 const double top = y + static_cast<double>(row) * kLegendRowStep;
-                scene.shapes.emplace_back(Segment{{x, top + 9}, {x + 28, top + 9}, entry.pen});
+                if (entry.shade) {
+                    scene.shapes.emplace_back(Frame{{x, top + 3, 28, 12}, {kBandName, 1}, true, *entry.shade});
+                } else if (entry.dot) {
+                    scene.shapes.emplace_back(Dot{{x + 14, top + 9}, 7, {kWhite, 2}, kPaid});
+                } else {
+                    scene.shapes.emplace_back(Segment{{x, top + 9}, {x + 28, top + 9}, entry.pen});
+                }
                 scene.shapes.emplace_back(Label(entry.label, {x + 34, top, width_(entry.label) + 4, 18}, HAlign::Left,
                                                 VAlign::Center, kBlack));
             }
@@ -259,6 +384,7 @@ public:
 
 private:
     std::string Number(double value) const { return FormatNumber(value, chart_.separator); }
+    ChartPoint AnswerPoint() const { return {axes_.X(chart_.quantity), axes_.Y(chart_.quantityCost)}; }
 
     // The widest stretch of a band between the markers' lines inside it,
     // each line kept 4 pixels clear: where the band's name goes, so that no
@@ -280,23 +406,28 @@ private:
         return widest;
     }
 
-    void AddBandName(ChartScene& scene, const std::string& name, double bandFrom, double bandTo) const {
+    std::pair<double, double> BandPixels(const ChartBand& band) const {
+        return {axes_.X(std::clamp(band.from, 0.0, chart_.xMax)), axes_.X(std::clamp(band.to, 0.0, chart_.xMax))};
+    }
+
+    // A band's name along the plot's bottom, between the markers' lines:
+    // centred, or upwards where the band is too narrow (BandNames says
+    // where); none where it does not fit.
+    std::optional<Text> BandName(const std::string& name, double bandFrom, double bandTo) const {
         const auto [from, to] = WidestGap(bandFrom, bandTo);
         const double bottom = axes_.plot.Bottom();
         const Text centred = Label(name, {from, bottom - 24, to - from, 20}, HAlign::Center, VAlign::Center, kBandName);
         if (chart_.bandNames == BandNames::WhereThirtyPixels) {
-            if (to - from >= 30) scene.shapes.emplace_back(centred);
-            return;
+            if (to - from >= 30) return centred;
+            return std::nullopt;
         }
         const double nameWidth = width_(name) + 8;
-        if (nameWidth < to - from) {
-            scene.shapes.emplace_back(centred);
-        } else if (to - from >= 18) {
-            Text upwards = Label(name, {0, -10, nameWidth, 20}, HAlign::Left, VAlign::Center, kBandName);
-            upwards.origin = {(from + to) / 2, bottom - 6};
-            upwards.rotation = -90;
-            scene.shapes.emplace_back(std::move(upwards));
-        }
+        if (nameWidth < to - from) return centred;
+        if (to - from < 18) return std::nullopt;
+        Text upwards = Label(name, {0, -10, nameWidth, 20}, HAlign::Left, VAlign::Center, kBandName);
+        upwards.origin = {(from + to) / 2, bottom - 6};
+        upwards.rotation = -90;
+        return upwards;
     }
 
     const CostChart& chart_;
@@ -343,18 +474,38 @@ double CostChart::XPixel(double litres, const TextWidth& textWidth) const {
 ChartScene CostChart::Scene(const TextWidth& textWidth) const {
     std::vector<LegendEntry> legend;
     for (std::size_t k = 0; k < curves.size(); ++k) {
-        legend.push_back({{Drawing::Colour(k), 1.5, false, true}, curves[k].legend});
+        legend.push_back({{Drawing::Colour(k), 1.5, false, true}, curves[k].legend, {}, false});
     }
-    legend.push_back({{kPaid, 4, false, true}, paidLegend});
+    legend.push_back({{kPaid, 4, false, true}, paidLegend, {}, false});
     std::vector<std::pair<double, std::string>> placedMarkers;
     for (const ChartMarker& marker : markers) {
         placedMarkers.emplace_back(XPixel(marker.litres, textWidth), marker.label);
     }
 
     // The labels' rows above the plot and the legend's below it decide where
-    // the plot stands and how high the chart is.
+    // the plot stands and how high the chart is; the bands' names that do
+    // not fit inside go in the legend (those of a long schedule, whose
+    // breaks are not labelled either, nowhere).
     const PlotFrame frame = FrameAt(width, PlotLeft(textWidth));
+    const Drawing sizing(*this, textWidth, frame);
+    const std::vector<bool> inside = sizing.BandNamesInside();
+    for (std::size_t i = 0; i < bands.size() && markers.size() <= kLabelledMarkers; ++i) {
+        const ChartBand& band = bands[i];
+        if (inside[i] || !(band.to > band.from)) continue;
+        const std::string range = band.openEnded
+                                      ? "от " + LabelNumber(band.from, separator)
+                                      : LabelNumber(band.from, separator) + "–" + LabelNumber(band.to, separator);
+        legend.push_back({{}, band.legendName + ": " + range + " " + unit, band.shade, false});
+    }
     const std::vector<ChartRect> placed = PlacedLabels(placedMarkers, textWidth, width);
+    // The answer's box is placed among what the plot shows; where there is
+    // no room for it, the legend names the answer.
+    ChartScene sketch;
+    sizing.AddBands(sketch, inside);
+    sizing.AddCurves(sketch);
+    sizing.AddMarkers(sketch, placedMarkers, placed);
+    std::optional<AnswerPlace> answer = sizing.PlaceAnswer(sketch);
+    if (!answer) legend.push_back({{}, AnswerText(*this), {}, true});
     const PlotFrame layout =
         WithRows(frame, LabelRows(placed), static_cast<int>(LegendRows(legend, textWidth, width, frame.plot.x).size()));
 
@@ -364,11 +515,12 @@ ChartScene CostChart::Scene(const TextWidth& textWidth) const {
     scene.plot = layout.plot;
     scene.shapes.emplace_back(FilledRect{{0, 0, scene.width, scene.height}, kWhite});
     const Drawing drawing(*this, textWidth, layout);
-    drawing.AddBands(scene);
+    drawing.AddBands(scene, inside);
     drawing.AddGrid(scene);
     drawing.AddCurves(scene);
     drawing.AddMarkers(scene, placedMarkers, placed);
-    drawing.AddAnswer(scene);
+    if (answer) answer->box.y += layout.plot.y - frame.plot.y;  // the plot moved down under the labels
+    drawing.AddAnswer(scene, answer);
     drawing.AddAxesAndLegend(scene, legend);
     return scene;
 }

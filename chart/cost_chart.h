@@ -48,11 +48,14 @@ void OrNoChart(Compute compute) {
 std::string LabelNumber(double value, const DecimalSeparator& separator);
 
 // A band of the plot, from one order size to another, shaded, its name
-// along the plot's bottom.
+// along the plot's bottom; where the name does not fit there, or a curve
+// crosses it, the legend names the band, with its shade and its range.
 struct ChartBand {
     double from = 0, to = 0;  // litres
     Rgba shade;
     std::string name;
+    std::string legendName;  // the band's name in the legend, before its range
+    bool openEnded = false;  // the range goes on past the chart: "от …"
 };
 
 // How the bands' names are shown: the zones' centred where the band is

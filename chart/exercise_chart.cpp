@@ -62,8 +62,8 @@ void AddZones(CostChart& chart, const Zones& zones) {
     const double bounds[3][2] = {
         {0, zones.economicQuantity}, {zones.economicQuantity, zones.Zone2End()}, {zones.Zone2End(), chart.xMax}};
     for (std::size_t i = 0; i < 3; ++i) {
-        chart.bands.push_back(
-            {bounds[i][0], bounds[i][1], kZoneShades[i], std::string(ZoneName(static_cast<Zone>(i + 1)))});
+        const std::string name(ZoneName(static_cast<Zone>(i + 1)));
+        chart.bands.push_back({bounds[i][0], bounds[i][1], kZoneShades[i], name, name, i == 2});
     }
     chart.bandNames = BandNames::FittedOrUpwards;
 }

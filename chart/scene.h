@@ -23,6 +23,8 @@ struct ChartRect {
     double Right() const { return x + width; }
     double Bottom() const { return y + height; }
     bool Intersects(const ChartRect& other) const;
+    // Whether the segment from `from` to `to` passes through the rectangle.
+    bool CrossedBy(ChartPoint from, ChartPoint to) const;
     bool operator==(const ChartRect&) const = default;
 };
 
@@ -92,6 +94,15 @@ inline constexpr double kChartFontPixels = 13;
 
 // The width in pixels of a text in the chart's font (kChartFontPixels high).
 using TextWidth = std::function<double(std::string_view utf8)>;
+
+// Where a text's baseline stands in its box: a text's middle is 0.35 of
+// the font's size above it.
+double Baseline(const Text& text);
+
+// Where a text's ink stands, its width measured by `width`: from a capital's
+// height above the baseline to a descender below, turned with the text (a
+// quarter turn either way).
+ChartRect TextInk(const Text& text, const TextWidth& width);
 
 // A width for a text where no font is at hand: generous for the common
 // sans-serif fonts, so that labels placed by it do not overlap.

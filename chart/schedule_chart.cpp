@@ -71,13 +71,14 @@ void AddCosts(CostChart& chart, const ScheduleProblem& problem, const ScheduleSo
     chart.ShowCosts(low, high);
 }
 
-// Each tier's range shaded, alternately, with its number; a dashed line at
-// each break.
-void AddTiers(CostChart& chart, const ScheduleSolution& solution, const std::vector<std::size_t>& visible) {
-    for (std::size_t j : visible) {
+// Each tier's range within the chart shaded, alternately, with its number;
+// a dashed line at each break.
+void AddTiers(CostChart& chart, const ScheduleSolution& solution) {
+    for (std::size_t j = 0; j < solution.tiers.size() && solution.tiers[j].from <= chart.xMax; ++j) {
         const TierWorking& tier = solution.tiers[j];
-        chart.bands.push_back({tier.from, tier.to ? std::min(*tier.to, chart.xMax) : chart.xMax, kTierShades[j % 2],
-                               std::to_string(j + 1)});
+        const bool open = !tier.to || *tier.to > chart.xMax;
+        chart.bands.push_back({tier.from, open ? chart.xMax : *tier.to, kTierShades[j % 2], std::to_string(j + 1),
+                               "ступень " + std::to_string(j + 1), open});
         if (j > 0 || tier.from > 0)
             chart.markers.push_back({tier.from, BreakLabel(j, LabelNumber(tier.from, chart.separator))});
     }
@@ -102,7 +103,7 @@ CostChart ScheduleChart(const ScheduleProblem& problem, const ScheduleSolution& 
     const std::vector<std::size_t> visible = VisibleTiers(solution, chart);
     OrNoChart([&] { AddCosts(chart, problem, solution, visible); });
     chart.paidLegend = "затраты по цене заказа";
-    AddTiers(chart, solution, visible);
+    AddTiers(chart, solution);
     chart.quantity = y;
     chart.quantityCost = chosen.cost.total;
     return chart;

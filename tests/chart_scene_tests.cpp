@@ -144,7 +144,10 @@ TEST(MarkerLabels, GoBesideTheirLinesCoveringNoOtherLabelOrLine) {
     } cases[] = {
         {"right of the line, first row", {{100, 50}}, 900, {{104, 8, 50, 18}}},
         {"left of it at the right edge", {{880, 60}}, 900, {{816, 8, 60, 18}}},
-        {"q one pixel from Q: either side", {{500, 70}, {501, 70}}, 900, {{504, 8, 70, 18}, {427, 8, 70, 18}}},
+        {"q one pixel from Q: one each side, in their order",
+         {{500, 70}, {501, 70}},
+         900,
+         {{426, 8, 70, 18}, {505, 8, 70, 18}}},
         {"left where the right would cover another line",
          {{100, 60}, {150, 60}},
          900,
@@ -158,6 +161,10 @@ TEST(MarkerLabels, GoBesideTheirLinesCoveringNoOtherLabelOrLine) {
          {{120, 90}, {126, 70}, {300, 90}},
          320,
          {{26, 8, 90, 18}, {130, 8, 70, 18}, {206, 8, 90, 18}}},
+        {"close lines: a label above each line it covers, each line rising to its own label's row",
+         {{500, 60}, {520, 60}, {540, 60}, {560, 60}},
+         900,
+         {{436, 30, 60, 18}, {456, 8, 60, 18}, {544, 8, 60, 18}, {564, 30, 60, 18}}},
         {"three lines together: clear of the labels, across a line if need be",
          {{150, 90}, {152, 90}, {154, 90}},
          320,
@@ -170,17 +177,19 @@ TEST(MarkerLabels, GoBesideTheirLinesCoveringNoOtherLabelOrLine) {
 }
 
 // Whatever the markers and the chart's width, phone to desktop: every label
-// inside the chart, and no two closer than 4 pixels.
+// inside the chart, no two closer than 4 pixels, and, where each stands
+// beside its own line, none crossed by another's.
 TEST(MarkerLabels, NeverOverlapOrTouch) {
     std::uint32_t seed = 12345;
     const auto next = [&](double below) {
         seed = seed * 1664525u + 1013904223u;
         return below * (seed >> 8) / double(1u << 24);
     };
+    int besideRounds = 0;
     for (int round = 0; round < 20000; ++round) {
         const double width = kNarrowestChartWidth + next(kChartWidth - kNarrowestChartWidth);
         std::vector<MarkerLabel> markers;
-        const int count = 1 + static_cast<int>(next(3));
+        const int count = 1 + static_cast<int>(next(6));
         const double cluster = next(width);  // markers often stand close together
         for (int i = 0; i < count; ++i) {
             const double x = next(1) < 0.5 ? cluster + next(12) - 6 : next(width);
@@ -188,6 +197,13 @@ TEST(MarkerLabels, NeverOverlapOrTouch) {
         }
         const std::vector<ChartRect> placed = PlaceMarkerLabels(markers, width);
         ASSERT_EQ(placed.size(), markers.size());
+        // Where every label stands beside its own line, no other marker's
+        // line, from its label's row down, crosses a label.
+        bool beside = true;
+        for (std::size_t k = 0; k < markers.size(); ++k) {
+            beside = beside && (placed[k].x == markers[k].x + 4 || placed[k].Right() == markers[k].x - 4);
+        }
+        besideRounds += beside;
         for (std::size_t i = 0; i < placed.size(); ++i) {
             EXPECT_GE(placed[i].x, 0);
             EXPECT_LE(placed[i].Right(), width + 1e-9);
@@ -198,8 +214,14 @@ TEST(MarkerLabels, NeverOverlapOrTouch) {
                 const double apartUp = std::max(a.y - b.Bottom(), b.y - a.Bottom());
                 ASSERT_GE(std::max(apartAcross, apartUp), 4) << "round " << round << ", width " << width;
             }
+            for (std::size_t j = 0; j < placed.size() && beside; ++j) {
+                const bool crosses = markers[j].x > placed[i].x - 1 && markers[j].x < placed[i].Right() + 1 &&
+                                     placed[j].y <= placed[i].y;
+                EXPECT_FALSE(j != i && crosses) << "round " << round << ": line " << j << " crosses label " << i;
+            }
         }
     }
+    EXPECT_GT(besideRounds, 19000);  // nearly every round has its labels beside their lines
 }
 
 // A chart drawn at a phone's width keeps its texts' size, and its labels
@@ -274,6 +296,7 @@ TEST(ChartScene, NoMarkerLineRunsThroughABandsName) {
             for (const ChartShape& shape : scene.shapes) {
                 const auto* text = std::get_if<Text>(&shape);
                 if (!text || text->text.find("зона") == std::string::npos) continue;
+                if (text->rotation == 0 && text->box.y > scene.plot.Bottom()) continue;  // the legend's
                 ++names;
                 // Across: the name's width and 2 pixels each side; upright: its line's 20 pixels.
                 const bool across = text->rotation == 0;
