@@ -33,13 +33,18 @@ std::string StudentName(std::string_view cell) {
 constexpr std::string_view kUnits[] = {"суток", "сутки",  "сут.",  "сут",  "дней", "дня", "день",
                                        "дн.",   "литров", "литра", "литр", "л.",   "л",   "$"};
 
-std::string_view WithoutUnit(std::string_view text) {
+// A number without the unit written after it: one of those, or the asked
+// number's own (a problem's "шт.", "раб. дн.").
+std::string_view WithoutUnit(std::string_view text, std::string_view own) {
     const auto trim = [](std::string_view t) {
         while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
         while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
         return t;
     };
     text = trim(text);
+    if (!own.empty() && text.size() > own.size() && text.substr(text.size() - own.size()) == own) {
+        return trim(text.substr(0, text.size() - own.size()));
+    }
     for (std::string_view unit : kUnits) {
         if (text.size() >= unit.size() && text.substr(text.size() - unit.size()) == unit) {
             return trim(text.substr(0, text.size() - unit.size()));
@@ -101,7 +106,7 @@ std::string VariantName(std::string_view text) {
 
 Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant) {
     Mark mark;
-    const std::string_view number = WithoutUnit(text);
+    const std::string_view number = WithoutUnit(text, asked.unit);
     if (number.empty()) {
         mark.text = "нет ответа";
         return mark;
@@ -264,7 +269,7 @@ GradedRow Grader::Row(const CsvRecord& record) {
     }
     row.marks.resize(asked_.size());
     if (!row.variant) return row;
-    const std::vector<AskedNumber> numbers = AskedNumbers(row.variant->kind);
+    const std::vector<AskedNumber> numbers = AskedNumbers(row.variant->kind, row.variant->answer.units);
     for (std::size_t c = 0; c < asked_.size(); ++c) {
         const AskedNumber* number = AskedOf(asked_[c].heading, numbers);
         if (!number) continue;  // not asked of this variant's kind

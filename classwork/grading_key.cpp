@@ -42,7 +42,7 @@ KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSep
 // data give: a value further from it than half the last decimal written.
 std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells, const KeyRow& variant) {
     std::vector<std::string> found;
-    for (const AskedNumber& number : AskedNumbers(variant.kind)) {
+    for (const AskedNumber& number : AskedNumbers(variant.kind, variant.answer.units)) {
         const auto column = std::find_if(header.begin(), header.end(),
                                          [&](const std::string& name) { return Folded(name) == number.column; });
         const auto at = static_cast<std::size_t>(column - header.begin());

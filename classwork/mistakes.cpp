@@ -29,12 +29,14 @@ namespace {
 
 class Catalogue {
 public:
-    Catalogue(const Answer& answer, ExerciseKind kind) : answer_(answer), asked_(AskedNumbers(kind)) {}
+    Catalogue(const Answer& answer, ExerciseKind kind) : answer_(answer), asked_(AskedNumbers(kind, answer.units)) {}
 
-    // Keeps a value unless it is the answer's own for that number.
+    // Keeps a value unless it is the answer's own for that number; t0 comes
+    // in periods, and goes in working days where those are asked.
     void Add(std::string_view number, double value, const std::string& name) {
         for (const AskedNumber& asked : asked_) {
             if (asked.name != number) continue;
+            if (asked.value == &Answer::cycleDays && answer_.units) value *= answer_.units->daysPerPeriod;
             const std::optional<AnswerNumber>& right = answer_.*asked.value;
             if (!right || !std::isfinite(value)) return;
             if (std::abs(value - right->value) <= SameValueSlack(right->value)) return;
@@ -137,6 +139,11 @@ void ScheduleMistakes(const ExerciseRun& run, const ScheduleTerms& terms, const 
     if (solution.ordersInTransit >= 1) {
         catalogue.Add("R", ext::ToDouble(ext::Mul(problem.demand, problem.leadPeriods)),
                       "R = D·L: не учтены заказы в пути");
+    }
+    // t0 = y/D left in the period where working days are asked (it goes in
+    // as the periods that many days would be).
+    if (const int days = problem.units.daysPerPeriod; days > 1) {
+        catalogue.Add("t0", solution.cycle / days, "t0 = y/D оставлено в долях периода, а не в рабочих днях");
     }
 }
 

@@ -115,7 +115,7 @@ std::string MoodleQuiz(const VariantSet& set, const DecimalSeparator& separator)
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
     xml += "  <question type=\"category\">\n    <category><text>$course$/Tarvel/" + Xml("зерно " + seed) +
            "</text></category>\n  </question>\n";
-    const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind);
+    const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind, set.settings.units);
     for (const Variant& variant : set.variants) {
         const std::vector<WrongValue> wrong = MistakesOf(variant.exercise, separator);
         std::string html;

@@ -8,20 +8,24 @@
 #include "classwork/variants.h"
 #include "report/rounding.h"
 #include "report/russian.h"
+#include "report/schedule_report.h"
 
 namespace tarvel {
 
-std::vector<AskedNumber> AskedNumbers(ExerciseKind kind) {
+std::vector<AskedNumber> AskedNumbers(ExerciseKind kind, const std::optional<ProblemUnits>& units) {
     if (kind == ExerciseKind::Window) {
         return {{"y", "л", "order_quantity", 2, &Answer::orderQuantity},
                 {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
                 {"t", "сут.", "interval", 0, &Answer::interval}};
     }
-    return {{"y", "л", "order_quantity", 2, &Answer::orderQuantity},
+    const std::string unit = units ? UnitText(*units) : "л";
+    const bool inDays = !units || units->period == Period::Day;
+    return {{"y", unit, "order_quantity", 2, &Answer::orderQuantity},
             {"c", "$", "price", 2, &Answer::price},
             {"j", "", "tier", 0, &Answer::tier},
-            {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
-            {"t0", "сут.", "cycle", 2, &Answer::cycle}};
+            {"R", unit, "reorder_point", 2, &Answer::reorderPoint},
+            inDays ? AskedNumber{"t0", "сут.", "cycle", 2, &Answer::cycle}
+                   : AskedNumber{"t0", "раб. дн.", "cycle_days", 2, &Answer::cycleDays}};
 }
 
 double Tolerance(const AskedNumber& number) { return number.decimals == 0 ? 0.0 : number.decimals == 1 ? 0.05 : 0.005; }
@@ -77,7 +81,7 @@ KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
     key.title =
         "Ключ: " + Counted(std::to_string(set.variants.size()), {"вариант", "варианта", "вариантов", "варианта"}) +
         ", зерно " + SeedText(set.settings.seed) + (window ? ", задача окна" : ", шкала цен");
-    const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind);
+    const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind, set.settings.units);
     key.headings = {"Вариант", window ? "Зона" : "Случай"};
     for (const AskedNumber& number : asked) {
         key.headings.emplace_back(number.name);

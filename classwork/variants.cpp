@@ -110,7 +110,7 @@ private:
     // Every mistake's value of an asked number lies beyond twice its
     // tolerance: neither it nor its rounding can pass for the answer.
     bool Separated(const Drawn& drawn) const {
-        const std::vector<AskedNumber> asked = AskedNumbers(settings_.kind);
+        const std::vector<AskedNumber> asked = AskedNumbers(settings_.kind, settings_.units);
         for (const WrongValue& wrong : MistakesOf(drawn.exercise, separator_)) {
             const auto number =
                 std::find_if(asked.begin(), asked.end(), [&](const AskedNumber& a) { return a.name == wrong.number; });
@@ -286,6 +286,39 @@ std::optional<ScheduleGuess> GuessSchedule(RandomStream& random, int tiers, int 
     return guess;
 }
 
+// A schedule's demand and holding for its period: a day's as drawn for
+// the garage (D from the cars, i in thousandths from 2 to 15, h in cents
+// from 1 to 9); a longer period's demand the day's times its working days,
+// and its holding, as a share of the price for the period, as a textbook
+// has it: 10 to 40 % a year, that share of it for a shorter period (its
+// start-up days of 365), i in thousandths, h in thousandths of a dollar.
+struct PeriodDraw {
+    std::int64_t days = 1;
+    std::int64_t demandCents = 0;
+    std::int64_t holding = 0;  // i in thousandths; h in cents (a day) or thousandths of a dollar
+    double h0 = 0;             // h at the first tier's price c0, dollars a unit a period
+};
+
+PeriodDraw DrawPeriod(RandomStream& random, const ProblemUnits& units, const CommonDraw& common, std::int64_t c0,
+                      bool rate) {
+    PeriodDraw draw;
+    draw.days = units.daysPerPeriod;
+    draw.demandCents = common.cars * common.litresCents * draw.days;
+    const double price = static_cast<double>(c0) / 100;
+    if (units.period == Period::Day) {
+        draw.holding = rate ? random.Between(2, 15) : random.Between(1, 9);
+        draw.h0 = rate ? static_cast<double>(draw.holding) / 1000 * price : static_cast<double>(draw.holding) / 100;
+        return draw;
+    }
+    const std::int64_t calendar = StartDaysPerPeriod(units.period);
+    const std::int64_t least = std::max<std::int64_t>(1, 100 * calendar / 365),
+                       most = std::max(least, 400 * calendar / 365);
+    const std::int64_t share = random.Between(least, most);  // thousandths of the price
+    draw.holding = rate ? share : std::max<std::int64_t>(1, share * c0 / 100);
+    draw.h0 = static_cast<double>(draw.holding) / 1000 * (rate ? price : 1.0);
+    return draw;
+}
+
 // A schedule's problem read from a window's texts, and its solution.
 struct Solved {
     ScheduleProblem problem;
@@ -355,11 +388,10 @@ std::optional<Drawn> Generator::DrawSchedule(RandomStream& random, const Variant
                        : target.position == TierPosition::Last ? tiers - 1
                                                                : static_cast<int>(random.Between(1, tiers - 2));
     const std::int64_t c0 = 5 * random.Between(40, 120);
-    const std::int64_t holding =
-        target.holdingRate ? random.Between(2, 15) : random.Between(1, 9);  // i in 1/1000, h in cents
-    const double h0 = target.holdingRate ? static_cast<double>(holding) / 1000 * static_cast<double>(c0) / 100
-                                         : static_cast<double>(holding) / 100;
-    const double demand = static_cast<double>(common.cars * common.litresCents) / 100;
+    const PeriodDraw period = DrawPeriod(random, settings_.units, common, c0, target.holdingRate);
+    const std::int64_t holding = period.holding;
+    const double h0 = period.h0;
+    const double demand = static_cast<double>(period.demandCents) / 100;
     const auto orderCost = static_cast<double>(common.orderCost);
     const double e = std::sqrt(2 * orderCost * demand / h0);
     const std::optional<ScheduleGuess> guess =
@@ -368,22 +400,26 @@ std::optional<Drawn> Generator::DrawSchedule(RandomStream& random, const Variant
 
     ScheduleTerms terms;
     terms.discount = target.discount;
+    terms.units = settings_.units;
     for (std::size_t k = 0; k < guess->breaks.size(); ++k) {
         if (k) terms.tiers += ' ';
         terms.tiers += std::to_string(guess->breaks[k]) + ":" + Hundredths(guess->cents[k], separator_);
     }
     Assignments assignments = CommonAssignments(common, separator_);
+    if (period.days > 1) assignments = {{Field::Label_D, Hundredths(period.demandCents, separator_)}};
     if (target.holdingRate) {
         terms.holdingRate = Thousandths(holding, separator_);
     } else {
-        assignments.emplace_back(Field::Label_h, Hundredths(holding, separator_));
+        assignments.emplace_back(Field::Label_h,
+                                 period.days > 1 ? Thousandths(holding, separator_) : Hundredths(holding, separator_));
     }
     assignments.emplace_back(Field::Label_K, std::to_string(common.orderCost));
 
     // The lead time last: it does not move y, so t0 is known before it is drawn.
     const std::optional<Solved> before = SolveOn(ApplyAssignments(separator_, assignments).window, terms, separator_);
     if (!before) return std::nullopt;
-    const std::optional<std::int64_t> lead = DrawLead(random, before->solution.cycle, target.inTransit);
+    const std::optional<std::int64_t> lead =
+        DrawLead(random, before->solution.cycle * static_cast<double>(period.days), target.inTransit);
     if (!lead) return std::nullopt;
     assignments.emplace_back(Field::Label_L, std::to_string(*lead));
 

@@ -89,14 +89,16 @@ VariantSet GenerateVariants(const VariantSettings& settings, const DecimalSepara
 
 // An asked number of a card: y, R, t (the window's interval or a schedule's
 // cycle), and a schedule's price and tier.
+// A schedule in its own unit asks y and R in it; in a period longer than a
+// day, t0 in working days (the column cycle_days), as its answer gives them.
 struct AskedNumber {
     std::string_view name;    // "y", "R", "t", "c", "j": the blank's letter
-    std::string_view unit;    // "л", "сут.", "$", ""
-    std::string_view column;  // the answer's column in the key (AnswerColumn's csvName)
+    std::string unit;         // "л", "сут.", "$", "", or the problem's own
+    std::string_view column;  // the answer's column in the key (AnswerColumn's csvName, or cycle_days)
     int decimals = 2;         // the card asks it rounded to so many decimals
     std::optional<AnswerNumber> Answer::*value;
 };
-std::vector<AskedNumber> AskedNumbers(ExerciseKind kind);
+std::vector<AskedNumber> AskedNumbers(ExerciseKind kind, const std::optional<ProblemUnits>& units = std::nullopt);
 // How far from the value an answer rounded as asked may lie: half its last
 // decimal (0 for a whole number). The quiz accepts within it.
 double Tolerance(const AskedNumber& number);

@@ -34,7 +34,7 @@ void DrawCard(QPainter& painter, const Variant& variant, const VariantSet& set, 
         top = Paragraph(painter, PrintText(line), left, top, width, PrintFont(8.8)) + 2;
     }
     top += 14;
-    for (const AskedNumber& asked : AskedNumbers(set.settings.kind)) {
+    for (const AskedNumber& asked : AskedNumbers(set.settings.kind, set.settings.units)) {
         std::string blank = std::string(asked.name) + " = ________________";
         if (!asked.unit.empty()) blank += " " + std::string(asked.unit);
         top = Paragraph(painter, PrintText(blank), left, top, width, PrintFont(11)) + 11;

@@ -128,9 +128,14 @@ bool ReadArgument(const std::vector<std::string>& arguments, std::size_t& i, Rea
 // a field, or an option that does not need it.
 bool NotAlone(const ReadCall& call, const OptionSpec& option) {
     if (!call.options.exercise.assignments.empty()) return true;
+    // An option it takes: one it also takes, or one that needs it, or needs
+    // one that does (--days-per-period needs --period, which needs it).
     const auto takes = [&](const OptionSpec& other) {
-        return other.needs == option.id || other.orNeeds == option.id ||
-               std::find(option.alsoWith.begin(), option.alsoWith.end(), other.id) != option.alsoWith.end();
+        if (std::find(option.alsoWith.begin(), option.alsoWith.end(), other.id) != option.alsoWith.end()) return true;
+        for (const OptionSpec* at = &other; at; at = at->needs ? &OptionOf(*at->needs) : nullptr) {
+            if (at->needs == option.id || at->orNeeds == option.id) return true;
+        }
+        return false;
     };
     for (const OptionSpec& other : Options()) {
         if (other.id != option.id && call.Given(other.id) && !takes(other)) return true;
@@ -210,9 +215,14 @@ void Finish(ReadCall& call) {
         }
     }
     if (const std::optional<std::string>& count = call.Text(Option::Generate)) {
-        options.generate =
-            ReadVariantSettings({*count, call.Text(Option::Seed), call.Text(Option::Kind), call.Text(Option::Discount),
-                                 call.Text(Option::Holding), call.Text(Option::Tiers)});
+        options.generate = ReadVariantSettings(
+            {*count,
+             call.Text(Option::Seed),
+             call.Text(Option::Kind),
+             call.Text(Option::Discount),
+             call.Text(Option::Holding),
+             call.Text(Option::Tiers),
+             {call.Text(Option::Unit), call.Text(Option::Period), call.Text(Option::DaysPerPeriod)}});
     }
 }
 

@@ -15,8 +15,10 @@ namespace {
 
 constexpr std::array kPrices = {Field::Label_c1, Field::Label_c2, Field::Label_q};
 // --grade takes its key from a file or makes it again.
-constexpr std::array kGradeWith = {Option::Key,     Option::Generate, Option::Seed,  Option::Kind,  Option::Discount,
-                                   Option::Holding, Option::Tiers,    Option::Chart, Option::Marks, Option::Student};
+constexpr std::array kGradeWith = {Option::Key,      Option::Generate,      Option::Seed,  Option::Kind,
+                                   Option::Discount, Option::Holding,       Option::Tiers, Option::Unit,
+                                   Option::Period,   Option::DaysPerPeriod, Option::Chart, Option::Marks,
+                                   Option::Student};
 
 // The choices, each in its enum's order (ExerciseKind, DiscountKind and
 // DiscountChoice, HoldingChoice, the decimal separator's texts).
@@ -95,7 +97,8 @@ constexpr OptionSpec kOptions[] = {
      .help = "единица товара в шкале вместо литра масла: шт., кг, м³ ...",
      .batchColumn = "unit",
      .addressKey = "unit",
-     .needs = Option::Schedule},
+     .needs = Option::Schedule,
+     .orNeeds = Option::Generate},
     {.id = Option::Period,
      .name = "--period",
      .choices = kPeriods,
@@ -104,6 +107,7 @@ constexpr OptionSpec kOptions[] = {
      .batchColumn = "period",
      .addressKey = "period",
      .needs = Option::Schedule,
+     .orNeeds = Option::Generate,
      .refused = "период - {choices}, а не "},
     {.id = Option::DaysPerPeriod,
      .name = "--days-per-period",

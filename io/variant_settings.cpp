@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "io/options.h"
 #include "model/utf8.h"
@@ -74,11 +76,39 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
         s.minTiers = static_cast<int>(*lo);
         s.maxTiers = static_cast<int>(*hi);
     }
-    if (!schedule && (texts.discount || texts.holding || texts.tiers)) {
-        read.problem = "скидка, хранение и ступени задаются только для вариантов с расписанием цен (schedule)";
+    const bool unitsGiven = texts.units.unit || texts.units.period || texts.units.days;
+    if (!schedule && (texts.discount || texts.holding || texts.tiers || unitsGiven)) {
+        read.problem =
+            "скидка, хранение, ступени, единица и период задаются только для вариантов с расписанием цен (schedule)";
+        return read;
     }
+    if (const std::optional<UnitFault> fault = ReadUnits(texts.units, s.units)) read.problem = fault->message;
     return read;
 }
+
+namespace {
+
+// A text in an address's query: its bytes beyond the unreserved ones as %XX
+// (the teacher's unit may be "м³" or "шт.").
+std::string PercentEncoded(std::string_view text) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+        if (plain) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += kHex[byte >> 4];
+            encoded += kHex[byte & 15];
+        }
+    }
+    return encoded;
+}
+
+}  // namespace
 
 std::string SettingsQuery(const VariantSettings& settings) {
     std::string query = "n=" + std::to_string(settings.count) + "&seed=" + SeedText(settings.seed) +
@@ -87,6 +117,11 @@ std::string SettingsQuery(const VariantSettings& settings) {
         query += "&discount=" + std::string(DiscountChoiceName(settings.discount));
         query += "&holding=" + std::string(HoldingChoiceName(settings.holding));
         query += "&tiers=" + std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers);
+        const UnitTexts units = UnitTextsOf(settings.units);
+        for (const auto& [option, text] : {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
+                                           std::pair{Option::DaysPerPeriod, units.days}}) {
+            if (text) query += "&" + std::string(OptionOf(option).addressKey) + "=" + PercentEncoded(*text);
+        }
     }
     return query;
 }

@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "io/options.h"
 #include "model/exercise.h"
+#include "model/schedule.h"
 
 namespace tarvel {
 
@@ -27,6 +29,7 @@ struct VariantSettings {
     DiscountChoice discount = DiscountChoice::AllUnits;
     HoldingChoice holding = HoldingChoice::Constant;
     int minTiers = kFewestTiers, maxTiers = 4;  // a schedule's tiers
+    ProblemUnits units;                         // a schedule's unit, period and working days
     bool operator==(const VariantSettings&) const = default;
 };
 
@@ -36,6 +39,7 @@ struct VariantSettings {
 struct VariantSettingTexts {
     std::string count;
     std::optional<std::string> seed, kind, discount, holding, tiers;
+    UnitTexts units;
 };
 
 // The settings read, or the Russian message saying what is wrong with the

@@ -11,6 +11,12 @@ namespace tarvel {
 
 namespace {
 
+// A sentence's end: its full stop, unless its last word has one ("1 шт.").
+std::string Sentence(std::string text) {
+    if (text.empty() || text.back() != '.') text += '.';
+    return text;
+}
+
 // A schedule's list in the statement: every tier up to this many, else the
 // first three and the last two.
 constexpr std::size_t kListedTiers = 8;
@@ -168,7 +174,7 @@ std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const
     lines.push_back(first);
     const std::string one = "Хранение 1" + nb + w.unit + " " + w.per + " — ";
     lines.push_back(problem.holding.isRate
-                        ? one + "доля i" + nb + "=" + nb + n(problem.holding.value) + " от цены " + w.ofUnit + "."
+                        ? Sentence(one + "доля i" + nb + "=" + nb + n(problem.holding.value) + " от цены " + w.ofUnit)
                         : one + is("h", problem.holding.value, "$") + ".");
     lines.push_back(problem.discount == DiscountKind::AllUnits
                         ? "Скидка на весь заказ: цена ступени действует на все " + w.items + " заказа."

@@ -49,12 +49,15 @@ std::string Written(double value, int decimals) {
 }
 
 TEST(Grade, RightAnswersAnyAllowedWayAreRightAndEveryMistakeIsNamed) {
-    for (ExerciseKind kind : {ExerciseKind::Window, ExerciseKind::Schedule}) {
-        const GradingKey key = KeyOfSet(GenerateVariants(Settings(kind), kComma), kComma);
+    VariantSettings annual = Settings(ExerciseKind::Schedule);
+    annual.units = {"шт.", Period::Year, 250};  // asks t0 in working days; t0 in years is a named mistake
+    for (const VariantSettings& settings : {Settings(ExerciseKind::Window), Settings(ExerciseKind::Schedule), annual}) {
+        const ExerciseKind kind = settings.kind;
+        const GradingKey key = KeyOfSet(GenerateVariants(settings, kComma), kComma);
         int mistakes = 0;
         for (const KeyRow& variant : key.variants) {
             SCOPED_TRACE(variant.name);
-            for (const AskedNumber& asked : AskedNumbers(kind)) {
+            for (const AskedNumber& asked : AskedNumbers(kind, variant.answer.units)) {
                 const AnswerNumber& right = *(variant.answer.*asked.value);
                 const std::string rounded = RoundedAnswer(right, asked.decimals, kComma);
                 std::string point = rounded;

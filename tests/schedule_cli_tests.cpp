@@ -317,7 +317,7 @@ TEST(ReportSchedule, UnitsAndPeriodsComeBackFromEveryFace) {
          "рабочие дни задаются только для периода длиннее дня"},
         {{"--schedule", "0:5", "--unit", "штук штук штук штук штук"},
          "единица - короткий текст, до 20 знаков, а не «штук штук штук штук штук»"},
-        {{"--unit", "шт."}, "--unit относится к --schedule"},
+        {{"--unit", "шт."}, "--unit относится к --schedule или --generate"},
         {{"--schedule", "0:5", "--days-per-period", "5"}, "--days-per-period относится к --period"},
     };
     for (const auto& [arguments, problem] : refused) EXPECT_EQ(ReadReportArguments(arguments).problem, problem);

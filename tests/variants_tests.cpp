@@ -62,6 +62,11 @@ VariantSettings Settings(int count, std::uint64_t seed, ExerciseKind kind,
     return settings;
 }
 
+VariantSettings InUnits(VariantSettings settings, const ProblemUnits& units) {
+    settings.units = units;
+    return settings;
+}
+
 const VariantSettings kMixedSchedule =
     Settings(30, 7, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 5);
 
@@ -116,14 +121,14 @@ void ExpectClear(const VariantSet& set, const DecimalSeparator& separator) {
                               kCostMargin * solution.Chosen().cost.total);
                 }
             }
-            const double ratio = ext::ToDouble(problem.leadTime) / solution.cycle;
+            const double ratio = ext::ToDouble(problem.leadPeriods) / solution.cycle;
             EXPECT_GT(ratio - std::floor(ratio), kTransitMargin);
             EXPECT_LT(ratio - std::floor(ratio), 1 - kTransitMargin);
             EXPECT_EQ(solution.ordersInTransit >= 1, variant.covers.inTransit);
         }
         // No mistake's value within twice the tolerance of the answer.
         for (const WrongValue& wrong : MistakesOf(variant.exercise, separator)) {
-            for (const AskedNumber& asked : AskedNumbers(set.settings.kind)) {
+            for (const AskedNumber& asked : AskedNumbers(set.settings.kind, variant.answer.units)) {
                 if (asked.name != wrong.number) continue;
                 EXPECT_GT(std::abs(wrong.value - (variant.answer.*asked.value)->value), 2 * Tolerance(asked))
                     << wrong.name;
@@ -152,6 +157,10 @@ TEST(Variants, EveryVariantIsAnsweredClearOfTheOtherBranchesAndTheSetCoversEvery
         Settings(30, 0, ExerciseKind::Schedule, DiscountChoice::Incremental, HoldingChoice::Rate, 3, 5),
         Settings(30, 0, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 2),
         Settings(30, 0, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 5, 5),
+        InUnits(Settings(30, 0, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 5),
+                {"шт.", Period::Year, 250}),
+        InUnits(Settings(30, 0, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                {"кг", Period::Week, 5}),
     };
     for (VariantSettings settings : kinds) {
         for (std::uint64_t seed : {1ULL, 2ULL, 77ULL, 2026ULL, 18446744073709551615ULL}) {
@@ -172,6 +181,35 @@ TEST(Variants, EveryVariantIsAnsweredClearOfTheOtherBranchesAndTheSetCoversEvery
         for (const auto& [field, text] : variant.exercise.assignments) EXPECT_EQ(text.find(','), std::string::npos);
         EXPECT_EQ(variant.exercise.schedule->tiers.find(','), std::string::npos);
     }
+}
+
+// A set in its own unit and period: its statements speak them, its holding
+// is a textbook's (a rate below 1 a period), its cards ask t0 in working
+// days, which the key gives (the column cycle_days), and its own key's
+// answers grade as right.
+TEST(Variants, ASetInItsOwnUnitAndPeriodSpeaksThemAndAsksT0InWorkingDays) {
+    const ProblemUnits annual{"шт.", Period::Year, 250};
+    const VariantSet set = GenerateVariants(
+        InUnits(Settings(12, 7, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4), annual),
+        kComma);
+    ASSERT_EQ(set.variants.size(), 12U);
+    const std::vector<AskedNumber> asked = AskedNumbers(ExerciseKind::Schedule, annual);
+    EXPECT_EQ(asked[0].unit, "шт.");
+    EXPECT_EQ(asked[3].unit, "шт.");
+    EXPECT_EQ(asked[4].column, "cycle_days");
+    EXPECT_EQ(asked[4].unit, "раб. дн.");
+    for (const Variant& variant : set.variants) {
+        EXPECT_EQ(variant.statement.front().rfind("Годовой спрос D", 0), 0U) << variant.statement.front();
+        EXPECT_EQ(variant.exercise.schedule->units, annual);
+        if (variant.exercise.schedule->holdingRate) {
+            EXPECT_LT(ext::ToDouble(ParseNumber(*variant.exercise.schedule->holdingRate, kComma)), 0.41);
+        }
+        ASSERT_TRUE(variant.answer.cycleDays);
+        EXPECT_NEAR(variant.answer.cycleDays->value, variant.answer.cycle->value * 250, 1e-9);
+    }
+    const KeyTable key = KeyOf(set, kComma);
+    ASSERT_EQ(key.headings.back(), "t0, все цифры");
+    EXPECT_EQ(key.rows[0].back().text, set.variants[0].answer.cycleDays->text);
 }
 
 TEST(Variants, AnAnswerIsRoundedAsTheCardAsksFromItsPrintedDigits) {
@@ -263,24 +301,29 @@ TEST(Variants, SettingsAreReadOrRefusedWithTheReason) {
         std::string problem;  // empty: read
     };
     const std::vector<Case> cases = {
-        {{"30", "7", "schedule", "mixed", "rate", "3-5"}, ""},
-        {{"1", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}, ""},
-        {{"500", "18446744073709551615", "window", std::nullopt, std::nullopt, std::nullopt}, ""},
-        {{"0", "7", {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «0»"},
-        {{"501", "7", {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «501»"},
-        {{"3,5", "7", {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «3,5»"},
-        {{"", "7", {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «»"},
-        {{"30", "-1", {}, {}, {}, {}}, "зерно - целое число от 0 до 18446744073709551615, а не «-1»"},
-        {{"30", "18446744073709551616", {}, {}, {}, {}},
+        {{"30", "7", "schedule", "mixed", "rate", "3-5", {}}, ""},
+        {{"1", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}}, ""},
+        {{"500", "18446744073709551615", "window", std::nullopt, std::nullopt, std::nullopt, {}}, ""},
+        {{"30", "7", "schedule", {}, {}, {}, {"шт.", "год", "250"}}, ""},
+        {{"0", "7", {}, {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «0»"},
+        {{"501", "7", {}, {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «501»"},
+        {{"3,5", "7", {}, {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «3,5»"},
+        {{"", "7", {}, {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «»"},
+        {{"30", "-1", {}, {}, {}, {}, {}}, "зерно - целое число от 0 до 18446744073709551615, а не «-1»"},
+        {{"30", "18446744073709551616", {}, {}, {}, {}, {}},
          "зерно - целое число от 0 до 18446744073709551615, а не «18446744073709551616»"},
-        {{"30", "7", "windows", {}, {}, {}}, "вид вариантов - window или schedule, а не «windows»"},
-        {{"30", "7", "schedule", "all", {}, {}}, "скидка - all-units, incremental или mixed, а не «all»"},
-        {{"30", "7", "schedule", {}, "fixed", {}}, "хранение - constant, rate или mixed, а не «fixed»"},
-        {{"30", "7", "schedule", {}, {}, "1-3"}, "ступеней - от 2 до 5, как 2-4 или 3, а не «1-3»"},
-        {{"30", "7", "schedule", {}, {}, "4-3"}, "ступеней - от 2 до 5, как 2-4 или 3, а не «4-3»"},
-        {{"30", "7", "schedule", {}, {}, "2-6"}, "ступеней - от 2 до 5, как 2-4 или 3, а не «2-6»"},
-        {{"30", "7", "window", "mixed", {}, {}},
-         "скидка, хранение и ступени задаются только для вариантов с расписанием цен (schedule)"},
+        {{"30", "7", "windows", {}, {}, {}, {}}, "вид вариантов - window или schedule, а не «windows»"},
+        {{"30", "7", "schedule", "all", {}, {}, {}}, "скидка - all-units, incremental или mixed, а не «all»"},
+        {{"30", "7", "schedule", {}, "fixed", {}, {}}, "хранение - constant, rate или mixed, а не «fixed»"},
+        {{"30", "7", "schedule", {}, {}, "1-3", {}}, "ступеней - от 2 до 5, как 2-4 или 3, а не «1-3»"},
+        {{"30", "7", "schedule", {}, {}, "4-3", {}}, "ступеней - от 2 до 5, как 2-4 или 3, а не «4-3»"},
+        {{"30", "7", "schedule", {}, {}, "2-6", {}}, "ступеней - от 2 до 5, как 2-4 или 3, а не «2-6»"},
+        {{"30", "7", "window", "mixed", {}, {}, {}},
+         "скидка, хранение, ступени, единица и период задаются только для вариантов с расписанием цен (schedule)"},
+        {{"30", "7", "window", {}, {}, {}, {"шт.", {}, {}}},
+         "скидка, хранение, ступени, единица и период задаются только для вариантов с расписанием цен (schedule)"},
+        {{"30", "7", "schedule", {}, {}, {}, {{}, "годы", {}}},
+         "период - день, неделя, месяц, квартал или год, а не «годы»"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.texts.count);

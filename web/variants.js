@@ -143,13 +143,17 @@ function controlSettings() {
         discount: schedule ? $("Discount").value : null,
         holding: schedule ? $("Holding").value : null,
         tiers: schedule ? $("Tiers").value : null,
+        unit: schedule && $("Unit").value.trim() !== "" ? $("Unit").value : null,
+        period: schedule && $("Period").value !== "день" ? $("Period").value : null,
+        days: schedule && $("Period").value !== "день" && $("DaysPerPeriod").value.trim() !== ""
+            ? $("DaysPerPeriod").value : null,
     };
 }
 
 function create(settings = controlSettings()) {
     performance.mark("tarvel-variants-create-start");
     const set = page.generate(settings.n, settings.seed ?? freshSeed(), settings.kind, settings.discount,
-        settings.holding, settings.tiers);
+        settings.holding, settings.tiers, settings.unit, settings.period, settings.days);
     if (set.problem !== null) {
         showError(set.problem);
         return;
@@ -259,6 +263,9 @@ const fromAddress = {
     discount: query.get("discount"),
     holding: query.get("holding"),
     tiers: query.get("tiers"),
+    unit: query.get("unit"),
+    period: query.get("period"),
+    days: query.get("days_per_period"),
 };
 $("Count").value = fromAddress.n;
 $("Seed").value = fromAddress.seed ?? "";
@@ -266,7 +273,10 @@ if (fromAddress.kind === "schedule") $("KindSchedule").checked = true;
 for (const [name, id] of [["discount", "Discount"], ["holding", "Holding"]]) {
     if ([...$(id).options].some((option) => option.value === fromAddress[name])) $(id).value = fromAddress[name];
 }
-if (fromAddress.tiers !== null) $("Tiers").value = fromAddress.tiers;
+for (const [name, id] of [["tiers", "Tiers"], ["unit", "Unit"], ["days", "DaysPerPeriod"]]) {
+    if (fromAddress[name] !== null) $(id).value = fromAddress[name];
+}
+if ([...$("Period").options].some((option) => option.value === fromAddress.period)) $("Period").value = fromAddress.period;
 showKind();
 document.documentElement.dataset.ready = "true";
 if (query.has("n")) requestAnimationFrame(() => create(fromAddress));

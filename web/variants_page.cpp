@@ -95,7 +95,7 @@ void ShowSet(const VariantSet& set, const DecimalSeparator& separator, VariantsV
         card.footer = "зерно " + SeedText(set.settings.seed) + " · " + card.title;
         view.cards.call<void>("push", val(card));
     }
-    for (const AskedNumber& asked : AskedNumbers(set.settings.kind)) {
+    for (const AskedNumber& asked : AskedNumbers(set.settings.kind, set.settings.units)) {
         view.blanks.call<void>("push", val(BlankView{std::string(asked.name), std::string(asked.unit)}));
     }
     view.rule = AnswerRule(set.settings.kind, separator);
@@ -121,10 +121,16 @@ public:
 
     // The settings' texts (null: not given); the seed must be given. The
     // set made is the key the answers are graded by.
-    VariantsView Generate(const std::string& count, val seed, val kind, val discount, val holding, val tiers) {
+    VariantsView Generate(const std::string& count, val seed, val kind, val discount, val holding, val tiers, val unit,
+                          val period, val days) {
         VariantsView view;
-        const VariantSettingTexts texts{
-            count, Optional(seed), Optional(kind), Optional(discount), Optional(holding), Optional(tiers)};
+        const VariantSettingTexts texts{count,
+                                        Optional(seed),
+                                        Optional(kind),
+                                        Optional(discount),
+                                        Optional(holding),
+                                        Optional(tiers),
+                                        {Optional(unit), Optional(period), Optional(days)}};
         const ReadSettings read = ReadVariantSettings(texts);
         if (read.problem) {
             view.problem = val(DisplayedMessage(*read.problem));

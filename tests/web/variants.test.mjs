@@ -78,6 +78,20 @@ describe("variants.html", () => {
         assert.equal(await download(page, "#KeyCsv"), schedule.csv);
         assert.equal(await download(page, "#MoodleXml"), schedule.moodle);
         assert.match(page.url(), /kind=schedule&discount=mixed&holding=mixed&tiers=2-5$/);
+
+        // An annual problem in pieces: the cards, the key and the quiz speak its words.
+        await retype(page, "#Unit", "шт.");
+        await page.selectOption("#Period", "год");
+        await retype(page, "#DaysPerPeriod", "250");
+        await page.click("#Create");
+        await page.waitForFunction(() => document.querySelector(".card .statement p").textContent.startsWith("Годовой"));
+        assert.match(await page.locator(".card").first().textContent(), /t0 = .*раб\. дн\./s);
+        const annual = generated(["12", "--seed", "7", "--kind", "schedule", "--discount", "mixed", "--holding",
+                                  "mixed", "--tiers", "2-5", "--unit", "шт.", "--period", "год",
+                                  "--days-per-period", "250"]);
+        assert.equal(await download(page, "#KeyCsv"), annual.csv);
+        assert.equal(await download(page, "#MoodleXml"), annual.moodle);
+        assert.match(page.url(), /tiers=2-5&unit=%D1%88%D1%82\.&period=%D0%B3%D0%BE%D0%B4&days_per_period=250$/);
         assert.deepEqual(page.problems, []);
         await page.context().close();
     });
