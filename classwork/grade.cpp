@@ -104,6 +104,15 @@ std::string VariantName(std::string_view text) {
     return digits;
 }
 
+std::optional<WrittenNumber> ReadWrittenNumber(std::string_view text, std::string_view unit) {
+    const std::string_view number = WithoutUnit(text, unit);
+    if (number.empty()) return std::nullopt;
+    const NumberScan reading = ScanNumber(number, NumberSyntax::Table());
+    const std::optional<double> read = DoubleValue(reading);
+    if (!read || !reading.number->exponent.empty()) return std::nullopt;
+    return WrittenNumber{*read, static_cast<int>(reading.number->fraction.size())};
+}
+
 Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant) {
     Mark mark;
     const std::string_view number = WithoutUnit(text, asked.unit);

@@ -36,6 +36,16 @@ struct GradingKey {
     std::optional<std::string> problem;  // why the key cannot be read
 };
 
+// A number as a student writes it: either decimal mark, digit groups, a
+// unit after it (the day's and the litre's words, "$", or `unit`); its
+// value and the decimals written. None where the text is empty or no
+// number (one beyond a double's range among them).
+struct WrittenNumber {
+    double value = 0;
+    int decimals = 0;
+};
+std::optional<WrittenNumber> ReadWrittenNumber(std::string_view text, std::string_view unit);
+
 // The key of a generated set.
 GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator);
 // A key as --generate or --batch writes it (any encoding and delimiter the

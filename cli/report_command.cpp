@@ -18,6 +18,7 @@
 
 #include "chart/chart_file.h"
 #include "classwork/grade.h"
+#include "cli/check_command.h"
 #include "cli/generate.h"
 #include "cli/grade_command.h"
 #include "cli/workbook.h"
@@ -179,6 +180,7 @@ int RunCall(const ReportOptions& options, const std::string& regionalSeparator, 
         return RunBatchFile(*options.batchPath, options.decimalSeparator, out, err, in);
     }
     if (options.gradePath) return RunGradeCall(options, separator, out, err, in);
+    if (options.check) return RunCheckCall(options, separator, out, err);
     if (options.generate) return RunGenerate(options, separator, out, err);
     // The window's start-up state, then each assignment as a change of
     // its field, then OK (or the schedule's answer); each error reported as

@@ -35,7 +35,7 @@ constexpr PathTarget kPathTargets[] = {
     {Option::Batch, &ReportOptions::batchPath},   {Option::Chart, &ReportOptions::chartPath},
     {Option::Cards, &ReportOptions::cardsPath},   {Option::Key, &ReportOptions::keyPath},
     {Option::Moodle, &ReportOptions::moodlePath}, {Option::Grade, &ReportOptions::gradePath},
-    {Option::Student, &ReportOptions::student},
+    {Option::Student, &ReportOptions::student},   {Option::Check, &ReportOptions::check},
 };
 
 struct FlagTarget {
@@ -44,6 +44,8 @@ struct FlagTarget {
 };
 constexpr FlagTarget kFlagTargets[] = {{Option::Explain, &ReportOptions::explain},
                                        {Option::Json, &ReportOptions::json},
+                                       {Option::Hint, &ReportOptions::hints},
+                                       {Option::Reveal, &ReportOptions::reveal},
                                        {Option::Help, &ReportOptions::help}};
 
 // The exercise's schedule, made by the first of its options read (the

@@ -34,6 +34,8 @@ struct ReportOptions {
     std::optional<std::string> gradePath;  // --grade ANSWERS.csv
     std::vector<int> marks;                // --marks P3,P4,P5
     std::optional<std::string> student;    // --student COLUMN
+    std::optional<std::string> check;      // --check STEPS
+    bool hints = false, reveal = false;    // --hint, --reveal
     bool help = false;                     // --help
     std::string problem;                   // why the call is bad, if it is
 };

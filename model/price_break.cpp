@@ -8,10 +8,11 @@ namespace tarvel {
 
 using namespace ext;
 
-PriceBreakModel::PriceBreakModel(const InputSet& inputs, const DecimalSeparator& separator)
-    : inputs_(inputs), separator_(separator) {}
+PriceBreakModel::PriceBreakModel(const InputSet& inputs, const DecimalSeparator& separator, const AssumedSteps& assumed)
+    : inputs_(inputs), separator_(separator), assumed_(assumed) {}
 
 Extended PriceBreakModel::Read(Field field) const {
+    if (field == Field::Label_D && assumed_.d) return *assumed_.d;
     const std::string name(FieldName(field));
     return Located(name, [&] { return ParseNumber(inputs_.Text(field), separator_); });
 }
@@ -31,12 +32,14 @@ double Threshold(const PriceBreakModel& model) {
 }  // namespace
 
 double PriceBreakModel::EconomicQuantity() const {
+    if (assumed_.ym) return *assumed_.ym;
     return Located("ym", [&] {
         return ToDouble(Sqrt(EconomicSquare(Reader(Field::Label_K), Reader(Field::Label_D), Reader(Field::Label_h))));
     });
 }
 
 double PriceBreakModel::CostAtEconomicQuantity() const {
+    if (assumed_.tcu1) return *assumed_.tcu1;
     return Located("TCU1", [&] { return CostAtEconomicQuantitySteps(); });
 }
 
@@ -81,7 +84,7 @@ ZoneLimitWorking PriceBreakModel::ZoneLimitComputation() const {
     return r;
 }
 
-double PriceBreakModel::ZoneLimit() const { return ZoneLimitSteps().limit; }
+double PriceBreakModel::ZoneLimit() const { return assumed_.limit ? *assumed_.limit : ZoneLimitSteps().limit; }
 
 Zones PriceBreakModel::ZoneLimits() const {
     const double ym = EconomicQuantity();
@@ -124,6 +127,7 @@ std::optional<Zone> ClassifyThreshold(double q, double ym, std::optional<double>
 }
 
 Zone PriceBreakModel::ThresholdZone() const {
+    if (assumed_.zone) return *assumed_.zone;
     const double q = Threshold(*this);
     const double ym = EconomicQuantity();
     if (const std::optional<Zone> zone = ClassifyThreshold(q, ym, std::nullopt)) return *zone;
@@ -131,6 +135,7 @@ Zone PriceBreakModel::ThresholdZone() const {
 }
 
 double PriceBreakModel::OrderQuantity() const {
+    if (assumed_.y) return *assumed_.y;
     return Located("y", [&] {
         if (ThresholdZone() == Zone::Two) return Threshold(*this);
         return EconomicQuantity();
@@ -138,6 +143,7 @@ double PriceBreakModel::OrderQuantity() const {
 }
 
 double PriceBreakModel::ReorderPoint() const {
+    if (assumed_.r) return *assumed_.r;
     return Located("R", [&] {
         const Extended d = Read(Field::Label_D);
         return ToDouble(Mul(d, Read(Field::Label_L)));

@@ -118,9 +118,18 @@ struct PriceBreakWorking {
     WorkingStep<CostPaid> paid;      // the daily cost at y, with t
 };
 
+// A student's own numbers for steps of the working, each taken in place of
+// the model's wherever a later step needs it: a later step is then
+// computed on them (D in place of Label_D's value, ym, TCU1, Q, the zone,
+// y, R).
+struct AssumedSteps {
+    std::optional<double> d, ym, tcu1, limit, y, r;
+    std::optional<Zone> zone;
+};
+
 class PriceBreakModel {
 public:
-    PriceBreakModel(const InputSet& inputs, const DecimalSeparator& separator);
+    PriceBreakModel(const InputSet& inputs, const DecimalSeparator& separator, const AssumedSteps& assumed = {});
 
     // ym = sqrt(2KD/h), the economic quantity at one price.
     double EconomicQuantity() const;
@@ -173,6 +182,7 @@ private:
 
     const InputSet& inputs_;
     DecimalSeparator separator_;
+    AssumedSteps assumed_;
 };
 
 }  // namespace tarvel

@@ -388,8 +388,13 @@ describe("the schedule page", () => {
             await page.keyboard.press("Enter");
             // The box gives the focus back when it has closed; then the field is typed in.
             await page.waitForFunction(() => document.activeElement?.id === "ScheduleOK");
-            await tierInput(page, 1, 0).pressSequentially("x");
-            assert.equal(await tierInput(page, 1, 0).getAttribute("aria-invalid"), "true");
+            // Focused, and the focus kept, before the key: a loaded machine may still be closing the box.
+            const from = tierInput(page, 1, 0);
+            await from.focus();
+            await from.evaluate((input) => new Promise((done) => requestAnimationFrame(() => done(input.focus()))));
+            await from.press("x");
+            await page.waitForFunction(
+                () => document.querySelectorAll("#Tiers tr")[1].querySelector("input").getAttribute("aria-invalid") === "true");
             await audit("a field saying what it refuses");
             await context.close();
         }

@@ -1,0 +1,61 @@
+// A student's own working checked step by step: each step given right,
+// right on the student's own earlier numbers (the error carried forward,
+// so that one slip costs one step), a typical mistake named, or wrong;
+// with a hint (the formula with the student's numbers put in) and, on
+// request only, the step's own value.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/exercise.h"
+#include "model/number.h"
+#include "model/steps.h"
+
+namespace tarvel {
+
+// A step as the student wrote it: "ym=559,02".
+struct WrittenStep {
+    std::string symbol;
+    std::string text;
+};
+
+// The steps of a text of SYMBOL=NUMBER pairs, apart by spaces, commas or
+// semicolons ("ym=559,02 zone=2 y=1 000 R=312,5 л t=4"); a number may have
+// digit groups and a unit after it. The message where the text gives no
+// step, a step twice, or one that `specs` does not have.
+std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vector<StepSpec>& specs,
+                                          std::string& problem);
+
+enum class VerdictKind { Right, RightOnYours, Mistake, Wrong, Unread };
+
+struct StepVerdict {
+    StepSpec spec;
+    std::string written;          // the student's text
+    std::optional<double> value;  // as read
+    VerdictKind kind = VerdictKind::Wrong;
+    std::vector<std::string> yours;     // RightOnYours: the student's earlier steps it was judged on
+    std::vector<std::string> mistakes;  // Mistake: the names of those it matches
+    std::string text;  // "верно", "верно при вашем ym = 600", "неверно: ...", "не прочитано: ..."
+    std::string hint;                  // "TCU1 = c1·D + ... = 3·156,25 + ..."
+    std::optional<std::string> shown;  // the step's own value, where it was asked for
+};
+
+struct CheckOptions {
+    bool reveal = false;  // show each wrong step's own value
+};
+
+// The exercise's steps (the window's, or its schedule's).
+std::vector<Step> ExerciseSteps(const Exercise& exercise, const DecimalSeparator& separator,
+                                const StepValues& assumed = {});
+
+// Each written step's verdict, in the working's order.
+std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSeparator& separator,
+                                    const std::vector<WrittenStep>& written, const CheckOptions& options = {});
+
+// "ym = 600: неверно" as a line.
+std::string VerdictLine(const StepVerdict& verdict);
+
+}  // namespace tarvel

@@ -1,0 +1,75 @@
+#include "cli/check_command.h"
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "classwork/check.h"
+#include "form/exercise_run.h"
+#include "io/exit_status.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr const char* kVerdictNames[] = {"right", "rightOnYours", "mistake", "wrong", "unread"};
+
+std::string Json(const std::vector<StepVerdict>& verdicts, bool allRight) {
+    nlohmann::ordered_json json;
+    json["steps"] = nlohmann::ordered_json::array();
+    for (const StepVerdict& v : verdicts) {
+        nlohmann::ordered_json step;
+        step["symbol"] = v.spec.symbol;
+        step["name"] = v.spec.name;
+        step["written"] = v.written;
+        step["value"] = v.value ? nlohmann::ordered_json(*v.value) : nlohmann::ordered_json(nullptr);
+        step["verdict"] = kVerdictNames[static_cast<int>(v.kind)];
+        step["text"] = v.text;
+        step["yours"] = v.yours;
+        step["mistakes"] = v.mistakes;
+        step["hint"] = v.hint;
+        step["shown"] = v.shown ? nlohmann::ordered_json(*v.shown) : nlohmann::ordered_json(nullptr);
+        json["steps"].push_back(std::move(step));
+    }
+    json["allRight"] = allRight;
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+int RunCheckCall(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out,
+                 std::ostream& err) {
+    const ExerciseRun run = RunExercise(separator, options.exercise);
+    if (const std::optional<std::string> error = run.FirstError()) {
+        err << "tarvel-report: " << DisplayedMessage(*error) << "\n";
+        return kExitError;
+    }
+    std::vector<StepSpec> specs;
+    for (const Step& step : ExerciseSteps(options.exercise, separator)) specs.push_back(step.spec);
+    if (specs.empty()) {
+        err << "tarvel-report: --check: шаги шкалы цен пока не проверяются\n";
+        return kExitUsage;
+    }
+    std::string problem;
+    const std::vector<WrittenStep> written = ReadWrittenSteps(*options.check, specs, problem);
+    if (!problem.empty()) {
+        err << "tarvel-report: --check: " << problem << "\n";
+        return kExitUsage;
+    }
+    const std::vector<StepVerdict> verdicts =
+        CheckSteps(options.exercise, separator, written, CheckOptions{options.reveal});
+    bool allRight = true;
+    for (const StepVerdict& verdict : verdicts) allRight = allRight && verdict.kind == VerdictKind::Right;
+    if (options.json) {
+        out << Json(verdicts, allRight) << '\n';
+    } else {
+        for (const StepVerdict& verdict : verdicts) {
+            out << VerdictLine(verdict) << '\n';
+            if (options.hints && verdict.kind != VerdictKind::Right) out << "  подсказка: " << verdict.hint << '\n';
+        }
+    }
+    return allRight ? kExitOk : kExitError;
+}
+
+}  // namespace tarvel

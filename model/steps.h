@@ -1,0 +1,61 @@
+// The working as steps: what a student computes, in order, each with its
+// symbol, its name, its formula, the earlier steps it uses and its value.
+// A student's own numbers for some steps may be assumed: every later step
+// is then computed on them, as the student would go on from there.
+// Standard C++ only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "model/input_set.h"
+#include "model/number.h"
+
+namespace tarvel {
+
+// How a student's value of a step is judged against the step's: to the
+// hundredth, as a whole number (days, a zone's or a tier's number).
+enum class StepRule { Hundredths, Whole };
+
+// What a step is, whatever its numbers.
+struct StepSpec {
+    std::string symbol;             // "ym", "TCU1", "EOQ2", ...
+    std::string name;               // Russian: "экономичный размер заказа"
+    std::string expression;         // the formula's right side, in the symbols: "√(2·K·D/h)"
+    std::vector<std::string> uses;  // the earlier steps it is computed from
+    StepRule rule = StepRule::Hundredths;
+    std::string unit;  // "л", "$ в сутки", "сут.", ""
+};
+
+// A step with its value where it can be computed, else the reason.
+struct Step {
+    StepSpec spec;
+    std::optional<double> value;
+    std::optional<std::string> error;
+};
+
+// A student's numbers by the steps' symbols.
+using StepValues = std::vector<std::pair<std::string, double>>;
+
+// The value given for `symbol`, if any.
+std::optional<double> ValueOf(const StepValues& values, std::string_view symbol);
+
+// The one-break exercise's steps: D, ym, TCU1, Q, zone, y, R, t; each
+// computed by the model (model/price_break.h), on the assumed values of
+// the others where given. Never throws.
+std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& separator,
+                              const StepValues& assumed = {});
+
+// The data a window's formulas name, as their texts are typed: n (cars a
+// day), v (litres each), K, h, L, q, c1, c2 (for a hint with the student's
+// numbers put in).
+StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator);
+
+// The formula's right side with each symbol in it put as a number: the
+// step's uses from `values` first, then the data.
+std::string FilledExpression(const StepSpec& spec, const StepValues& values, const DecimalSeparator& separator);
+
+}  // namespace tarvel
