@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <span>
 
 #include "classwork/grade.h"
 #include "classwork/variants.h"
@@ -52,26 +53,16 @@ std::string SymbolsInWords(const std::vector<StepSpec>& specs) {
     return words;
 }
 
-// The symbols a step is computed from, directly or through other steps.
-std::set<std::string> AllUses(const StepSpec& spec, const std::vector<Step>& steps) {
-    std::set<std::string> uses;
-    std::vector<std::string> open(spec.uses.begin(), spec.uses.end());
-    while (!open.empty()) {
-        const std::string symbol = open.back();
-        open.pop_back();
-        if (!uses.insert(symbol).second) continue;
-        for (const Step& step : steps) {
-            if (step.spec.symbol == symbol) open.insert(open.end(), step.spec.uses.begin(), step.spec.uses.end());
-        }
-    }
-    return uses;
-}
-
 const Step* StepOf(const std::vector<Step>& steps, std::string_view symbol) {
     const auto found =
         std::find_if(steps.begin(), steps.end(), [&](const Step& step) { return step.spec.symbol == symbol; });
     return found == steps.end() ? nullptr : &*found;
 }
+
+// The student's own wrong steps this one rests on, in the working's order:
+// each of its uses they gave and got wrong, and beneath each they did not
+// give, the same.
+std::vector<std::string> WrongBeneath(const StepSpec& spec, const std::vector<Step>& model, const StepValues& given);
 
 // Whether a value is the step's: to the hundredth, or the whole number.
 bool Agrees(const StepSpec& spec, double value, double right) {
@@ -86,51 +77,142 @@ struct StepMistake {
     double value;
 };
 
-// The window's typical mistakes at each step, in a world: `at` gives a
-// step's value there, `data` the exercise's numbers.
-std::vector<StepMistake> WindowMistakes(std::string_view symbol,
-                                        const std::function<std::optional<double>(std::string_view)>& at) {
+// A step's value in a world (a datum's too), where it has one.
+using At = std::function<std::optional<double>(std::string_view)>;
+
+// A typical mistake: the step it is made at (a schedule's tier steps by
+// their letters, "q" for q1, q2, ...: `indexed`), its name ("#" stands for
+// the tier's number), and the value it gives in a world, where it applies.
+struct MistakeRule {
+    std::string_view step;
+    bool indexed;
+    std::string_view name;
+    std::optional<double> (*value)(const At& at, const std::string& tier);
+};
+
+std::optional<double> Times(std::optional<double> a, double b) {
+    if (!a) return std::nullopt;
+    return *a * b;
+}
+
+constexpr MistakeRule kWindowMistakes[] = {
+    {"ym", false, "без множителя 2 под корнем: √(K·D/h)",
+     [](const At& at, const std::string&) { return Times(at("ym"), 1 / std::sqrt(2.0)); }},
+    {"ym", false, "не извлечён корень: 2·K·D/h",
+     [](const At& at, const std::string&) { return Times(at("ym"), at("ym").value_or(0)); }},
+    {"TCU1", false, "TCU1 по цене c2, а не c1",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto tcu1 = at("TCU1"), c1 = at("c1"), c2 = at("c2"), d = at("D");
+         if (!tcu1 || !c1 || !c2 || !d) return std::nullopt;
+         return *tcu1 - (*c1 - *c2) * *d;
+     }},
+    {"TCU1", false, "TCU1 без стоимости покупки c1·D",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto tcu1 = at("TCU1"), c1 = at("c1"), d = at("D");
+         if (!tcu1 || !c1 || !d) return std::nullopt;
+         return *tcu1 - *c1 * *d;
+     }},
+    {"Q", false, "взят меньший корень",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         // The roots' product is the constant term 2·K·D/h.
+         const auto q = at("Q"), d = at("D"), k = at("K"), h = at("h");
+         if (!q || !d || !k || !h) return std::nullopt;
+         return 2 * *k * *d / *h / *q;
+     }},
+    {"zone", false, "зоны 1 и 3 перепутаны",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto zone = at("zone");
+         if (!zone || *zone == 2) return std::nullopt;
+         return 4 - *zone;
+     }},
+    {"y", false, "взят ym, хотя q во 2 зоне",
+     [](const At& at, const std::string&) { return at("zone") == 2.0 ? at("ym") : std::nullopt; }},
+    {"y", false, "взят порог q, хотя q не во 2 зоне",
+     [](const At& at, const std::string&) { return at("zone") && at("zone") != 2.0 ? at("q") : std::nullopt; }},
+    {"t", false, "(y − R)/D не округлено до целых суток",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto y = at("y"), r = at("R"), d = at("D");
+         if (!y || !r || !d) return std::nullopt;
+         return (*y - *r) / *d;
+     }},
+    {"t", false, "t = y/D: R не вычтено",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto y = at("y"), d = at("D");
+         if (!y || !d) return std::nullopt;
+         return std::nearbyint(*y / *d);
+     }},
+};
+
+constexpr MistakeRule kScheduleMistakes[] = {
+    {"EOQ", true, "без множителя 2 под корнем",
+     [](const At& at, const std::string& j) { return Times(at("EOQ" + j), 1 / std::sqrt(2.0)); }},
+    {"EOQ", true, "EOQ по хранению первой ступени",
+     [](const At& at, const std::string& j) { return j == "1" ? std::nullopt : at("EOQ1"); }},
+    {"q", true, "взят EOQ#, хотя он ниже начала ступени b#",
+     [](const At& at, const std::string& j) -> std::optional<double> {
+         const auto eoq = at("EOQ" + j), from = at("b" + j);
+         return eoq && from && *eoq < *from ? eoq : std::nullopt;
+     }},
+    {"q", true, "взято начало ступени b#, хотя EOQ# в ней",
+     [](const At& at, const std::string& j) -> std::optional<double> {
+         const auto eoq = at("EOQ" + j), from = at("b" + j);
+         return eoq && from && *eoq >= *from ? from : std::nullopt;
+     }},
+    {"cost", true, "без стоимости покупки c#·D",
+     [](const At& at, const std::string& j) -> std::optional<double> {
+         const auto cost = at("cost" + j), c = at("c" + j), d = at("D");
+         if (!cost || !c || !d) return std::nullopt;
+         return *cost - *c * *d;
+     }},
+    {"t0", false, "t0 = D/y: дробь перевёрнута",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto y = at("y"), d = at("D");
+         if (!y || !d || *y == 0) return std::nullopt;
+         return *d / *y;
+     }},
+    {"Le", false, "Le = L: заказы в пути не учтены", [](const At& at, const std::string&) { return at("L"); }},
+    {"R", false, "R = D·L: не учтены заказы в пути",
+     [](const At& at, const std::string&) { return Times(at("D"), at("L").value_or(NAN)); }},
+};
+
+// The mistakes of `rules` at a step, in a world.
+std::vector<StepMistake> MistakesAt(std::span<const MistakeRule> rules, const std::string& symbol, const At& at) {
     std::vector<StepMistake> found;
-    const auto add = [&](std::string name, std::optional<double> value) {
-        if (value && std::isfinite(*value)) found.push_back({std::move(name), *value});
-    };
-    const auto both = [&](std::string_view a, std::string_view b, auto f) -> std::optional<double> {
-        const std::optional<double> x = at(a), y = at(b);
-        if (!x || !y) return std::nullopt;
-        return f(*x, *y);
-    };
-    if (symbol == "ym") {
-        if (const auto ym = at("ym")) {
-            add("без множителя 2 под корнем: √(K·D/h)", *ym / std::sqrt(2.0));
-            add("не извлечён корень: 2·K·D/h", *ym * *ym);
-        }
-    } else if (symbol == "TCU1") {
-        if (const auto tcu1 = at("TCU1"); tcu1 && at("D") && at("c1") && at("c2")) {
-            add("TCU1 по цене c2, а не c1", *tcu1 - (*at("c1") - *at("c2")) * *at("D"));
-            add("TCU1 без стоимости покупки c1·D", *tcu1 - *at("c1") * *at("D"));
-        }
-    } else if (symbol == "Q") {
-        add("взят меньший корень", both("Q", "D", [&](double q, double d) {
-                const std::optional<double> k = at("K"), h = at("h");
-                return k && h ? 2 * *k * d / *h / q : NAN;
-            }));
-    } else if (symbol == "zone") {
-        if (const auto zone = at("zone"); zone && *zone != 2) add("зоны 1 и 3 перепутаны", 4 - *zone);
-    } else if (symbol == "y") {
-        if (const auto zone = at("zone")) {
-            if (*zone == 2) {
-                add("взят ym, хотя q во 2 зоне", at("ym"));
-            } else {
-                add("взят порог q, хотя q не во 2 зоне", at("q"));
-            }
-        }
-    } else if (symbol == "t") {
-        if (const auto y = at("y"), r = at("R"), d = at("D"); y && r && d) {
-            add("(y − R)/D не округлено до целых суток", (*y - *r) / *d);
-            add("t = y/D: R не вычтено", std::nearbyint(*y / *d));
-        }
+    for (const MistakeRule& rule : rules) {
+        const bool indexed = rule.indexed && symbol.rfind(rule.step, 0) == 0 && symbol.size() > rule.step.size() &&
+                             symbol[rule.step.size()] >= '0' && symbol[rule.step.size()] <= '9';
+        if (!indexed && !(!rule.indexed && symbol == rule.step)) continue;
+        const std::string tier = indexed ? symbol.substr(rule.step.size()) : "";
+        const std::optional<double> value = rule.value(at, tier);
+        if (!value || !std::isfinite(*value)) continue;
+        std::string name(rule.name);
+        for (std::size_t at_ = name.find('#'); at_ != std::string::npos; at_ = name.find('#'))
+            name.replace(at_, 1, tier);
+        found.push_back({std::move(name), *value});
     }
     return found;
+}
+
+std::vector<std::string> WrongBeneath(const StepSpec& spec, const std::vector<Step>& model, const StepValues& given) {
+    std::set<std::string> wrong, seen;
+    std::vector<std::string> open(spec.uses.begin(), spec.uses.end());
+    while (!open.empty()) {
+        const std::string use = open.back();
+        open.pop_back();
+        if (!seen.insert(use).second) continue;
+        const Step* right = StepOf(model, use);
+        if (!right) continue;
+        if (const std::optional<double> theirs = ValueOf(given, use)) {
+            if (right->value && !Agrees(right->spec, *theirs, *right->value)) wrong.insert(use);
+        } else {
+            open.insert(open.end(), right->spec.uses.begin(), right->spec.uses.end());
+        }
+    }
+    std::vector<std::string> ordered;
+    for (const Step& step : model) {
+        if (wrong.count(step.spec.symbol)) ordered.push_back(step.spec.symbol);
+    }
+    return ordered;
 }
 
 std::string Written(double value, const DecimalSeparator& separator) { return FormatNumber(value, separator); }
@@ -171,113 +253,156 @@ std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vect
     return steps;
 }
 
+namespace {
+
+// The exercise's schedule read, where it has one (an unreadable one: none).
+std::optional<ScheduleProblem> ProblemOf(const ExerciseRun& run, const Exercise& exercise,
+                                         const DecimalSeparator& separator) {
+    std::optional<ScheduleProblem> problem;
+    DisplayedError([&] { problem = ReadScheduleProblem(ScheduleTextsOf(run.window, *exercise.schedule), separator); });
+    return problem;
+}
+
+// The numbers the formulas name besides the steps.
+StepValues ExerciseData(const Exercise& exercise, const DecimalSeparator& separator) {
+    const ExerciseRun run = RunExercise(separator, exercise);
+    if (!exercise.schedule) return WindowData(run.window.Inputs(), separator);
+    const std::optional<ScheduleProblem> problem = ProblemOf(run, exercise, separator);
+    return problem ? ScheduleData(*problem) : StepValues{};
+}
+
+}  // namespace
+
 std::vector<Step> ExerciseSteps(const Exercise& exercise, const DecimalSeparator& separator,
                                 const StepValues& assumed) {
     const ExerciseRun run = RunExercise(separator, exercise);
-    if (exercise.schedule) return {};
-    return WindowSteps(run.window.Inputs(), separator, assumed);
+    if (!exercise.schedule) return WindowSteps(run.window.Inputs(), separator, assumed);
+    const std::optional<ScheduleProblem> problem = ProblemOf(run, exercise, separator);
+    return problem ? ScheduleSteps(*problem, assumed) : std::vector<Step>{};
 }
 
-std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSeparator& separator,
-                                    const std::vector<WrittenStep>& written, const CheckOptions& options) {
-    const std::vector<Step> model = ExerciseSteps(exercise, separator);
-    // The student's numbers, where they can be read.
-    StepValues given;
-    std::vector<std::optional<double>> read;
-    for (const WrittenStep& step : written) {
-        const Step* spec = StepOf(model, step.symbol);
-        const std::optional<WrittenNumber> number = ReadWrittenNumber(step.text, spec ? spec->spec.unit : "");
-        read.push_back(number ? std::optional(number->value) : std::nullopt);
-        if (number) given.emplace_back(step.symbol, number->value);
-    }
-    const std::vector<Step> carried = ExerciseSteps(exercise, separator, given);
-    const ExerciseRun run = RunExercise(separator, exercise);
-    const StepValues data = WindowData(run.window.Inputs(), separator);
-    // A step's value in the student's world: theirs where given, else computed on theirs.
+namespace {
+
+// What a student's steps are judged against: the model's steps, the
+// student's numbers, the steps computed on them, and both worlds' values
+// (each step's and the data's) for the mistakes and the hints.
+struct Judging {
+    std::vector<Step> model, carried;
+    StepValues given, world, modelWorld;
+    std::span<const MistakeRule> mistakes;
+};
+
+StepValues WorldOf(const std::vector<Step>& steps, const StepValues& given, const StepValues& data) {
     StepValues world = given;
-    for (const Step& step : carried) {
+    for (const Step& step : steps) {
         if (step.value && !ValueOf(given, step.spec.symbol)) world.emplace_back(step.spec.symbol, *step.value);
     }
     world.insert(world.end(), data.begin(), data.end());
-    StepValues modelWorld;
-    for (const Step& step : model) {
-        if (step.value) modelWorld.emplace_back(step.spec.symbol, *step.value);
-    }
-    modelWorld.insert(modelWorld.end(), data.begin(), data.end());
+    return world;
+}
 
-    std::vector<StepVerdict> verdicts;
-    for (const Step& step : model) {
-        const auto at = std::find_if(written.begin(), written.end(),
-                                     [&](const WrittenStep& w) { return w.symbol == step.spec.symbol; });
-        if (at == written.end()) continue;
-        const auto index = static_cast<std::size_t>(at - written.begin());
-        StepVerdict verdict;
-        verdict.spec = step.spec;
-        verdict.written = at->text;
-        verdict.value = read[index];
-        verdict.hint = step.spec.symbol + " = " + step.spec.expression + "; с вашими числами: " + step.spec.symbol +
-                       " = " + FilledExpression(step.spec, world, separator);
-        if (!verdict.value) {
-            verdict.kind = VerdictKind::Unread;
-            verdict.text = at->text.empty() ? "нет числа" : "не прочитано: " + Quoted(at->text) + " - не число";
-            verdicts.push_back(std::move(verdict));
-            continue;
+At ValueIn(const StepValues& values) {
+    return [&values](std::string_view symbol) { return ValueOf(values, symbol); };
+}
+
+// The mistakes a value meets, in either world: within the hundredth, or
+// within the rounding the student wrote (4,4 for 4,4000...).
+std::vector<std::string> MistakesMet(const Step& step, double value, int decimals, const Judging& judging) {
+    std::vector<StepMistake> mistakes = MistakesAt(judging.mistakes, step.spec.symbol, ValueIn(judging.world));
+    for (StepMistake& m : MistakesAt(judging.mistakes, step.spec.symbol, ValueIn(judging.modelWorld)))
+        mistakes.push_back(std::move(m));
+    const double coarse = std::max(0.005, 0.5 * std::pow(10.0, -decimals));
+    std::vector<std::string> met;
+    for (const StepMistake& m : mistakes) {
+        const bool close = std::abs(value - m.value) <= coarse + SameValueSlack(m.value);
+        if (close && std::find(met.begin(), met.end(), m.name) == met.end()) met.push_back(m.name);
+    }
+    return met;
+}
+
+std::string Listed(const std::vector<std::string>& parts, std::string_view apart) {
+    std::string listed;
+    for (const std::string& part : parts) listed += (listed.empty() ? "" : std::string(apart)) + part;
+    return listed;
+}
+
+// The verdict's words.
+std::string VerdictText(const StepVerdict& verdict, const Step& step, const StepValues& given,
+                        const DecimalSeparator& separator) {
+    switch (verdict.kind) {
+        case VerdictKind::Right:
+            return "верно";
+        case VerdictKind::RightOnYours: {
+            std::vector<std::string> yours;
+            for (const std::string& use : verdict.yours)
+                yours.push_back(use + " = " + Written(*ValueOf(given, use), separator));
+            return (verdict.yours.size() == 1 ? "верно при вашем " : "верно при ваших ") + Listed(yours, ", ");
         }
-        const double value = *verdict.value;
-        const Step* own = StepOf(carried, step.spec.symbol);
-        // The student's earlier steps this one rests on that are not the model's.
-        for (const std::string& use : AllUses(step.spec, model)) {
-            const std::optional<double> theirs = ValueOf(given, use);
-            const Step* right = StepOf(model, use);
-            if (theirs && right && right->value && !Agrees(right->spec, *theirs, *right->value))
-                verdict.yours.push_back(use);
-        }
-        if (step.value && Agrees(step.spec, value, *step.value)) {
+        case VerdictKind::Mistake:
+            return "неверно: " + Listed(verdict.mistakes, "; ");
+        case VerdictKind::Wrong:
+            return step.value ? "неверно" : "неверно (" + step.error.value_or("") + ")";
+        case VerdictKind::Unread:
+            break;
+    }
+    return verdict.written.empty() ? "нет числа" : "не прочитано: " + Quoted(verdict.written) + " - не число";
+}
+
+// A written step judged: right on the model's numbers, right on the
+// student's own (on the model's where none of those it rests on is wrong),
+// a typical mistake, or wrong.
+StepVerdict Judge(const Step& step, const WrittenStep& written, const Judging& judging,
+                  const DecimalSeparator& separator, const CheckOptions& options) {
+    StepVerdict verdict;
+    verdict.spec = step.spec;
+    verdict.written = written.text;
+    verdict.hint = step.spec.symbol + " = " + step.spec.expression + "; с вашими числами: " + step.spec.symbol + " = " +
+                   FilledExpression(step.spec, judging.world, separator);
+    const std::optional<WrittenNumber> number = ReadWrittenNumber(written.text, step.spec.unit);
+    if (!number) {
+        verdict.kind = VerdictKind::Unread;
+    } else {
+        verdict.value = number->value;
+        verdict.yours = WrongBeneath(step.spec, judging.model, judging.given);
+        const Step* own = StepOf(judging.carried, step.spec.symbol);
+        if (step.value && Agrees(step.spec, number->value, *step.value)) {
             verdict.kind = VerdictKind::Right;
-        } else if (own && own->value && Agrees(step.spec, value, *own->value)) {
+        } else if (own && own->value && Agrees(step.spec, number->value, *own->value)) {
             verdict.kind = verdict.yours.empty() ? VerdictKind::Right : VerdictKind::RightOnYours;
         } else {
-            const auto valueIn = [](const StepValues& values) {
-                return [&values](std::string_view symbol) { return ValueOf(values, symbol); };
-            };
-            std::vector<StepMistake> mistakes = WindowMistakes(step.spec.symbol, valueIn(world));
-            for (StepMistake& m : WindowMistakes(step.spec.symbol, valueIn(modelWorld)))
-                mistakes.push_back(std::move(m));
-            const int decimals = ReadWrittenNumber(at->text, step.spec.unit)->decimals;
-            const double coarse = std::max(0.005, 0.5 * std::pow(10.0, -decimals));
-            for (const StepMistake& m : mistakes) {
-                const bool met = std::abs(value - m.value) <= coarse + SameValueSlack(m.value);
-                if (met &&
-                    std::find(verdict.mistakes.begin(), verdict.mistakes.end(), m.name) == verdict.mistakes.end())
-                    verdict.mistakes.push_back(m.name);
-            }
+            verdict.mistakes = MistakesMet(step, number->value, number->decimals, judging);
             verdict.kind = verdict.mistakes.empty() ? VerdictKind::Wrong : VerdictKind::Mistake;
         }
-        switch (verdict.kind) {
-            case VerdictKind::Right:
-                verdict.text = "верно";
-                break;
-            case VerdictKind::RightOnYours: {
-                std::string yours;
-                for (const std::string& use : verdict.yours) {
-                    yours += (yours.empty() ? "" : ", ") + use + " = " + Written(*ValueOf(given, use), separator);
-                }
-                verdict.text = (verdict.yours.size() == 1 ? "верно при вашем " : "верно при ваших ") + yours;
-                break;
-            }
-            case VerdictKind::Mistake: {
-                std::string names;
-                for (const std::string& name : verdict.mistakes) names += (names.empty() ? "" : "; ") + name;
-                verdict.text = "неверно: " + names;
-                break;
-            }
-            default:
-                verdict.text = step.value ? "неверно" : "неверно (" + step.error.value_or("") + ")";
-        }
-        if (options.reveal && verdict.kind != VerdictKind::Right && step.value) {
-            verdict.shown = Written(*step.value, separator);
-        }
-        verdicts.push_back(std::move(verdict));
+    }
+    verdict.text = VerdictText(verdict, step, judging.given, separator);
+    if (options.reveal && verdict.kind != VerdictKind::Right && step.value)
+        verdict.shown = Written(*step.value, separator);
+    return verdict;
+}
+
+}  // namespace
+
+std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSeparator& separator,
+                                    const std::vector<WrittenStep>& written, const CheckOptions& options) {
+    Judging judging;
+    judging.model = ExerciseSteps(exercise, separator);
+    judging.mistakes = exercise.schedule ? std::span<const MistakeRule>(kScheduleMistakes)
+                                         : std::span<const MistakeRule>(kWindowMistakes);
+    for (const WrittenStep& step : written) {
+        const Step* spec = StepOf(judging.model, step.symbol);
+        if (const auto number = ReadWrittenNumber(step.text, spec ? spec->spec.unit : ""))
+            judging.given.emplace_back(step.symbol, number->value);
+    }
+    judging.carried = ExerciseSteps(exercise, separator, judging.given);
+    const StepValues data = ExerciseData(exercise, separator);
+    judging.world = WorldOf(judging.carried, judging.given, data);
+    judging.modelWorld = WorldOf(judging.model, {}, data);
+
+    std::vector<StepVerdict> verdicts;
+    for (const Step& step : judging.model) {
+        const auto at = std::find_if(written.begin(), written.end(),
+                                     [&](const WrittenStep& w) { return w.symbol == step.spec.symbol; });
+        if (at != written.end()) verdicts.push_back(Judge(step, *at, judging, separator, options));
     }
     return verdicts;
 }

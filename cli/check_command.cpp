@@ -48,7 +48,7 @@ int RunCheckCall(const ReportOptions& options, const DecimalSeparator& separator
     std::vector<StepSpec> specs;
     for (const Step& step : ExerciseSteps(options.exercise, separator)) specs.push_back(step.spec);
     if (specs.empty()) {
-        err << "tarvel-report: --check: шаги шкалы цен пока не проверяются\n";
+        err << "tarvel-report: --check: у задачи нет шагов\n";
         return kExitUsage;
     }
     std::string problem;

@@ -355,21 +355,13 @@ private:
     }
 
     void ReorderPoint() {
-        const Extended cycle = Div(s_.Chosen().exactQuantity, p_.demand);
-        s_.cycle = ToDouble(cycle);
-        s_.ordersInTransit = Floor(Div(p_.leadPeriods, cycle));
-        Extended effective = Sub(p_.leadPeriods, Mul(s_.ordersInTransit, cycle));
-        // L/t0 rounded up to a whole number where it lies just below it:
-        // one order fewer is in transit.
-        if (effective < 0 && s_.ordersInTransit > 0) {
-            --s_.ordersInTransit;
-            effective = Sub(p_.leadPeriods, Mul(s_.ordersInTransit, cycle));
-        }
-        s_.effectiveLead = ToDouble(effective);
-        s_.reorderPoint = ToDouble(Mul(effective, p_.demand));
-        const Extended days(p_.units.daysPerPeriod);
-        s_.cycleDays = p_.units.daysPerPeriod == 1 ? s_.cycle : ToDouble(Mul(cycle, days));
-        s_.effectiveLeadDays = p_.units.daysPerPeriod == 1 ? s_.effectiveLead : ToDouble(Mul(effective, days));
+        const ReorderWorking r = ReorderPointOf(p_, s_.Chosen().exactQuantity);
+        s_.cycle = r.cycle;
+        s_.cycleDays = r.cycleDays;
+        s_.ordersInTransit = r.ordersInTransit;
+        s_.effectiveLead = r.effectiveLead;
+        s_.effectiveLeadDays = r.effectiveLeadDays;
+        s_.reorderPoint = r.reorderPoint;
     }
 
     const ScheduleProblem& p_;
@@ -383,6 +375,29 @@ private:
 };
 
 }  // namespace
+
+ReorderWorking ReorderPointOf(const ScheduleProblem& problem, const Extended& quantity,
+                              std::optional<Extended> cycleGiven, std::optional<std::int64_t> ordersGiven,
+                              std::optional<Extended> effectiveGiven) {
+    ReorderWorking r;
+    const Extended cycle = cycleGiven ? *cycleGiven : Div(quantity, problem.demand);
+    r.cycle = ToDouble(cycle);
+    r.ordersInTransit = ordersGiven ? *ordersGiven : Floor(Div(problem.leadPeriods, cycle));
+    Extended effective = Sub(problem.leadPeriods, Mul(r.ordersInTransit, cycle));
+    // L/t0 rounded up to a whole number where it lies just below it: one
+    // order fewer is in transit.
+    if (!ordersGiven && effective < 0 && r.ordersInTransit > 0) {
+        --r.ordersInTransit;
+        effective = Sub(problem.leadPeriods, Mul(r.ordersInTransit, cycle));
+    }
+    if (effectiveGiven) effective = *effectiveGiven;
+    r.effectiveLead = ToDouble(effective);
+    r.reorderPoint = ToDouble(Mul(effective, problem.demand));
+    const Extended days(problem.units.daysPerPeriod);
+    r.cycleDays = problem.units.daysPerPeriod == 1 ? r.cycle : ToDouble(Mul(cycle, days));
+    r.effectiveLeadDays = problem.units.daysPerPeriod == 1 ? r.effectiveLead : ToDouble(Mul(effective, days));
+    return r;
+}
 
 ScheduleSolution SolveSchedule(const ScheduleProblem& problem, Working working) {
     return Solver(problem, working).Solve();

@@ -201,6 +201,21 @@ struct ScheduleSolution {
     const Candidate& Chosen() const { return candidates[chosen]; }
 };
 
+// The reorder point of an order of `quantity` (before its rounding to
+// double): t0 = y/D, n = floor(L/t0), Le = L - n*t0, R = Le*D, each kept in
+// 80 bits. A student's own t0, n or Le, where given, is taken in place of
+// the computed one (the later ones computed on it).
+struct ReorderWorking {
+    double cycle = 0, cycleDays = 0;
+    std::int64_t ordersInTransit = 0;
+    double effectiveLead = 0, effectiveLeadDays = 0;
+    double reorderPoint = 0;
+};
+ReorderWorking ReorderPointOf(const ScheduleProblem& problem, const Extended& quantity,
+                              std::optional<Extended> cycleGiven = std::nullopt,
+                              std::optional<std::int64_t> ordersGiven = std::nullopt,
+                              std::optional<Extended> effectiveGiven = std::nullopt);
+
 // How much of the working a solution keeps. Full: every tier's EOQ and
 // place, every candidate with its cost (the working and the chart show
 // them). AnswerOnly: the same answer, sooner on a long schedule: a tier's

@@ -1,7 +1,9 @@
 #include "model/steps.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
 
 #include "model/error.h"
 #include "model/extended.h"
@@ -90,11 +92,11 @@ std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& se
 StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator) {
     const PriceBreakModel model(inputs, separator);
     StepValues data;
-    for (const auto& [symbol, field] :
+    for (const auto& named :
          {std::pair{"n", Field::LabeledEdit2}, std::pair{"v", Field::LabeledEdit1}, std::pair{"K", Field::Label_K},
           std::pair{"h", Field::Label_h}, std::pair{"L", Field::Label_L}, std::pair{"q", Field::Label_q},
           std::pair{"c1", Field::Label_c1}, std::pair{"c2", Field::Label_c2}}) {
-        DisplayedError([&] { data.emplace_back(symbol, ext::ToDouble(model.Read(field))); });
+        DisplayedError([&] { data.emplace_back(named.first, ext::ToDouble(model.Read(named.second))); });
     }
     return data;
 }
@@ -115,6 +117,211 @@ std::string FilledExpression(const StepSpec& spec, const StepValues& values, con
         at = end;
     }
     return filled;
+}
+
+}  // namespace tarvel
+
+namespace tarvel {
+
+namespace {
+
+std::string Indexed(std::string_view symbol, std::size_t j) { return std::string(symbol) + std::to_string(j + 1); }
+
+// The schedule's steps, for its tiers, in the working's order.
+std::vector<StepSpec> ScheduleSpecs(const ScheduleProblem& problem) {
+    const std::string unit = problem.units.unit.empty() ? "л" : problem.units.unit;
+    const bool incremental = problem.discount == DiscountKind::Incremental;
+    const std::size_t n = problem.schedule.tiers.size();
+    std::vector<StepSpec> specs;
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::string eoq = Indexed("EOQ", j), b = Indexed("b", j), next = Indexed("b", j + 1);
+        specs.push_back({eoq,
+                         "EOQ ступени " + std::to_string(j + 1),
+                         incremental ? "√(2·(K + " + Indexed("F", j) + ")·D/" + Indexed("h", j) + ")"
+                                     : "√(2·K·D/" + Indexed("h", j) + ")",
+                         {},
+                         StepRule::Hundredths,
+                         unit});
+        std::string candidate = eoq + ", если " + b + " ≤ " + eoq + (j + 1 < n ? " < " + next : "");
+        if (!incremental) candidate += "; " + b + ", если " + eoq + " < " + b;
+        specs.push_back({Indexed("q", j),
+                         "кандидат ступени " + std::to_string(j + 1),
+                         candidate,
+                         {eoq},
+                         StepRule::Hundredths,
+                         unit});
+        specs.push_back({Indexed("cost", j),
+                         "затраты при " + Indexed("q", j),
+                         Indexed("c", j) + "·D + (K + " + Indexed("F", j) + ")·D/" + Indexed("q", j) + " + " +
+                             Indexed("h", j) + "·" + Indexed("q", j) + "/2",
+                         {Indexed("q", j)},
+                         StepRule::Hundredths,
+                         "$"});
+    }
+    std::vector<std::string> costs;
+    for (std::size_t j = 0; j < n; ++j) costs.push_back(Indexed("cost", j));
+    specs.push_back(
+        {"j", "ступень с наименьшими затратами", "номер ступени с наименьшим costj", costs, StepRule::Whole, ""});
+    std::vector<std::string> candidates{"j"};
+    for (std::size_t j = 0; j < n; ++j) candidates.push_back(Indexed("q", j));
+    specs.push_back({"y", "размер заказа", "qj выбранной ступени", candidates, StepRule::Hundredths, unit});
+    specs.push_back({"c", "цена выбранной ступени", "cj", {"j"}, StepRule::Hundredths, "$"});
+    specs.push_back({"t0", "время между заказами, периоды", "y/D", {"y"}, StepRule::Hundredths, ""});
+    specs.push_back({"n", "заказов в пути", "floor(L/t0)", {"t0"}, StepRule::Whole, ""});
+    specs.push_back({"Le", "остаток срока выполнения заказа", "L − n·t0", {"t0", "n"}, StepRule::Hundredths, ""});
+    specs.push_back({"R", "точка заказа", "D·Le", {"Le"}, StepRule::Hundredths, unit});
+    return specs;
+}
+
+// A tier's candidate for an EOQ: the EOQ inside the tier, the tier's start
+// below it (the discount on the whole order), else none.
+std::optional<double> CandidateOf(const TierWorking& tier, double eoq, bool incremental) {
+    if (!(eoq >= 0)) return std::nullopt;
+    if (eoq >= tier.from && (!tier.to || eoq < *tier.to)) return eoq;
+    if (eoq < tier.from && !incremental) return tier.from;
+    return std::nullopt;
+}
+
+// The values of a schedule's steps in a world where `assumed` gives some.
+class ScheduleWorld {
+public:
+    ScheduleWorld(const ScheduleProblem& problem, const ScheduleSolution& solution, const StepValues& assumed)
+        : problem_(problem), solution_(solution), assumed_(assumed) {}
+
+    std::optional<double> Eoq(std::size_t j) const {
+        if (const auto given = ValueOf(assumed_, Indexed("EOQ", j))) return given;
+        return solution_.tiers[j].economicQuantity;
+    }
+    std::optional<double> Candidate(std::size_t j) const {
+        if (const auto given = ValueOf(assumed_, Indexed("q", j))) return given;
+        const std::optional<double> eoq = Eoq(j);
+        if (!eoq) return std::nullopt;
+        return CandidateOf(solution_.tiers[j], *eoq, problem_.discount == DiscountKind::Incremental);
+    }
+    std::optional<double> Cost(std::size_t j) const {
+        if (const auto given = ValueOf(assumed_, Indexed("cost", j))) return given;
+        const std::optional<double> q = Candidate(j);
+        if (!q || *q <= 0) return std::nullopt;
+        return DailyCostAt(problem_, solution_.tiers[j], *q).total;
+    }
+    std::optional<std::size_t> Tier() const {
+        if (const auto given = ValueOf(assumed_, "j")) {
+            const auto j = static_cast<std::size_t>(*given);
+            if (*given >= 1 && static_cast<double>(j) == *given && j <= solution_.tiers.size()) return j - 1;
+            return std::nullopt;
+        }
+        std::optional<std::size_t> best;
+        for (std::size_t j = 0; j < solution_.tiers.size(); ++j) {
+            const std::optional<double> cost = Cost(j);
+            if (!cost) continue;
+            if (!best || *cost < *Cost(*best) || (*cost == *Cost(*best) && *Candidate(j) < *Candidate(*best))) best = j;
+        }
+        return best;
+    }
+    std::optional<double> Quantity() const {
+        if (const auto given = ValueOf(assumed_, "y")) return given;
+        const std::optional<std::size_t> j = Tier();
+        if (!j) return std::nullopt;
+        return Candidate(*j);
+    }
+    // y before its rounding where it is the solution's own candidate.
+    std::optional<Extended> ExactQuantity() const {
+        const std::optional<double> y = Quantity();
+        if (!y) return std::nullopt;
+        for (const tarvel::Candidate& c : solution_.candidates) {
+            if (c.quantity == *y) return c.exactQuantity;
+        }
+        return Extended(*y);
+    }
+    std::optional<ReorderWorking> Reorder() const {
+        const std::optional<Extended> y = ExactQuantity();
+        const std::optional<double> cycle = ValueOf(assumed_, "t0"), orders = ValueOf(assumed_, "n"),
+                                    effective = ValueOf(assumed_, "Le");
+        if (!y && !cycle) return std::nullopt;
+        return ReorderPointOf(problem_, y.value_or(Extended(0)), cycle ? std::optional(Extended(*cycle)) : std::nullopt,
+                              orders ? std::optional(static_cast<std::int64_t>(*orders)) : std::nullopt,
+                              effective ? std::optional(Extended(*effective)) : std::nullopt);
+    }
+
+private:
+    const ScheduleProblem& problem_;
+    const ScheduleSolution& solution_;
+    const StepValues& assumed_;
+};
+
+}  // namespace
+
+namespace {
+
+// The tier a tier step's symbol names ("EOQ3": the third, from 0).
+std::size_t TierOfSymbol(const std::string& symbol, std::string_view letters) {
+    std::size_t number = 0;
+    for (const char digit : symbol.substr(letters.size())) number = number * 10 + static_cast<std::size_t>(digit - '0');
+    return number - 1;
+}
+
+bool IsTierStep(const std::string& symbol, std::string_view letters) {
+    return symbol.size() > letters.size() && symbol.rfind(letters, 0) == 0 && symbol[letters.size()] >= '0' &&
+           symbol[letters.size()] <= '9';
+}
+
+// A step's value in a world.
+std::optional<double> ScheduleValue(const std::string& s, const ScheduleWorld& world,
+                                    const ScheduleSolution& solution) {
+    if (IsTierStep(s, "EOQ")) return world.Eoq(TierOfSymbol(s, "EOQ"));
+    if (IsTierStep(s, "cost")) return world.Cost(TierOfSymbol(s, "cost"));
+    if (IsTierStep(s, "q")) return world.Candidate(TierOfSymbol(s, "q"));
+    if (s == "y") return world.Quantity();
+    if (s == "j" || s == "c") {
+        const std::optional<std::size_t> j = world.Tier();
+        if (!j) return std::nullopt;
+        return s == "j" ? static_cast<double>(*j + 1) : ext::ToDouble(solution.tiers[*j].price);
+    }
+    const std::optional<ReorderWorking> reorder = world.Reorder();
+    if (!reorder) return std::nullopt;
+    if (s == "t0") return reorder->cycle;
+    if (s == "n") return static_cast<double>(reorder->ordersInTransit);
+    if (s == "Le") return reorder->effectiveLead;
+    return reorder->reorderPoint;
+}
+
+}  // namespace
+
+std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues& assumed) {
+    std::vector<Step> steps;
+    ScheduleSolution solution;
+    const std::optional<std::string> unsolved = DisplayedError([&] { solution = SolveSchedule(problem); });
+    for (const StepSpec& spec : ScheduleSpecs(problem)) {
+        Step step{spec, std::nullopt, unsolved};
+        if (!unsolved) {
+            StepValues without;
+            for (const auto& value : assumed) {
+                if (value.first != spec.symbol) without.push_back(value);
+            }
+            const ScheduleWorld world(problem, solution, without);
+            step.error = DisplayedError([&] { step.value = ScheduleValue(spec.symbol, world, solution); });
+            if (step.value && !std::isfinite(*step.value)) step.value.reset();
+            if (!step.value && !step.error) step.error = "не вычисляется: у ступени нет кандидата";
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
+StepValues ScheduleData(const ScheduleProblem& problem) {
+    StepValues data{{"D", ext::ToDouble(problem.demand)},
+                    {"K", ext::ToDouble(problem.orderCost)},
+                    {"L", ext::ToDouble(problem.leadPeriods)}};
+    ScheduleSolution solution;
+    if (DisplayedError([&] { solution = SolveSchedule(problem); })) return data;
+    for (std::size_t j = 0; j < solution.tiers.size(); ++j) {
+        const TierWorking& tier = solution.tiers[j];
+        data.emplace_back(Indexed("b", j), tier.from);
+        data.emplace_back(Indexed("c", j), ext::ToDouble(tier.price));
+        data.emplace_back(Indexed("h", j), ext::ToDouble(tier.holding));
+        data.emplace_back(Indexed("F", j), ext::ToDouble(tier.fixedCost));
+    }
+    return data;
 }
 
 }  // namespace tarvel

@@ -13,6 +13,7 @@
 
 #include "model/input_set.h"
 #include "model/number.h"
+#include "model/schedule.h"
 
 namespace tarvel {
 
@@ -48,6 +49,19 @@ std::optional<double> ValueOf(const StepValues& values, std::string_view symbol)
 // the others where given. Never throws.
 std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& separator,
                               const StepValues& assumed = {});
+
+// A price schedule's steps: each tier's EOQj, its candidate qj (EOQj where
+// it lies in the tier, else the tier's start bj where the discount is on
+// the whole order) and its cost costj; then the tier j of the least cost,
+// y, its price c, t0 = y/D, the orders in transit n, the lead time left Le
+// and R = D·Le. Computed as the solution computes them
+// (model/schedule.h), on the assumed values of the others where given.
+// Never throws.
+std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues& assumed = {});
+
+// The data a schedule's formulas name: D, K, L (in periods), and each
+// tier's bj, cj, hj and Fj.
+StepValues ScheduleData(const ScheduleProblem& problem);
 
 // The data a window's formulas name, as their texts are typed: n (cars a
 // day), v (litres each), K, h, L, q, c1, c2 (for a hint with the student's

@@ -73,6 +73,27 @@ TEST(Check, EachStepIsRightOnTheModelsOrTheStudentsOwnNumbersOrItsMistakeIsNamed
          0},
         {"an unreadable step", {}, "ym=abc y=1000", {"ym = abc: не прочитано: «abc» - не число", "y = 1000: верно"}, 1},
         {"rounded too coarsely is not the hundredth", {}, "ym=559", {"ym = 559: неверно"}, 1},
+        {"a schedule: all right",
+         {"--schedule", "0:3 200:2,8 1000:2,7 2000:2,68", "Label_L=8"},
+         "EOQ2=559,02 q2=559,02 cost2=448,68 q3=1000 cost3=435 q4=2000 cost4=440,31 j=3 y=1000 c=2,7 t0=6,4 n=1 "
+         "Le=1,6 R=250",
+         {"EOQ2 = 559,02: верно", "q2 = 559,02: верно", "cost2 = 448,68: верно", "q3 = 1000: верно",
+          "cost3 = 435: верно", "q4 = 2000: верно", "cost4 = 440,31: верно", "j = 3: верно", "y = 1000: верно",
+          "c = 2,7: верно", "t0 = 6,4: верно", "n = 1: верно", "Le = 1,6: верно", "R = 250: верно"},
+         0},
+        {"a schedule: a tier's EOQ taken below its start, the later steps right on it",
+         {"--schedule", "0:3 200:2,8 1000:2,7 2000:2,68", "Label_L=8"},
+         "q3=559,02 j=3 y=559,02 t0=3,58 n=2 Le=0,84 R=131,25",
+         {"q3 = 559,02: неверно: взят EOQ3, хотя он ниже начала ступени b3", "j = 3: верно",
+          "y = 559,02: верно при вашем q3 = 559,02", "t0 = 3,58: верно при вашем y = 559,02",
+          "n = 2: верно при вашем t0 = 3,58", "Le = 0,84: верно при ваших t0 = 3,58, n = 2",
+          "R = 131,25: верно при вашем Le = 0,84"},
+         1},
+        {"a schedule: orders in transit left out",
+         {"--schedule", "0:3 200:2,8 1000:2,7 2000:2,68", "Label_L=8"},
+         "Le=8 R=1250",
+         {"Le = 8: неверно: Le = L: заказы в пути не учтены", "R = 1250: верно при вашем Le = 8"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
