@@ -15,6 +15,8 @@ Rgba ColourOf(MarkKind kind) {
         case MarkKind::Right:
         case MarkKind::Unclear:
             return {78, 154, 6};
+        case MarkKind::Carried:
+            return {52, 101, 164};
         case MarkKind::Mistake:
             return {206, 92, 0};
         case MarkKind::Wrong:

@@ -13,7 +13,8 @@ namespace tarvel {
 // What became of one answer, as the grading marks it and its summary's bars
 // show it: right, wrong with a typical mistake named, wrong, unanswered,
 // unreadable, or right but written more loosely than asked (a right bar).
-enum class MarkKind { Right, Mistake, Wrong, Unanswered, Unread, Unclear };
+// Carried: wrong, but right on the student's own earlier answers.
+enum class MarkKind { Right, Mistake, Wrong, Unanswered, Unread, Unclear, Carried };
 
 struct Bar {
     std::string label;  // "верно", a mistake's name, ...

@@ -64,6 +64,9 @@ const Step* StepOf(const std::vector<Step>& steps, std::string_view symbol) {
 // give, the same.
 std::vector<std::string> WrongBeneath(const StepSpec& spec, const std::vector<Step>& model, const StepValues& given);
 
+StepValues Slips(const Exercise& exercise, const DecimalSeparator& separator, const std::vector<Step>& model,
+                 const StepValues& given);
+
 // Whether a value is the step's: to the hundredth, or the whole number.
 bool Agrees(const StepSpec& spec, double value, double right) {
     const double tolerance = spec.rule == StepRule::Whole ? 0 : 0.005;
@@ -193,6 +196,24 @@ std::vector<StepMistake> MistakesAt(std::span<const MistakeRule> rules, const st
     return found;
 }
 
+// The student's numbers that later steps are computed on: in the working's
+// order, each that is not what the steps before it give (their slips, and
+// what follows from them); a number that only rounds the step's value is
+// left out, so that its rounding is not carried on.
+StepValues Slips(const Exercise& exercise, const DecimalSeparator& separator, const std::vector<Step>& model,
+                 const StepValues& given) {
+    StepValues slips;
+    for (const Step& step : model) {
+        const std::optional<double> theirs = ValueOf(given, step.spec.symbol);
+        if (!theirs) continue;
+        const std::vector<Step> onSlips = ExerciseSteps(exercise, separator, slips);
+        const Step* own = StepOf(onSlips, step.spec.symbol);
+        if (!own || !own->value || !Agrees(step.spec, *theirs, *own->value))
+            slips.emplace_back(step.spec.symbol, *theirs);
+    }
+    return slips;
+}
+
 std::vector<std::string> WrongBeneath(const StepSpec& spec, const std::vector<Step>& model, const StepValues& given) {
     std::set<std::string> wrong, seen;
     std::vector<std::string> open(spec.uses.begin(), spec.uses.end());
@@ -287,7 +308,7 @@ namespace {
 // student's numbers, the steps computed on them, and both worlds' values
 // (each step's and the data's) for the mistakes and the hints.
 struct Judging {
-    std::vector<Step> model, carried;
+    std::vector<Step> model, carried, carriedAsWritten;
     StepValues given, world, modelWorld;
     std::span<const MistakeRule> mistakes;
 };
@@ -364,10 +385,15 @@ StepVerdict Judge(const Step& step, const WrittenStep& written, const Judging& j
     } else {
         verdict.value = number->value;
         verdict.yours = WrongBeneath(step.spec, judging.model, judging.given);
-        const Step* own = StepOf(judging.carried, step.spec.symbol);
+        // Right on their own numbers: on their slips, or on every number as
+        // they wrote it (a rounded one carried on).
+        const auto onTheirs = [&](const std::vector<Step>& steps) {
+            const Step* own = StepOf(steps, step.spec.symbol);
+            return own && own->value && Agrees(step.spec, number->value, *own->value);
+        };
         if (step.value && Agrees(step.spec, number->value, *step.value)) {
             verdict.kind = VerdictKind::Right;
-        } else if (own && own->value && Agrees(step.spec, number->value, *own->value)) {
+        } else if (onTheirs(judging.carried) || onTheirs(judging.carriedAsWritten)) {
             verdict.kind = verdict.yours.empty() ? VerdictKind::Right : VerdictKind::RightOnYours;
         } else {
             verdict.mistakes = MistakesMet(step, number->value, number->decimals, judging);
@@ -393,7 +419,8 @@ std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSepar
         if (const auto number = ReadWrittenNumber(step.text, spec ? spec->spec.unit : ""))
             judging.given.emplace_back(step.symbol, number->value);
     }
-    judging.carried = ExerciseSteps(exercise, separator, judging.given);
+    judging.carried = ExerciseSteps(exercise, separator, Slips(exercise, separator, judging.model, judging.given));
+    judging.carriedAsWritten = ExerciseSteps(exercise, separator, judging.given);
     const StepValues data = ExerciseData(exercise, separator);
     judging.world = WorldOf(judging.carried, judging.given, data);
     judging.modelWorld = WorldOf(judging.model, {}, data);
@@ -405,6 +432,27 @@ std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSepar
         if (at != written.end()) verdicts.push_back(Judge(step, *at, judging, separator, options));
     }
     return verdicts;
+}
+
+std::optional<std::vector<std::string>> RightOnTheirOwn(const Exercise& exercise, const DecimalSeparator& separator,
+                                                        const StepValues& given, std::string_view symbol,
+                                                        double value) {
+    const std::vector<Step> model = ExerciseSteps(exercise, separator);
+    const Step* step = StepOf(model, symbol);
+    if (!step || (step->value && Agrees(step->spec, value, *step->value))) return std::nullopt;
+    StepValues others;
+    for (const auto& g : given) {
+        if (g.first != symbol) others.push_back(g);
+    }
+    const auto onTheirs = [&](const StepValues& assumed) {
+        const std::vector<Step> carried = ExerciseSteps(exercise, separator, assumed);
+        const Step* own = StepOf(carried, symbol);
+        return own && own->value && Agrees(step->spec, value, *own->value);
+    };
+    if (!onTheirs(Slips(exercise, separator, model, others)) && !onTheirs(others)) return std::nullopt;
+    std::vector<std::string> wrong = WrongBeneath(step->spec, model, others);
+    if (wrong.empty()) return std::nullopt;
+    return wrong;
 }
 
 std::string VerdictLine(const StepVerdict& verdict) {

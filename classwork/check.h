@@ -55,6 +55,13 @@ std::vector<Step> ExerciseSteps(const Exercise& exercise, const DecimalSeparator
 std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSeparator& separator,
                                     const std::vector<WrittenStep>& written, const CheckOptions& options = {});
 
+// Whether `value` of the step `symbol` is right on the student's own other
+// numbers `given`, though not on the model's: the student's wrong steps it
+// rests on, in the working's order; none where it is not (or is simply
+// right, or rests on no wrong step).
+std::optional<std::vector<std::string>> RightOnTheirOwn(const Exercise& exercise, const DecimalSeparator& separator,
+                                                        const StepValues& given, std::string_view symbol, double value);
+
 // "ym = 600: неверно" as a line.
 std::string VerdictLine(const StepVerdict& verdict);
 

@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "classwork/check.h"
 #include "form/exercise_run.h"
 #include "io/batch.h"
 #include "model/extended.h"
@@ -180,9 +181,29 @@ struct GradedRow {
     std::string problem;                    // why it is not graded whole
     std::string student;                    // who wrote it, as compared; empty: unknown
     std::optional<std::size_t> replacedBy;  // the line of the student's later row
-    int right = 0, asked = 0;
+    int halves = 0, asked = 0;              // the score, in halves of a point
     bool unread = false;
 };
+
+// A wrong answer right on the student's own other answers becomes a
+// carried one: «верно при ваших y и R».
+void CarryForwardMark(Mark& mark, std::string_view cell, const AskedNumber* number, const StepValues& given,
+                      const KeyRow& variant) {
+    if (!number || (mark.kind != MarkKind::Wrong && mark.kind != MarkKind::Mistake)) return;
+    if (number->value == &Answer::cycleDays) return;  // the steps' t0 is in the period
+    const std::optional<WrittenNumber> read = ReadWrittenNumber(cell, number->unit);
+    if (!read) return;
+    const std::optional<std::vector<std::string>> yours =
+        RightOnTheirOwn(variant.exercise, variant.separator, given, number->name, read->value);
+    if (!yours) return;
+    std::string names;
+    for (std::size_t i = 0; i < yours->size(); ++i) {
+        names += (i == 0 ? "" : i + 1 == yours->size() ? " и " : ", ") + (*yours)[i];
+    }
+    mark.kind = MarkKind::Carried;
+    mark.text = (yours->size() == 1 ? "верно при вашем " : "верно при ваших ") + names;
+    mark.names.clear();
+}
 
 class Grader {
 public:
@@ -199,6 +220,8 @@ public:
         graded.shownMarks.push_back(std::move(marks));
     }
     GradedRow Row(const CsvRecord& record);
+    // The row's asked answers marked, the carried ones among them, and its score.
+    void Mark(GradedRow& row) const;
     // Marks the rows a student's later row replaces.
     static void Replace(std::vector<GradedRow>& rows);
     void Count(const GradedRow& row);
@@ -249,7 +272,7 @@ std::optional<std::string> Grader::Columns() {
         if (AskedOf(table_.header[i], all)) asked_.push_back({i, table_.header[i]});
     }
     if (asked_.empty()) return "в таблице ответов нет столбца ответа: y, R, t (c, j, t0 для шкалы цен)";
-    for (const Column& c : asked_) summary_.push_back({c.heading, 0, 0, 0, 0, 0, 0, {}});
+    for (const Column& c : asked_) summary_.push_back({c.heading, 0, 0, 0, 0, 0, 0, 0, {}});
     counts_.resize(asked_.size());
     return std::nullopt;
 }
@@ -278,19 +301,38 @@ GradedRow Grader::Row(const CsvRecord& record) {
     }
     row.marks.resize(asked_.size());
     if (!row.variant) return row;
-    const std::vector<AskedNumber> numbers = AskedNumbers(row.variant->kind, row.variant->answer.units);
-    for (std::size_t c = 0; c < asked_.size(); ++c) {
-        const AskedNumber* number = AskedOf(asked_[c].heading, numbers);
-        if (!number) continue;  // not asked of this variant's kind
-        const Mark& mark = row.marks[c].emplace(GradeAnswer(cells[asked_[c].at], *number, *row.variant));
-        ++row.asked;
-        if (mark.kind == MarkKind::Right || mark.kind == MarkKind::Unclear) ++row.right;
-        if (mark.kind == MarkKind::Unread) row.unread = true;
-    }
+    Mark(row);
     if (!row.variant->disagreements.empty()) {
         row.problem = "ключ: " + Joined(row.variant->disagreements) + " (оценено по данным варианта)";
     }
     return row;
+}
+
+void Grader::Mark(GradedRow& row) const {
+    const std::vector<AskedNumber> numbers = AskedNumbers(row.variant->kind, row.variant->answer.units);
+    StepValues given;  // the row's answers read, by their steps' symbols
+    for (std::size_t c = 0; c < asked_.size(); ++c) {
+        const AskedNumber* number = AskedOf(asked_[c].heading, numbers);
+        if (!number) continue;  // not asked of this variant's kind
+        const std::string& cell = row.cells[asked_[c].at];
+        const tarvel::Mark& mark = row.marks[c].emplace(GradeAnswer(cell, *number, *row.variant));
+        ++row.asked;
+        if (mark.kind == MarkKind::Unread) row.unread = true;
+        const std::optional<WrittenNumber> read = ReadWrittenNumber(cell, number->unit);
+        if (read && number->value != &Answer::cycleDays) given.emplace_back(std::string(number->name), read->value);
+    }
+    // A carried answer's points as the teacher chose (in halves).
+    const int carried = options_.carryForward == CarryForward::Full   ? 2
+                        : options_.carryForward == CarryForward::Half ? 1
+                                                                      : 0;
+    for (std::size_t c = 0; c < asked_.size(); ++c) {
+        if (!row.marks[c]) continue;
+        CarryForwardMark(*row.marks[c], row.cells[asked_[c].at], AskedOf(asked_[c].heading, numbers), given,
+                         *row.variant);
+        const MarkKind kind = row.marks[c]->kind;
+        if (kind == MarkKind::Right || kind == MarkKind::Unclear) row.halves += 2;
+        if (kind == MarkKind::Carried) row.halves += carried;
+    }
 }
 
 void Grader::Replace(std::vector<GradedRow>& rows) {
@@ -316,6 +358,9 @@ void Grader::Count(const GradedRow& row) {
                 break;
             case MarkKind::Unclear:
                 ++summary.unclear;
+                break;
+            case MarkKind::Carried:
+                ++summary.carried;
                 break;
             case MarkKind::Mistake:
                 ++summary.named;
@@ -358,8 +403,10 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
         }
     }
     const bool scored = row.variant && row.asked > 0;
-    const int percent = scored ? Percent(row.right, row.asked) : 0;
-    out.push_back(scored ? std::to_string(row.right) : "");
+    const int percent = scored ? Percent(row.halves, 2 * row.asked) : 0;
+    std::string points = std::to_string(row.halves / 2);
+    if (row.halves % 2 != 0) points += std::string(DelimiterDecimalMark(table_.delimiter).Text()) + "5";
+    out.push_back(scored ? points : "");
     out.push_back(scored ? std::to_string(percent) : "");
     if (!options_.marks.empty()) {
         const auto passed = std::count_if(options_.marks.begin(), options_.marks.end(),
@@ -417,9 +464,10 @@ void Grader::Summary(GradedTable& graded) const {
     Write({"сводка", "верно", "неверно: ошибка названа", "неверно", "нет ответа", "не прочитано", "частые ошибки"},
           graded);
     for (const NumberSummary& s : graded.summary) {
-        const int graded_ = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread;
+        const int graded_ = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread + s.carried;
         std::string right = Share(s.right + s.unclear, graded_);
         if (s.unclear > 0) right += ", из них не различить с ошибкой: " + std::to_string(s.unclear);
+        if (s.carried > 0) right += ", верно при своих прежних ответах: " + std::to_string(s.carried);
         std::string frequent;
         for (std::size_t i = 0; i < s.mistakes.size() && i < 3; ++i) {
             frequent += (i ? "; " : "") + s.mistakes[i].first + " - " + std::to_string(s.mistakes[i].second);
@@ -444,9 +492,10 @@ std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
     std::vector<BarGroup> groups;
     for (const NumberSummary& s : summary) {
         BarGroup group;
-        const int answers = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread;
+        const int answers = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread + s.carried;
         group.title = s.name + ": " + Counted(std::to_string(answers), {"ответ", "ответа", "ответов", "ответа"});
         group.bars.push_back({"верно", s.right + s.unclear, MarkKind::Right});
+        if (s.carried > 0) group.bars.push_back({"верно при своих прежних ответах", s.carried, MarkKind::Carried});
         for (const auto& [name, count] : s.mistakes) group.bars.push_back({name, count, MarkKind::Mistake});
         if (s.wrong > 0) group.bars.push_back({"неверно, ошибка не названа", s.wrong, MarkKind::Wrong});
         if (s.unanswered > 0) group.bars.push_back({"нет ответа", s.unanswered, MarkKind::Unanswered});

@@ -24,6 +24,7 @@ struct KeyRow {
     std::string name;
     ExerciseKind kind = ExerciseKind::Window;
     Exercise exercise;
+    DecimalSeparator separator = DecimalSeparator::Comma();  // its texts'
     Answer answer;
     std::vector<WrongValue> mistakes;
     // Where the key's own answer columns disagree with what its data give
@@ -74,6 +75,7 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& 
 struct NumberSummary {
     std::string name;  // "y"
     int right = 0, named = 0, wrong = 0, unanswered = 0, unread = 0, unclear = 0;
+    int carried = 0;                                    // right on the student's own earlier answers
     std::vector<std::pair<std::string, int>> mistakes;  // the named mistakes, the most frequent first
 };
 
@@ -98,6 +100,7 @@ struct GradingOptions {
     // The percentages from which a student gets 3, 4 and 5 (--marks 50,70,85),
     // in a column «оценка»; empty: no such column.
     std::vector<int> marks;
+    CarryForward carryForward = CarryForward::Full;  // --carry-forward
 };
 // The headings that name a student, as folded, in the order they are looked for.
 inline constexpr std::string_view kStudentHeadings[] = {

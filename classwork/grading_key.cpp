@@ -32,6 +32,7 @@ KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSep
     variant.name = std::move(name);
     variant.kind = exercise.schedule ? ExerciseKind::Schedule : ExerciseKind::Window;
     variant.exercise = exercise;
+    variant.separator = separator;
     variant.answer = RunExercise(separator, exercise).ok.answer;
     variant.mistakes = MistakesOf(exercise, separator);
     return variant;

@@ -67,7 +67,7 @@ int RunGradeCall(const ReportOptions& options, const DecimalSeparator& separator
         err << kPrefix << *problem << '\n';
         return kExitUsage;
     }
-    const GradedTable graded = GradeAnswers(answers, key, {options.student, options.marks});
+    const GradedTable graded = GradeAnswers(answers, key, {options.student, options.marks, options.carryForward});
     if (graded.problem) {
         err << kPrefix << *graded.problem << '\n';
         return kExitUsage;

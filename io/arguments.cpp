@@ -216,6 +216,14 @@ void Finish(ReadCall& call) {
             }
         }
     }
+    if (const std::optional<std::string>& carry = call.Text(Option::CarryForwardOption)) {
+        const std::optional<CarryForward> choice = ChoiceOf<CarryForward>(Option::CarryForwardOption, *carry);
+        if (!choice) {
+            options.problem = Refused(OptionOf(Option::CarryForwardOption), *carry);
+            return;
+        }
+        options.carryForward = *choice;
+    }
     if (const std::optional<std::string>& count = call.Text(Option::Generate)) {
         options.generate = ReadVariantSettings(
             {*count,

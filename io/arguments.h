@@ -31,13 +31,14 @@ struct ReportOptions {
     // the files it writes.
     std::optional<ReadSettings> generate;
     std::optional<std::string> cardsPath, keyPath, moodlePath;
-    std::optional<std::string> gradePath;  // --grade ANSWERS.csv
-    std::vector<int> marks;                // --marks P3,P4,P5
-    std::optional<std::string> student;    // --student COLUMN
-    std::optional<std::string> check;      // --check STEPS
-    bool hints = false, reveal = false;    // --hint, --reveal
-    bool help = false;                     // --help
-    std::string problem;                   // why the call is bad, if it is
+    std::optional<std::string> gradePath;            // --grade ANSWERS.csv
+    std::vector<int> marks;                          // --marks P3,P4,P5
+    std::optional<std::string> student;              // --student COLUMN
+    CarryForward carryForward = CarryForward::Full;  // --carry-forward
+    std::optional<std::string> check;                // --check STEPS
+    bool hints = false, reveal = false;              // --hint, --reveal
+    bool help = false;                               // --help
+    std::string problem;                             // why the call is bad, if it is
 };
 
 // Reads the arguments (without the program name), up to --help or the

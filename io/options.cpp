@@ -15,10 +15,10 @@ namespace {
 
 constexpr std::array kPrices = {Field::Label_c1, Field::Label_c2, Field::Label_q};
 // --grade takes its key from a file or makes it again.
-constexpr std::array kGradeWith = {Option::Key,      Option::Generate,      Option::Seed,  Option::Kind,
-                                   Option::Discount, Option::Holding,       Option::Tiers, Option::Unit,
-                                   Option::Period,   Option::DaysPerPeriod, Option::Chart, Option::Marks,
-                                   Option::Student};
+constexpr std::array kGradeWith = {Option::Key,      Option::Generate,          Option::Seed,  Option::Kind,
+                                   Option::Discount, Option::Holding,           Option::Tiers, Option::Unit,
+                                   Option::Period,   Option::DaysPerPeriod,     Option::Chart, Option::Marks,
+                                   Option::Student,  Option::CarryForwardOption};
 
 // The choices, each in its enum's order (ExerciseKind, DiscountKind and
 // DiscountChoice, HoldingChoice, the decimal separator's texts).
@@ -27,6 +27,7 @@ constexpr std::string_view kDiscounts[] = {"all-units", "incremental", "mixed"};
 constexpr std::string_view kHoldings[] = {"constant", "rate", "mixed"};
 constexpr std::string_view kMarks[] = {",", "."};
 constexpr std::string_view kPeriods[] = {"день", "неделя", "месяц", "квартал", "год"};
+constexpr std::string_view kCarries[] = {"full", "half", "none"};
 // A schedule's discount in a batch row and an address: one kind or the other.
 constexpr std::span<const std::string_view> kDiscountKinds = std::span(kDiscounts).first(2);
 
@@ -236,6 +237,15 @@ constexpr OptionSpec kOptions[] = {
      .help = "с --grade - столбец, который называет ученика (без него - ФИО, Ученик,\n"
              "Студент, Email, ...): его более поздняя строка заменяет прежние",
      .needs = Option::Grade},
+    {.id = Option::CarryForwardOption,
+     .name = "--carry-forward",
+     .choices = kCarries,
+     .missing = "вида",
+     .help = "с --grade - ответ, верный при своих прежних ответах ученика (\"верно при\n"
+             "ваших y и R\"): full - засчитан, half - за полбалла, none - не засчитан\n"
+             "(по умолчанию full)",
+     .needs = Option::Grade,
+     .refused = "--carry-forward: {choices}, а не "},
     {.id = Option::Help, .name = "--help", .alias = "-h"},
 };
 
@@ -247,6 +257,7 @@ static_assert(kDiscounts[static_cast<std::size_t>(DiscountChoice::Mixed)] == "mi
 static_assert(kHoldings[static_cast<std::size_t>(HoldingChoice::Rate)] == "rate");
 static_assert(kHoldings[static_cast<std::size_t>(HoldingChoice::Mixed)] == "mixed");
 static_assert(kPeriods[static_cast<std::size_t>(Period::Year)] == "год");
+static_assert(kCarries[static_cast<std::size_t>(CarryForward::None)] == "none");
 
 // OptionOf finds an option at its place.
 constexpr bool InTheirOwnOrder() {

@@ -45,8 +45,14 @@ enum class Option {
     Grade,
     Marks,
     Student,
+    CarryForwardOption,
     Help
 };
+
+// How a graded answer right on the student's own earlier answers (an error
+// carried forward) counts: as right, as half, or not at all; it is marked so
+// in every case (--carry-forward's choices, in this order).
+enum class CarryForward { Full, Half, None };
 
 // One option. A definition names only what it has: the rest stays empty.
 struct OptionSpec {

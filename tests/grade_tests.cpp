@@ -158,6 +158,53 @@ std::string Filled(std::string text, const GradingKey& key) {
     return text;
 }
 
+// A later answer right on the student's own earlier ones is marked so and
+// counted as the teacher chooses: t right on a wrong y; a schedule's y and
+// c right on a wrong j, t0 on that y, R on that t0.
+TEST(Grade, AnErrorCarriedForwardIsMarkedAndCountedAsChosen) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::string windowKey = write("tarvel-carry-key.csv", "variant;Label_q\n1;1000\n");
+    const std::string windowAnswers = write("tarvel-carry-answers.csv", "variant;y;R;t\n1;1200;312,5;6\n");
+    const struct {
+        std::vector<std::string> choice;
+        std::string row;
+    } counted[] = {
+        {{}, "1;1200;неверно;312,5;верно;6;верно при вашем y;2;67;"},
+        {{"--carry-forward", "full"}, "1;1200;неверно;312,5;верно;6;верно при вашем y;2;67;"},
+        {{"--carry-forward", "half"}, "1;1200;неверно;312,5;верно;6;верно при вашем y;1,5;50;"},
+        {{"--carry-forward", "none"}, "1;1200;неверно;312,5;верно;6;верно при вашем y;1;33;"},
+    };
+    for (const auto& c : counted) {
+        std::vector<std::string> call{"--grade", windowAnswers, "--key", windowKey};
+        call.insert(call.end(), c.choice.begin(), c.choice.end());
+        const testing::Outcome graded = RunCall(call);
+        const std::vector<std::string> lines = testing::Lines(graded.out);
+        ASSERT_GE(lines.size(), 6U) << graded.err;
+        EXPECT_EQ(lines[1], c.row);
+        EXPECT_EQ(lines[6], "t;0 из 1 (0 %), верно при своих прежних ответах: 1;0;0;0;0;");
+    }
+    const std::string scheduleKey =
+        write("tarvel-carry-schedule.csv", "variant;schedule;Label_L\n1;0:3 200:2,8 1000:2,7 2000:2,68;8\n");
+    const std::string scheduleAnswers =
+        write("tarvel-carry-schedule-answers.csv", "variant;y;c;j;R;t0\n1;559,02;2,8;2;131,97;3,58\n");
+    const testing::Outcome graded = RunCall({"--grade", scheduleAnswers, "--key", scheduleKey});
+    const std::vector<std::string> lines = testing::Lines(graded.out);
+    ASSERT_GE(lines.size(), 2U) << graded.err;
+    EXPECT_EQ(lines[1],
+              "1;559,02;верно при вашем j;2,8;верно при вашем j;2;неверно: взят кандидат ступени 2;131,97;"
+              "верно при вашем t0;3,58;верно при вашем y;4;80;");
+    const testing::Outcome refused =
+        RunCall({"--grade", scheduleAnswers, "--key", scheduleKey, "--carry-forward", "all"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--carry-forward: full, half или none, а не «all»"), std::string::npos) << refused.err;
+    for (const std::string& file : {windowKey, windowAnswers, scheduleKey, scheduleAnswers})
+        std::filesystem::remove(file);
+}
+
 TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
     const std::filesystem::path keyFile = std::filesystem::temp_directory_path() / "tarvel-grade-key.csv";
     const testing::Outcome made = RunCall({"--generate", "3", "--seed", "7", "--key", keyFile.string()});

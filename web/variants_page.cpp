@@ -78,6 +78,8 @@ std::string MarkName(const std::optional<MarkKind>& mark) {
             return "unanswered";
         case MarkKind::Unread:
             return "unread";
+        case MarkKind::Carried:
+            return "carried";
     }
     return "";
 }
