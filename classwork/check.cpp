@@ -6,8 +6,8 @@
 #include <set>
 #include <span>
 
-#include "classwork/grade.h"
 #include "classwork/variants.h"
+#include "classwork/written.h"
 #include "form/exercise_run.h"
 #include "model/utf8.h"
 #include "report/report.h"
@@ -363,6 +363,8 @@ std::string VerdictText(const StepVerdict& verdict, const Step& step, const Step
             return "неверно: " + Listed(verdict.mistakes, "; ");
         case VerdictKind::Wrong:
             return step.value ? "неверно" : "неверно (" + step.error.value_or("") + ")";
+        case VerdictKind::Blank:
+            return "";
         case VerdictKind::Unread:
             break;
     }
@@ -380,7 +382,9 @@ StepVerdict Judge(const Step& step, const WrittenStep& written, const Judging& j
     verdict.hint = step.spec.symbol + " = " + step.spec.expression + "; с вашими числами: " + step.spec.symbol + " = " +
                    FilledExpression(step.spec, judging.world, separator);
     const std::optional<WrittenNumber> number = ReadWrittenNumber(written.text, step.spec.unit);
-    if (!number) {
+    if (written.text.empty()) {
+        verdict.kind = VerdictKind::Blank;
+    } else if (!number) {
         verdict.kind = VerdictKind::Unread;
     } else {
         verdict.value = number->value;
@@ -401,8 +405,9 @@ StepVerdict Judge(const Step& step, const WrittenStep& written, const Judging& j
         }
     }
     verdict.text = VerdictText(verdict, step, judging.given, separator);
-    if (options.reveal && verdict.kind != VerdictKind::Right && step.value)
-        verdict.shown = Written(*step.value, separator);
+    const bool asked = options.reveal || std::find(options.revealed.begin(), options.revealed.end(),
+                                                   step.spec.symbol) != options.revealed.end();
+    if (asked && verdict.kind != VerdictKind::Right && step.value) verdict.shown = Written(*step.value, separator);
     return verdict;
 }
 
@@ -429,7 +434,11 @@ std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSepar
     for (const Step& step : judging.model) {
         const auto at = std::find_if(written.begin(), written.end(),
                                      [&](const WrittenStep& w) { return w.symbol == step.spec.symbol; });
-        if (at != written.end()) verdicts.push_back(Judge(step, *at, judging, separator, options));
+        if (at != written.end()) {
+            verdicts.push_back(Judge(step, *at, judging, separator, options));
+        } else if (options.everyStep) {
+            verdicts.push_back(Judge(step, {step.spec.symbol, ""}, judging, separator, options));
+        }
     }
     return verdicts;
 }

@@ -29,7 +29,9 @@ struct WrittenStep {
 std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vector<StepSpec>& specs,
                                           std::string& problem);
 
-enum class VerdictKind { Right, RightOnYours, Mistake, Wrong, Unread };
+// Blank: a step not written (with CheckOptions::everyStep), its hint and,
+// where asked, its value.
+enum class VerdictKind { Right, RightOnYours, Mistake, Wrong, Unread, Blank };
 
 struct StepVerdict {
     StepSpec spec;
@@ -44,7 +46,9 @@ struct StepVerdict {
 };
 
 struct CheckOptions {
-    bool reveal = false;  // show each wrong step's own value
+    bool reveal = false;                // show each wrong step's own value
+    std::vector<std::string> revealed;  // ... or those of these steps
+    bool everyStep = false;             // a verdict for the steps not written too (Blank)
 };
 
 // The exercise's steps (the window's, or its schedule's).

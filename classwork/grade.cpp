@@ -30,30 +30,6 @@ std::string StudentName(std::string_view cell) {
     return name;
 }
 
-// The units a student may write after a number.
-constexpr std::string_view kUnits[] = {"суток", "сутки",  "сут.",  "сут",  "дней", "дня", "день",
-                                       "дн.",   "литров", "литра", "литр", "л.",   "л",   "$"};
-
-// A number without the unit written after it: one of those, or the asked
-// number's own (a problem's "шт.", "раб. дн.").
-std::string_view WithoutUnit(std::string_view text, std::string_view own) {
-    const auto trim = [](std::string_view t) {
-        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-        while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-        return t;
-    };
-    text = trim(text);
-    if (!own.empty() && text.size() > own.size() && text.substr(text.size() - own.size()) == own) {
-        return trim(text.substr(0, text.size() - own.size()));
-    }
-    for (std::string_view unit : kUnits) {
-        if (text.size() >= unit.size() && text.substr(text.size() - unit.size()) == unit) {
-            return trim(text.substr(0, text.size() - unit.size()));
-        }
-    }
-    return text;
-}
-
 std::string Joined(const std::vector<std::string>& parts) {
     std::string joined;
     for (const std::string& part : parts) joined += (joined.empty() ? "" : "; ") + part;
@@ -103,15 +79,6 @@ std::string VariantName(std::string_view text) {
     std::string digits(text.substr(first, last + 1 - first));
     digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
     return digits;
-}
-
-std::optional<WrittenNumber> ReadWrittenNumber(std::string_view text, std::string_view unit) {
-    const std::string_view number = WithoutUnit(text, unit);
-    if (number.empty()) return std::nullopt;
-    const NumberScan reading = ScanNumber(number, NumberSyntax::Table());
-    const std::optional<double> read = DoubleValue(reading);
-    if (!read || !reading.number->exponent.empty()) return std::nullopt;
-    return WrittenNumber{*read, static_cast<int>(reading.number->fraction.size())};
 }
 
 Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant) {

@@ -11,6 +11,7 @@
 
 #include "chart/grade_chart_scene.h"
 #include "classwork/variants.h"
+#include "classwork/written.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "report/report.h"
@@ -36,16 +37,6 @@ struct GradingKey {
     std::vector<KeyRow> variants;
     std::optional<std::string> problem;  // why the key cannot be read
 };
-
-// A number as a student writes it: either decimal mark, digit groups, a
-// unit after it (the day's and the litre's words, "$", or `unit`); its
-// value and the decimals written. None where the text is empty or no
-// number (one beyond a double's range among them).
-struct WrittenNumber {
-    double value = 0;
-    int decimals = 0;
-};
-std::optional<WrittenNumber> ReadWrittenNumber(std::string_view text, std::string_view unit);
 
 // The key of a generated set.
 GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator);

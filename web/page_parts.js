@@ -112,3 +112,116 @@ export function followKeyRules(input, KeyAction, { key, keepTyped, runOk, keepRe
         input.dispatchEvent(new InputEvent("input", { inputType: "insertCompositionText", data: kept, bubbles: true }));
     });
 }
+
+// «Проверить себя»: the exercise's steps as blanks in `list`, each
+// labelled by its symbol first, its verdict beside it and tied to it,
+// judged as the student types, with a hint and a reveal a step; `said`
+// reads out the verdict of the step typed in. The checker is a module of
+// its own (tarvel-check.js), loaded when `open` first shows the blanks;
+// `address()` gives it the exercise on screen as the page's address does
+// ([key, text] pairs), `separator` its numbers' decimal mark. refresh()
+// judges the steps again once the exercise has changed.
+export function selfCheck({ open, list, said, address, separator }) {
+    let checker = null;
+    const steps = () => checker.steps(address());
+    const check = (texts, revealed) => checker.check(address(), texts, revealed);
+    const revealed = new Set();
+    const rows = new Map();  // symbol -> the step's elements
+    let built = "";
+
+    function element(tag, props = {}, ...children) {
+        const node = Object.assign(document.createElement(tag), props);
+        node.append(...children);
+        return node;
+    }
+
+    function rebuild() {
+        const now = steps();
+        // An exercise that cannot be read (a tier being typed): the blanks stay, unjudged.
+        if (now.length === 0 && rows.size > 0) {
+            for (const row of rows.values()) {
+                row.verdict.textContent = "";
+                row.verdict.dataset.verdict = "";
+            }
+            return;
+        }
+        const symbols = now.map((step) => step.symbol).join(" ");
+        if (symbols === built) return refresh();
+        built = symbols;
+        const typed = new Map([...rows].map(([symbol, row]) => [symbol, row.input.value]));
+        rows.clear();
+        list.replaceChildren();
+        for (const step of now) {
+            const id = `Step_${step.symbol}`;
+            const input = element("input", { id, type: "text", inputMode: "decimal", autocomplete: "off",
+                                             spellcheck: false, value: typed.get(step.symbol) ?? "" });
+            const verdict = element("p", { id: `Verdict_${step.symbol}`, className: "verdict" });
+            const hint = element("p", { id: `Hint_${step.symbol}`, className: "step-hint", hidden: true });
+            input.setAttribute("aria-describedby", `${verdict.id} ${hint.id}`);
+            const hintButton = element("button", { type: "button", className: "step-button" }, "Подсказка");
+            hintButton.setAttribute("aria-expanded", "false");
+            hintButton.setAttribute("aria-controls", hint.id);
+            hintButton.addEventListener("click", () => {
+                hint.hidden = !hint.hidden;
+                hintButton.setAttribute("aria-expanded", String(!hint.hidden));
+            });
+            const reveal = element("button", { type: "button", className: "step-button" }, "Показать ответ");
+            reveal.addEventListener("click", () => {
+                revealed.add(step.symbol);
+                refresh(step.symbol);
+            });
+            const label = element("label", { htmlFor: id }, element("b", {}, step.symbol),
+                                  ` — ${step.name}${step.unit ? `, ${step.unit}` : ""}`);
+            list.append(element("li", { className: "step" }, label, input, verdict,
+                                element("div", { className: "step-buttons" }, hintButton, reveal), hint));
+            input.addEventListener("input", () => refresh(step.symbol));
+            rows.set(step.symbol, { input, verdict, hint, reveal });
+        }
+        refresh();
+    }
+
+    // Every step judged again (a later one rests on the earlier ones); the
+    // one typed in, `typed`, read out.
+    function refresh(typed = null) {
+        const texts = {};
+        for (const [symbol, row] of rows) texts[symbol] = row.input.value;
+        const verdicts = new Map(check(texts, [...revealed]).map((v) => [v.symbol, v]));
+        for (const [symbol, row] of rows) {
+            const v = verdicts.get(symbol);
+            const shown = v && v.shown !== null ? `показано: ${symbol} = ${v.shown}` : "";
+            row.verdict.dataset.verdict = v ? v.verdict : "";
+            row.verdict.textContent = v ? [v.text, shown].filter(Boolean).join("; ") : "";
+            row.hint.textContent = v ? v.hint : "";
+            const judged = Boolean(v) && v.verdict !== "blank";
+            row.input.setAttribute("aria-invalid", String(judged && v.verdict !== "right"));
+            row.reveal.disabled = Boolean(v) && v.verdict === "right";
+        }
+        const v = typed && verdicts.get(typed);
+        if (typed) said.textContent = v && v.verdict !== "blank" ? `${typed} = ${rows.get(typed).input.value}: ${v.text}` : "";
+    }
+
+    open.addEventListener("click", async () => {
+        const opening = list.hidden;
+        if (opening && !checker) {
+            open.disabled = true;
+            try {
+                const { default: factory } = await import("./tarvel-check.js");
+                const core = await loadCore(factory);
+                checker = new core.Checker(separator);
+            } catch {
+                said.textContent = "Проверка не загрузилась: откройте страницу снова, когда будет связь.";
+                return;
+            } finally {
+                open.disabled = false;
+            }
+        }
+        list.hidden = !opening;
+        open.setAttribute("aria-expanded", String(opening));
+        if (opening) {
+            rebuild();
+            rows.values().next().value?.input.focus();
+        }
+    });
+    // The exercise changed: its steps (a schedule's tiers) and every verdict anew.
+    return { refresh: () => { if (checker && !list.hidden) rebuild(); } };
+}

@@ -2,7 +2,7 @@
 // (WebAssembly): the window's texts and key rules, and any price schedule
 // answered from them. Every rule, text and number comes from the core; this
 // module moves texts between the page's controls and its calls.
-import { errorBox, followKeyRules, loadCore, showChart } from "./page_parts.js";
+import { errorBox, followKeyRules, loadCore, selfCheck, showChart } from "./page_parts.js";
 import TarvelSchedule from "./tarvel-schedule.js";
 
 const $ = (id) => document.getElementById(id);
@@ -286,6 +286,24 @@ variantLink.addEventListener("click", (event) => {
         () => { $("VariantCopied").textContent = "Ссылка скопирована."; },
         () => { $("VariantCopied").textContent = "Скопируйте ссылку из адресной строки."; });
 });
+
+// --- «Проверить себя»: the student's own steps ------------------------------------
+
+// The exercise on screen as the address gives it; every change of the form
+// (a field, a tier added or removed, the discount, the holding, the unit)
+// judges the steps again.
+const checking = selfCheck({
+    open: $("CheckOpen"), list: $("CheckSteps"), said: $("CheckSaid"),
+    address: () => [...new URLSearchParams(form.address(tierTexts(), $("Incremental").checked, holdingRate(),
+                                                         unitTexts()))],
+    separator: decimal ? decimal.value : "",
+});
+for (const kind of ["input", "change", "click"]) {
+    document.addEventListener(kind, (event) => {
+        const inForm = !event.target.closest?.(".self-check") && (kind !== "click" || event.target.closest?.("button"));
+        if (inForm) queueMicrotask(() => checking.refresh());
+    });
+}
 
 // The holding rate's text, or null where h is a constant.
 function holdingRate() {

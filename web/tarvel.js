@@ -1,7 +1,7 @@
 // Wires the page to the program's rules in tarvel-core (WebAssembly): every
 // rule, text and number comes from there; this module only moves texts
 // between the page's controls and those calls.
-import { errorBox, followKeyRules, loadCore, showChart } from "./page_parts.js";
+import { errorBox, followKeyRules, loadCore, selfCheck, showChart } from "./page_parts.js";
 import TarvelCore from "./tarvel-core.js";
 
 const $ = (id) => document.getElementById(id);
@@ -119,8 +119,17 @@ for (const input of fields.keys()) {
     });
 }
 // Every change of a field's text reaches the core (Label_D's too, where a
-// script sets it), which runs the field's change rule.
-for (const input of fields.keys()) input.addEventListener("input", () => changed(input));
+// script sets it), which runs the field's change rule; the steps checked
+// are judged again on the exercise changed.
+for (const input of fields.keys()) input.addEventListener("input", () => { changed(input); checking.refresh(); });
+
+// --- «Проверить себя»: the student's own steps ------------------------------------
+
+const checking = selfCheck({
+    open: $("CheckOpen"), list: $("CheckSteps"), said: $("CheckSaid"),
+    address: () => form.changedFields().map((field) => [field.id, field.text]),
+    separator: decimal ? decimal.value : "",
+});
 
 // --- Start-up -----------------------------------------------------------------------
 

@@ -1,0 +1,195 @@
+// «Проверить себя» in Chromium, headless, with real key presses: the
+// window's page and the schedule page turn the working into the steps'
+// blanks; each verdict is tarvel-report --check's, appears as the student
+// types, is read out, and follows the exercise when its fields change; the
+// hint and the reveal per step; offline; by keyboard alone; axe-clean in
+// every state; legible on a phone. Screenshots go to build-web/screenshots/.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { readFileSync } from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+import { desktop, dist, fullPageShot, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
+
+let browser;
+let server;
+before(async () => {
+    server = await serve();
+    browser = await launch();
+});
+after(async () => {
+    await browser?.close();
+    await server?.stop();
+});
+
+// tarvel-report --check's lines for the steps, with the exercise's arguments.
+function checked(steps, exercise = []) {
+    const run = spawnSync(report, ["--check", steps, ...exercise], { env: { ...process.env, LC_ALL: "C" },
+                                                                     encoding: "utf8" });
+    return run.stdout.replace(/\n$/, "").split("\n");
+}
+
+// The verdicts on the page, as tarvel-report prints them: "ym = 600: неверно".
+async function verdictLines(page) {
+    return page.evaluate(() => [...document.querySelectorAll("#CheckSteps li")]
+        .filter((item) => item.querySelector("input").value !== "")
+        .map((item) => `${item.querySelector("b").textContent} = ${item.querySelector("input").value}: ` +
+                       item.querySelector(".verdict").textContent));
+}
+
+// Opens the check and types the steps with real keys, in order.
+async function typeSteps(page, steps) {
+    if (await page.locator("#CheckSteps").isHidden()) {
+        await page.click("#CheckOpen");
+        await page.waitForSelector("#CheckSteps li");
+    }
+    for (const [symbol, text] of steps) {
+        await page.locator(`#Step_${symbol}`).click();
+        await page.keyboard.type(text);
+    }
+}
+
+const windowSteps = [["ym", "600"], ["TCU1", "479,96"], ["Q", "35,13"], ["zone", "2"], ["y", "1000"], ["R", "312,5"],
+                     ["t", "4"]];
+const asArgument = (steps) => steps.map(([symbol, text]) => `${symbol}=${text}`).join(" ");
+
+describe("«Проверить себя»", () => {
+    test("the window's page: each verdict as tarvel-report --check gives it, read out, and after a field changes",
+         async () => {
+        const page = await openPage(browser, new URL("index.html", server.url).href);
+        assert.equal(await page.locator("#CheckSteps").isHidden(), true);
+        await typeSteps(page, windowSteps);
+        assert.deepEqual(await verdictLines(page), checked(asArgument(windowSteps)));
+        assert.equal(await page.locator("#Step_TCU1 + .verdict").textContent(), "верно при вашем ym = 600");
+        assert.equal(await page.locator("#CheckSaid").textContent(), "t = 4: верно");
+        // Each blank's accessible name starts with its symbol; its verdict is tied to it.
+        const described = await page.locator("#Step_TCU1").getAttribute("aria-describedby");
+        assert.match(described, /Verdict_TCU1/);
+        assert.match(await page.locator("label[for=Step_TCU1]").textContent(), /^TCU1 — /);
+        assert.equal(await page.locator("#Step_ym").getAttribute("aria-invalid"), "true");
+        assert.equal(await page.locator("#Step_y").getAttribute("aria-invalid"), "false");
+
+        // The hint: the formula with the student's own numbers; the value only when asked, and then said.
+        await page.locator("#Step_TCU1 ~ .step-buttons button", { hasText: "Подсказка" }).click();
+        assert.equal(await page.locator("#Hint_TCU1").textContent(),
+                     "TCU1 = c1·D + K·D/ym + h·ym/2; с вашими числами: TCU1 = 3·156,25 + 20·156,25/600 + 0,02·600/2");
+        assert.equal(await page.locator("#Hint_TCU1").isVisible(), true);
+        await page.locator("#Step_ym ~ .step-buttons button", { hasText: "Показать ответ" }).click();
+        assert.equal(await page.locator("#Verdict_ym").textContent(), "неверно; показано: ym = 559,016994374947");
+
+        // The exercise changes (L = 3): R is judged on it at once.
+        await page.locator("#Label_L").click();
+        await page.keyboard.press("End");
+        await page.keyboard.press("Backspace");
+        await page.keyboard.type("3");
+        assert.deepEqual(await verdictLines(page), checked(asArgument(windowSteps), ["Label_L=3"]).map(
+            (line) => line.startsWith("ym") ? `${line}; показано: ym = 559,016994374947` : line));
+        assert.match(await page.locator("#Verdict_R").textContent(), /^неверно/);
+        await fullPageShot(page, path.join(shots, "check-desktop.png"));
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("the schedule page: a tier's slip and the later steps right on it", async () => {
+        const address = "schedule.html?L=8&tiers=0:3+200:2,8+1000:2,7+2000:2,68";
+        const page = await openPage(browser, new URL(address, server.url).href);
+        const steps = [["q3", "559,02"], ["j", "3"], ["y", "559,02"], ["t0", "3,58"], ["n", "2"], ["Le", "0,84"],
+                       ["R", "131,25"]];
+        await typeSteps(page, steps);
+        assert.deepEqual(await verdictLines(page),
+                         checked(asArgument(steps), ["--schedule", "0:3 200:2,8 1000:2,7 2000:2,68", "Label_L=8"]));
+        // A tier added: while it is typed the blanks stay; once it is read, its steps appear, the texts stay.
+        assert.equal(await page.locator("#Step_EOQ5").count(), 0);
+        await page.click("#AddTier");
+        assert.equal(await page.locator("#Step_q3").inputValue(), "559,02");
+        const added = page.locator("#Tiers tr").last().locator("input");
+        await added.nth(0).click();
+        await page.keyboard.type("3000");
+        await added.nth(1).click();
+        await page.keyboard.type("2,6");
+        await page.waitForSelector("#Step_EOQ5");
+        assert.equal(await page.locator("#Step_q3").inputValue(), "559,02");
+        // Blank, a step has its hint and its value on request.
+        await page.locator("#Step_EOQ5 ~ .step-buttons button", { hasText: "Показать ответ" }).click();
+        assert.match(await page.locator("#Verdict_EOQ5").textContent(), /^показано: EOQ5 = 559,016994374947$/);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("by keyboard alone, and offline once the page has been open", async () => {
+        const local = await serve();
+        const context = await browser.newContext({ locale: "ru-RU", ...desktop });
+        const page = await context.newPage();
+        await page.goto(local.url);
+        await page.waitForSelector("html[data-ready]");
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        assert.match(readFileSync(path.join(dist, "sw.js"), "utf8"), /"\.\/tarvel-check\.wasm"/);
+        await local.stop();  // the network is gone
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        await page.locator("#CheckOpen").focus();
+        await page.keyboard.press("Enter");
+        await page.waitForSelector("#CheckSteps li");
+        assert.equal(await page.evaluate(() => document.activeElement.id), "Step_D");
+        await page.keyboard.press("Tab");
+        await page.keyboard.press("Tab");
+        await page.keyboard.press("Tab");
+        assert.equal(await page.evaluate(() => document.activeElement.id), "Step_ym");
+        await page.keyboard.type("559,02");
+        assert.equal(await page.locator("#Verdict_ym").textContent(), "верно");
+        await context.close();
+    });
+
+    test("on a phone (390 × 844 and 320 × 640): every blank and verdict legible, nothing sideways, 44-pixel targets",
+         async () => {
+        for (const size of [{ width: 390, height: 844 }, { width: 320, height: 640 }]) {
+            const page = await openPage(browser, new URL("index.html", server.url).href, { ...phone, viewport: size });
+            await page.tap("#CheckOpen");
+            await page.waitForSelector("#CheckSteps li");
+            await page.tap("#Step_ym");
+            await page.keyboard.insertText("600");
+            await page.tap("#Step_TCU1");
+            await page.keyboard.insertText("479,96");
+            assert.equal(await page.locator("#Verdict_TCU1").textContent(), "верно при вашем ym = 600");
+            const layout = await page.evaluate(() => ({
+                scrollWidth: document.scrollingElement.scrollWidth,
+                outside: [...document.querySelectorAll("#CheckSteps input, #CheckSteps .verdict, #CheckSteps button")]
+                    .filter((e) => e.getBoundingClientRect().right > innerWidth + 0.5).length,
+                small: [...document.querySelectorAll("#CheckOpen, #CheckSteps input, #CheckSteps button")]
+                    .filter((e) => e.getBoundingClientRect().height < 44).length,
+                fonts: Math.min(...[...document.querySelectorAll("#CheckSteps label, #CheckSteps .verdict")]
+                    .map((e) => parseFloat(getComputedStyle(e).fontSize))),
+                inputFont: parseFloat(getComputedStyle(document.querySelector("#Step_ym")).fontSize),
+            }));
+            assert.ok(layout.scrollWidth <= size.width, `scrolls sideways: ${layout.scrollWidth}`);
+            assert.equal(layout.outside, 0);
+            assert.equal(layout.small, 0);
+            assert.ok(layout.fonts >= 14);
+            assert.ok(layout.inputFont >= 16);  // no zoom on focus
+            await page.locator("#Step_TCU1").scrollIntoViewIfNeeded();
+            await page.screenshot({ path: path.join(shots, `check-phone-${size.width}x${size.height}.png`) });
+            await page.context().close();
+        }
+    });
+
+    test("axe finds nothing, on a desktop and a phone: closed, open, with verdicts, a hint and a value shown",
+         async () => {
+        for (const [name, options, address] of [["desktop", desktop, "index.html"], ["phone", phone, "index.html"],
+                                                ["schedule, phone", phone, "schedule.html"]]) {
+            const page = await openAudited(browser, new URL(address, server.url).href, options);
+            const audit = (state) => page.audit(`${name}, ${state}`);
+            await audit("closed");
+            await page.click("#CheckOpen");
+            await page.waitForSelector("#CheckSteps li");
+            await audit("open");
+            const symbol = address === "index.html" ? "ym" : "EOQ1";
+            await page.locator(`#Step_${symbol}`).click();
+            await page.keyboard.type("600");
+            await audit("a verdict");
+            await page.locator(`#Step_${symbol} ~ .step-buttons button`, { hasText: "Подсказка" }).click();
+            await page.locator(`#Step_${symbol} ~ .step-buttons button`, { hasText: "Показать ответ" }).click();
+            await audit("a hint and a value shown");
+            await page.context().close();
+        }
+    });
+});

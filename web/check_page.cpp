@@ -1,0 +1,117 @@
+// «Проверить себя» on the exercise pages calls into the program through
+// Emscripten's bindings: a module of its own (tarvel-check.js), loaded when
+// a student opens it. The exercise comes as the page's address gives it
+// (the window's changed fields, or the schedule page's keys); the steps and
+// every verdict are classwork/check.h's.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classwork/check.h"
+#include "io/options.h"
+#include "model/error.h"
+#include "model/input_set.h"
+
+namespace tarvel {
+namespace {
+
+using emscripten::val;
+
+constexpr const char* kVerdictNames[] = {"right", "rightOnYours", "mistake", "wrong", "unread", "blank"};
+
+struct StepView {
+    std::string symbol, name, unit;
+};
+
+struct VerdictView {
+    std::string symbol, verdict, text, hint;
+    val shown = val::null();
+};
+
+class Checker {
+public:
+    // `separator`: the decimal separator the page's fields are written with.
+    explicit Checker(const std::string& separator) : separator_(DecimalSeparator::Accept(separator)) {}
+
+    // The exercise's steps: {symbol, name, unit}, in the working's order.
+    // `address`: the page's address as [key, text] pairs.
+    val Steps(const val& address) const {
+        val steps = val::array();
+        RaisedMessage([&] {
+            for (const Step& step : ExerciseSteps(ExerciseOf(address), separator_)) {
+                steps.call<void>("push", val(StepView{step.spec.symbol, step.spec.name, step.spec.unit}));
+            }
+        });
+        return steps;
+    }
+
+    // Every step's verdict (`texts`: the texts typed by the steps' symbols),
+    // with the values of the steps in `revealed` (symbols): {symbol, verdict
+    // ("right", "rightOnYours", "mistake", "wrong", "unread", or "blank" for
+    // one not typed), text, hint, shown (or null)}, in the working's order.
+    val Check(const val& address, const val& texts, const val& revealed) const {
+        val verdicts = val::array();
+        RaisedMessage([&] {
+            const Exercise exercise = ExerciseOf(address);
+            std::vector<WrittenStep> written;
+            CheckOptions options;
+            options.everyStep = true;
+            for (const Step& step : ExerciseSteps(exercise, separator_)) {
+                const val text = texts[step.spec.symbol];
+                if (text.isString() && !text.as<std::string>().empty())
+                    written.push_back({step.spec.symbol, text.as<std::string>()});
+            }
+            for (unsigned i = 0; i < revealed["length"].as<unsigned>(); ++i)
+                options.revealed.push_back(revealed[i].as<std::string>());
+            for (const StepVerdict& v : CheckSteps(exercise, separator_, written, options)) {
+                verdicts.call<void>("push", val(VerdictView{v.spec.symbol, kVerdictNames[static_cast<int>(v.kind)],
+                                                            v.text, v.hint, v.shown ? val(*v.shown) : val::null()}));
+            }
+        });
+        return verdicts;
+    }
+
+private:
+    // The window's fields by their names, or the schedule page's keys
+    // (where the address gives tiers).
+    static Exercise ExerciseOf(const val& address) {
+        AddressQuery query;
+        for (unsigned i = 0; i < address["length"].as<unsigned>(); ++i) {
+            query.emplace_back(address[i][0].as<std::string>(), address[i][1].as<std::string>());
+        }
+        Exercise exercise = ExerciseOfScheduleAddress(query);
+        if (exercise.schedule) return exercise;
+        exercise.assignments.clear();
+        for (const auto& [key, text] : query) {
+            if (const std::optional<Field> field = FieldByName(key)) exercise.assignments.emplace_back(*field, text);
+        }
+        return exercise;
+    }
+
+    DecimalSeparator separator_;
+};
+
+}  // namespace
+}  // namespace tarvel
+
+EMSCRIPTEN_BINDINGS(check_page) {
+    using namespace emscripten;
+    using namespace tarvel;
+    value_object<StepView>("StepView")
+        .field("symbol", &StepView::symbol)
+        .field("name", &StepView::name)
+        .field("unit", &StepView::unit);
+    value_object<VerdictView>("VerdictView")
+        .field("symbol", &VerdictView::symbol)
+        .field("verdict", &VerdictView::verdict)
+        .field("text", &VerdictView::text)
+        .field("hint", &VerdictView::hint)
+        .field("shown", &VerdictView::shown);
+    class_<Checker>("Checker")
+        .constructor<const std::string&>()
+        .function("steps", &Checker::Steps)
+        .function("check", &Checker::Check);
+}
