@@ -58,7 +58,7 @@ int RunCheckCall(const ReportOptions& options, const DecimalSeparator& separator
         return kExitUsage;
     }
     const std::vector<StepVerdict> verdicts =
-        CheckSteps(options.exercise, separator, written, CheckOptions{options.reveal});
+        CheckSteps(options.exercise, separator, written, CheckOptions{options.reveal, {}, false});
     bool allRight = true;
     for (const StepVerdict& verdict : verdicts) allRight = allRight && verdict.kind == VerdictKind::Right;
     if (options.json) {
