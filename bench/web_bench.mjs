@@ -71,6 +71,31 @@ try {
     console.log(`schedule page's OK   ${median(scheduleTimes).toFixed(2).padStart(8)}  ${quantile(scheduleTimes, 0.9).toFixed(2).padStart(8)}`);
     await schedule.context().close();
 
+    // «Проверить себя»: from a key to every verdict on the page, each key of
+    // a whole working typed, with the processor four times slower (a phone).
+    for (const [address, steps] of [
+        ["index.html", [["ym", "600"], ["TCU1", "479,96"], ["Q", "8895,4"], ["zone", "2"], ["y", "1000"], ["R", "312,5"],
+                        ["t", "4"]]],
+        ["schedule.html?L=8&tiers=0:3+200:2,8+1000:2,7+2000:2,68",
+         [["q3", "1000"], ["cost3", "435"], ["j", "3"], ["y", "1000"], ["t0", "6,4"], ["n", "1"], ["Le", "1,6"],
+          ["R", "250"]]]]) {
+        const checking = await openPage(browser, new URL(address, server.url).href, desktop);
+        await checking.click("#CheckOpen");
+        await checking.waitForSelector("#CheckSteps li");
+        const session = await checking.context().newCDPSession(checking);
+        await session.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+        for (const [symbol, text] of steps) {
+            await checking.locator(`#Step_${symbol}`).click();
+            await checking.keyboard.type(text);
+        }
+        const times = await checking.evaluate(() =>
+            performance.getEntriesByName("tarvel-check").map((entry) => entry.duration));
+        console.log(`a verdict a key, CPU 4x slower, ${address.split("?")[0].padEnd(14)} median ` +
+                    `${median(times).toFixed(1)} ms, p90 ${quantile(times, 0.9).toFixed(1)} ms, ` +
+                    `max ${Math.max(...times).toFixed(1)} ms (${times.length} keys; budget 16 ms)`);
+        await checking.context().close();
+    }
+
     // The teacher's page: its own files (the module aside), and «Создать» for 30 and 500 variants.
     const own = ["variants.html", "variants.js", "variants.css"]
         .reduce((sum, file) => sum + gzipSync(readFileSync(path.join(dist, file)), { level: 9 }).length, 0);

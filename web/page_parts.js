@@ -183,6 +183,7 @@ export function selfCheck({ open, list, said, address, separator }) {
     // Every step judged again (a later one rests on the earlier ones); the
     // one typed in, `typed`, read out.
     function refresh(typed = null) {
+        performance.mark("tarvel-check-start");
         const texts = {};
         for (const [symbol, row] of rows) texts[symbol] = row.input.value;
         const verdicts = new Map(check(texts, [...revealed]).map((v) => [v.symbol, v]));
@@ -198,6 +199,9 @@ export function selfCheck({ open, list, said, address, separator }) {
         }
         const v = typed && verdicts.get(typed);
         if (typed) said.textContent = v && v.verdict !== "blank" ? `${typed} = ${rows.get(typed).input.value}: ${v.text}` : "";
+        // Each verdict's time in the page's timeline (the benchmark reads it there).
+        performance.measure("tarvel-check", "tarvel-check-start");
+        performance.clearMarks("tarvel-check-start");
     }
 
     open.addEventListener("click", async () => {
