@@ -43,6 +43,16 @@ std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator) {
     return "y, c, R и t0 — с точностью до " + hundredth + "; j — номер ступени; " + mark + ", без пробелов и единиц";
 }
 
+std::string CheckAddress(const VariantSet& set, const Variant& variant, std::string_view site) {
+    std::string address(site);
+    if (!address.empty() && address.back() != '/') address += '/';
+    address += set.settings.kind == ExerciseKind::Schedule ? "schedule.html" : "index.html";
+    // The settings' query without the count: the variant's number makes as many.
+    std::string settings = SettingsQuery(set.settings, false);
+    settings.erase(0, settings.find('&') + 1);
+    return address + "?check=" + std::to_string(variant.number) + "&" + settings;
+}
+
 std::string VariantTitle(const Variant& variant, const VariantSet& set) {
     const std::size_t width = std::max<std::size_t>(2, std::to_string(set.variants.size()).size());
     std::string number = std::to_string(variant.number);

@@ -99,6 +99,13 @@ struct AskedNumber {
     std::optional<AnswerNumber> Answer::*value;
 };
 std::vector<AskedNumber> AskedNumbers(ExerciseKind kind, const std::optional<ProblemUnits>& units = std::nullopt);
+
+// The address of a card's own check on the pages: `site` (where the teacher
+// serves them; none: the page's name alone), the exercise's page, and a
+// query that makes the variant again from its settings and number and
+// opens «Проверить себя»: "index.html?check=5&seed=7&kind=window" (a unit
+// and a period in their own letters, as a card prints them).
+std::string CheckAddress(const VariantSet& set, const Variant& variant, std::string_view site);
 // How far from the value an answer rounded as asked may lie: half its last
 // decimal (0 for a whole number). The quiz accepts within it.
 double Tolerance(const AskedNumber& number);

@@ -26,7 +26,7 @@ double Paragraph(QPainter& painter, const QString& text, double left, double top
 }
 
 void DrawCard(QPainter& painter, const Variant& variant, const VariantSet& set, const DecimalSeparator& separator,
-              const CardPlace& place) {
+              const CardPlace& place, std::string_view site) {
     const double left = place.x + kMargin, width = place.width - 2 * kMargin;
     double top = place.y + kMargin;
     top = Paragraph(painter, PrintText(VariantTitle(variant, set)), left, top, width, PrintFont(13, true)) + 6;
@@ -43,6 +43,14 @@ void DrawCard(QPainter& painter, const Variant& variant, const VariantSet& set, 
     Paragraph(painter, PrintText("Ответ: " + AnswerRule(set.settings.kind, separator) + "."), left, top, width,
               PrintFont(7.5));
     const std::string footer = "зерно " + SeedText(set.settings.seed) + " · " + VariantTitle(variant, set);
+    // The card's own check, just above the footer: what the student types or follows.
+    const QFont small = PrintFont(6.5);
+    painter.setFont(small);
+    const QString check = PrintText("Проверить себя: " + CheckAddress(set, variant, site));
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
+    const QRectF needed = painter.boundingRect(QRectF(left, 0, width, 1000), flags, check);
+    painter.drawText(QRectF(left, place.y + place.height - kMargin - 12 - needed.height(), width, needed.height()),
+                     flags, check);
     painter.setFont(PrintFont(7));
     painter.drawText(QRectF(left, place.y + place.height - kMargin - 10, width, 12), Qt::AlignRight | Qt::AlignBottom,
                      PrintText(footer));
@@ -69,7 +77,8 @@ CardPlace CardPlaceOf(int index) {
     return {(index % 2) * width, (index / 2 % 2) * height, width, height};
 }
 
-bool WriteCards(const VariantSet& set, const DecimalSeparator& separator, const std::string& path) {
+bool WriteCards(const VariantSet& set, const DecimalSeparator& separator, const std::string& path,
+                std::string_view site) {
     QPdfWriter writer(PrintText(path));
     SetUpA4(writer, QPageLayout::Portrait, "Tarvel: карточки вариантов, зерно " + SeedText(set.settings.seed));
     QPainter painter;
@@ -79,7 +88,7 @@ bool WriteCards(const VariantSet& set, const DecimalSeparator& separator, const 
         if (i > 0 && onPage == 0) writer.newPage();
         if (onPage == 0) DrawCutMarks(painter);
         painter.setPen(Qt::black);
-        DrawCard(painter, set.variants[i], set, separator, CardPlaceOf(onPage));
+        DrawCard(painter, set.variants[i], set, separator, CardPlaceOf(onPage), site);
     }
     return painter.end();
 }

@@ -12,8 +12,11 @@
 
 namespace tarvel {
 
-// Writes the cards to `path`; false where the file could not be written.
-bool WriteCards(const VariantSet& set, const DecimalSeparator& separator, const std::string& path);
+// Writes the cards to `path`, each with the address of its own check on
+// the pages at `site` (CheckAddress); false where the file could not be
+// written.
+bool WriteCards(const VariantSet& set, const DecimalSeparator& separator, const std::string& path,
+                std::string_view site = {});
 
 // Where card `index` of a page lies on it, in points from the page's top
 // left (A4: 595 x 842): two across, two down.

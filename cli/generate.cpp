@@ -101,8 +101,9 @@ int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator,
     }
     if (options.moodlePath) keep(WriteBytes(*options.moodlePath, MoodleQuiz(set, separator)));
     if (options.cardsPath) {
-        keep(WriteWhole(*options.cardsPath,
-                        [&](const std::string& partial) { return WriteCards(set, separator, partial); }));
+        keep(WriteWhole(*options.cardsPath, [&](const std::string& partial) {
+            return WriteCards(set, separator, partial, options.site.value_or(""));
+        }));
     }
     if (!problems.empty()) {
         for (const std::string& problem : problems) err << kPrefix << problem << '\n';

@@ -36,6 +36,7 @@ constexpr PathTarget kPathTargets[] = {
     {Option::Cards, &ReportOptions::cardsPath},   {Option::Key, &ReportOptions::keyPath},
     {Option::Moodle, &ReportOptions::moodlePath}, {Option::Grade, &ReportOptions::gradePath},
     {Option::Student, &ReportOptions::student},   {Option::Check, &ReportOptions::check},
+    {Option::Site, &ReportOptions::site},
 };
 
 struct FlagTarget {

@@ -31,6 +31,7 @@ struct ReportOptions {
     // the files it writes.
     std::optional<ReadSettings> generate;
     std::optional<std::string> cardsPath, keyPath, moodlePath;
+    std::optional<std::string> site;                 // --site URL
     std::optional<std::string> gradePath;            // --grade ANSWERS.csv
     std::vector<int> marks;                          // --marks P3,P4,P5
     std::optional<std::string> student;              // --student COLUMN

@@ -211,6 +211,13 @@ constexpr OptionSpec kOptions[] = {
      .needs = Option::Generate,
      .extensions = kXml,
      .refused = "тест Moodle пишется в файл .xml: "},
+    {.id = Option::Site,
+     .name = "--site",
+     .valueName = "АДРЕС",
+     .missing = "адреса",
+     .help = "с --cards - где лежат страницы (https://...): карточка печатает адрес\n"
+             "своей проверки «Проверить себя» (без него - имя страницы и запрос)",
+     .needs = Option::Cards},
     {.id = Option::Grade,
      .name = "--grade",
      .valueName = "ОТВЕТЫ.csv",

@@ -42,6 +42,7 @@ enum class Option {
     Cards,
     Key,
     Moodle,
+    Site,
     Grade,
     Marks,
     Student,

@@ -110,7 +110,7 @@ std::string PercentEncoded(std::string_view text) {
 
 }  // namespace
 
-std::string SettingsQuery(const VariantSettings& settings) {
+std::string SettingsQuery(const VariantSettings& settings, bool encoded) {
     std::string query = "n=" + std::to_string(settings.count) + "&seed=" + SeedText(settings.seed) +
                         "&kind=" + std::string(KindName(settings.kind));
     if (settings.kind == ExerciseKind::Schedule) {
@@ -120,7 +120,9 @@ std::string SettingsQuery(const VariantSettings& settings) {
         const UnitTexts units = UnitTextsOf(settings.units);
         for (const auto& [option, text] : {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
                                            std::pair{Option::DaysPerPeriod, units.days}}) {
-            if (text) query += "&" + std::string(OptionOf(option).addressKey) + "=" + PercentEncoded(*text);
+            if (text)
+                query +=
+                    "&" + std::string(OptionOf(option).addressKey) + "=" + (encoded ? PercentEncoded(*text) : *text);
         }
     }
     return query;

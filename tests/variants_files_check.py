@@ -114,6 +114,10 @@ def check_cards(raw, key, statements):
             assert card.startswith(title), (title, card[:80])
             assert words(" ".join(statements[index])) in card, (title, card)
             assert "зерно 7" in card and "y = " in card and "R = " in card, card
+            # Its own check, on the teacher's site: the page, the variant's number, the seed.
+            page = "schedule.html" if row.get("schedule") else "index.html"
+            check = f"Проверить себя: https://school.example/tarvel/{page}?check={int(row['variant'])}&seed=7"
+            assert check in text.replace("\n", ""), (title, text)
 
 
 def statements_of(report, key, arguments):
@@ -209,7 +213,8 @@ def check_key_pdf(raw, key):
 
 
 def check(report, kind, arguments):
-    key, files = generate(report, arguments, {"--moodle": "quiz.xml", "--cards": "cards.pdf"})
+    key, files = generate(report, arguments + ["--site", "https://school.example/tarvel"],
+                          {"--moodle": "quiz.xml", "--cards": "cards.pdf"})
     # The cards state what the quiz states (the window's words, each number
     # agreeing with its noun; a schedule's statement as the report writes it).
     statements = statements_of_quiz(files["--moodle"])

@@ -212,6 +212,22 @@ TEST(Variants, ASetInItsOwnUnitAndPeriodSpeaksThemAndAsksT0InWorkingDays) {
     EXPECT_EQ(key.rows[0].back().text, set.variants[0].answer.cycleDays->text);
 }
 
+// A card's own check: the exercise's page, the variant's number and the
+// settings that make it again, under the teacher's site where given.
+TEST(Variants, ACardsCheckAddressMakesItsVariantAgain) {
+    const VariantSet window = GenerateVariants(Settings(3, 7, ExerciseKind::Window), kComma);
+    EXPECT_EQ(CheckAddress(window, window.variants[1], ""), "index.html?check=2&seed=7&kind=window");
+    EXPECT_EQ(CheckAddress(window, window.variants[1], "https://school.example/tarvel"),
+              "https://school.example/tarvel/index.html?check=2&seed=7&kind=window");
+    EXPECT_EQ(CheckAddress(window, window.variants[1], "https://school.example/"),
+              "https://school.example/index.html?check=2&seed=7&kind=window");
+    const VariantSet annual =
+        GenerateVariants(InUnits(Settings(2, 7, ExerciseKind::Schedule), {"шт.", Period::Year, 250}), kComma);
+    EXPECT_EQ(CheckAddress(annual, annual.variants[0], ""),
+              "schedule.html?check=1&seed=7&kind=schedule&discount=all-units&holding=constant&tiers=2-4"
+              "&unit=шт.&period=год&days_per_period=250");
+}
+
 TEST(Variants, AnAnswerIsRoundedAsTheCardAsksFromItsPrintedDigits) {
     struct Case {
         std::string printed;

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "classwork/check.h"
+#include "classwork/variants.h"
 #include "io/options.h"
+#include "io/variant_settings.h"
 #include "model/error.h"
 #include "model/input_set.h"
 
@@ -74,7 +76,49 @@ public:
         return verdicts;
     }
 
+    // A card's exercise made again from the settings and the variant's
+    // number in its check's address (CheckAddress: check=N, seed, kind, ...):
+    // the exercise page's address of it as [key, text] pairs, or null where
+    // those settings make none.
+    val VariantAddress(const val& address) const {
+        val pairs = val::null();
+        RaisedMessage([&] {
+            std::optional<std::string> count, seed, kind, discount, holding, tiers;
+            UnitTexts units;
+            for (unsigned i = 0; i < address["length"].as<unsigned>(); ++i) {
+                const std::string key = address[i][0].as<std::string>(), text = address[i][1].as<std::string>();
+                const std::pair<const char*, std::optional<std::string>*> keys[] = {
+                    {"check", &count},       {"seed", &seed},           {"kind", &kind},
+                    {"discount", &discount}, {"holding", &holding},     {"tiers", &tiers},
+                    {"unit", &units.unit},   {"period", &units.period}, {"days_per_period", &units.days}};
+                for (const auto& [name, value] : keys) {
+                    if (key == name) *value = text;
+                }
+            }
+            if (!count || !seed) return;
+            const ReadSettings read = ReadVariantSettings({*count, seed, kind, discount, holding, tiers, units});
+            if (read.problem) return;
+            const VariantSet set = GenerateVariants(read.settings, separator_);
+            const Exercise& exercise = set.variants.back().exercise;
+            pairs = val::array();
+            const AddressQuery query = exercise.schedule ? ScheduleAddressOf(exercise) : AddressQuery{};
+            for (const auto& [key, text] : query) pairs.call<void>("push", PairOf(key, text));
+            if (!exercise.schedule) {
+                for (const auto& [field, text] : exercise.assignments)
+                    pairs.call<void>("push", PairOf(std::string(FieldName(field)), text));
+            }
+        });
+        return pairs;
+    }
+
 private:
+    static val PairOf(const std::string& key, const std::string& text) {
+        val pair = val::array();
+        pair.call<void>("push", key);
+        pair.call<void>("push", text);
+        return pair;
+    }
+
     // The window's fields by their names, or the schedule page's keys
     // (where the address gives tiers).
     static Exercise ExerciseOf(const val& address) {
@@ -113,5 +157,6 @@ EMSCRIPTEN_BINDINGS(check_page) {
     class_<Checker>("Checker")
         .constructor<const std::string&>()
         .function("steps", &Checker::Steps)
-        .function("check", &Checker::Check);
+        .function("check", &Checker::Check)
+        .function("variantAddress", &Checker::VariantAddress);
 }

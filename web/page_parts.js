@@ -204,21 +204,26 @@ export function selfCheck({ open, list, said, address, separator }) {
         performance.clearMarks("tarvel-check-start");
     }
 
+    // The checker, loaded once; false where it cannot be.
+    async function load() {
+        if (checker) return true;
+        open.disabled = true;
+        try {
+            const { default: factory } = await import("./tarvel-check.js");
+            const core = await loadCore(factory);
+            checker = new core.Checker(separator);
+            return true;
+        } catch {
+            said.textContent = "Проверка не загрузилась: откройте страницу снова, когда будет связь.";
+            return false;
+        } finally {
+            open.disabled = false;
+        }
+    }
+
     open.addEventListener("click", async () => {
         const opening = list.hidden;
-        if (opening && !checker) {
-            open.disabled = true;
-            try {
-                const { default: factory } = await import("./tarvel-check.js");
-                const core = await loadCore(factory);
-                checker = new core.Checker(separator);
-            } catch {
-                said.textContent = "Проверка не загрузилась: откройте страницу снова, когда будет связь.";
-                return;
-            } finally {
-                open.disabled = false;
-            }
-        }
+        if (opening && !await load()) return;
         list.hidden = !opening;
         open.setAttribute("aria-expanded", String(opening));
         if (opening) {
@@ -226,6 +231,12 @@ export function selfCheck({ open, list, said, address, separator }) {
             rows.values().next().value?.input.focus();
         }
     });
-    // The exercise changed: its steps (a schedule's tiers) and every verdict anew.
-    return { refresh: () => { if (checker && !list.hidden) rebuild(); } };
+    return {
+        // The exercise changed: its steps (a schedule's tiers) and every verdict anew.
+        refresh: () => { if (checker && !list.hidden) rebuild(); },
+        // The blanks shown, as «Проверить себя» shows them.
+        show: () => { if (list.hidden) open.click(); },
+        // A card's check address ([key, text] pairs) as the exercise page's address, or null.
+        variantAddress: async (pairs) => (await load() ? checker.variantAddress(pairs) : null),
+    };
 }

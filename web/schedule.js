@@ -351,7 +351,16 @@ if (fromAddress.tiers !== null) {
 showUnits();
 showHolding();
 
+// A card's own check (?check=7&seed=...): its exercise made again from the
+// settings and its number, the page opened on it with «Проверить себя»
+// shown (?...&check), offline too.
+const asked = new URLSearchParams(location.search);
+if (asked.get("check") && asked.has("seed")) {
+    const pairs = await checking.variantAddress([...asked]);
+    if (pairs !== null) location.replace(`${location.pathname}?${new URLSearchParams([...pairs, ["check", ""]])}`);
+}
 document.documentElement.dataset.ready = "true";
+if (asked.has("check") && !asked.get("check")) checking.show();
 if (startErrors.length > 0) requestAnimationFrame(() => showError(startErrors[0]));
 
 if ("serviceWorker" in navigator) {

@@ -144,8 +144,17 @@ for (const [name, value] of new URLSearchParams(location.search)) {
     if (pasted.error !== null) startErrors.push(pasted.error);
 }
 
+// A card's own check (?check=7&seed=...): its exercise made again from the
+// settings and its number, the page opened on it with «Проверить себя»
+// shown (?...&check), offline too.
+const asked = new URLSearchParams(location.search);
+if (asked.get("check") && asked.has("seed")) {
+    const pairs = await checking.variantAddress([...asked]);
+    if (pairs !== null) location.replace(`${location.pathname}?${new URLSearchParams([...pairs, ["check", ""]])}`);
+}
 $("Label_h").focus();
 document.documentElement.dataset.ready = "true";
+if (asked.has("check") && !asked.get("check")) checking.show();
 // An error of the start-up rule, or of the address's texts, shows once the
 // page is there (the first; the box shows one message).
 if (startErrors.length > 0) requestAnimationFrame(() => showError(startErrors[0]));

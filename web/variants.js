@@ -100,6 +100,13 @@ function card(view, blanks, rule) {
     }
     made.append(list);
     made.append(element("p", `Ответ: ${rule}.`, "rule"));
+    // Its own check on the exercise's page, where this page is served from.
+    const check = element("p", "Проверить себя: ", "check");
+    const address = new URL(view.check, location.href).href;
+    const link = element("a", address);
+    link.href = address;
+    check.append(link);
+    made.append(check);
     made.append(element("p", view.footer, "footer"));
     return made;
 }

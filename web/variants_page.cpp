@@ -31,6 +31,7 @@ struct CardView {
     std::string title;             // "Вариант 07"
     val statement = val::array();  // its lines
     std::string footer;            // "зерно 7 · Вариант 07"
+    std::string check;             // its own check's address, from the page's folder: "index.html?check=7&..."
 };
 
 struct CoverageView {
@@ -95,6 +96,7 @@ void ShowSet(const VariantSet& set, const DecimalSeparator& separator, VariantsV
         card.title = VariantTitle(variant, set);
         for (const std::string& line : variant.statement) card.statement.call<void>("push", line);
         card.footer = "зерно " + SeedText(set.settings.seed) + " · " + card.title;
+        card.check = CheckAddress(set, variant, "");
         view.cards.call<void>("push", val(card));
     }
     for (const AskedNumber& asked : AskedNumbers(set.settings.kind, set.settings.units)) {
@@ -228,7 +230,8 @@ EMSCRIPTEN_BINDINGS(variants_page) {
     value_object<CardView>("CardView")
         .field("title", &CardView::title)
         .field("statement", &CardView::statement)
-        .field("footer", &CardView::footer);
+        .field("footer", &CardView::footer)
+        .field("check", &CardView::check);
     value_object<CoverageView>("CoverageView").field("name", &CoverageView::name).field("count", &CoverageView::count);
     value_object<VariantsView>("VariantsView")
         .field("problem", &VariantsView::problem)

@@ -116,6 +116,39 @@ describe("«Проверить себя»", () => {
         await page.context().close();
     });
 
+    test("a card's own check: its link on the teacher's page opens its exercise with the check shown",
+         async () => {
+        for (const [kind, extra] of [["window", []], ["schedule", ["--unit", "шт.", "--period", "год"]]]) {
+            const settings = `n=3&seed=7&kind=${kind}` + (kind === "schedule" ? "&unit=шт.&period=год" : "");
+            const teacher = await openPage(browser, new URL(`variants.html?${settings}`, server.url).href);
+            await teacher.waitForSelector(".card");
+            const link = teacher.locator(".card").nth(1).locator(".check a");
+            const address = await link.getAttribute("href");
+            assert.match(decodeURIComponent(address), kind === "window"
+                ? /\/index\.html\?check=2&seed=7&kind=window$/
+                : /\/schedule\.html\?check=2&seed=7&kind=schedule&.*unit=шт\.&period=год$/);
+            await link.click();
+            await teacher.waitForURL(/[?&]check=(&|$)/);
+            await teacher.waitForSelector("html[data-ready]");
+            await teacher.waitForSelector("#CheckSteps li");
+            // The fields are variant 2's, as tarvel-report --generate makes it.
+            const run = spawnSync(report, ["--generate", "3", "--seed", "7", "--kind", kind, ...extra],
+                                  { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+            const [header, , second] = run.stdout.split("\n").map((line) => line.split(";"));
+            const cell = (name) => second[header.indexOf(name)];
+            if (kind === "window") {
+                assert.equal(await teacher.inputValue("#Label_q"), cell("Label_q"));
+                assert.equal(await teacher.inputValue("#Label_c2"), cell("Label_c2"));
+            } else {
+                assert.equal(await teacher.inputValue("#Label_D"), cell("Label_D"));
+                assert.equal(await teacher.inputValue("#Unit"), "шт.");
+                assert.ok(await teacher.locator("#Step_EOQ1").count() === 1);
+            }
+            assert.deepEqual(teacher.problems, []);
+            await teacher.context().close();
+        }
+    });
+
     test("by keyboard alone, and offline once the page has been open", async () => {
         const local = await serve();
         const context = await browser.newContext({ locale: "ru-RU", ...desktop });
