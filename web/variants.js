@@ -219,7 +219,8 @@ function showGrading(graded) {
     showGraded(graded);
 }
 const chartWidth = () => $("GradeChart").clientWidth || 720;
-$("Grade").addEventListener("click", () => showGrading(page.grade($("Answers").value, chartWidth())));
+$("Grade").addEventListener("click",
+    () => showGrading(page.grade($("Answers").value, chartWidth(), $("CarryForward").value)));
 // A file is read as bytes: the core tells its encoding as tarvel-report
 // does, the browser's own decoder reads it, and the graded table is offered
 // in the same encoding (a Russian Excel opens its Windows-1251 CSV garbled
@@ -233,7 +234,7 @@ $("AnswersFile").addEventListener("change", async () => {
         showError(core.VariantsPage.notTextMessage());
         return;
     }
-    const graded = page.grade(new TextDecoder(encoding).decode(bytes), chartWidth());
+    const graded = page.grade(new TextDecoder(encoding).decode(bytes), chartWidth(), $("CarryForward").value);
     if (graded.problem === null) graded.bytes = encoded(graded.bytes, encoding, mark === "mark");
     showGrading(graded);
 });

@@ -181,8 +181,12 @@ public:
 
     // A class's answers (UTF-8 text: pasted, or a file decoded) graded
     // against the set on the page; the chart `chartWidth` pixels wide.
-    GradedView Grade(const std::string& answers, double chartWidth) const {
-        return Graded([&] { return GradeAnswersText(answers, *key_); }, chartWidth);
+    // `carry`: how an answer right on the student's own earlier answers
+    // counts, as --carry-forward's choices name it.
+    GradedView Grade(const std::string& answers, double chartWidth, const std::string& carry) const {
+        GradingOptions options;
+        options.carryForward = ChoiceOf<CarryForward>(Option::CarryForwardOption, carry).value_or(CarryForward::Full);
+        return Graded([&] { return GradeAnswersText(answers, *key_, options); }, chartWidth);
     }
 
 private:

@@ -165,6 +165,33 @@ describe("variants.html", () => {
         await page.context().close();
     });
 
+    test("an answer right on the student's own earlier one counts as the teacher chooses, as --carry-forward does",
+         async () => {
+        const page = await openPage(browser, `${url}?n=3&seed=7`);
+        await page.waitForSelector(".card");
+        const [header, ...rows] = generated(["3", "--seed", "7"]).csv.trim().split("\n").map((line) => line.split(";"));
+        const cell = (name) => Number(rows[0][header.indexOf(name)].replace(",", "."));
+        // y 100 litres too many; R right; t right on that y.
+        const y = cell("order_quantity") + 100, r = cell("reorder_point"), d = cell("demand");
+        const t = Math.round((y - r) / d);
+        const answers = `variant;y;R;t\n1;${String(y).replace(".", ",")};${rows[0][header.indexOf("reorder_point")]};${t}\n`;
+        const answersFile = path.join(scratch, "carried.csv");
+        writeFileSync(answersFile, answers);
+        for (const choice of ["full", "half", "none"]) {
+            await page.selectOption("#CarryForward", choice);
+            await page.locator("#Answers").fill(answers);
+            await page.click("#Grade");
+            await page.waitForSelector("#Graded table");
+            const cli = spawnSync(report, ["--grade", answersFile, "--generate", "3", "--seed", "7", "--carry-forward", choice],
+                                  { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+            assert.equal(await download(page, "#GradedCsv"), cli.stdout);
+            assert.match(cli.stdout, /;верно при вашем y;/);
+        }
+        assert.ok(await page.locator("#Graded td.mark-carried").count() >= 1);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
     test("a pasted table of answers is graded as tarvel-report --grade grades it, with the chart", async () => {
         const page = await openPage(browser, `${url}?n=6&seed=7`);
         await page.waitForSelector(".card");
