@@ -25,8 +25,10 @@ constexpr Rgba kBandName{90, 90, 90};
 
 constexpr double kLegendRowStep = 24;
 
-// At most this many markers are labelled; more are drawn without labels.
-constexpr std::size_t kLabelledMarkers = 6;
+// At most this many markers are labelled (a schedule of nine tiers, as many
+// as get their own curves); more are drawn without labels, and the
+// working's table names them.
+constexpr std::size_t kLabelledMarkers = 8;
 
 // A chart's height and its plot.
 struct PlotFrame {

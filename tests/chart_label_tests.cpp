@@ -220,6 +220,11 @@ const std::vector<Case>& Cases() {
           {"b4 ="},
           {"b5 ="},
           {"y ="}}},
+        {"nine close tiers",
+         [](double w) {
+             return Schedule(nullptr, "0:3 300:2,95 400:2,9 500:2,85 600:2,8 700:2,75 800:2,7 900:2,65 1000:2,6", w);
+         },
+         {{"b2 ="}, {"b3 ="}, {"b4 ="}, {"b5 ="}, {"b6 ="}, {"b7 ="}, {"b8 ="}, {"b9 ="}, {"y ="}}},
     };
     return cases;
 }
