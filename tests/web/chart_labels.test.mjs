@@ -6,18 +6,14 @@
 // own. Screenshots of the crowded charts go to build-web/screenshots/.
 import assert from "node:assert/strict";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { launch, openPage, serve, shots } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { openPage, shots, withBrowser } from "./harness.mjs";
 
 let browser;
 let server;
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.stop();
+withBrowser((b, s) => {
+    browser = b;
+    server = s;
 });
 
 const cases = [

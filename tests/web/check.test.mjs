@@ -8,18 +8,14 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { desktop, dist, fullPageShot, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { desktop, dist, fullPageShot, openAudited, openPage, phone, report, serve, shots, withBrowser } from "./harness.mjs";
 
 let browser;
 let server;
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.stop();
+withBrowser((b, s) => {
+    browser = b;
+    server = s;
 });
 
 // tarvel-report --check's lines for the steps, with the exercise's arguments.

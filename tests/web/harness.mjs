@@ -7,6 +7,7 @@ import { mkdirSync, readFileSync } from "node:fs";
 import { once } from "node:events";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
@@ -41,6 +42,22 @@ export function launch() {
         executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
         args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                "--disable-component-update", "--disable-sync"],
+    });
+}
+
+// A file's Chromium and server: started before its tests (`ready(browser,
+// server)` then keeps them), closed after them.
+export function withBrowser(ready) {
+    let browser;
+    let server;
+    before(async () => {
+        server = await serve();
+        browser = await launch();
+        ready(browser, server);
+    });
+    after(async () => {
+        await browser?.close();
+        await server?.stop();
     });
 }
 

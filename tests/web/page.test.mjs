@@ -5,19 +5,15 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { desktop, fullPageShot, launch, openPage, phone, report, root, serve, shots } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { desktop, fullPageShot, openPage, phone, report, root, shots, withBrowser } from "./harness.mjs";
 import { focused, memoLines, paste, retype, takeError, tarvelReport, value } from "./window_parts.mjs";
 
 let browser;
 let server;
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.stop();
+withBrowser((b, s) => {
+    browser = b;
+    server = s;
 });
 
 describe("the window", () => {

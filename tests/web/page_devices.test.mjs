@@ -6,19 +6,15 @@ import { execFileSync } from "node:child_process";
 import { appendFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { desktop, fullPageShot, dist, launch, openAudited, openPage, phone, report, root, serve, shots } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { desktop, dist, fullPageShot, openAudited, openPage, phone, report, root, serve, shots, withBrowser } from "./harness.mjs";
 import { focused, memoLines, retype, tarvelReport, value } from "./window_parts.mjs";
 
 let browser;
 let server;
-before(async () => {
-    server = await serve();
-    browser = await launch();
-});
-after(async () => {
-    await browser?.close();
-    await server?.stop();
+withBrowser((b, s) => {
+    browser = b;
+    server = s;
 });
 
 describe("beyond the desktop", () => {

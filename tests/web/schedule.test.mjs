@@ -5,8 +5,8 @@
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { desktop, fullPageShot, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { desktop, fullPageShot, openAudited, openPage, phone, report, shots, withBrowser } from "./harness.mjs";
 
 
 // tarvel-report --schedule's lines for the same variant, its answer to the
@@ -21,14 +21,10 @@ function scheduleReport(arguments_, decimals = "2") {
 let browser;
 let server;
 let url;
-before(async () => {
-    server = await serve();
-    browser = await launch();
+withBrowser((b, s) => {
+    browser = b;
+    server = s;
     url = new URL("schedule.html", server.url).href;
-});
-after(async () => {
-    await browser?.close();
-    await server?.stop();
 });
 
 // Replaces a field's text by typing: End, Backspace over the old text, the

@@ -9,8 +9,8 @@ import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
-import { desktop, fullPageShot, launch, openAudited, openPage, phone, report, serve, shots } from "./harness.mjs";
+import { describe, test } from "node:test";
+import { desktop, fullPageShot, openAudited, openPage, phone, report, shots, withBrowser } from "./harness.mjs";
 
 const scratch = mkdtempSync(path.join(tmpdir(), "tarvel-variants-"));
 
@@ -26,14 +26,10 @@ function generated(arguments_) {
 let browser;
 let server;
 let url;
-before(async () => {
-    server = await serve();
-    browser = await launch();
+withBrowser((b, s) => {
+    browser = b;
+    server = s;
     url = new URL("variants.html", server.url).href;
-});
-after(async () => {
-    await browser?.close();
-    await server?.stop();
 });
 
 async function retype(page, selector, keys) {
