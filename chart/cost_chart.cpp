@@ -439,10 +439,7 @@ private:
 
 }  // namespace
 
-std::string LabelNumber(double value, const DecimalSeparator& separator) {
-    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value) + 1e-300)));
-    return FormatNumber(std::round(value * scale) / scale, separator);
-}
+std::string LabelNumber(double value, const DecimalSeparator& separator) { return ShortNumber(value, separator); }
 
 CostChart::CostChart(const DecimalSeparator& chartSeparator, double chartWidth)
     : separator(chartSeparator), width(std::max(chartWidth, kNarrowestChartWidth)) {}

@@ -543,4 +543,9 @@ std::string FormatNumber(Extended value, std::string_view separator) {
     return result;
 }
 
+std::string ShortNumber(double value, const DecimalSeparator& separator) {
+    const double scale = std::pow(10.0, 5 - std::floor(std::log10(std::abs(value) + 1e-300)));
+    return FormatNumber(std::round(value * scale) / scale, separator);
+}
+
 }  // namespace tarvel

@@ -155,6 +155,9 @@ inline Extended ParseNumber(std::string_view text, const DecimalSeparator& separ
 inline std::string FormatNumber(Extended value, const DecimalSeparator& separator) {
     return FormatNumber(value, std::string_view(separator.Text()));
 }
+// A number as a label or a hint writes it: six significant digits (half
+// away from zero), then as FormatNumber writes it.
+std::string ShortNumber(double value, const DecimalSeparator& separator);
 // A field's text read with a separator given as text, accepted as a front
 // end's is (tests and tools).
 inline Extended ParseNumber(std::string_view text, std::string_view separator) {

@@ -113,7 +113,7 @@ std::string FilledExpression(const StepSpec& spec, const StepValues& values, con
         while (end < expression.size() && IsSymbolByte(expression[end])) ++end;
         const std::string word = expression.substr(at, end - at);
         const std::optional<double> value = word == spec.symbol ? std::nullopt : ValueOf(values, word);
-        filled += value ? FormatNumber(*value, separator) : word;
+        filled += value ? ShortNumber(*value, separator) : word;
         at = end;
     }
     return filled;

@@ -68,8 +68,10 @@ StepValues ScheduleData(const ScheduleProblem& problem);
 // numbers put in).
 StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator);
 
-// The formula's right side with each symbol in it put as a number: the
-// step's uses from `values` first, then the data.
+// The formula's right side with each symbol in it put as a number (six
+// significant digits: a student's own are as they wrote them, a computed
+// one as a person writes it down): the step's uses from `values` first,
+// then the data.
 std::string FilledExpression(const StepSpec& spec, const StepValues& values, const DecimalSeparator& separator);
 
 }  // namespace tarvel
