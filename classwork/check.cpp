@@ -170,12 +170,22 @@ constexpr MistakeRule kScheduleMistakes[] = {
     {"t0", false, "t0 = D/y: дробь перевёрнута",
      [](const At& at, const std::string&) -> std::optional<double> {
          const auto y = at("y"), d = at("D");
-         if (!y || !d || *y == 0) return std::nullopt;
+         if (!y || !d || *y == 0 || at("N") != 1.0) return std::nullopt;
          return *d / *y;
+     }},
+    {"t0", false, "t0 = y/D оставлено в долях периода, а не в рабочих днях",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto y = at("y"), d = at("D");
+         if (!y || !d || *d == 0 || at("N") == 1.0) return std::nullopt;
+         return *y / *d;
      }},
     {"Le", false, "Le = L: заказы в пути не учтены", [](const At& at, const std::string&) { return at("L"); }},
     {"R", false, "R = D·L: не учтены заказы в пути",
-     [](const At& at, const std::string&) { return Times(at("D"), at("L").value_or(NAN)); }},
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto d = at("D"), l = at("L"), n = at("N");
+         if (!d || !l || !n) return std::nullopt;
+         return *d * *l / *n;
+     }},
 };
 
 // The mistakes of `rules` at a step, in a world.

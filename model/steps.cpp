@@ -166,10 +166,22 @@ std::vector<StepSpec> ScheduleSpecs(const ScheduleProblem& problem) {
     for (std::size_t j = 0; j < n; ++j) candidates.push_back(Indexed("q", j));
     specs.push_back({"y", "размер заказа", "qj выбранной ступени", candidates, StepRule::Hundredths, unit});
     specs.push_back({"c", "цена выбранной ступени", "cj", {"j"}, StepRule::Hundredths, "$"});
-    specs.push_back({"t0", "время между заказами, периоды", "y/D", {"y"}, StepRule::Hundredths, ""});
+    // In a period longer than a day, t0 and Le in working days, as the cards ask t0 (N of them a period).
+    const bool inDays = problem.units.daysPerPeriod > 1;
+    specs.push_back({"t0",
+                     inDays ? "время между заказами, рабочие дни" : "время между заказами",
+                     inDays ? "y/D·N" : "y/D",
+                     {"y"},
+                     StepRule::Hundredths,
+                     inDays ? "раб. дн." : "сут."});
     specs.push_back({"n", "заказов в пути", "floor(L/t0)", {"t0"}, StepRule::Whole, ""});
-    specs.push_back({"Le", "остаток срока выполнения заказа", "L − n·t0", {"t0", "n"}, StepRule::Hundredths, ""});
-    specs.push_back({"R", "точка заказа", "D·Le", {"Le"}, StepRule::Hundredths, unit});
+    specs.push_back({"Le",
+                     "остаток срока выполнения заказа",
+                     "L − n·t0",
+                     {"t0", "n"},
+                     StepRule::Hundredths,
+                     inDays ? "раб. дн." : "сут."});
+    specs.push_back({"R", "точка заказа", inDays ? "D·Le/N" : "D·Le", {"Le"}, StepRule::Hundredths, unit});
     return specs;
 }
 
@@ -233,14 +245,20 @@ public:
         }
         return Extended(*y);
     }
+    // t0, n, Le and R; a student's t0 and Le in working days where the
+    // period is longer than a day (as Days() gives them back).
     std::optional<ReorderWorking> Reorder() const {
         const std::optional<Extended> y = ExactQuantity();
         const std::optional<double> cycle = ValueOf(assumed_, "t0"), orders = ValueOf(assumed_, "n"),
                                     effective = ValueOf(assumed_, "Le");
         if (!y && !cycle) return std::nullopt;
-        return ReorderPointOf(problem_, y.value_or(Extended(0)), cycle ? std::optional(Extended(*cycle)) : std::nullopt,
+        const auto inPeriods = [&](std::optional<double> days) -> std::optional<Extended> {
+            if (!days) return std::nullopt;
+            return ext::Div(Extended(*days), Extended(problem_.units.daysPerPeriod));
+        };
+        return ReorderPointOf(problem_, y.value_or(Extended(0)), inPeriods(cycle),
                               orders ? std::optional(static_cast<std::int64_t>(*orders)) : std::nullopt,
-                              effective ? std::optional(Extended(*effective)) : std::nullopt);
+                              inPeriods(effective));
     }
 
 private:
@@ -279,9 +297,9 @@ std::optional<double> ScheduleValue(const std::string& s, const ScheduleWorld& w
     }
     const std::optional<ReorderWorking> reorder = world.Reorder();
     if (!reorder) return std::nullopt;
-    if (s == "t0") return reorder->cycle;
+    if (s == "t0") return reorder->cycleDays;
     if (s == "n") return static_cast<double>(reorder->ordersInTransit);
-    if (s == "Le") return reorder->effectiveLead;
+    if (s == "Le") return reorder->effectiveLeadDays;
     return reorder->reorderPoint;
 }
 
@@ -311,7 +329,8 @@ std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues
 StepValues ScheduleData(const ScheduleProblem& problem) {
     StepValues data{{"D", ext::ToDouble(problem.demand)},
                     {"K", ext::ToDouble(problem.orderCost)},
-                    {"L", ext::ToDouble(problem.leadPeriods)}};
+                    {"L", ext::ToDouble(problem.leadTime)},
+                    {"N", static_cast<double>(problem.units.daysPerPeriod)}};
     ScheduleSolution solution;
     if (DisplayedError([&] { solution = SolveSchedule(problem); })) return data;
     for (std::size_t j = 0; j < solution.tiers.size(); ++j) {

@@ -54,13 +54,14 @@ std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& se
 // it lies in the tier, else the tier's start bj where the discount is on
 // the whole order) and its cost costj; then the tier j of the least cost,
 // y, its price c, t0 = y/D, the orders in transit n, the lead time left Le
-// and R = D·Le. Computed as the solution computes them
+// and R = D·Le; t0 and Le in days (working days where the period is longer
+// than a day, as the cards ask t0). Computed as the solution computes them
 // (model/schedule.h), on the assumed values of the others where given.
 // Never throws.
 std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues& assumed = {});
 
-// The data a schedule's formulas name: D, K, L (in periods), and each
-// tier's bj, cj, hj and Fj.
+// The data a schedule's formulas name: D, K, L (in days), N (the working
+// days a period), and each tier's bj, cj, hj and Fj.
 StepValues ScheduleData(const ScheduleProblem& problem);
 
 // The data a window's formulas name, as their texts are typed: n (cars a
