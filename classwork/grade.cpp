@@ -157,7 +157,6 @@ struct GradedRow {
 void CarryForwardMark(Mark& mark, std::string_view cell, const AskedNumber* number, const StepValues& given,
                       const KeyRow& variant) {
     if (!number || (mark.kind != MarkKind::Wrong && mark.kind != MarkKind::Mistake)) return;
-    if (number->value == &Answer::cycleDays) return;  // the steps' t0 is in the period
     const std::optional<WrittenNumber> read = ReadWrittenNumber(cell, number->unit);
     if (!read) return;
     const std::optional<std::vector<std::string>> yours =
@@ -286,7 +285,7 @@ void Grader::Mark(GradedRow& row) const {
         ++row.asked;
         if (mark.kind == MarkKind::Unread) row.unread = true;
         const std::optional<WrittenNumber> read = ReadWrittenNumber(cell, number->unit);
-        if (read && number->value != &Answer::cycleDays) given.emplace_back(std::string(number->name), read->value);
+        if (read) given.emplace_back(std::string(number->name), read->value);
     }
     // A carried answer's points as the teacher chose (in halves).
     const int carried = options_.carryForward == CarryForward::Full   ? 2
