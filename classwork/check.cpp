@@ -11,30 +11,22 @@
 #include "form/exercise_run.h"
 #include "model/utf8.h"
 #include "report/report.h"
+#include "tables/csv.h"
 
 namespace tarvel {
 
 namespace {
 
-bool IsSymbolByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 bool IsApart(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';' || c == ','; }
-
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lowered;
-}
 
 // Where a step begins at `at`: a symbol after the text's start or a
 // separator, then "=" (spaces allowed around it). The symbol's end and the
 // value's start.
 std::optional<std::pair<std::size_t, std::size_t>> StepStart(std::string_view text, std::size_t at) {
     if (at > 0 && !IsApart(text[at - 1])) return std::nullopt;
-    if (at >= text.size() || !IsSymbolByte(text[at]) || (text[at] >= '0' && text[at] <= '9')) return std::nullopt;
+    if (at >= text.size() || !IsSymbolCharacter(text[at]) || (text[at] >= '0' && text[at] <= '9')) return std::nullopt;
     std::size_t end = at;
-    while (end < text.size() && IsSymbolByte(text[end])) ++end;
+    while (end < text.size() && IsSymbolCharacter(text[end])) ++end;
     std::size_t equals = end;
     while (equals < text.size() && text[equals] == ' ') ++equals;
     if (equals >= text.size() || text[equals] != '=') return std::nullopt;
@@ -47,29 +39,30 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-std::string SymbolsInWords(const std::vector<StepSpec>& specs) {
+std::string SymbolsInWords(const std::vector<StepDefinition>& definitions) {
     std::string words;
-    for (const StepSpec& spec : specs) words += (words.empty() ? "" : ", ") + spec.symbol;
+    for (const StepDefinition& definition : definitions) words += (words.empty() ? "" : ", ") + definition.symbol;
     return words;
 }
 
 const Step* StepOf(const std::vector<Step>& steps, std::string_view symbol) {
     const auto found =
-        std::find_if(steps.begin(), steps.end(), [&](const Step& step) { return step.spec.symbol == symbol; });
+        std::find_if(steps.begin(), steps.end(), [&](const Step& step) { return step.definition.symbol == symbol; });
     return found == steps.end() ? nullptr : &*found;
 }
 
 // The student's own wrong steps this one rests on, in the working's order:
 // each of its uses they gave and got wrong, and beneath each they did not
 // give, the same.
-std::vector<std::string> WrongBeneath(const StepSpec& spec, const std::vector<Step>& model, const StepValues& given);
+std::vector<std::string> WrongBeneath(const StepDefinition& definition, const std::vector<Step>& model,
+                                      const StepValues& given);
 
 StepValues Slips(const Exercise& exercise, const DecimalSeparator& separator, const std::vector<Step>& model,
                  const StepValues& given);
 
 // Whether a value is the step's: to the hundredth, or the whole number.
-bool Agrees(const StepSpec& spec, double value, double right) {
-    const double tolerance = spec.rule == StepRule::Whole ? 0 : 0.005;
+bool Agrees(const StepDefinition& definition, double value, double right) {
+    const double tolerance = definition.rule == StepRule::Whole ? 0 : 0.005;
     return std::abs(value - right) <= tolerance + SameValueSlack(right);
 }
 
@@ -214,19 +207,20 @@ StepValues Slips(const Exercise& exercise, const DecimalSeparator& separator, co
                  const StepValues& given) {
     StepValues slips;
     for (const Step& step : model) {
-        const std::optional<double> theirs = ValueOf(given, step.spec.symbol);
+        const std::optional<double> theirs = ValueOf(given, step.definition.symbol);
         if (!theirs) continue;
         const std::vector<Step> onSlips = ExerciseSteps(exercise, separator, slips);
-        const Step* own = StepOf(onSlips, step.spec.symbol);
-        if (!own || !own->value || !Agrees(step.spec, *theirs, *own->value))
-            slips.emplace_back(step.spec.symbol, *theirs);
+        const Step* own = StepOf(onSlips, step.definition.symbol);
+        if (!own || !own->value || !Agrees(step.definition, *theirs, *own->value))
+            slips.emplace_back(step.definition.symbol, *theirs);
     }
     return slips;
 }
 
-std::vector<std::string> WrongBeneath(const StepSpec& spec, const std::vector<Step>& model, const StepValues& given) {
+std::vector<std::string> WrongBeneath(const StepDefinition& definition, const std::vector<Step>& model,
+                                      const StepValues& given) {
     std::set<std::string> wrong, seen;
-    std::vector<std::string> open(spec.uses.begin(), spec.uses.end());
+    std::vector<std::string> open(definition.uses.begin(), definition.uses.end());
     while (!open.empty()) {
         const std::string use = open.back();
         open.pop_back();
@@ -234,14 +228,14 @@ std::vector<std::string> WrongBeneath(const StepSpec& spec, const std::vector<St
         const Step* right = StepOf(model, use);
         if (!right) continue;
         if (const std::optional<double> theirs = ValueOf(given, use)) {
-            if (right->value && !Agrees(right->spec, *theirs, *right->value)) wrong.insert(use);
+            if (right->value && !Agrees(right->definition, *theirs, *right->value)) wrong.insert(use);
         } else {
-            open.insert(open.end(), right->spec.uses.begin(), right->spec.uses.end());
+            open.insert(open.end(), right->definition.uses.begin(), right->definition.uses.end());
         }
     }
     std::vector<std::string> ordered;
     for (const Step& step : model) {
-        if (wrong.count(step.spec.symbol)) ordered.push_back(step.spec.symbol);
+        if (wrong.count(step.definition.symbol)) ordered.push_back(step.definition.symbol);
     }
     return ordered;
 }
@@ -250,7 +244,7 @@ std::string Written(double value, const DecimalSeparator& separator) { return Fo
 
 }  // namespace
 
-std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vector<StepSpec>& specs,
+std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vector<StepDefinition>& definitions,
                                           std::string& problem) {
     std::vector<std::pair<std::size_t, std::pair<std::size_t, std::size_t>>> starts;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -258,7 +252,7 @@ std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vect
     }
     std::vector<WrittenStep> steps;
     if (starts.empty()) {
-        problem = "нет ни одного шага: шаг - ИМЯ=ЧИСЛО, например ym=559,02; шаги - " + SymbolsInWords(specs);
+        problem = "нет ни одного шага: шаг - ИМЯ=ЧИСЛО, например ym=559,02; шаги - " + SymbolsInWords(definitions);
         return steps;
     }
     if (!Trimmed(text.substr(0, starts.front().first)).empty()) {
@@ -269,17 +263,18 @@ std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vect
         const auto& [at, range] = starts[i];
         const std::string_view name = text.substr(at, range.first - at);
         const std::size_t end = i + 1 < starts.size() ? starts[i + 1].first : text.size();
-        const auto spec = std::find_if(specs.begin(), specs.end(),
-                                       [&](const StepSpec& s) { return Lowered(s.symbol) == Lowered(name); });
-        if (spec == specs.end()) {
-            problem = "нет шага " + Quoted(name) + ": шаги - " + SymbolsInWords(specs);
+        const auto definition = std::find_if(definitions.begin(), definitions.end(),
+                                             [&](const StepDefinition& s) { return Folded(s.symbol) == Folded(name); });
+        if (definition == definitions.end()) {
+            problem = "нет шага " + Quoted(name) + ": шаги - " + SymbolsInWords(definitions);
             return {};
         }
-        if (std::any_of(steps.begin(), steps.end(), [&](const WrittenStep& s) { return s.symbol == spec->symbol; })) {
-            problem = "шаг " + spec->symbol + " дан дважды";
+        if (std::any_of(steps.begin(), steps.end(),
+                        [&](const WrittenStep& s) { return s.symbol == definition->symbol; })) {
+            problem = "шаг " + definition->symbol + " дан дважды";
             return {};
         }
-        steps.push_back({spec->symbol, std::string(Trimmed(text.substr(range.second, end - range.second)))});
+        steps.push_back({definition->symbol, std::string(Trimmed(text.substr(range.second, end - range.second)))});
     }
     return steps;
 }
@@ -326,7 +321,8 @@ struct Judging {
 StepValues WorldOf(const std::vector<Step>& steps, const StepValues& given, const StepValues& data) {
     StepValues world = given;
     for (const Step& step : steps) {
-        if (step.value && !ValueOf(given, step.spec.symbol)) world.emplace_back(step.spec.symbol, *step.value);
+        if (step.value && !ValueOf(given, step.definition.symbol))
+            world.emplace_back(step.definition.symbol, *step.value);
     }
     world.insert(world.end(), data.begin(), data.end());
     return world;
@@ -339,8 +335,8 @@ At ValueIn(const StepValues& values) {
 // The mistakes a value meets, in either world: within the hundredth, or
 // within the rounding the student wrote (4,4 for 4,4000...).
 std::vector<std::string> MistakesMet(const Step& step, double value, int decimals, const Judging& judging) {
-    std::vector<StepMistake> mistakes = MistakesAt(judging.mistakes, step.spec.symbol, ValueIn(judging.world));
-    for (StepMistake& m : MistakesAt(judging.mistakes, step.spec.symbol, ValueIn(judging.modelWorld)))
+    std::vector<StepMistake> mistakes = MistakesAt(judging.mistakes, step.definition.symbol, ValueIn(judging.world));
+    for (StepMistake& m : MistakesAt(judging.mistakes, step.definition.symbol, ValueIn(judging.modelWorld)))
         mistakes.push_back(std::move(m));
     const double coarse = std::max(0.005, 0.5 * std::pow(10.0, -decimals));
     std::vector<std::string> met;
@@ -387,25 +383,26 @@ std::string VerdictText(const StepVerdict& verdict, const Step& step, const Step
 StepVerdict Judge(const Step& step, const WrittenStep& written, const Judging& judging,
                   const DecimalSeparator& separator, const CheckOptions& options) {
     StepVerdict verdict;
-    verdict.spec = step.spec;
+    verdict.definition = step.definition;
     verdict.written = written.text;
-    verdict.hint = step.spec.symbol + " = " + step.spec.expression + "; с вашими числами: " + step.spec.symbol + " = " +
-                   FilledExpression(step.spec, judging.world, separator);
-    const std::optional<WrittenNumber> number = ReadWrittenNumber(written.text, step.spec.unit);
+    verdict.hint = step.definition.symbol + " = " + step.definition.expression +
+                   "; с вашими числами: " + step.definition.symbol + " = " +
+                   FilledExpression(step.definition, judging.world, separator);
+    const std::optional<WrittenNumber> number = ReadWrittenNumber(written.text, step.definition.unit);
     if (written.text.empty()) {
         verdict.kind = VerdictKind::Blank;
     } else if (!number) {
         verdict.kind = VerdictKind::Unread;
     } else {
         verdict.value = number->value;
-        verdict.yours = WrongBeneath(step.spec, judging.model, judging.given);
+        verdict.yours = WrongBeneath(step.definition, judging.model, judging.given);
         // Right on their own numbers: on their slips, or on every number as
         // they wrote it (a rounded one carried on).
         const auto onTheirs = [&](const std::vector<Step>& steps) {
-            const Step* own = StepOf(steps, step.spec.symbol);
-            return own && own->value && Agrees(step.spec, number->value, *own->value);
+            const Step* own = StepOf(steps, step.definition.symbol);
+            return own && own->value && Agrees(step.definition, number->value, *own->value);
         };
-        if (step.value && Agrees(step.spec, number->value, *step.value)) {
+        if (step.value && Agrees(step.definition, number->value, *step.value)) {
             verdict.kind = VerdictKind::Right;
         } else if (onTheirs(judging.carried) || onTheirs(judging.carriedAsWritten)) {
             verdict.kind = verdict.yours.empty() ? VerdictKind::Right : VerdictKind::RightOnYours;
@@ -416,7 +413,7 @@ StepVerdict Judge(const Step& step, const WrittenStep& written, const Judging& j
     }
     verdict.text = VerdictText(verdict, step, judging.given, separator);
     const bool asked = options.reveal || std::find(options.revealed.begin(), options.revealed.end(),
-                                                   step.spec.symbol) != options.revealed.end();
+                                                   step.definition.symbol) != options.revealed.end();
     if (asked && verdict.kind != VerdictKind::Right && step.value) verdict.shown = Written(*step.value, separator);
     return verdict;
 }
@@ -430,8 +427,8 @@ std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSepar
     judging.mistakes = exercise.schedule ? std::span<const MistakeRule>(kScheduleMistakes)
                                          : std::span<const MistakeRule>(kWindowMistakes);
     for (const WrittenStep& step : written) {
-        const Step* spec = StepOf(judging.model, step.symbol);
-        if (const auto number = ReadWrittenNumber(step.text, spec ? spec->spec.unit : ""))
+        const Step* definition = StepOf(judging.model, step.symbol);
+        if (const auto number = ReadWrittenNumber(step.text, definition ? definition->definition.unit : ""))
             judging.given.emplace_back(step.symbol, number->value);
     }
     judging.carried = ExerciseSteps(exercise, separator, Slips(exercise, separator, judging.model, judging.given));
@@ -443,11 +440,11 @@ std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSepar
     std::vector<StepVerdict> verdicts;
     for (const Step& step : judging.model) {
         const auto at = std::find_if(written.begin(), written.end(),
-                                     [&](const WrittenStep& w) { return w.symbol == step.spec.symbol; });
+                                     [&](const WrittenStep& w) { return w.symbol == step.definition.symbol; });
         if (at != written.end()) {
             verdicts.push_back(Judge(step, *at, judging, separator, options));
         } else if (options.everyStep) {
-            verdicts.push_back(Judge(step, {step.spec.symbol, ""}, judging, separator, options));
+            verdicts.push_back(Judge(step, {step.definition.symbol, ""}, judging, separator, options));
         }
     }
     return verdicts;
@@ -458,7 +455,7 @@ std::optional<std::vector<std::string>> RightOnTheirOwn(const Exercise& exercise
                                                         double value) {
     const std::vector<Step> model = ExerciseSteps(exercise, separator);
     const Step* step = StepOf(model, symbol);
-    if (!step || (step->value && Agrees(step->spec, value, *step->value))) return std::nullopt;
+    if (!step || (step->value && Agrees(step->definition, value, *step->value))) return std::nullopt;
     StepValues others;
     for (const auto& g : given) {
         if (g.first != symbol) others.push_back(g);
@@ -466,17 +463,22 @@ std::optional<std::vector<std::string>> RightOnTheirOwn(const Exercise& exercise
     const auto onTheirs = [&](const StepValues& assumed) {
         const std::vector<Step> carried = ExerciseSteps(exercise, separator, assumed);
         const Step* own = StepOf(carried, symbol);
-        return own && own->value && Agrees(step->spec, value, *own->value);
+        return own && own->value && Agrees(step->definition, value, *own->value);
     };
     if (!onTheirs(Slips(exercise, separator, model, others)) && !onTheirs(others)) return std::nullopt;
-    std::vector<std::string> wrong = WrongBeneath(step->spec, model, others);
+    std::vector<std::string> wrong = WrongBeneath(step->definition, model, others);
     if (wrong.empty()) return std::nullopt;
     return wrong;
 }
 
+std::string_view VerdictName(VerdictKind kind) {
+    static constexpr std::string_view kNames[] = {"right", "rightOnYours", "mistake", "wrong", "unread", "blank"};
+    return kNames[static_cast<std::size_t>(kind)];
+}
+
 std::string VerdictLine(const StepVerdict& verdict) {
-    std::string line = verdict.spec.symbol + " = " + verdict.written + ": " + verdict.text;
-    if (verdict.shown) line += " (показано: " + verdict.spec.symbol + " = " + *verdict.shown + ")";
+    std::string line = verdict.definition.symbol + " = " + verdict.written + ": " + verdict.text;
+    if (verdict.shown) line += " (показано: " + verdict.definition.symbol + " = " + *verdict.shown + ")";
     return line;
 }
 

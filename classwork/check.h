@@ -25,16 +25,20 @@ struct WrittenStep {
 // The steps of a text of SYMBOL=NUMBER pairs, apart by spaces, commas or
 // semicolons ("ym=559,02 zone=2 y=1 000 R=312,5 л t=4"); a number may have
 // digit groups and a unit after it. The message where the text gives no
-// step, a step twice, or one that `specs` does not have.
-std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vector<StepSpec>& specs,
+// step, a step twice, or one that `definitions` does not have.
+std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vector<StepDefinition>& definitions,
                                           std::string& problem);
 
 // Blank: a step not written (with CheckOptions::everyStep), its hint and,
 // where asked, its value.
 enum class VerdictKind { Right, RightOnYours, Mistake, Wrong, Unread, Blank };
 
+// A verdict's kind as the JSON and the pages name it: "right", "rightOnYours",
+// "mistake", "wrong", "unread", "blank".
+std::string_view VerdictName(VerdictKind kind);
+
 struct StepVerdict {
-    StepSpec spec;
+    StepDefinition definition;
     std::string written;          // the student's text
     std::optional<double> value;  // as read
     VerdictKind kind = VerdictKind::Wrong;

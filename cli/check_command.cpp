@@ -13,18 +13,16 @@ namespace tarvel {
 
 namespace {
 
-constexpr const char* kVerdictNames[] = {"right", "rightOnYours", "mistake", "wrong", "unread"};
-
 std::string Json(const std::vector<StepVerdict>& verdicts, bool allRight) {
     nlohmann::ordered_json json;
     json["steps"] = nlohmann::ordered_json::array();
     for (const StepVerdict& v : verdicts) {
         nlohmann::ordered_json step;
-        step["symbol"] = v.spec.symbol;
-        step["name"] = v.spec.name;
+        step["symbol"] = v.definition.symbol;
+        step["name"] = v.definition.name;
         step["written"] = v.written;
         step["value"] = v.value ? nlohmann::ordered_json(*v.value) : nlohmann::ordered_json(nullptr);
-        step["verdict"] = kVerdictNames[static_cast<int>(v.kind)];
+        step["verdict"] = std::string(VerdictName(v.kind));
         step["text"] = v.text;
         step["yours"] = v.yours;
         step["mistakes"] = v.mistakes;
@@ -45,14 +43,14 @@ int RunCheckCall(const ReportOptions& options, const DecimalSeparator& separator
         err << "tarvel-report: " << DisplayedMessage(*error) << "\n";
         return kExitError;
     }
-    std::vector<StepSpec> specs;
-    for (const Step& step : ExerciseSteps(options.exercise, separator)) specs.push_back(step.spec);
-    if (specs.empty()) {
+    std::vector<StepDefinition> definitions;
+    for (const Step& step : ExerciseSteps(options.exercise, separator)) definitions.push_back(step.definition);
+    if (definitions.empty()) {
         err << "tarvel-report: --check: у задачи нет шагов\n";
         return kExitUsage;
     }
     std::string problem;
-    const std::vector<WrittenStep> written = ReadWrittenSteps(*options.check, specs, problem);
+    const std::vector<WrittenStep> written = ReadWrittenSteps(*options.check, definitions, problem);
     if (!problem.empty()) {
         err << "tarvel-report: --check: " << problem << "\n";
         return kExitUsage;

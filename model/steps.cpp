@@ -20,8 +20,8 @@ std::optional<double> ValueOf(const StepValues& values, std::string_view symbol)
 namespace {
 
 // The window's steps, in the working's order.
-const std::vector<StepSpec>& WindowSpecs() {
-    static const std::vector<StepSpec> specs = {
+const std::vector<StepDefinition>& WindowDefinitions() {
+    static const std::vector<StepDefinition> definitions = {
         {"D", "дневной спрос", "n·v (автомобилей в день · литров на каждый)", {}, StepRule::Hundredths, "л в сутки"},
         {"ym", "экономичный размер заказа", "√(2·K·D/h)", {"D"}, StepRule::Hundredths, "л"},
         {"TCU1",
@@ -41,7 +41,7 @@ const std::vector<StepSpec>& WindowSpecs() {
         {"R", "точка заказа", "D·L", {"D"}, StepRule::Hundredths, "л"},
         {"t", "интервал между заказами", "round((y − R)/D)", {"D", "y", "R"}, StepRule::Whole, "сут."},
     };
-    return specs;
+    return definitions;
 }
 
 AssumedSteps Assumed(const StepValues& values) {
@@ -58,17 +58,15 @@ AssumedSteps Assumed(const StepValues& values) {
     return assumed;
 }
 
-bool IsSymbolByte(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-
 }  // namespace
 
 std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& separator, const StepValues& assumed) {
     std::vector<Step> steps;  // each computed on the assumed values of the others
 
-    for (const StepSpec& spec : WindowSpecs()) {
+    for (const StepDefinition& definition : WindowDefinitions()) {
         StepValues without;
         for (const auto& value : assumed) {
-            if (value.first != spec.symbol) without.push_back(value);
+            if (value.first != definition.symbol) without.push_back(value);
         }
         const PriceBreakModel model(inputs, separator, Assumed(without));
         const std::function<double()> computations[] = {
@@ -81,8 +79,8 @@ std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& se
             [&] { return model.ReorderPoint(); },
             [&] { return model.OrderInterval(); },
         };
-        Step step{spec, std::nullopt, std::nullopt};
-        const auto index = static_cast<std::size_t>(&spec - WindowSpecs().data());
+        Step step{definition, std::nullopt, std::nullopt};
+        const auto index = static_cast<std::size_t>(&definition - WindowDefinitions().data());
         step.error = DisplayedError([&] { step.value = computations[index](); });
         steps.push_back(std::move(step));
     }
@@ -101,18 +99,19 @@ StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator)
     return data;
 }
 
-std::string FilledExpression(const StepSpec& spec, const StepValues& values, const DecimalSeparator& separator) {
-    const std::string& expression = spec.expression;
+std::string FilledExpression(const StepDefinition& definition, const StepValues& values,
+                             const DecimalSeparator& separator) {
+    const std::string& expression = definition.expression;
     std::string filled;
     for (std::size_t at = 0; at < expression.size();) {
-        if (!IsSymbolByte(expression[at])) {
+        if (!IsSymbolCharacter(expression[at])) {
             filled += expression[at++];
             continue;
         }
         std::size_t end = at;
-        while (end < expression.size() && IsSymbolByte(expression[end])) ++end;
+        while (end < expression.size() && IsSymbolCharacter(expression[end])) ++end;
         const std::string word = expression.substr(at, end - at);
-        const std::optional<double> value = word == spec.symbol ? std::nullopt : ValueOf(values, word);
+        const std::optional<double> value = word == definition.symbol ? std::nullopt : ValueOf(values, word);
         filled += value ? ShortNumber(*value, separator) : word;
         at = end;
     }
@@ -128,61 +127,61 @@ namespace {
 std::string Indexed(std::string_view symbol, std::size_t j) { return std::string(symbol) + std::to_string(j + 1); }
 
 // The schedule's steps, for its tiers, in the working's order.
-std::vector<StepSpec> ScheduleSpecs(const ScheduleProblem& problem) {
+std::vector<StepDefinition> ScheduleDefinitions(const ScheduleProblem& problem) {
     const std::string unit = problem.units.unit.empty() ? "л" : problem.units.unit;
     const bool incremental = problem.discount == DiscountKind::Incremental;
     const std::size_t n = problem.schedule.tiers.size();
-    std::vector<StepSpec> specs;
+    std::vector<StepDefinition> definitions;
     for (std::size_t j = 0; j < n; ++j) {
         const std::string eoq = Indexed("EOQ", j), b = Indexed("b", j), next = Indexed("b", j + 1);
-        specs.push_back({eoq,
-                         "EOQ ступени " + std::to_string(j + 1),
-                         incremental ? "√(2·(K + " + Indexed("F", j) + ")·D/" + Indexed("h", j) + ")"
-                                     : "√(2·K·D/" + Indexed("h", j) + ")",
-                         {},
-                         StepRule::Hundredths,
-                         unit});
+        definitions.push_back({eoq,
+                               "EOQ ступени " + std::to_string(j + 1),
+                               incremental ? "√(2·(K + " + Indexed("F", j) + ")·D/" + Indexed("h", j) + ")"
+                                           : "√(2·K·D/" + Indexed("h", j) + ")",
+                               {},
+                               StepRule::Hundredths,
+                               unit});
         std::string candidate = eoq + ", если " + b + " ≤ " + eoq + (j + 1 < n ? " < " + next : "");
         if (!incremental) candidate += "; " + b + ", если " + eoq + " < " + b;
-        specs.push_back({Indexed("q", j),
-                         "кандидат ступени " + std::to_string(j + 1),
-                         candidate,
-                         {eoq},
-                         StepRule::Hundredths,
-                         unit});
-        specs.push_back({Indexed("cost", j),
-                         "затраты при " + Indexed("q", j),
-                         Indexed("c", j) + "·D + (K + " + Indexed("F", j) + ")·D/" + Indexed("q", j) + " + " +
-                             Indexed("h", j) + "·" + Indexed("q", j) + "/2",
-                         {Indexed("q", j)},
-                         StepRule::Hundredths,
-                         "$"});
+        definitions.push_back({Indexed("q", j),
+                               "кандидат ступени " + std::to_string(j + 1),
+                               candidate,
+                               {eoq},
+                               StepRule::Hundredths,
+                               unit});
+        definitions.push_back({Indexed("cost", j),
+                               "затраты при " + Indexed("q", j),
+                               Indexed("c", j) + "·D + (K + " + Indexed("F", j) + ")·D/" + Indexed("q", j) + " + " +
+                                   Indexed("h", j) + "·" + Indexed("q", j) + "/2",
+                               {Indexed("q", j)},
+                               StepRule::Hundredths,
+                               "$"});
     }
     std::vector<std::string> costs;
     for (std::size_t j = 0; j < n; ++j) costs.push_back(Indexed("cost", j));
-    specs.push_back(
+    definitions.push_back(
         {"j", "ступень с наименьшими затратами", "номер ступени с наименьшим costj", costs, StepRule::Whole, ""});
     std::vector<std::string> candidates{"j"};
     for (std::size_t j = 0; j < n; ++j) candidates.push_back(Indexed("q", j));
-    specs.push_back({"y", "размер заказа", "qj выбранной ступени", candidates, StepRule::Hundredths, unit});
-    specs.push_back({"c", "цена выбранной ступени", "cj", {"j"}, StepRule::Hundredths, "$"});
+    definitions.push_back({"y", "размер заказа", "qj выбранной ступени", candidates, StepRule::Hundredths, unit});
+    definitions.push_back({"c", "цена выбранной ступени", "cj", {"j"}, StepRule::Hundredths, "$"});
     // In a period longer than a day, t0 and Le in working days, as the cards ask t0 (N of them a period).
     const bool inDays = problem.units.daysPerPeriod > 1;
-    specs.push_back({"t0",
-                     inDays ? "время между заказами, рабочие дни" : "время между заказами",
-                     inDays ? "y/D·N" : "y/D",
-                     {"y"},
-                     StepRule::Hundredths,
-                     inDays ? "раб. дн." : "сут."});
-    specs.push_back({"n", "заказов в пути", "floor(L/t0)", {"t0"}, StepRule::Whole, ""});
-    specs.push_back({"Le",
-                     "остаток срока выполнения заказа",
-                     "L − n·t0",
-                     {"t0", "n"},
-                     StepRule::Hundredths,
-                     inDays ? "раб. дн." : "сут."});
-    specs.push_back({"R", "точка заказа", inDays ? "D·Le/N" : "D·Le", {"Le"}, StepRule::Hundredths, unit});
-    return specs;
+    definitions.push_back({"t0",
+                           inDays ? "время между заказами, рабочие дни" : "время между заказами",
+                           inDays ? "y/D·N" : "y/D",
+                           {"y"},
+                           StepRule::Hundredths,
+                           inDays ? "раб. дн." : "сут."});
+    definitions.push_back({"n", "заказов в пути", "floor(L/t0)", {"t0"}, StepRule::Whole, ""});
+    definitions.push_back({"Le",
+                           "остаток срока выполнения заказа",
+                           "L − n·t0",
+                           {"t0", "n"},
+                           StepRule::Hundredths,
+                           inDays ? "раб. дн." : "сут."});
+    definitions.push_back({"R", "точка заказа", inDays ? "D·Le/N" : "D·Le", {"Le"}, StepRule::Hundredths, unit});
+    return definitions;
 }
 
 // A tier's candidate for an EOQ: the EOQ inside the tier, the tier's start
@@ -309,15 +308,15 @@ std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues
     std::vector<Step> steps;
     ScheduleSolution solution;
     const std::optional<std::string> unsolved = DisplayedError([&] { solution = SolveSchedule(problem); });
-    for (const StepSpec& spec : ScheduleSpecs(problem)) {
-        Step step{spec, std::nullopt, unsolved};
+    for (const StepDefinition& definition : ScheduleDefinitions(problem)) {
+        Step step{definition, std::nullopt, unsolved};
         if (!unsolved) {
             StepValues without;
             for (const auto& value : assumed) {
-                if (value.first != spec.symbol) without.push_back(value);
+                if (value.first != definition.symbol) without.push_back(value);
             }
             const ScheduleWorld world(problem, solution, without);
-            step.error = DisplayedError([&] { step.value = ScheduleValue(spec.symbol, world, solution); });
+            step.error = DisplayedError([&] { step.value = ScheduleValue(definition.symbol, world, solution); });
             if (step.value && !std::isfinite(*step.value)) step.value.reset();
             if (!step.value && !step.error) step.error = "не вычисляется: у ступени нет кандидата";
         }

@@ -22,7 +22,7 @@ namespace tarvel {
 enum class StepRule { Hundredths, Whole };
 
 // What a step is, whatever its numbers.
-struct StepSpec {
+struct StepDefinition {
     std::string symbol;             // "ym", "TCU1", "EOQ2", ...
     std::string name;               // Russian: "экономичный размер заказа"
     std::string expression;         // the formula's right side, in the symbols: "√(2·K·D/h)"
@@ -33,10 +33,16 @@ struct StepSpec {
 
 // A step with its value where it can be computed, else the reason.
 struct Step {
-    StepSpec spec;
+    StepDefinition definition;
     std::optional<double> value;
     std::optional<std::string> error;
 };
+
+// Whether a character may stand in a step's symbol or a datum's name: a
+// Latin letter or a digit ("TCU1", "EOQ2", "c1").
+inline bool IsSymbolCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 // A student's numbers by the steps' symbols.
 using StepValues = std::vector<std::pair<std::string, double>>;
@@ -73,6 +79,7 @@ StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator)
 // significant digits: a student's own are as they wrote them, a computed
 // one as a person writes it down): the step's uses from `values` first,
 // then the data.
-std::string FilledExpression(const StepSpec& spec, const StepValues& values, const DecimalSeparator& separator);
+std::string FilledExpression(const StepDefinition& definition, const StepValues& values,
+                             const DecimalSeparator& separator);
 
 }  // namespace tarvel

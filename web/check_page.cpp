@@ -22,8 +22,6 @@ namespace {
 
 using emscripten::val;
 
-constexpr const char* kVerdictNames[] = {"right", "rightOnYours", "mistake", "wrong", "unread", "blank"};
-
 struct StepView {
     std::string symbol, name, unit;
 };
@@ -44,7 +42,8 @@ public:
         val steps = val::array();
         RaisedMessage([&] {
             for (const Step& step : ExerciseSteps(ExerciseOf(address), separator_)) {
-                steps.call<void>("push", val(StepView{step.spec.symbol, step.spec.name, step.spec.unit}));
+                steps.call<void>("push",
+                                 val(StepView{step.definition.symbol, step.definition.name, step.definition.unit}));
             }
         });
         return steps;
@@ -62,14 +61,14 @@ public:
             CheckOptions options;
             options.everyStep = true;
             for (const Step& step : ExerciseSteps(exercise, separator_)) {
-                const val text = texts[step.spec.symbol];
+                const val text = texts[step.definition.symbol];
                 if (text.isString() && !text.as<std::string>().empty())
-                    written.push_back({step.spec.symbol, text.as<std::string>()});
+                    written.push_back({step.definition.symbol, text.as<std::string>()});
             }
             for (unsigned i = 0; i < revealed["length"].as<unsigned>(); ++i)
                 options.revealed.push_back(revealed[i].as<std::string>());
             for (const StepVerdict& v : CheckSteps(exercise, separator_, written, options)) {
-                verdicts.call<void>("push", val(VerdictView{v.spec.symbol, kVerdictNames[static_cast<int>(v.kind)],
+                verdicts.call<void>("push", val(VerdictView{v.definition.symbol, std::string(VerdictName(v.kind)),
                                                             v.text, v.hint, v.shown ? val(*v.shown) : val::null()}));
             }
         });
@@ -83,20 +82,9 @@ public:
     val VariantAddress(const val& address) const {
         val pairs = val::null();
         RaisedMessage([&] {
-            std::optional<std::string> count, seed, kind, discount, holding, tiers;
-            UnitTexts units;
-            for (unsigned i = 0; i < address["length"].as<unsigned>(); ++i) {
-                const std::string key = address[i][0].as<std::string>(), text = address[i][1].as<std::string>();
-                const std::pair<const char*, std::optional<std::string>*> keys[] = {
-                    {"check", &count},       {"seed", &seed},           {"kind", &kind},
-                    {"discount", &discount}, {"holding", &holding},     {"tiers", &tiers},
-                    {"unit", &units.unit},   {"period", &units.period}, {"days_per_period", &units.days}};
-                for (const auto& [name, value] : keys) {
-                    if (key == name) *value = text;
-                }
-            }
-            if (!count || !seed) return;
-            const ReadSettings read = ReadVariantSettings({*count, seed, kind, discount, holding, tiers, units});
+            const VariantSettingTexts texts = SettingTextsOf(QueryOf(address), "check");
+            if (texts.count.empty() || !texts.seed) return;
+            const ReadSettings read = ReadVariantSettings(texts);
             if (read.problem) return;
             const VariantSet set = GenerateVariants(read.settings, separator_);
             const Exercise& exercise = set.variants.back().exercise;
@@ -121,11 +109,16 @@ private:
 
     // The window's fields by their names, or the schedule page's keys
     // (where the address gives tiers).
-    static Exercise ExerciseOf(const val& address) {
+    static AddressQuery QueryOf(const val& address) {
         AddressQuery query;
         for (unsigned i = 0; i < address["length"].as<unsigned>(); ++i) {
             query.emplace_back(address[i][0].as<std::string>(), address[i][1].as<std::string>());
         }
+        return query;
+    }
+
+    static Exercise ExerciseOf(const val& address) {
+        const AddressQuery query = QueryOf(address);
         Exercise exercise = ExerciseOfScheduleAddress(query);
         if (exercise.schedule) return exercise;
         exercise.assignments.clear();
