@@ -88,6 +88,10 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
 
 namespace {
 
+// The settings' keys in an address (the count's is the caller's).
+constexpr std::string_view kSeedKey = "seed", kKindKey = "kind", kDiscountKey = "discount", kHoldingKey = "holding",
+                           kTiersKey = "tiers";
+
 // A text in an address's query: its bytes beyond the unreserved ones as %XX
 // (the teacher's unit may be "м³" or "шт.").
 std::string PercentEncoded(std::string_view text) {
@@ -110,13 +114,34 @@ std::string PercentEncoded(std::string_view text) {
 
 }  // namespace
 
+VariantSettingTexts SettingTextsOf(const AddressQuery& query, std::string_view countKey) {
+    VariantSettingTexts texts;
+    const std::pair<std::string_view, std::optional<std::string>*> keys[] = {
+        {kSeedKey, &texts.seed},
+        {kKindKey, &texts.kind},
+        {kDiscountKey, &texts.discount},
+        {kHoldingKey, &texts.holding},
+        {kTiersKey, &texts.tiers},
+        {OptionOf(Option::Unit).addressKey, &texts.units.unit},
+        {OptionOf(Option::Period).addressKey, &texts.units.period},
+        {OptionOf(Option::DaysPerPeriod).addressKey, &texts.units.days}};
+    for (const auto& [key, text] : query) {
+        if (key == countKey) texts.count = text;
+        for (const auto& [name, value] : keys) {
+            if (key == name) *value = text;
+        }
+    }
+    return texts;
+}
+
 std::string SettingsQuery(const VariantSettings& settings, bool encoded) {
-    std::string query = "n=" + std::to_string(settings.count) + "&seed=" + SeedText(settings.seed) +
-                        "&kind=" + std::string(KindName(settings.kind));
+    const auto pair = [](std::string_view key, const std::string& text) { return std::string(key) + "=" + text; };
+    std::string query = "n=" + std::to_string(settings.count) + "&" + pair(kSeedKey, SeedText(settings.seed)) + "&" +
+                        pair(kKindKey, std::string(KindName(settings.kind)));
     if (settings.kind == ExerciseKind::Schedule) {
-        query += "&discount=" + std::string(DiscountChoiceName(settings.discount));
-        query += "&holding=" + std::string(HoldingChoiceName(settings.holding));
-        query += "&tiers=" + std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers);
+        query += "&" + pair(kDiscountKey, std::string(DiscountChoiceName(settings.discount)));
+        query += "&" + pair(kHoldingKey, std::string(HoldingChoiceName(settings.holding)));
+        query += "&" + pair(kTiersKey, std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers));
         const UnitTexts units = UnitTextsOf(settings.units);
         for (const auto& [option, text] : {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
                                            std::pair{Option::DaysPerPeriod, units.days}}) {

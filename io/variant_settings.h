@@ -62,6 +62,10 @@ std::string SeedText(std::uint64_t seed);
 
 // The settings as the teacher's page's address gives them, for a set that
 // has them (only what a window's set has where it is one).
+// The settings' texts an address gives under the keys SettingsQuery
+// writes, the count under `countKey` ("n"; a card's check: "check").
+VariantSettingTexts SettingTextsOf(const AddressQuery& query, std::string_view countKey);
+
 // `encoded`: a unit's or a period's letters beyond ASCII as %XX (an
 // address's query); else as they are (a printed card's address, which a
 // browser encodes as it is typed).
