@@ -154,13 +154,13 @@ struct GradedRow {
 
 // A wrong answer right on the student's own other answers becomes a
 // carried one: «верно при ваших y и R».
-void CarryForwardMark(Mark& mark, std::string_view cell, const AskedNumber* number, const StepValues& given,
-                      const KeyRow& variant) {
+// `given`: the row's answers read, by their steps' symbols.
+void CarryForwardMark(Mark& mark, const AskedNumber* number, const StepValues& given, const KeyRow& variant) {
     if (!number || (mark.kind != MarkKind::Wrong && mark.kind != MarkKind::Mistake)) return;
-    const std::optional<WrittenNumber> read = ReadWrittenNumber(cell, number->unit);
-    if (!read) return;
+    const std::optional<double> value = ValueOf(given, number->name);
+    if (!value) return;
     const std::optional<std::vector<std::string>> yours =
-        RightOnTheirOwn(variant.exercise, variant.separator, given, number->name, read->value);
+        RightOnTheirOwn(variant.exercise, variant.separator, given, number->name, *value);
     if (!yours) return;
     std::string names;
     for (std::size_t i = 0; i < yours->size(); ++i) {
@@ -293,8 +293,7 @@ void Grader::Mark(GradedRow& row) const {
                                                                       : 0;
     for (std::size_t c = 0; c < asked_.size(); ++c) {
         if (!row.marks[c]) continue;
-        CarryForwardMark(*row.marks[c], row.cells[asked_[c].at], AskedOf(asked_[c].heading, numbers), given,
-                         *row.variant);
+        CarryForwardMark(*row.marks[c], AskedOf(asked_[c].heading, numbers), given, *row.variant);
         const MarkKind kind = row.marks[c]->kind;
         if (kind == MarkKind::Right || kind == MarkKind::Unclear) row.halves += 2;
         if (kind == MarkKind::Carried) row.halves += carried;
