@@ -9,7 +9,7 @@ import { spawnSync } from "node:child_process";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { desktop, dist, fullPageShot, openAudited, openPage, phone, report, serve, shots, withBrowser } from "./harness.mjs";
+import { desktop, dist, fullPageShot, openAudited, openOffline, openPage, phone, report, shots, withBrowser } from "./harness.mjs";
 
 let browser;
 let server;
@@ -146,16 +146,8 @@ describe("«Проверить себя»", () => {
     });
 
     test("by keyboard alone, and offline once the page has been open", async () => {
-        const local = await serve();
-        const context = await browser.newContext({ locale: "ru-RU", ...desktop });
-        const page = await context.newPage();
-        await page.goto(local.url);
-        await page.waitForSelector("html[data-ready]");
-        await page.evaluate(() => navigator.serviceWorker.ready);
         assert.match(readFileSync(path.join(dist, "sw.js"), "utf8"), /"\.\/tarvel-check\.wasm"/);
-        await local.stop();  // the network is gone
-        await page.reload();
-        await page.waitForSelector("html[data-ready]");
+        const { context, page } = await openOffline(browser);
         await page.locator("#CheckOpen").focus();
         await page.keyboard.press("Enter");
         await page.waitForSelector("#CheckSteps li");

@@ -45,6 +45,22 @@ export function launch() {
     });
 }
 
+// A page opened once from a server of its own, which then stops: the page
+// reloaded from what its service worker kept. Its context and page, and the
+// address it was served from.
+export async function openOffline(browser, options = desktop) {
+    const local = await serve();
+    const context = await browser.newContext({ locale: "ru-RU", ...options });
+    const page = await context.newPage();
+    await page.goto(local.url);
+    await page.waitForSelector("html[data-ready]");
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await local.stop();  // the network is gone
+    await page.reload();
+    await page.waitForSelector("html[data-ready]");
+    return { context, page, url: local.url };
+}
+
 // A file's Chromium and server: started before its tests (`ready(browser,
 // server)` then keeps them), closed after them.
 export function withBrowser(ready) {

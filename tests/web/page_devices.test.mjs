@@ -7,7 +7,7 @@ import { appendFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { desktop, dist, fullPageShot, openAudited, openPage, phone, report, root, serve, shots, withBrowser } from "./harness.mjs";
+import { desktop, dist, fullPageShot, openAudited, openOffline, openPage, phone, report, root, serve, shots, withBrowser } from "./harness.mjs";
 import { focused, memoLines, retype, tarvelReport, value } from "./window_parts.mjs";
 
 let browser;
@@ -19,22 +19,14 @@ withBrowser((b, s) => {
 
 describe("beyond the desktop", () => {
     test("opens offline after one visit", async () => {
-        const local = await serve();
-        const context = await browser.newContext({ locale: "ru-RU", ...desktop });
-        const page = await context.newPage();
-        await page.goto(local.url);
-        await page.waitForSelector("html[data-ready]");
-        await page.evaluate(() => navigator.serviceWorker.ready);
-        await local.stop();  // the network is gone
-        await page.reload();
-        await page.waitForSelector("html[data-ready]");
+        const { context, page, url } = await openOffline(browser);
         await page.click("#Button_OK");
         assert.deepEqual(await memoLines(page), tarvelReport([]).report);
         assert.equal(await page.locator("#Chart svg").count(), 1);
         const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
         assert.equal(manifest.name, "Управление запасами");
         // A variant's address opens offline too.
-        await page.goto(`${local.url}?Label_q=500`);
+        await page.goto(`${url}?Label_q=500`);
         await page.waitForSelector("html[data-ready]");
         await page.click("#Button_OK");
         assert.deepEqual(await memoLines(page), tarvelReport(["Label_q=500"]).report);
