@@ -140,6 +140,8 @@ describe("variants.html", () => {
             await retype(page, selector, selector === "#Count" ? before : "1");
         }
         const wrong = await openPage(browser, `${url}?n=3&seed=1&kind=exam`);
+        // The address's set is made in the frame after start-up: its box opens then.
+        await wrong.waitForFunction(() => document.getElementById("ErrorBox").open);
         assert.equal(await wrong.locator("#ErrorText").textContent(), "вид вариантов - window или schedule, а не «exam».");
         await wrong.context().close();
         await page.context().close();
