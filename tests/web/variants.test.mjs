@@ -157,7 +157,11 @@ describe("variants.html", () => {
         assert.match(info, /Pages:\s+8\n/);
         assert.match(info, /Page size:.*\(A4\)/);
         const first = spawnSync("pdftotext", ["-f", "1", "-l", "1", file, "-"], { encoding: "utf8" }).stdout;
-        for (const number of ["01", "02", "03", "04"]) assert.match(first, new RegExp(`Вариант ${number}`));
+        for (const number of ["01", "02", "03", "04"]) {
+            assert.match(first, new RegExp(`Вариант ${number}`));
+            assert.match(first, new RegExp(`зерно 7 · Вариант ${number}`));  // the footer, under the check's address
+            assert.match(first, new RegExp(`check=${Number(number)}&seed=7&kind=window`));
+        }
         assert.doesNotMatch(first, /Вариант 05/);
         spawnSync("pdftoppm", ["-r", "60", "-png", "-f", "1", "-l", "1", file, path.join(shots, "variants-print")]);
         await page.context().close();
