@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/exercise_chart.h"
+#include "chart/chart_request.h"
 #include "report/report.h"
 #include "report/schedule_report.h"
 
@@ -16,9 +16,8 @@ namespace tarvel {
 
 // What OK asks for besides the text area.
 struct OkRequest {
-    bool working = false;             // the working behind the answer
-    TextWidth chartTextWidth;         // measures the chart's texts; empty: no chart
-    double chartWidth = kChartWidth;  // in pixels
+    bool working = false;               // the working behind the answer
+    std::optional<ChartRequest> chart;  // the cost chart (CostChartRequest); none: no chart
 };
 
 // What OK gives.

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "chart/schedule_chart.h"
 #include "model/error.h"
 
 namespace tarvel {
@@ -14,14 +13,14 @@ OkResult AnswerSchedule(const ScheduleTexts& texts, const DecimalSeparator& sepa
     std::optional<ScheduleSolution> solution;
     if (const auto fault = RaisedFault([&] {
             problem = ReadScheduleProblem(texts, separator);
-            const bool full = request.working || request.chartTextWidth;  // both show every tier
+            const bool full = request.working || request.chart;  // both show every tier
             solution = SolveSchedule(*problem, full ? Working::Full : Working::AnswerOnly);
         })) {
         result.error = fault->message;
         if (!fault->where.empty()) result.errorAt = fault->where;
     }
     if (result.error) {
-        if (request.chartTextWidth) result.chartReason = "графика нет: " + *result.error;
+        if (request.chart) result.chartReason = "графика нет: " + *result.error;
         return result;
     }
     result.answer = AnswerOf(*problem, *solution, separator);
@@ -34,11 +33,9 @@ OkResult AnswerSchedule(const ScheduleTexts& texts, const DecimalSeparator& sepa
         result.parts = ScheduleWorkingOf(*problem, *solution, separator);
         result.working = ScheduleWorkingLines(*result.parts);
     }
-    if (request.chartTextWidth) {
-        result.chartReason = RaisedMessage([&] {
-            result.chart =
-                ScheduleChart(*problem, *solution, separator, request.chartWidth).Scene(request.chartTextWidth);
-        });
+    if (request.chart) {
+        result.chartReason = RaisedMessage(
+            [&] { result.chart = request.chart->schedule(*problem, *solution, separator, *request.chart); });
     }
     return result;
 }

@@ -50,8 +50,10 @@ try {
 
     const page = await openPage(browser, server.url, desktop);
     for (let i = 0; i < clicks; ++i) await page.click("#Button_OK");
-    const timings = await page.evaluate(() => Object.fromEntries(["tarvel-ok-core", "tarvel-ok"].map((name) =>
-        [name, performance.getEntriesByName(name).map((entry) => entry.duration)])));
+    await page.waitForSelector("#Chart:not([aria-busy])");
+    const timings = await page.evaluate(() => Object.fromEntries(
+        ["tarvel-ok-core", "tarvel-ok", "tarvel-chart"].map((name) =>
+            [name, performance.getEntriesByName(name).map((entry) => entry.duration)])));
     const median = (values) => {
         const sorted = [...values].sort((a, b) => a - b);
         return sorted[Math.floor(sorted.length / 2)];
@@ -61,14 +63,28 @@ try {
     console.log("                        median       p90");
     console.log(`core call            ${median(timings["tarvel-ok-core"]).toFixed(2).padStart(8)}  ${quantile(timings["tarvel-ok-core"], 0.9).toFixed(2).padStart(8)}`);
     console.log(`whole OK, DOM too     ${median(timings["tarvel-ok"]).toFixed(2).padStart(8)}  ${quantile(timings["tarvel-ok"], 0.9).toFixed(2).padStart(8)}`);
+    console.log(`the chart, its module ${median(timings["tarvel-chart"]).toFixed(2).padStart(8)}  ${quantile(timings["tarvel-chart"], 0.9).toFixed(2).padStart(8)}`);
     await page.context().close();
+
+    // The first chart on each page, its module not yet loaded: OK run by a
+    // script (no key or touch before it to start the module's loading).
+    for (const address of ["index.html", "schedule.html"]) {
+        const cold = await openPage(browser, new URL(address, server.url).href, desktop);
+        await cold.evaluate(() => document.querySelector("#Button_OK, #ScheduleOK").click());
+        await cold.waitForSelector("#Chart:not([aria-busy])");
+        const shown = await cold.evaluate(() => performance.getEntriesByName("tarvel-chart-shown")[0].duration);
+        console.log(`first chart on ${address}, its module loaded then: shown ${shown.toFixed(1)} ms after OK`);
+        await cold.context().close();
+    }
 
     // The schedule page: OK on its start-up schedule, and on the incremental worked example.
     const schedule = await openPage(browser, new URL("schedule.html", server.url).href, desktop);
     for (let i = 0; i < clicks; ++i) await schedule.click("#ScheduleOK");
-    const scheduleTimes = await schedule.evaluate(() =>
-        performance.getEntriesByName("tarvel-schedule-ok").map((entry) => entry.duration));
+    await schedule.waitForSelector("#Chart:not([aria-busy])");
+    const [scheduleTimes, scheduleCharts] = await schedule.evaluate(() => ["tarvel-schedule-ok", "tarvel-chart"].map(
+        (name) => performance.getEntriesByName(name).map((entry) => entry.duration)));
     console.log(`schedule page's OK   ${median(scheduleTimes).toFixed(2).padStart(8)}  ${quantile(scheduleTimes, 0.9).toFixed(2).padStart(8)}`);
+    console.log(`... its chart        ${median(scheduleCharts).toFixed(2).padStart(8)}  ${quantile(scheduleCharts, 0.9).toFixed(2).padStart(8)}`);
     await schedule.context().close();
 
     // «Проверить себя»: from a key to every verdict on the page, each key of

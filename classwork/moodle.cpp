@@ -98,7 +98,7 @@ std::string SubAnswer(const AskedNumber& asked, const AnswerNumber& right, const
 // The general feedback, which Moodle shows once the attempt is reviewed: the
 // working, a paragraph a step, with the variant's own numbers.
 std::string WorkedSolution(const Variant& variant, const DecimalSeparator& separator) {
-    const ExerciseRun run = RunExercise(separator, variant.exercise, OkRequest{.working = true, .chartTextWidth = {}});
+    const ExerciseRun run = RunExercise(separator, variant.exercise, OkRequest{.working = true, .chart = std::nullopt});
     std::string html;
     for (const std::string& line : run.ok.working) {
         html += html.empty() ? "<p><strong>" + Html(line) + "</strong></p>\n" : "<p>" + Html(line) + "</p>\n";

@@ -188,7 +188,7 @@ int RunCall(const ReportOptions& options, const std::string& regionalSeparator, 
     // the window would show it.
     OkRequest request;
     request.working = options.explain;
-    if (options.chartPath) request.chartTextWidth = ChartWriter::TextWidthFor(*options.chartPath);
+    if (options.chartPath) request.chart = CostChartRequest(ChartWriter::TextWidthFor(*options.chartPath));
     const ExerciseRun run = RunExercise(separator, options.exercise, request);
     Messages messages{out, err, std::nullopt};
     for (const std::string& message : run.ruleErrors) messages.Report(message);

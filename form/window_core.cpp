@@ -66,10 +66,9 @@ OkResult WindowCore::Ok(const OkRequest& request) const {
         WriteExplanation(inputs_, separator_, working);
         result.working = std::move(working.lines);
     }
-    if (request.chartTextWidth) {
-        result.chartReason = RaisedMessage([&] {
-            result.chart = ExerciseChart(inputs_, separator_, request.chartWidth).Scene(request.chartTextWidth);
-        });
+    if (request.chart) {
+        result.chartReason =
+            RaisedMessage([&] { result.chart = request.chart->exercise(inputs_, separator_, *request.chart); });
     }
     return result;
 }

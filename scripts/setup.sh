@@ -28,7 +28,7 @@ packages=(
     dpkg-dev file desktop-file-utils appstream man-db  # the package: dpkg-shlibdeps (which needs file) and its checks
 )
 if [ "${1:-}" = web ]; then
-    packages+=(emscripten googletest python3 chromium fonttools python3-brotli pngquant poppler-utils)
+    packages+=(emscripten googletest python3 chromium fonttools python3-brotli pngquant terser poppler-utils)
     # node and npm: Debian's (Node.js 18 in Debian 12), unless a node with its
     # own npm is installed. The browser tests' lock holds playwright-core to
     # 1.61, the last that runs on Node.js 18 (1.62 wants 20).

@@ -185,7 +185,7 @@ TEST(WindowCore, OkGivesTheWorkingAndTheChartOrWhyThereIsNone) {
     };
     OkRequest request;
     request.working = true;
-    request.chartTextWidth = EstimatedTextWidth;
+    request.chart = CostChartRequest(EstimatedTextWidth);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const OkResult result = RunExercise(kComma, c.changes, request).ok;

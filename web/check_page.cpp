@@ -16,6 +16,7 @@
 #include "io/variant_settings.h"
 #include "model/error.h"
 #include "model/input_set.h"
+#include "web/page_address.h"
 
 namespace tarvel {
 namespace {
@@ -82,7 +83,7 @@ public:
     val VariantAddress(const val& address) const {
         val pairs = val::null();
         RaisedMessage([&] {
-            const VariantSettingTexts texts = SettingTextsOf(QueryOf(address), "check");
+            const VariantSettingTexts texts = SettingTextsOf(page::QueryOf(address), "check");
             if (texts.count.empty() || !texts.seed) return;
             const ReadSettings read = ReadVariantSettings(texts);
             if (read.problem) return;
@@ -107,26 +108,7 @@ private:
         return pair;
     }
 
-    // The window's fields by their names, or the schedule page's keys
-    // (where the address gives tiers).
-    static AddressQuery QueryOf(const val& address) {
-        AddressQuery query;
-        for (unsigned i = 0; i < address["length"].as<unsigned>(); ++i) {
-            query.emplace_back(address[i][0].as<std::string>(), address[i][1].as<std::string>());
-        }
-        return query;
-    }
-
-    static Exercise ExerciseOf(const val& address) {
-        const AddressQuery query = QueryOf(address);
-        Exercise exercise = ExerciseOfScheduleAddress(query);
-        if (exercise.schedule) return exercise;
-        exercise.assignments.clear();
-        for (const auto& [key, text] : query) {
-            if (const std::optional<Field> field = FieldByName(key)) exercise.assignments.emplace_back(*field, text);
-        }
-        return exercise;
-    }
+    static Exercise ExerciseOf(const val& address) { return page::ExerciseOfAddress(page::QueryOf(address)); }
 
     DecimalSeparator separator_;
 };

@@ -37,11 +37,9 @@ std::string KeepTyped(const WindowCore& core, const std::string& id, const std::
     return field ? core.KeepTyped(*field, text) : std::string();
 }
 
-OkRequest PageRequest(double chartWidth) {
+OkRequest PageRequest() {
     OkRequest request;
     request.working = true;
-    request.chartTextWidth = EstimatedTextWidth;
-    request.chartWidth = std::clamp(chartWidth, kNarrowestChartWidth, kChartWidth);
     return request;
 }
 

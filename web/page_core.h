@@ -47,10 +47,9 @@ KeyResult Key(const WindowCore& core, const std::string& id, const std::string& 
 // Of text typed without key presses, what passes the field's rule.
 std::string KeepTyped(const WindowCore& core, const std::string& id, const std::string& text);
 
-// What OK asks for on a page: the working, and the chart `chartWidth`
-// pixels wide (the page's room for it), its texts measured as the page
-// draws them.
-OkRequest PageRequest(double chartWidth);
+// What OK asks for on a page: the working. The chart is drawn apart, by the
+// chart module (web/chart_page.cpp), loaded when the first one is drawn.
+OkRequest PageRequest();
 
 // The answer's columns of its method by their JSON names: numbers with the
 // digits the report prints (as tarvel-report --json gives them), or null.

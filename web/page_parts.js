@@ -65,6 +65,58 @@ export function showChart(place, svgText, reason) {
     place.replaceChildren(svg.nodeName === "svg" ? document.adoptNode(svg) : document.createTextNode(""));
 }
 
+// The cost chart in `place`, drawn by its own module (tarvel-chart.js),
+// loaded with the first chart or, before it, once the person first presses
+// a key or touches the page: a page's first load carries no chart code.
+// While a chart is on its way its place says so (aria-busy); of charts asked
+// for in turn, the last one shows.
+export function costChart(place, separator) {
+    let charts = null;
+    let loading = null;
+    let asked = 0;
+    function load() {
+        loading ??= import("./tarvel-chart.js")
+            .then(({ default: factory }) => factory())
+            .then((module) => { charts = new module.Charts(separator); })
+            .catch((error) => { loading = null; throw error; });
+        return loading;
+    }
+    const prepare = () => load().catch(() => {});
+    for (const kind of ["keydown", "pointerdown"]) document.addEventListener(kind, prepare, { once: true });
+    function show(turn, svg, reason) {
+        if (turn !== asked) return;
+        showChart(place, svg, reason);
+        place.removeAttribute("aria-busy");
+    }
+    return {
+        // The chart of the exercise `address` gives ([key, text] pairs), `width` pixels wide.
+        draw(address, width) {
+            const turn = ++asked;
+            place.setAttribute("aria-busy", "true");
+            // From OK to the chart shown, and the drawing alone, in the
+            // timeline (the benchmark reads them there).
+            performance.mark("tarvel-chart-asked");
+            const draw = () => {
+                if (turn !== asked) return;
+                performance.mark("tarvel-chart-start");
+                const view = charts.draw(address, width);
+                show(turn, view.svg, view.reason);
+                performance.measure("tarvel-chart", "tarvel-chart-start");
+                performance.measure("tarvel-chart-shown", "tarvel-chart-asked");
+                performance.clearMarks("tarvel-chart-start");
+            };
+            if (charts) {
+                draw();
+            } else {
+                load().then(draw, () => show(turn, null, "графика нет: график не загрузился — откройте страницу " +
+                                                         "снова, когда будет связь."));
+            }
+        },
+        // No chart, and why.
+        none(reason) { show(++asked, null, reason); },
+    };
+}
+
 // Puts typed text in place of the selection, as typing it would.
 function insertTyped(input, typed) {
     if (typed === "") return;

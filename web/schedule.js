@@ -2,7 +2,7 @@
 // (WebAssembly): the window's texts and key rules, and any price schedule
 // answered from them. Every rule, text and number comes from the core; this
 // module moves texts between the page's controls and its calls.
-import { errorBox, followKeyRules, loadCore, selfCheck, showChart } from "./page_parts.js";
+import { costChart, errorBox, followKeyRules, loadCore, selfCheck } from "./page_parts.js";
 import TarvelSchedule from "./tarvel-schedule.js";
 
 const $ = (id) => document.getElementById(id);
@@ -197,6 +197,7 @@ setTiers(start.tiers.map((tier) => [tier.from, tier.price]));
 // --- OK: the answer, the working as a table, the chart -------------------------
 
 const chart = $("Chart");
+const costs = costChart(chart, decimal ? decimal.value : "");
 
 
 function cell(tag, text) {
@@ -269,10 +270,14 @@ function tierCards(result) {
     return list;
 }
 
-// The variant in the page's address: D, K, L, h or rate, the discount, the tiers.
+// The variant as the page's address gives it: D, K, L, h or rate, the
+// discount, the tiers, the unit and period, the decimals.
+function variantQuery() {
+    return new URLSearchParams(form.address(tierTexts(), $("Incremental").checked, holdingRate(), unitTexts()));
+}
 const variantLink = $("VariantLink");
 function showVariant() {
-    const query = new URLSearchParams(form.address(tierTexts(), $("Incremental").checked, holdingRate(), unitTexts()));
+    const query = variantQuery();
     const address = new URL(location.href);
     address.search = query.toString();
     history.replaceState(null, "", address);
@@ -294,8 +299,7 @@ variantLink.addEventListener("click", (event) => {
 // judges the steps again.
 const checking = selfCheck({
     open: $("CheckOpen"), list: $("CheckSteps"), said: $("CheckSaid"),
-    address: () => [...new URLSearchParams(form.address(tierTexts(), $("Incremental").checked, holdingRate(),
-                                                         unitTexts()))],
+    address: () => [...variantQuery()],
     separator: decimal ? decimal.value : "",
 });
 for (const kind of ["input", "change", "click"]) {
@@ -312,14 +316,18 @@ function holdingRate() {
 
 function runOk() {
     performance.mark("tarvel-schedule-ok-start");
-    const result = form.ok(tierTexts(), $("Incremental").checked, holdingRate(), unitTexts(),
-                           chart.clientWidth || start.chartWidth);
+    const result = form.ok(tierTexts(), $("Incremental").checked, holdingRate(), unitTexts());
     const lines = $("Lines");
     lines.classList.remove("empty");
     lines.textContent = result.error !== null ? "" : result.lines;
     $("Answer").textContent = result.error !== null ? result.error : result.answer;
     showWorking(result);
-    showChart(chart, result.chart, result.chartReason);
+    // The chart as wide as its place, from the problem as the address gives it.
+    if (result.chartReason !== null) {
+        costs.none(result.chartReason);
+    } else {
+        costs.draw([...variantQuery()], chart.clientWidth || start.chartWidth);
+    }
     performance.measure("tarvel-schedule-ok", "tarvel-schedule-ok-start");
     performance.clearMarks("tarvel-schedule-ok-start");
     showVariant();

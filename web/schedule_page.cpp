@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "answer/schedule_answer.h"
-#include "chart/chart_svg.h"
+#include "chart/cost_chart.h"
 #include "form/exercise_run.h"
 #include "form/key_rules.h"
 #include "form/window_core.h"
@@ -71,18 +71,19 @@ struct TierRowView {
 };
 
 struct ScheduleOkView {
-    std::string lines;              // the data restated and the answer
-    std::string answer;             // the answer's lines
-    val values = val::object();     // the answer's columns by their JSON names
-    val error = val::null();        // the message to show, or null
-    std::string formulas;           // the working: its formulas,
-    val columns = val::array();     // the headings of its table's columns (those with a cell),
-    val keys = val::array();        // ... and their names as data ("place", "candidates", ...),
-    val rows = val::array();        // TierRowView: the table's rows,
-    std::string conclusion;         // the choice and the reorder point
-    std::string working;            // the working's lines
-    val chart = val::null();        // the chart as SVG, or null...
-    val chartReason = val::null();  // ... and why there is none
+    std::string lines;           // the data restated and the answer
+    std::string answer;          // the answer's lines
+    val values = val::object();  // the answer's columns by their JSON names
+    val error = val::null();     // the message to show, or null
+    std::string formulas;        // the working: its formulas,
+    val columns = val::array();  // the headings of its table's columns (those with a cell),
+    val keys = val::array();     // ... and their names as data ("place", "candidates", ...),
+    val rows = val::array();     // TierRowView: the table's rows,
+    std::string conclusion;      // the choice and the reorder point
+    std::string working;         // the working's lines
+    // Where OK failed, why there is no chart; else null, and the chart
+    // module (tarvel-chart.js) draws it from the page's address.
+    val chartReason = val::null();
 };
 
 // The working's parts into the view: the table's columns that have a cell
@@ -195,25 +196,25 @@ public:
     }
 
     // OK: the tiers' table as [FROM, PRICE] texts, the discount, the holding
-    // rate (null: the constant h), the chart's width.
-    ScheduleOkView Ok(val tiers, bool incremental, val rate, val units, double chartWidth) const {
+    // rate (null: the constant h), the unit, the period and the decimals.
+    ScheduleOkView Ok(val tiers, bool incremental, val rate, val units) const {
         ScheduleTerms terms = Terms(tiers, incremental, rate);
         ScheduleOkView view;
         if (const std::optional<UnitFault> fault = ReadUnits(UnitTextsFrom(units), terms.units)) {
-            view.error = val(DisplayedMessage(fault->message));
+            const std::string message = DisplayedMessage(fault->message);
+            view.error = val(message);
+            view.chartReason = val(kNoChart + message);
             return view;
         }
         if (const std::optional<std::string> digits = DigitsFrom(units)) ReadDigits(*digits, terms.digits);
-        const OkResult result =
-            AnswerSchedule(ScheduleTextsOf(core_, terms), core_.Separator(), page::PageRequest(chartWidth));
+        const OkResult result = AnswerSchedule(ScheduleTextsOf(core_, terms), core_.Separator(), page::PageRequest());
         view.lines = Joined(result.lines, "\n");
         view.answer = Joined(result.answer.lines, "\n");
         view.values = page::AnswerValues(result.answer);
         view.error = Nullable(result.error);
         if (result.parts) ShowParts(*result.parts, view);
         view.working = Joined(result.working, "\n");
-        if (result.chart) view.chart = val(ChartSvg(*result.chart));
-        if (result.chartReason) view.chartReason = val(DisplayedMessage(*result.chartReason));
+        if (result.error) view.chartReason = val(DisplayedMessage(kNoChart + *result.error));
         return view;
     }
 
@@ -325,7 +326,6 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .field("rows", &ScheduleOkView::rows)
         .field("conclusion", &ScheduleOkView::conclusion)
         .field("working", &ScheduleOkView::working)
-        .field("chart", &ScheduleOkView::chart)
         .field("chartReason", &ScheduleOkView::chartReason);
     class_<SchedulePage>("SchedulePage")
         .constructor<const std::string&>()

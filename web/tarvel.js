@@ -1,7 +1,7 @@
 // Wires the page to the program's rules in tarvel-core (WebAssembly): every
 // rule, text and number comes from there; this module only moves texts
 // between the page's controls and those calls.
-import { errorBox, followKeyRules, loadCore, selfCheck, showChart } from "./page_parts.js";
+import { costChart, errorBox, followKeyRules, loadCore, selfCheck } from "./page_parts.js";
 import TarvelCore from "./tarvel-core.js";
 
 const $ = (id) => document.getElementById(id);
@@ -63,7 +63,7 @@ function showChange(result) {
 
 const explain = $("Explain");
 const chart = $("Chart");
-
+const costs = costChart(chart, decimal ? decimal.value : "");
 
 // Each OK leaves its time in the page's performance timeline (the
 // benchmark reads it there); the timeline keeps the last thousand or so.
@@ -71,9 +71,12 @@ let okCount = 0;
 
 // The variant on screen as the page's address: the fields that differ from
 // the start-up texts, so that copying the address shares it.
+function changedPairs() {
+    return form.changedFields().map((field) => [field.id, field.text]);
+}
 const variantLink = $("VariantLink");
 function showVariant() {
-    const query = new URLSearchParams(form.changedFields().map((field) => [field.id, field.text]));
+    const query = new URLSearchParams(changedPairs());
     const address = location.pathname + (query.size ? `?${query}` : "");
     history.replaceState(null, "", address);
     variantLink.href = address;
@@ -90,15 +93,15 @@ variantLink.addEventListener("click", (event) => {
 function runOk() {
     if (++okCount % 1000 === 0) performance.clearMeasures();
     performance.mark("tarvel-ok-start");
-    // The chart as wide as its place, with texts of their own size.
-    const result = form.ok(chart.clientWidth || page.chartWidth);
+    const result = form.ok();
     performance.measure("tarvel-ok-core", "tarvel-ok-start");
     $("Memo1").value = result.memo;
     // Read out: the answer's lines, or the error.
     $("Answer").textContent = result.error !== null ? result.error : result.answer;
     explain.classList.remove("empty");
     explain.textContent = result.explain;
-    showChart(chart, result.chart, result.chartReason);
+    // The chart as wide as its place, with texts of their own size.
+    costs.draw(changedPairs(), chart.clientWidth || page.chartWidth);
     performance.measure("tarvel-ok", "tarvel-ok-start");
     performance.clearMarks("tarvel-ok-start");
     showVariant();
@@ -127,7 +130,7 @@ for (const input of fields.keys()) input.addEventListener("input", () => { chang
 
 const checking = selfCheck({
     open: $("CheckOpen"), list: $("CheckSteps"), said: $("CheckSaid"),
-    address: () => form.changedFields().map((field) => [field.id, field.text]),
+    address: changedPairs,
     separator: decimal ? decimal.value : "",
 });
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_svg.h"
+#include "chart/cost_chart.h"
 #include "form/key_rules.h"
 #include "form/layout.h"
 #include "form/window_core.h"
@@ -51,13 +51,11 @@ struct StartView {
 };
 
 struct OkView {
-    std::string memo;               // the text area's new text
-    std::string answer;             // its answer's lines, as far as they go
-    val values = val::object();     // the answer's columns by their JSON names: numbers, or null
-    val error = val::null();        // the message to show, or null
-    std::string explain;            // the working
-    val chart = val::null();        // the chart as SVG, or null...
-    val chartReason = val::null();  // ... and why there is none
+    std::string memo;            // the text area's new text
+    std::string answer;          // its answer's lines, as far as they go
+    val values = val::object();  // the answer's columns by their JSON names: numbers, or null
+    val error = val::null();     // the message to show, or null
+    std::string explain;         // the working (the chart: tarvel-chart.js)
 };
 
 std::string IdOf(const TabStop& stop) {
@@ -122,17 +120,15 @@ public:
         return page::KeepTyped(core_, id, text);
     }
 
-    // OK, with the chart `chartWidth` pixels wide (the page's room for it).
-    OkView Ok(double chartWidth) const {
-        const OkResult result = core_.Ok(page::PageRequest(chartWidth));
+    // OK: the text area, the answer and the working.
+    OkView Ok() const {
+        const OkResult result = core_.Ok(page::PageRequest());
         OkView view;
         view.memo = Joined(result.lines, "\n");
         view.answer = Joined(result.answer.lines, "\n");
         view.values = page::AnswerValues(result.answer);
         view.error = Nullable(result.error);
         view.explain = Joined(result.working, "\n");
-        if (result.chart) view.chart = val(ChartSvg(*result.chart));
-        if (result.chartReason) view.chartReason = val(DisplayedMessage(*result.chartReason));
         return view;
     }
 
@@ -172,9 +168,7 @@ EMSCRIPTEN_BINDINGS(window_page) {
         .field("answer", &OkView::answer)
         .field("values", &OkView::values)
         .field("error", &OkView::error)
-        .field("explain", &OkView::explain)
-        .field("chart", &OkView::chart)
-        .field("chartReason", &OkView::chartReason);
+        .field("explain", &OkView::explain);
     class_<Window>("Window")
         .constructor<const std::string&>()
         .function("start", &Window::Start)

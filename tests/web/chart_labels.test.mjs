@@ -7,7 +7,7 @@
 import assert from "node:assert/strict";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { openPage, shots, withBrowser } from "./harness.mjs";
+import { chartDrawn, openPage, shots, withBrowser } from "./harness.mjs";
 
 let browser;
 let server;
@@ -125,7 +125,7 @@ describe("the cost chart's labels in Chromium", () => {
                 const page = await openPage(browser, new URL(c.page, server.url).href,
                                             { viewport: { width, height: 900 } });
                 await page.click(c.ok);
-                await page.waitForSelector("#Chart svg");
+                await chartDrawn(page);
                 assert.deepEqual(await page.evaluate(collisions), [], `${c.name} at ${width} px`);
                 if (width === 320 || width === 1200) {
                     const stem = c.name.replaceAll(" ", "-");

@@ -77,6 +77,12 @@ export function withBrowser(ready) {
     });
 }
 
+// The cost chart after an OK: its module loads with the first one, and
+// the chart's place is busy (aria-busy) until it shows.
+export async function chartDrawn(page) {
+    await page.waitForSelector("#Chart:not([aria-busy])");
+}
+
 export const desktop = { viewport: { width: 1400, height: 900 } };
 export const phone = { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 };
 

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { desktop, fullPageShot, openPage, phone, report, root, shots, withBrowser } from "./harness.mjs";
+import { chartDrawn, desktop, fullPageShot, openPage, phone, report, root, shots, withBrowser } from "./harness.mjs";
 import { focused, memoLines, paste, retype, takeError, tarvelReport, value } from "./window_parts.mjs";
 
 let browser;
@@ -79,9 +79,23 @@ describe("the window", () => {
         await page.context().close();
     });
 
+    test("the chart's module loads with the first key or touch, not with the page", async () => {
+        for (const address of ["index.html", "schedule.html"]) {
+            const page = await openPage(browser, new URL(address, server.url).href);
+            const requested = (file) => page.evaluate((name) => performance.getEntriesByType("resource")
+                .some((entry) => new URL(entry.name).pathname.endsWith(`/${name}`)), file);
+            assert.equal(await requested("tarvel-chart.js"), false, address);
+            await page.keyboard.press("ArrowLeft");
+            await page.waitForFunction(() => performance.getEntriesByType("resource")
+                .some((entry) => entry.name.endsWith("/tarvel-chart.wasm")));
+            await page.context().close();
+        }
+    });
+
     test("OK gives the default answer, the working and the chart", async () => {
         const page = await openPage(browser, server.url);
         await page.click("#Button_OK");
+        await chartDrawn(page);
         const expected = tarvelReport([]);
         assert.deepEqual(await memoLines(page), expected.report);
         assert.equal(expected.report.length, 14);
@@ -192,6 +206,7 @@ describe("the window", () => {
         assert.deepEqual(await memoLines(page), expected.report);  // the lines written before the error
         assert.equal(expected.report.at(-1), "ОТВЕТ");
         assert.deepEqual((await page.locator("#Explain").textContent()).split("\n"), expected.working);
+        await chartDrawn(page);
         assert.equal(await page.locator("#Chart svg").count(), 0);  // no stale chart
         assert.equal(await page.locator("#Chart").textContent(), "графика нет: Invalid floating point operation.");
         await page.screenshot({ path: path.join(shots, "error-dialog.png") });
@@ -203,6 +218,7 @@ describe("the window", () => {
         await page.click("#Button_OK");
         assert.equal(await takeError(page), null);
         assert.deepEqual(await memoLines(page), tarvelReport([]).report);
+        await chartDrawn(page);
         assert.equal(await page.locator("#Chart svg").count(), 1);
         assert.deepEqual(page.problems, []);
         await page.context().close();
@@ -280,6 +296,7 @@ describe("a variant in the address", () => {
         const address = new URL(page.url());
         assert.deepEqual([...address.searchParams], [["LabeledEdit2", "150"], ["Label_D", "187,5"], ["Label_q", "500"]]);
         assert.equal(await page.locator("#VariantLink").getAttribute("href"), address.pathname + address.search);
+        await chartDrawn(page);
         await page.screenshot({ path: path.join(shots, "variant-answer.png") });
 
         // The shared address gives the same answer in a fresh page.

@@ -7,7 +7,7 @@ import { appendFileSync, cpSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { desktop, dist, fullPageShot, openAudited, openOffline, openPage, phone, report, root, serve, shots, withBrowser } from "./harness.mjs";
+import { chartDrawn, desktop, dist, fullPageShot, openAudited, openOffline, openPage, phone, report, root, serve, shots, withBrowser } from "./harness.mjs";
 import { focused, memoLines, retype, tarvelReport, value } from "./window_parts.mjs";
 
 let browser;
@@ -22,6 +22,7 @@ describe("beyond the desktop", () => {
         const { context, page, url } = await openOffline(browser);
         await page.click("#Button_OK");
         assert.deepEqual(await memoLines(page), tarvelReport([]).report);
+        await chartDrawn(page);
         assert.equal(await page.locator("#Chart svg").count(), 1);
         const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
         assert.equal(manifest.name, "Управление запасами");
@@ -145,6 +146,7 @@ describe("beyond the desktop", () => {
             assert.equal(await page.locator("#Button_OK").evaluate((button) => getComputedStyle(button).backgroundColor),
                          "rgb(240, 240, 240)");
             // The text area as tall as its text; the chart's texts 10 px or more.
+            await chartDrawn(page);
             const after = await page.evaluate(() => {
                 const memo = document.getElementById("Memo1");
                 const svg = document.querySelector("#Chart svg");
@@ -265,6 +267,7 @@ describe("beyond the desktop", () => {
     test("printed: the name, the exercise and its answer, the working and the chart, on one or two A4 pages", async () => {
         const page = await openPage(browser, server.url);
         await page.click("#Button_OK");
+        await chartDrawn(page);
         const pdf = path.join(shots, "print.pdf");
         await page.pdf({ path: pdf, format: "A4" });
         const pages = Number(/Pages:\s+(\d+)/.exec(execFileSync("pdfinfo", [pdf], { encoding: "utf8" }))[1]);

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { desktop, fullPageShot, openAudited, openPage, phone, report, shots, withBrowser } from "./harness.mjs";
+import { chartDrawn, desktop, fullPageShot, openAudited, openPage, phone, report, shots, withBrowser } from "./harness.mjs";
 
 
 // tarvel-report --schedule's lines for the same variant, its answer to the
@@ -91,6 +91,7 @@ describe("the schedule page", () => {
         assert.equal(await page.locator("#Working > p").textContent(), working[0]);
         assert.equal(await page.locator("#Working > pre").textContent(), working.slice(1 + 3).join("\n"));
         assert.match(await page.locator("#Working thead").textContent(), /F, \$/);
+        await chartDrawn(page);
         assert.equal(await page.locator("#Chart svg").count(), 1);
         assert.match(await page.locator("#Answer").textContent(), /^Необходимо заказывать 883,88 л/);
         await fullPageShot(page, path.join(shots, "schedule-desktop-answer.png"));
@@ -163,6 +164,7 @@ describe("the schedule page", () => {
         const args = ["Label_D=5000", "Label_K=49", "Label_h=1", "Label_L=5", "--schedule", "0:5 1000:4,8 2500:4,75",
                       "--unit", "шт.", "--period", "год", "--days-per-period", "250"];
         assert.deepEqual(await lines(page), scheduleReport(args));
+        await chartDrawn(page);
         assert.match(await page.locator("#Chart").textContent(), /Затраты в год, \$/);
         await page.screenshot({ path: path.join(shots, "schedule-desktop-annual.png"), fullPage: false });
         // The address holds the units, and opens the page on them.
@@ -342,6 +344,7 @@ describe("the schedule page", () => {
             assert.deepEqual(table.broken, []);
             assert.deepEqual(table.outside, []);
             for (const font of table.fonts) assert.ok(font >= 13, `${font} px`);
+            await chartDrawn(page);
             await fullPageShot(page, path.join(shots, `schedule-phone-${size.width}x${size.height}-answer.png`));
             await tierInput(page, 2, 1).tap();
             await tierInput(page, 2, 1).evaluate((input) => input.select());
