@@ -79,6 +79,10 @@ using At = std::function<std::optional<double>(std::string_view)>;
 // A typical mistake: the step it is made at (a schedule's tier steps by
 // their letters, "q" for q1, q2, ...: `indexed`), its name ("#" stands for
 // the tier's number), and the value it gives in a world, where it applies.
+// The grading's catalogue (MistakesOf) names the mistakes of the asked
+// steps (y, R, t; y, c, j, R, t0) on the model's numbers; these rules extend
+// it to every step and to the student's own numbers, and a mistake both
+// know goes by the catalogue's name.
 struct MistakeRule {
     std::string_view step;
     bool indexed;
@@ -121,17 +125,19 @@ constexpr MistakeRule kWindowMistakes[] = {
          if (!zone || *zone == 2) return std::nullopt;
          return 4 - *zone;
      }},
-    {"y", false, "взят ym, хотя q во 2 зоне",
+    {"y", false, "взят ym, хотя q в зоне 2: заказывают q",
      [](const At& at, const std::string&) { return at("zone") == 2.0 ? at("ym") : std::nullopt; }},
-    {"y", false, "взят порог q, хотя q не во 2 зоне",
-     [](const At& at, const std::string&) { return at("zone") && at("zone") != 2.0 ? at("q") : std::nullopt; }},
-    {"t", false, "(y − R)/D не округлено до целых суток",
+    {"y", false, "взят порог q, хотя q в зоне 1: заказывают ym",
+     [](const At& at, const std::string&) { return at("zone") == 1.0 ? at("q") : std::nullopt; }},
+    {"y", false, "взят порог q, хотя q в зоне 3: заказывают ym",
+     [](const At& at, const std::string&) { return at("zone") == 3.0 ? at("q") : std::nullopt; }},
+    {"t", false, "t не округлено до целых суток",
      [](const At& at, const std::string&) -> std::optional<double> {
          const auto y = at("y"), r = at("R"), d = at("D");
          if (!y || !r || !d) return std::nullopt;
          return (*y - *r) / *d;
      }},
-    {"t", false, "t = y/D: R не вычтено",
+    {"t", false, "t = y/D: не вычтен запас R",
      [](const At& at, const std::string&) -> std::optional<double> {
          const auto y = at("y"), d = at("D");
          if (!y || !d) return std::nullopt;
@@ -316,6 +322,7 @@ struct Judging {
     std::vector<Step> model, carried, carriedAsWritten;
     StepValues given, world, modelWorld;
     std::span<const MistakeRule> mistakes;
+    std::vector<WrongValue> catalogue;  // the asked steps' mistakes, by their symbols
 };
 
 StepValues WorldOf(const std::vector<Step>& steps, const StepValues& given, const StepValues& data) {
@@ -332,12 +339,9 @@ At ValueIn(const StepValues& values) {
     return [&values](std::string_view symbol) { return ValueOf(values, symbol); };
 }
 
-// The mistakes a value meets, in either world: within the hundredth, or
-// within the rounding the student wrote (4,4 for 4,4000...).
-std::vector<std::string> MistakesMet(const Step& step, double value, int decimals, const Judging& judging) {
-    std::vector<StepMistake> mistakes = MistakesAt(judging.mistakes, step.definition.symbol, ValueIn(judging.world));
-    for (StepMistake& m : MistakesAt(judging.mistakes, step.definition.symbol, ValueIn(judging.modelWorld)))
-        mistakes.push_back(std::move(m));
+// Of `mistakes`, the names of those a value meets: within the hundredth,
+// or within the rounding the student wrote (4,4 for 4,4000...).
+std::vector<std::string> NamesMet(const std::vector<StepMistake>& mistakes, double value, int decimals) {
     const double coarse = std::max(0.005, 0.5 * std::pow(10.0, -decimals));
     std::vector<std::string> met;
     for (const StepMistake& m : mistakes) {
@@ -345,6 +349,27 @@ std::vector<std::string> MistakesMet(const Step& step, double value, int decimal
         if (close && std::find(met.begin(), met.end(), m.name) == met.end()) met.push_back(m.name);
     }
     return met;
+}
+
+// The mistakes a value meets on the student's own numbers and on the
+// model's (the rules, then the grading's catalogue); where the step rests
+// on some wrong numbers of the student's (`onTheirs`), the model's only if
+// theirs meet none.
+std::vector<std::string> MistakesMet(const Step& step, double value, int decimals, const Judging& judging,
+                                     bool onTheirs) {
+    const std::string& symbol = step.definition.symbol;
+    std::vector<StepMistake> theirs = MistakesAt(judging.mistakes, symbol, ValueIn(judging.world));
+    if (onTheirs) {
+        std::vector<std::string> met = NamesMet(theirs, value, decimals);
+        if (!met.empty()) return met;
+        theirs.clear();
+    }
+    std::vector<StepMistake> model = MistakesAt(judging.mistakes, symbol, ValueIn(judging.modelWorld));
+    model.insert(model.begin(), theirs.begin(), theirs.end());
+    for (const WrongValue& wrong : judging.catalogue) {
+        if (wrong.number == symbol) model.push_back({wrong.name, wrong.value});
+    }
+    return NamesMet(model, value, decimals);
 }
 
 std::string Listed(const std::vector<std::string>& parts, std::string_view apart) {
@@ -407,7 +432,7 @@ StepVerdict Judge(const Step& step, const WrittenStep& written, const Judging& j
         } else if (onTheirs(judging.carried) || onTheirs(judging.carriedAsWritten)) {
             verdict.kind = verdict.yours.empty() ? VerdictKind::Right : VerdictKind::RightOnYours;
         } else {
-            verdict.mistakes = MistakesMet(step, number->value, number->decimals, judging);
+            verdict.mistakes = MistakesMet(step, number->value, number->decimals, judging, !verdict.yours.empty());
             verdict.kind = verdict.mistakes.empty() ? VerdictKind::Wrong : VerdictKind::Mistake;
         }
     }
@@ -426,6 +451,7 @@ std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSepar
     judging.model = ExerciseSteps(exercise, separator);
     judging.mistakes = exercise.schedule ? std::span<const MistakeRule>(kScheduleMistakes)
                                          : std::span<const MistakeRule>(kWindowMistakes);
+    judging.catalogue = MistakesOf(exercise, separator);
     for (const WrittenStep& step : written) {
         const Step* definition = StepOf(judging.model, step.symbol);
         if (const auto number = ReadWrittenNumber(step.text, definition ? definition->definition.unit : ""))

@@ -2,6 +2,7 @@
 // case by quota, and no variant near another branch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -9,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "classwork/check.h"
 #include "classwork/moodle.h"
 #include "classwork/variants.h"
 #include "form/exercise_run.h"
@@ -146,6 +148,29 @@ void ExpectCovered(const VariantSet& set) {
         EXPECT_GT(row.count, 0);
         if (set.settings.kind == ExerciseKind::Window) {
             EXPECT_EQ(row.count, set.settings.count / 3);
+        }
+    }
+}
+
+// A student's answer that a typical mistake gives is named by the check of
+// their steps as the grading names it: one catalogue behind both.
+TEST(Variants, TheCheckNamesEveryMistakeTheGradingNames) {
+    for (const VariantSettings& settings :
+         {Settings(12, 5, ExerciseKind::Window), Settings(12, 5, ExerciseKind::Schedule),
+          Settings(12, 5, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 5),
+          InUnits(Settings(12, 5, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                  {"шт.", Period::Year, 250})}) {
+        for (const Variant& variant : GenerateVariants(settings, kComma).variants) {
+            for (const WrongValue& wrong : MistakesOf(variant.exercise, kComma)) {
+                SCOPED_TRACE(std::to_string(variant.number) + " " + std::string(wrong.number) + " = " +
+                             FormatNumber(wrong.value, kComma) + ": " + wrong.name);
+                const std::vector<StepVerdict> verdicts = CheckSteps(
+                    variant.exercise, kComma, {{std::string(wrong.number), FormatNumber(wrong.value, kComma)}}, {});
+                ASSERT_EQ(verdicts.size(), 1U);
+                EXPECT_EQ(verdicts[0].kind, VerdictKind::Mistake);
+                EXPECT_NE(std::find(verdicts[0].mistakes.begin(), verdicts[0].mistakes.end(), wrong.name),
+                          verdicts[0].mistakes.end());
+            }
         }
     }
 }
