@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "model/error.h"
@@ -17,10 +18,7 @@ std::optional<double> ValueOf(const StepValues& values, std::string_view symbol)
     return found->second;
 }
 
-namespace {
-
-// The window's steps, in the working's order.
-const std::vector<StepDefinition>& WindowDefinitions() {
+const std::vector<StepDefinition>& WindowStepDefinitions() {
     static const std::vector<StepDefinition> definitions = {
         {"D", "дневной спрос", "n·v (автомобилей в день · литров на каждый)", {}, StepRule::Hundredths, "л в сутки"},
         {"ym", "экономичный размер заказа", "√(2·K·D/h)", {"D"}, StepRule::Hundredths, "л"},
@@ -44,6 +42,17 @@ const std::vector<StepDefinition>& WindowDefinitions() {
     return definitions;
 }
 
+const StepDefinition& DefinitionOf(const std::vector<StepDefinition>& definitions, std::string_view symbol) {
+    const auto found = std::find_if(definitions.begin(), definitions.end(),
+                                    [&](const StepDefinition& definition) { return definition.symbol == symbol; });
+    if (found == definitions.end()) throw std::logic_error("no step " + std::string(symbol));
+    return *found;
+}
+
+std::string Formula(const StepDefinition& definition) { return definition.symbol + " = " + definition.expression; }
+
+namespace {
+
 AssumedSteps Assumed(const StepValues& values) {
     AssumedSteps assumed;
     assumed.d = ValueOf(values, "D");
@@ -63,7 +72,7 @@ AssumedSteps Assumed(const StepValues& values) {
 std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& separator, const StepValues& assumed) {
     std::vector<Step> steps;  // each computed on the assumed values of the others
 
-    for (const StepDefinition& definition : WindowDefinitions()) {
+    for (const StepDefinition& definition : WindowStepDefinitions()) {
         StepValues without;
         for (const auto& value : assumed) {
             if (value.first != definition.symbol) without.push_back(value);
@@ -80,7 +89,7 @@ std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& se
             [&] { return model.OrderInterval(); },
         };
         Step step{definition, std::nullopt, std::nullopt};
-        const auto index = static_cast<std::size_t>(&definition - WindowDefinitions().data());
+        const auto index = static_cast<std::size_t>(&definition - WindowStepDefinitions().data());
         step.error = DisplayedError([&] { step.value = computations[index](); });
         steps.push_back(std::move(step));
     }
@@ -126,8 +135,9 @@ namespace {
 
 std::string Indexed(std::string_view symbol, std::size_t j) { return std::string(symbol) + std::to_string(j + 1); }
 
-// The schedule's steps, for its tiers, in the working's order.
-std::vector<StepDefinition> ScheduleDefinitions(const ScheduleProblem& problem) {
+}  // namespace
+
+std::vector<StepDefinition> ScheduleStepDefinitions(const ScheduleProblem& problem, StepTime time) {
     const std::string unit = problem.units.unit.empty() ? "л" : problem.units.unit;
     const bool incremental = problem.discount == DiscountKind::Incremental;
     const std::size_t n = problem.schedule.tiers.size();
@@ -166,23 +176,25 @@ std::vector<StepDefinition> ScheduleDefinitions(const ScheduleProblem& problem) 
     definitions.push_back({"y", "размер заказа", "qj выбранной ступени", candidates, StepRule::Hundredths, unit});
     definitions.push_back({"c", "цена выбранной ступени", "cj", {"j"}, StepRule::Hundredths, "$"});
     // In a period longer than a day, t0 and Le in working days, as the cards ask t0 (N of them a period).
-    const bool inDays = problem.units.daysPerPeriod > 1;
+    const bool inDays = time == StepTime::WorkingDays && problem.units.daysPerPeriod > 1;
     definitions.push_back({"t0",
                            inDays ? "время между заказами, рабочие дни" : "время между заказами",
                            inDays ? "y/D·N" : "y/D",
                            {"y"},
                            StepRule::Hundredths,
                            inDays ? "раб. дн." : "сут."});
-    definitions.push_back({"n", "заказов в пути", "floor(L/t0)", {"t0"}, StepRule::Whole, ""});
+    definitions.push_back({"n", "заказов в пути", "⌊L/t0⌋", {"t0"}, StepRule::Whole, ""});
     definitions.push_back({"Le",
                            "остаток срока выполнения заказа",
                            "L − n·t0",
                            {"t0", "n"},
                            StepRule::Hundredths,
                            inDays ? "раб. дн." : "сут."});
-    definitions.push_back({"R", "точка заказа", inDays ? "D·Le/N" : "D·Le", {"Le"}, StepRule::Hundredths, unit});
+    definitions.push_back({"R", "точка заказа", inDays ? "Le·D/N" : "Le·D", {"Le"}, StepRule::Hundredths, unit});
     return definitions;
 }
+
+namespace {
 
 // A tier's candidate for an EOQ: the EOQ inside the tier, the tier's start
 // below it (the discount on the whole order), else none.
@@ -308,7 +320,7 @@ std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues
     std::vector<Step> steps;
     ScheduleSolution solution;
     const std::optional<std::string> unsolved = DisplayedError([&] { solution = SolveSchedule(problem); });
-    for (const StepDefinition& definition : ScheduleDefinitions(problem)) {
+    for (const StepDefinition& definition : ScheduleStepDefinitions(problem, StepTime::WorkingDays)) {
         Step step{definition, std::nullopt, unsolved};
         if (!unsolved) {
             StepValues without;

@@ -38,6 +38,22 @@ struct Step {
     std::optional<std::string> error;
 };
 
+// The one-break exercise's steps (WindowSteps), in the working's order.
+const std::vector<StepDefinition>& WindowStepDefinitions();
+
+// In what a schedule's t0 and Le are given: the working's periods, or the
+// working days of a period longer than a day (as the cards ask t0).
+enum class StepTime { Periods, WorkingDays };
+
+// A schedule's steps (ScheduleSteps) for its tiers, in the working's order.
+std::vector<StepDefinition> ScheduleStepDefinitions(const ScheduleProblem& problem, StepTime time);
+
+// The step of `symbol` among `definitions` (one of the above).
+const StepDefinition& DefinitionOf(const std::vector<StepDefinition>& definitions, std::string_view symbol);
+
+// A step's formula: "ym = √(2·K·D/h)".
+std::string Formula(const StepDefinition& definition);
+
 // Whether a character may stand in a step's symbol or a datum's name: a
 // Latin letter or a digit ("TCU1", "EOQ2", "c1").
 inline bool IsSymbolCharacter(char c) {

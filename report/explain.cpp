@@ -2,15 +2,18 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/number.h"
 #include "model/price_break.h"
+#include "model/steps.h"
 
 namespace tarvel {
 
 namespace {
 
-// Writes the model's working record as lines; computes nothing.
+// Writes the model's working record as lines, each step's formula as the
+// steps define it (model/steps.h); computes nothing.
 class Explanation {
 public:
     Explanation(const DecimalSeparator& separator, LineSink& sink) : separator_(separator), sink_(sink) {}
@@ -20,21 +23,21 @@ public:
         const Extended* d = Done(w.d);
         if (d) sink_.Append("D = " + Number(*d) + " л в сутки");
         if (const auto* e = Done(w.economic)) {
-            sink_.Append("ym = √(2·K·D/h) = √(2·" + Number(e->k) + "·" + Number(*d) + "/" + Number(e->h) +
+            sink_.Append(Formula("ym") + " = √(2·" + Number(e->k) + "·" + Number(*d) + "/" + Number(e->h) +
                          ") = " + Number(e->ym) + " л");
         }
         if (const auto* f = Done(w.fullCost)) {
-            sink_.Append("TCU1 = c1·D + K·D/ym + h·ym/2 = " + Number(f->tcu1) +
-                         " $ в сутки (цена c1 = " + Number(f->c1) + " при заказе ym)");
+            sink_.Append(Formula("TCU1") + " = " + Number(f->tcu1) + " $ в сутки (цена c1 = " + Number(f->c1) +
+                         " при заказе ym)");
         }
         if (const ZoneLimitWorking* limit = Done(w.limit)) WriteLimit(*limit);
         const double* q = Done(w.q);
         if (w.zone) sink_.Append("q = " + Number(*q) + " л: " + Name(*w.zone));
         if (const auto* i = Done(w.interval)) {
             const OrderIntervalWorking& s = i->steps;
-            sink_.Append("y = " + Number(s.quantity) + " л; R = D·L = " + Number(*d) + "·" + Number(i->l) + " = " +
-                         Number(s.reorderPoint) + " л");
-            sink_.Append("t = round((y − R)/D) = round(" + Number(s.days) + ") = " + Number(s.interval) + " сут");
+            sink_.Append("y = " + Number(s.quantity) + " л; " + Formula("R") + " = " + Number(*d) + "·" + Number(i->l) +
+                         " = " + Number(s.reorderPoint) + " л");
+            sink_.Append(Formula("t") + " = round(" + Number(s.days) + ") = " + Number(s.interval) + " сут");
         }
         if (const CostPaid* paid = Done(w.paid)) {
             sink_.Append("затраты при заказе y = " + Number(w.interval.value->steps.quantity) + " л по цене " +
@@ -66,6 +69,10 @@ private:
     }
 
     static std::string Name(Zone zone) { return std::string(ZoneName(zone)); }
+    // A step's formula as the check's steps have it: "ym = √(2·K·D/h)".
+    static std::string Formula(std::string_view symbol) {
+        return tarvel::Formula(DefinitionOf(WindowStepDefinitions(), symbol));
+    }
     std::string Number(Extended value) const { return FormatNumber(value, separator_); }
 
     const DecimalSeparator& separator_;

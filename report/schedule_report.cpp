@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/steps.h"
 #include "report/rounding.h"
 #include "report/russian.h"
 
@@ -318,10 +319,13 @@ ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const Sch
     if (solution.tieDecided) choice += "; у другого кандидата затраты те же, взят меньший заказ";
     if (solution.clamped) choice += "; ни одно EOQ не легло в свою ступень (округление у границы), взяты ближайшие";
     parts.conclusion.push_back(choice);
-    parts.conclusion.push_back("t0 = y/D = " + n.Time(solution.cycle, solution.cycleDays, "сут") +
-                               "; n = ⌊L/t0⌋ = " + std::to_string(solution.ordersInTransit) + "; Le = L − n·t0 = " +
-                               n.Time(solution.effectiveLead, solution.effectiveLeadDays, "сут") +
-                               "; R = Le·D = " + n(solution.reorderPoint) + " " + w.unit);
+    // The reorder point's steps in the period's own time, their formulas as the steps define them.
+    const std::vector<StepDefinition> steps = ScheduleStepDefinitions(problem, StepTime::Periods);
+    const auto formula = [&](std::string_view symbol) { return Formula(DefinitionOf(steps, symbol)); };
+    parts.conclusion.push_back(formula("t0") + " = " + n.Time(solution.cycle, solution.cycleDays, "сут") + "; " +
+                               formula("n") + " = " + std::to_string(solution.ordersInTransit) + "; " + formula("Le") +
+                               " = " + n.Time(solution.effectiveLead, solution.effectiveLeadDays, "сут") + "; " +
+                               formula("R") + " = " + n(solution.reorderPoint) + " " + w.unit);
     parts.conclusion.emplace_back("(окно программы считает R = D·L: при L < t0 это то же самое)");
     parts.unit = w.unit;
     for (const TierColumn& column : TierColumns()) {
