@@ -175,6 +175,30 @@ TEST(Variants, TheCheckNamesEveryMistakeTheGradingNames) {
     }
 }
 
+// The steps the check judges give the answer's own numbers, to the bit:
+// the answer, the working and the check are one computation.
+TEST(Variants, TheStepsGiveTheAnswersNumbers) {
+    for (const VariantSettings& settings :
+         {Settings(30, 9, ExerciseKind::Window),
+          Settings(30, 9, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 5),
+          InUnits(Settings(30, 9, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                  {"кг", Period::Week, 5})}) {
+        const VariantSet set = GenerateVariants(settings, kComma);
+        ASSERT_EQ(set.variants.size(), 30U);
+        for (const Variant& variant : set.variants) {
+            const std::vector<Step> steps = ExerciseSteps(variant.exercise, kComma);
+            for (const AskedNumber& asked : AskedNumbers(settings.kind, variant.answer.units)) {
+                SCOPED_TRACE(std::to_string(variant.number) + " " + std::string(asked.name));
+                const auto step = std::find_if(steps.begin(), steps.end(),
+                                               [&](const Step& s) { return s.definition.symbol == asked.name; });
+                ASSERT_NE(step, steps.end());
+                ASSERT_TRUE(step->value.has_value());
+                EXPECT_EQ(*step->value, (variant.answer.*asked.value)->value);
+            }
+        }
+    }
+}
+
 TEST(Variants, EveryVariantIsAnsweredClearOfTheOtherBranchesAndTheSetCoversEveryCase) {
     const std::vector<VariantSettings> kinds = {
         Settings(30, 0, ExerciseKind::Window),
