@@ -175,6 +175,14 @@ std::vector<StepDefinition> ScheduleStepDefinitions(const ScheduleProblem& probl
     for (std::size_t j = 0; j < n; ++j) candidates.push_back(Indexed("q", j));
     definitions.push_back({"y", "размер заказа", "qj выбранной ступени", candidates, StepRule::Hundredths, unit});
     definitions.push_back({"c", "цена выбранной ступени", "cj", {"j"}, StepRule::Hundredths, "$"});
+    for (StepDefinition& definition : ReorderStepDefinitions(problem, time))
+        definitions.push_back(std::move(definition));
+    return definitions;
+}
+
+std::vector<StepDefinition> ReorderStepDefinitions(const ScheduleProblem& problem, StepTime time) {
+    const std::string unit = problem.units.unit.empty() ? "л" : problem.units.unit;
+    std::vector<StepDefinition> definitions;
     // In a period longer than a day, t0 and Le in working days, as the cards ask t0 (N of them a period).
     const bool inDays = time == StepTime::WorkingDays && problem.units.daysPerPeriod > 1;
     definitions.push_back({"t0",

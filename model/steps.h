@@ -48,6 +48,9 @@ enum class StepTime { Periods, WorkingDays };
 // A schedule's steps (ScheduleSteps) for its tiers, in the working's order.
 std::vector<StepDefinition> ScheduleStepDefinitions(const ScheduleProblem& problem, StepTime time);
 
+// Of those, the last: t0, n, Le and R (the working's reorder point).
+std::vector<StepDefinition> ReorderStepDefinitions(const ScheduleProblem& problem, StepTime time);
+
 // The step of `symbol` among `definitions` (one of the above).
 const StepDefinition& DefinitionOf(const std::vector<StepDefinition>& definitions, std::string_view symbol);
 

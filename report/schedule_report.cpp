@@ -320,7 +320,7 @@ ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const Sch
     if (solution.clamped) choice += "; ни одно EOQ не легло в свою ступень (округление у границы), взяты ближайшие";
     parts.conclusion.push_back(choice);
     // The reorder point's steps in the period's own time, their formulas as the steps define them.
-    const std::vector<StepDefinition> steps = ScheduleStepDefinitions(problem, StepTime::Periods);
+    const std::vector<StepDefinition> steps = ReorderStepDefinitions(problem, StepTime::Periods);
     const auto formula = [&](std::string_view symbol) { return Formula(DefinitionOf(steps, symbol)); };
     parts.conclusion.push_back(formula("t0") + " = " + n.Time(solution.cycle, solution.cycleDays, "сут") + "; " +
                                formula("n") + " = " + std::to_string(solution.ordersInTransit) + "; " + formula("Le") +
