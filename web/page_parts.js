@@ -104,6 +104,7 @@ export function costChart(place, separator) {
                 performance.measure("tarvel-chart", "tarvel-chart-start");
                 performance.measure("tarvel-chart-shown", "tarvel-chart-asked");
                 performance.clearMarks("tarvel-chart-start");
+                performance.clearMarks("tarvel-chart-asked");
             };
             if (charts) {
                 draw();
