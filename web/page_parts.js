@@ -3,10 +3,18 @@
 
 const $ = (id) => document.getElementById(id);
 
-// The page's core, from its module's factory; without it (a browser
-// without WebAssembly's exceptions), a notice rather than a page that does
-// nothing.
-export function loadCore(factory) {
+// Once the page has painted: its start-up HTML is the whole page, and a
+// module's download (started by its factory) never holds back that paint.
+function painted() {
+    if (performance.getEntriesByType("paint").length > 0) return Promise.resolve();
+    return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
+
+// The page's core, from its module's factory, after the page's first paint;
+// without it (a browser without WebAssembly's exceptions), a notice rather
+// than a page that does nothing.
+export async function loadCore(factory) {
+    await painted();
     return factory().catch((error) => {
         const notice = document.createElement("p");
         notice.className = "notice";
