@@ -15,51 +15,13 @@
 #include <vector>
 
 #include "chart/exercise_chart.h"
+#include "chart/scene.h"
 #include "chart/schedule_chart.h"
 #include "model/input_set.h"
 #include "model/schedule.h"
 
 namespace tarvel {
 namespace {
-
-// A text's ink as the SVG draws it: its width measured, from a cap's height
-// above the baseline to a descender below.
-ChartRect InkOf(const Text& text) {
-    const double width = EstimatedTextWidth(text.text);
-    const ChartRect& box = text.box;
-    const double left = text.hAlign == HAlign::Left     ? box.x
-                        : text.hAlign == HAlign::Center ? box.x + box.width / 2 - width / 2
-                                                        : box.Right() - width;
-    const double baseline =
-        text.vAlign == VAlign::Top ? box.y + kChartFontPixels * 0.9 : box.y + box.height / 2 + kChartFontPixels * 0.35;
-    const ChartRect turned{left, baseline - kChartFontPixels * 0.75, width, kChartFontPixels};
-    if (text.rotation == 0) return turned;
-    // Turned a quarter anticlockwise about the origin: (u, v) -> (v, -u).
-    return {text.origin.x + turned.y, text.origin.y - turned.Right(), turned.height, turned.width};
-}
-
-// Whether the segment from `a` to `b` passes through `rect`
-// (Liang-Barsky).
-bool Crosses(ChartPoint a, ChartPoint b, const ChartRect& rect) {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.x - rect.x, rect.Right() - a.x, a.y - rect.y, rect.Bottom() - a.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-        if (t0 > t1) return false;
-    }
-    return true;
-}
 
 ChartRect Grown(const ChartRect& rect, double by) {
     return {rect.x - by, rect.y - by, rect.width + 2 * by, rect.height + 2 * by};
@@ -93,7 +55,7 @@ Layout LayoutOf(const ChartScene& scene) {
     for (std::size_t index = 0; index < scene.shapes.size(); ++index) {
         const ChartShape& shape = scene.shapes[index];
         if (const auto* text = std::get_if<Text>(&shape)) {
-            const ChartRect ink = InkOf(*text);
+            const ChartRect ink = TextInk(*text, EstimatedTextWidth);
             if (answerBox && !answerBox->Intersects(ink)) {
                 layout.texts.push_back({*answerBox, "a legend's shade"});
                 answerBox.reset();
@@ -147,7 +109,7 @@ std::vector<std::string> Collisions(const ChartScene& scene) {
         std::optional<std::size_t> reported;  // a curve's crossing once
         for (const Layout::Line& line : layout.lines) {
             if (line.ownText == i || reported == line.shape) continue;
-            if (Crosses(line.from, line.to, Grown(box.rect, line.width / 2 - 0.5))) {
+            if (Grown(box.rect, line.width / 2 - 0.5).CrossedBy(line.from, line.to)) {
                 found.push_back("a line crosses «" + box.text + "» at " + std::to_string(line.from.x) + "," +
                                 std::to_string(line.from.y));
                 reported = line.shape;

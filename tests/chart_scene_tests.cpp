@@ -51,6 +51,26 @@ std::string Svg(const InputSet& inputs, const DecimalSeparator& separator = Deci
     return ChartSvg(ExerciseChart(inputs, separator).Scene(EstimatedTextWidth));
 }
 
+// The segment test the labels' placement and its tests rely on.
+TEST(ChartScene, ARectangleIsCrossedByASegmentThatPassesThroughIt) {
+    const ChartRect rect{10, 10, 20, 10};  // x 10..30, y 10..20
+    struct Case {
+        ChartPoint from, to;
+        bool crossed;
+    };
+    for (const Case& c : {Case{{0, 15}, {40, 15}, true},    // straight across
+                          Case{{20, 0}, {20, 30}, true},    // a vertical line through it
+                          Case{{15, 12}, {16, 13}, true},   // inside it
+                          Case{{0, 0}, {40, 30}, true},     // a diagonal through it
+                          Case{{0, 0}, {9, 30}, false},     // beside it
+                          Case{{0, 25}, {40, 25}, false},   // below it
+                          Case{{20, 0}, {20, 9}, false},    // stopping short of it
+                          Case{{0, 0}, {5, 30}, false}}) {  // past its corner
+        EXPECT_EQ(rect.CrossedBy(c.from, c.to), c.crossed)
+            << c.from.x << "," << c.from.y << " " << c.to.x << "," << c.to.y;
+    }
+}
+
 TEST(ChartScene, SvgMarkersStandAtTheModelsValues) {
     const TextInputSet inputs(DecimalSeparator::Comma());
     const CostChart chart = ExerciseChart(inputs, DecimalSeparator::Comma());
