@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 #include <span>
 
@@ -322,7 +323,8 @@ struct Judging {
     std::vector<Step> model, carried, carriedAsWritten;
     StepValues given, world, modelWorld;
     std::span<const MistakeRule> mistakes;
-    std::vector<WrongValue> catalogue;  // the asked steps' mistakes, by their symbols
+    std::vector<WrongValue> catalogue;                       // the asked steps' mistakes, by their symbols
+    std::map<std::string, WrittenNumber, std::less<>> read;  // the student's numbers, each read once
 };
 
 StepValues WorldOf(const std::vector<Step>& steps, const StepValues& given, const StepValues& data) {
@@ -410,10 +412,11 @@ StepVerdict Judge(const Step& step, const WrittenStep& written, const Judging& j
     StepVerdict verdict;
     verdict.definition = step.definition;
     verdict.written = written.text;
-    verdict.hint = step.definition.symbol + " = " + step.definition.expression +
-                   "; с вашими числами: " + step.definition.symbol + " = " +
+    verdict.hint = Formula(step.definition) + "; с вашими числами: " + step.definition.symbol + " = " +
                    FilledExpression(step.definition, judging.world, separator);
-    const std::optional<WrittenNumber> number = ReadWrittenNumber(written.text, step.definition.unit);
+    const auto read = judging.read.find(step.definition.symbol);
+    const std::optional<WrittenNumber> number =
+        read == judging.read.end() ? std::nullopt : std::optional<WrittenNumber>(read->second);
     if (written.text.empty()) {
         verdict.kind = VerdictKind::Blank;
     } else if (!number) {
@@ -454,8 +457,10 @@ std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSepar
     judging.catalogue = MistakesOf(exercise, separator);
     for (const WrittenStep& step : written) {
         const Step* definition = StepOf(judging.model, step.symbol);
-        if (const auto number = ReadWrittenNumber(step.text, definition ? definition->definition.unit : ""))
+        if (const auto number = ReadWrittenNumber(step.text, definition ? definition->definition.unit : "")) {
+            judging.read.emplace(step.symbol, *number);
             judging.given.emplace_back(step.symbol, number->value);
+        }
     }
     judging.carried = ExerciseSteps(exercise, separator, Slips(exercise, separator, judging.model, judging.given));
     judging.carriedAsWritten = ExerciseSteps(exercise, separator, judging.given);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "classwork/check.h"
+#include "classwork/written.h"
 #include "form/exercise_run.h"
 #include "io/batch.h"
 #include "model/extended.h"
@@ -83,27 +84,25 @@ std::string VariantName(std::string_view text) {
 
 Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant) {
     Mark mark;
-    const std::string_view number = WithoutUnit(text, asked.unit);
-    if (number.empty()) {
+    if (WithoutUnit(text, asked.unit).empty()) {
         mark.text = "нет ответа";
         return mark;
     }
-    const NumberScan reading = ScanNumber(number, NumberSyntax::Table());
-    const std::optional<double> read = DoubleValue(reading);
+    const std::optional<WrittenNumber> read = ReadWrittenNumber(text, asked.unit);
     const std::optional<AnswerNumber>& right = variant.answer.*asked.value;
-    // A value beyond a double's range is not one anybody computed.
-    if (!read || !reading.number->exponent.empty()) {
+    if (!read) {
         mark.kind = MarkKind::Unread;
         mark.text = "не прочитано: " + Quoted(text) + " - не число";
         return mark;
     }
+    mark.value = read->value;
     if (!right) {
         mark.kind = MarkKind::Unread;
         mark.text = "не прочитано: в ключе нет ответа";
         return mark;
     }
-    const double value = *read;
-    const auto written = static_cast<int>(reading.number->fraction.size());
+    const double value = read->value;
+    const int written = read->decimals;
     const double tolerance = Tolerance(asked);
     // A mistake matches within the card's rounding, or within the rounding
     // the student wrote (3,3 for 3,333...).
@@ -284,8 +283,7 @@ void Grader::Mark(GradedRow& row) const {
         const tarvel::Mark& mark = row.marks[c].emplace(GradeAnswer(cell, *number, *row.variant));
         ++row.asked;
         if (mark.kind == MarkKind::Unread) row.unread = true;
-        const std::optional<WrittenNumber> read = ReadWrittenNumber(cell, number->unit);
-        if (read) given.emplace_back(std::string(number->name), read->value);
+        if (mark.value) given.emplace_back(std::string(number->name), *mark.value);
     }
     // A carried answer's points as the teacher chose (in halves).
     const int carried = options_.carryForward == CarryForward::Full   ? 2

@@ -49,6 +49,7 @@ struct Mark {
     MarkKind kind = MarkKind::Unanswered;
     std::string text;                // the cell: "верно", "неверно: ...", ...
     std::vector<std::string> names;  // the mistakes named
+    std::optional<double> value;     // the number read, where the text is one
 };
 
 // A heading as compared, as teachers write them: folded, a unit after a
