@@ -73,22 +73,30 @@ export function showChart(place, svgText, reason) {
     place.replaceChildren(svg.nodeName === "svg" ? document.adoptNode(svg) : document.createTextNode(""));
 }
 
+// A module a page loads when it first needs it (the check, the chart): its
+// class `name` made for the page's decimal mark, once; a load that failed
+// (offline before the first visit) is tried again the next time.
+function later(file, name, separator) {
+    let made = null;
+    return () => {
+        made ??= import(file)
+            .then(({ default: factory }) => factory())
+            .then((module) => new module[name](separator))
+            .catch((error) => { made = null; throw error; });
+        return made;
+    };
+}
+
 // The cost chart in `place`, drawn by its own module (tarvel-chart.js),
 // loaded with the first chart or, before it, once the person first presses
 // a key or touches the page: a page's first load carries no chart code.
 // While a chart is on its way its place says so (aria-busy); of charts asked
 // for in turn, the last one shows.
 export function costChart(place, separator) {
+    const make = later("./tarvel-chart.js", "Charts", separator);
     let charts = null;
-    let loading = null;
     let asked = 0;
-    function load() {
-        loading ??= import("./tarvel-chart.js")
-            .then(({ default: factory }) => factory())
-            .then((module) => { charts = new module.Charts(separator); })
-            .catch((error) => { loading = null; throw error; });
-        return loading;
-    }
+    const load = () => make().then((made) => { charts = made; });
     const prepare = () => load().catch(() => {});
     for (const kind of ["keydown", "pointerdown"]) document.addEventListener(kind, prepare, { once: true });
     function show(turn, svg, reason) {
@@ -183,6 +191,7 @@ export function followKeyRules(input, KeyAction, { key, keepTyped, runOk, keepRe
 // ([key, text] pairs), `separator` its numbers' decimal mark. refresh()
 // judges the steps again once the exercise has changed.
 export function selfCheck({ open, list, said, address, separator }) {
+    const make = later("./tarvel-check.js", "Checker", separator);
     let checker = null;
     const steps = () => checker.steps(address());
     const check = (texts, revealed) => checker.check(address(), texts, revealed);
@@ -270,9 +279,7 @@ export function selfCheck({ open, list, said, address, separator }) {
         if (checker) return true;
         open.disabled = true;
         try {
-            const { default: factory } = await import("./tarvel-check.js");
-            const core = await loadCore(factory);
-            checker = new core.Checker(separator);
+            checker = await make();
             return true;
         } catch {
             said.textContent = "Проверка не загрузилась: откройте страницу снова, когда будет связь.";
