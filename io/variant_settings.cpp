@@ -145,9 +145,7 @@ std::string SettingsQuery(const VariantSettings& settings, bool encoded) {
         const UnitTexts units = UnitTextsOf(settings.units);
         for (const auto& [option, text] : {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
                                            std::pair{Option::DaysPerPeriod, units.days}}) {
-            if (text)
-                query +=
-                    "&" + std::string(OptionOf(option).addressKey) + "=" + (encoded ? PercentEncoded(*text) : *text);
+            if (text) query += "&" + pair(OptionOf(option).addressKey, encoded ? PercentEncoded(*text) : *text);
         }
     }
     return query;
