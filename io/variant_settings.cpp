@@ -76,7 +76,7 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
         s.minTiers = static_cast<int>(*lo);
         s.maxTiers = static_cast<int>(*hi);
     }
-    const bool unitsGiven = texts.units.unit || texts.units.period || texts.units.days;
+    const bool unitsGiven = texts.units.unit || texts.units.period || texts.units.days || texts.units.currency;
     if (!schedule && (texts.discount || texts.holding || texts.tiers || unitsGiven)) {
         read.problem =
             "скидка, хранение, ступени, единица и период задаются только для вариантов с расписанием цен (schedule)";
@@ -124,7 +124,8 @@ VariantSettingTexts SettingTextsOf(const AddressQuery& query, std::string_view c
         {kTiersKey, &texts.tiers},
         {OptionOf(Option::Unit).addressKey, &texts.units.unit},
         {OptionOf(Option::Period).addressKey, &texts.units.period},
-        {OptionOf(Option::DaysPerPeriod).addressKey, &texts.units.days}};
+        {OptionOf(Option::DaysPerPeriod).addressKey, &texts.units.days},
+        {OptionOf(Option::Currency).addressKey, &texts.units.currency}};
     for (const auto& [key, text] : query) {
         if (key == countKey) texts.count = text;
         for (const auto& [name, value] : keys) {
@@ -143,8 +144,9 @@ std::string SettingsQuery(const VariantSettings& settings, bool encoded) {
         query += "&" + pair(kHoldingKey, std::string(HoldingChoiceName(settings.holding)));
         query += "&" + pair(kTiersKey, std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers));
         const UnitTexts units = UnitTextsOf(settings.units);
-        for (const auto& [option, text] : {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
-                                           std::pair{Option::DaysPerPeriod, units.days}}) {
+        for (const auto& [option, text] :
+             {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
+              std::pair{Option::DaysPerPeriod, units.days}, std::pair{Option::Currency, units.currency}}) {
             if (text) query += "&" + pair(OptionOf(option).addressKey, encoded ? PercentEncoded(*text) : *text);
         }
     }

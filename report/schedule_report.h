@@ -62,10 +62,13 @@ std::span<const TierColumn> TierColumns();
 // conclusion (the choice, the reorder point and a note on the window's R).
 struct ScheduleWorkingParts {
     std::string formulas;
+    std::string conversion;  // h or i converted into the problem's period, as a step; empty: none
     std::vector<TierRow> rows;
     std::vector<std::string> conclusion;
     std::vector<std::string> headings;  // each of TierColumns' headings in the problem's words
     std::string unit;                   // the problem's unit ("л")
+    std::string money = "$";            // the problem's money
+    std::string holdingUnit;            // h's money and period where converted ("руб. в месяц"); else empty
 };
 ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const ScheduleSolution& solution,
                                        const DecimalSeparator& separator);
