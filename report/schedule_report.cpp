@@ -173,7 +173,9 @@ ScheduleCaptions CaptionsOf(const ProblemUnits& units) {
             "на " + w.items + " сверх начала ступени",
             "Цены " + perUnit,
             "от, " + w.unit,
-            CostsHeading(units)};
+            CostsHeading(units),
+            "Стоимость заказа K, " + w.money,
+            "цена, " + w.money};
 }
 
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator) {

@@ -19,10 +19,10 @@ namespace tarvel {
 std::string UnitText(const ProblemUnits& units);
 std::string CostAxisTitle(const ProblemUnits& units);
 
-// The schedule page's captions that name the unit or the period, in a
-// problem's words (the garage's: "Дневной спрос D, л", ...).
+// The schedule page's captions that name the unit, the periods or the
+// money, in a problem's words (the garage's: "Дневной спрос D, л", ...).
 struct ScheduleCaptions {
-    std::string demand, holding, rate, holdingChoice, rateChoice, incremental, prices, from, chart;
+    std::string demand, holding, rate, holdingChoice, rateChoice, incremental, prices, from, chart, orderCost, price;
 };
 ScheduleCaptions CaptionsOf(const ProblemUnits& units);
 
