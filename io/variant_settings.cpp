@@ -78,8 +78,9 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
     }
     const bool unitsGiven = texts.units.unit || texts.units.period || texts.units.days || texts.units.currency;
     if (!schedule && (texts.discount || texts.holding || texts.tiers || unitsGiven)) {
-        read.problem =
-            "скидка, хранение, ступени, единица и период задаются только для вариантов с расписанием цен (schedule)";
+        read.problem = std::string("скидка, хранение, ступени, единица") +
+                       (texts.units.currency ? ", период и валюта" : " и период") +
+                       " задаются только для вариантов с расписанием цен (schedule)";
         return read;
     }
     if (const std::optional<UnitFault> fault = ReadUnits(texts.units, s.units)) read.problem = fault->message;
