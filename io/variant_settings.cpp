@@ -21,6 +21,14 @@ std::optional<Enum> ReadChoice(Option id, const std::string& text, std::optional
     return choice;
 }
 
+bool UnitsGiven(const UnitTexts& units) { return units.unit || units.period || units.days || units.currency; }
+
+// What a window's set cannot be given, the money named where it was.
+std::string ScheduleOnly(const UnitTexts& units) {
+    return std::string("скидка, хранение, ступени, единица") + (units.currency ? ", период и валюта" : " и период") +
+           " задаются только для вариантов с расписанием цен (schedule)";
+}
+
 }  // namespace
 
 std::string_view KindName(ExerciseKind kind) { return ChoiceName(Option::Kind, kind); }
@@ -76,11 +84,8 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
         s.minTiers = static_cast<int>(*lo);
         s.maxTiers = static_cast<int>(*hi);
     }
-    const bool unitsGiven = texts.units.unit || texts.units.period || texts.units.days || texts.units.currency;
-    if (!schedule && (texts.discount || texts.holding || texts.tiers || unitsGiven)) {
-        read.problem = std::string("скидка, хранение, ступени, единица") +
-                       (texts.units.currency ? ", период и валюта" : " и период") +
-                       " задаются только для вариантов с расписанием цен (schedule)";
+    if (!schedule && (texts.discount || texts.holding || texts.tiers || UnitsGiven(texts.units))) {
+        read.problem = ScheduleOnly(texts.units);
         return read;
     }
     if (const std::optional<UnitFault> fault = ReadUnits(texts.units, s.units)) read.problem = fault->message;

@@ -111,19 +111,8 @@ std::string_view PerPeriod(Period period) {
 }
 
 int PeriodsPerYear(Period period) {
-    switch (period) {
-        case Period::Day:
-            return 365;
-        case Period::Week:
-            return 52;
-        case Period::Month:
-            return 12;
-        case Period::Quarter:
-            return 4;
-        case Period::Year:
-            break;
-    }
-    return 1;
+    constexpr int kPerYear[] = {365, 52, 12, 4, 1};  // in Period's order
+    return kPerYear[static_cast<std::size_t>(period)];
 }
 
 Extended HoldingInPeriod(const Extended& value, Period from, Period to) {

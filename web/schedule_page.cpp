@@ -231,8 +231,8 @@ public:
         ProblemUnits units;
         ReadUnits({unit, period, std::nullopt, HoldingPeriodText(holdingPeriod), currency}, units);
         const ScheduleCaptions c = CaptionsOf(units);
-        return {c.demand, c.holding,  c.rate, c.holdingChoice, c.rateChoice, c.incremental,
-                c.prices, c.from,     c.chart, c.orderCost,    c.price};
+        return {c.demand, c.holding, c.rate,  c.holdingChoice, c.rateChoice, c.incremental,
+                c.prices, c.from,    c.chart, c.orderCost,     c.price};
     }
     // A period's working days at its start-up.
     static int StartDays(const std::string& period) {
