@@ -64,8 +64,8 @@ void AddCosts(CostChart& chart, const ScheduleProblem& problem, const ScheduleSo
             for (double x : chart.x) curve.cost.push_back(DailyCostAt(problem, solution.tiers[j], x).total);
             take(curve.cost.back());
             curve.legend = "ступень " + std::to_string(j + 1) +
-                           ", c = " + FormatNumber(ext::ToDouble(solution.tiers[j].price), chart.separator) + " $/" +
-                           chart.unit;
+                           ", c = " + FormatNumber(ext::ToDouble(solution.tiers[j].price), chart.separator) + " " +
+                           problem.units.Money() + "/" + chart.unit;
         }
     }
     chart.ShowCosts(low, high);

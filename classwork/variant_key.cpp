@@ -21,7 +21,7 @@ std::vector<AskedNumber> AskedNumbers(ExerciseKind kind, const std::optional<Pro
     const std::string unit = units ? UnitText(*units) : "л";
     const bool inDays = !units || units->period == Period::Day;
     return {{"y", unit, "order_quantity", 2, &Answer::orderQuantity},
-            {"c", "$", "price", 2, &Answer::price},
+            {"c", units ? units->Money() : "$", "price", 2, &Answer::price},
             {"j", "", "tier", 0, &Answer::tier},
             {"R", unit, "reorder_point", 2, &Answer::reorderPoint},
             inDays ? AskedNumber{"t0", "сут.", "cycle", 2, &Answer::cycle}

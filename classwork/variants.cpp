@@ -473,7 +473,9 @@ std::vector<CoverageRow> CoverageOf(const VariantSet& set) {
         count("скидка на литры сверх порога",
               [](const VariantCase& c) { return c.discount == DiscountKind::Incremental; });
     }
-    if (holding != HoldingChoice::Rate) count("хранение: h в $", [](const VariantCase& c) { return !c.holdingRate; });
+    if (holding != HoldingChoice::Rate) {
+        count("хранение: h в " + set.settings.units.Money(), [](const VariantCase& c) { return !c.holdingRate; });
+    }
     if (holding != HoldingChoice::Constant) {
         count("хранение: доля i от цены", [](const VariantCase& c) { return c.holdingRate; });
     }

@@ -42,13 +42,14 @@ std::string Usage(const DecimalSeparator& separator) {
     std::string usage =
         "Использование: tarvel-report [--explain] [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --schedule СТУПЕНИ [--incremental] [--holding-rate ДОЛЯ] [--unit ЕДИНИЦА]\n"
-        "                     [--period ПЕРИОД [--days-per-period N]] [--digits N] [--explain]\n"
-        "                     [--chart ФАЙЛ] [--json] [ПОЛЕ=ТЕКСТ]...\n"
+        "                     [--period ПЕРИОД [--days-per-period N]] [--holding-period ПЕРИОД]\n"
+        "                     [--currency ВАЛЮТА] [--digits N] [--explain] [--chart ФАЙЛ] [--json]\n"
+        "                     [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --batch ФАЙЛ [--decimal-separator ,|.]\n"
         "       tarvel-report --generate N [--seed S] [--kind window|schedule] [--discount ВИД]\n"
         "                     [--holding ВИД] [--tiers MIN-MAX] [--unit ЕДИНИЦА] [--period ПЕРИОД\n"
-        "                     [--days-per-period N]] [--cards ФАЙЛ.pdf [--site АДРЕС]] [--key ФАЙЛ]\n"
-        "                     [--moodle ФАЙЛ.xml]\n"
+        "                     [--days-per-period N]] [--currency ВАЛЮТА] [--cards ФАЙЛ.pdf [--site АДРЕС]]\n"
+        "                     [--key ФАЙЛ] [--moodle ФАЙЛ.xml]\n"
         "       tarvel-report --grade ОТВЕТЫ.csv (--key КЛЮЧ.csv | --generate N --seed S ...) [--chart ФАЙЛ]\n"
         "                     [--marks П3,П4,П5] [--student СТОЛБЕЦ]\n"
         "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
@@ -99,6 +100,10 @@ void PutAnswer(const Answer& answer, nlohmann::ordered_json& json) {
     json["unit"] = UnitText(*answer.units);
     json["period"] = std::string(ChoiceName(Option::Period, answer.units->period));
     json["daysPerPeriod"] = answer.units->daysPerPeriod;
+    // The holding's own period and the money, where the problem gives them.
+    if (answer.units->holdingPeriod)
+        json["holdingPeriod"] = std::string(ChoiceName(Option::Period, *answer.units->holdingPeriod));
+    if (!answer.units->currency.empty()) json["currency"] = answer.units->currency;
 }
 
 // The run as one JSON object: the fields' texts (the window's exercise),

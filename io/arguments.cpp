@@ -205,7 +205,8 @@ void Finish(ReadCall& call) {
         return;
     }
     if (options.exercise.schedule) {
-        const UnitTexts units{call.Text(Option::Unit), call.Text(Option::Period), call.Text(Option::DaysPerPeriod)};
+        const UnitTexts units{call.Text(Option::Unit), call.Text(Option::Period), call.Text(Option::DaysPerPeriod),
+                              call.Text(Option::HoldingPeriod), call.Text(Option::Currency)};
         if (const std::optional<UnitFault> fault = ReadUnits(units, options.exercise.schedule->units)) {
             options.problem = fault->message;
             return;
@@ -226,14 +227,15 @@ void Finish(ReadCall& call) {
         options.carryForward = *choice;
     }
     if (const std::optional<std::string>& count = call.Text(Option::Generate)) {
-        options.generate = ReadVariantSettings(
-            {*count,
-             call.Text(Option::Seed),
-             call.Text(Option::Kind),
-             call.Text(Option::Discount),
-             call.Text(Option::Holding),
-             call.Text(Option::Tiers),
-             {call.Text(Option::Unit), call.Text(Option::Period), call.Text(Option::DaysPerPeriod)}});
+        options.generate =
+            ReadVariantSettings({*count,
+                                 call.Text(Option::Seed),
+                                 call.Text(Option::Kind),
+                                 call.Text(Option::Discount),
+                                 call.Text(Option::Holding),
+                                 call.Text(Option::Tiers),
+                                 {call.Text(Option::Unit), call.Text(Option::Period), call.Text(Option::DaysPerPeriod),
+                                  std::nullopt, call.Text(Option::Currency)}});
     }
 }
 

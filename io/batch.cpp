@@ -37,6 +37,8 @@ constexpr std::pair<Option, BatchColumnKind> kOptionColumns[] = {
     {Option::Unit, BatchColumnKind::Unit},
     {Option::Period, BatchColumnKind::Period},
     {Option::DaysPerPeriod, BatchColumnKind::DaysPerPeriod},
+    {Option::HoldingPeriod, BatchColumnKind::HoldingPeriod},
+    {Option::Currency, BatchColumnKind::Currency},
     {Option::Digits, BatchColumnKind::Digits}};
 
 // The fields, then the options' columns (options.h).
@@ -219,12 +221,19 @@ CsvRow BatchHeaderOf(std::span<const Exercise> exercises) {
         }
     }
     // A problem's own unit and period where one has them.
-    if (std::any_of(exercises.begin(), exercises.end(),
-                    [](const Exercise& e) { return e.schedule && e.schedule->units != ProblemUnits{}; })) {
+    const auto any = [&](auto given) {
+        return std::any_of(exercises.begin(), exercises.end(),
+                           [&](const Exercise& e) { return e.schedule && given(e.schedule->units); });
+    };
+    if (any([](const ProblemUnits& u) { return !u.unit.empty() || u.period != Period::Day || u.daysPerPeriod != 1; })) {
         for (Option option : {Option::Unit, Option::Period, Option::DaysPerPeriod}) {
             header.emplace_back(ColumnOf(option));
         }
     }
+    if (any([](const ProblemUnits& u) { return u.holdingPeriod.has_value(); })) {
+        header.emplace_back(ColumnOf(Option::HoldingPeriod));
+    }
+    if (any([](const ProblemUnits& u) { return !u.currency.empty(); })) header.emplace_back(ColumnOf(Option::Currency));
     if (std::any_of(exercises.begin(), exercises.end(),
                     [](const Exercise& e) { return e.schedule && e.schedule->digits; })) {
         header.emplace_back(ColumnOf(Option::Digits));
@@ -246,6 +255,8 @@ std::string ScheduleCell(const ScheduleTerms& terms, std::string_view name) {
         {Option::Unit, units.unit},
         {Option::Period, units.period},
         {Option::DaysPerPeriod, units.days},
+        {Option::HoldingPeriod, units.holdingPeriod},
+        {Option::Currency, units.currency},
         {Option::Digits, digits}};
     for (const auto& [option, text] : cells) {
         if (name == ColumnOf(option)) return text.value_or("");
@@ -324,6 +335,12 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
                 break;
             case BatchColumnKind::DaysPerPeriod:
                 units.days = cell;
+                break;
+            case BatchColumnKind::HoldingPeriod:
+                units.holdingPeriod = Folded(cell);
+                break;
+            case BatchColumnKind::Currency:
+                units.currency = cell;
                 break;
             case BatchColumnKind::Digits:
                 digits = cell;

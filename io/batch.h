@@ -28,7 +28,19 @@ int RunBatch(std::istream& in, const std::optional<DecimalSeparator>& decimalMar
 // What a column is: a field of the window, a part of a price schedule
 // (options.h names their columns), or the teacher's own (ids, names, notes,
 // an unnamed one), copied as it is.
-enum class BatchColumnKind { Field, Schedule, Discount, HoldingRate, Unit, Period, DaysPerPeriod, Digits, Teacher };
+enum class BatchColumnKind {
+    Field,
+    Schedule,
+    Discount,
+    HoldingRate,
+    Unit,
+    Period,
+    DaysPerPeriod,
+    HoldingPeriod,
+    Currency,
+    Digits,
+    Teacher
+};
 
 struct BatchColumn {
     BatchColumnKind kind = BatchColumnKind::Teacher;

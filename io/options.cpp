@@ -15,10 +15,10 @@ namespace {
 
 constexpr std::array kPrices = {Field::Label_c1, Field::Label_c2, Field::Label_q};
 // --grade takes its key from a file or makes it again.
-constexpr std::array kGradeWith = {Option::Key,      Option::Generate,          Option::Seed,  Option::Kind,
-                                   Option::Discount, Option::Holding,           Option::Tiers, Option::Unit,
-                                   Option::Period,   Option::DaysPerPeriod,     Option::Chart, Option::Marks,
-                                   Option::Student,  Option::CarryForwardOption};
+constexpr std::array kGradeWith = {
+    Option::Key,      Option::Generate, Option::Seed,  Option::Kind,    Option::Discount,
+    Option::Holding,  Option::Tiers,    Option::Unit,  Option::Period,  Option::DaysPerPeriod,
+    Option::Currency, Option::Chart,    Option::Marks, Option::Student, Option::CarryForwardOption};
 
 // The choices, each in its enum's order (ExerciseKind, DiscountKind and
 // DiscountChoice, HoldingChoice, the decimal separator's texts).
@@ -119,6 +119,26 @@ constexpr OptionSpec kOptions[] = {
      .batchColumn = "days_per_period",
      .addressKey = "days_per_period",
      .needs = Option::Period},
+    {.id = Option::HoldingPeriod,
+     .name = "--holding-period",
+     .choices = kPeriods,
+     .missing = "периода хранения",
+     .help = "период h (или i) в шкале, если не период спроса\n"
+             "(годовая доля при месячном спросе; по умолчанию период --period);\n"
+             "ход решения пересчитывает: в году 365 дней, 52 недели, 12 месяцев, 4 квартала",
+     .batchColumn = "holding_period",
+     .addressKey = "holding_period",
+     .needs = Option::Schedule,
+     .refused = "период хранения - {choices}, а не "},
+    {.id = Option::Currency,
+     .name = "--currency",
+     .valueName = "ВАЛЮТА",
+     .missing = "валюты",
+     .help = "денежная единица в шкале и вариантах вместо $: руб., у.е. ...",
+     .batchColumn = "currency",
+     .addressKey = "currency",
+     .needs = Option::Schedule,
+     .orNeeds = Option::Generate},
     {.id = Option::Digits,
      .name = "--digits",
      .valueName = "N",
@@ -381,8 +401,10 @@ std::vector<std::string> ArgumentsOf(const Exercise& exercise) {
     const UnitTexts units = UnitTextsOf(exercise.schedule->units);
     const std::optional<std::string> digits =
         exercise.schedule->digits ? std::optional(std::to_string(*exercise.schedule->digits)) : std::nullopt;
-    for (const auto& [id, text] : {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
-                                   std::pair{Option::DaysPerPeriod, units.days}, std::pair{Option::Digits, digits}}) {
+    for (const auto& [id, text] :
+         {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
+          std::pair{Option::DaysPerPeriod, units.days}, std::pair{Option::HoldingPeriod, units.holdingPeriod},
+          std::pair{Option::Currency, units.currency}, std::pair{Option::Digits, digits}}) {
         if (!text) continue;
         arguments.emplace_back(OptionOf(id).name);
         arguments.push_back(*text);
@@ -415,6 +437,8 @@ AddressQuery ScheduleAddressOf(const Exercise& exercise) {
     if (units.unit) query.emplace_back(AddressKey(Option::Unit), *units.unit);
     if (units.period) query.emplace_back(AddressKey(Option::Period), *units.period);
     if (units.days) query.emplace_back(AddressKey(Option::DaysPerPeriod), *units.days);
+    if (units.holdingPeriod) query.emplace_back(AddressKey(Option::HoldingPeriod), *units.holdingPeriod);
+    if (units.currency) query.emplace_back(AddressKey(Option::Currency), *units.currency);
     if (terms.digits) query.emplace_back(AddressKey(Option::Digits), std::to_string(*terms.digits));
     query.emplace_back(kTiersKey, terms.tiers);
     return query;
@@ -442,7 +466,8 @@ Exercise ExerciseOfScheduleAddress(const AddressQuery& query) {
     // an unknown key is.
     ProblemUnits units;
     if (!ReadUnits({valueOf(AddressKey(Option::Unit)), valueOf(AddressKey(Option::Period)),
-                    valueOf(AddressKey(Option::DaysPerPeriod))},
+                    valueOf(AddressKey(Option::DaysPerPeriod)), valueOf(AddressKey(Option::HoldingPeriod)),
+                    valueOf(AddressKey(Option::Currency))},
                    units)) {
         terms.units = units;
     } else {
@@ -458,7 +483,28 @@ namespace {
 
 // The longest a period's working days may be: its calendar's.
 constexpr int kPeriodLength[] = {1, 7, 31, 92, kMostDaysPerPeriod};
-constexpr std::size_t kLongestUnit = 20;  // characters
+constexpr std::size_t kLongestUnit = 20;      // characters
+constexpr std::size_t kLongestCurrency = 10;  // characters
+
+// The holding's period and the money: the holding's period kept only where
+// it is not the problem's.
+std::optional<UnitFault> ReadHoldingAndMoney(const UnitTexts& texts, ProblemUnits& units) {
+    if (texts.holdingPeriod) {
+        const std::optional<Period> period = ChoiceOf<Period>(Option::Period, *texts.holdingPeriod);
+        if (!period) {
+            return UnitFault{Option::HoldingPeriod, Refused(OptionOf(Option::HoldingPeriod), *texts.holdingPeriod)};
+        }
+        units.holdingPeriod = *period == units.period ? std::nullopt : period;
+    }
+    if (texts.currency) {
+        if (texts.currency->find_first_not_of(' ') == std::string::npos || Width(*texts.currency) > kLongestCurrency) {
+            return UnitFault{Option::Currency, "валюта - короткий текст, до " + std::to_string(kLongestCurrency) +
+                                                   " знаков (руб., у.е.), а не " + Quoted(*texts.currency)};
+        }
+        units.currency = *texts.currency == "$" ? "" : *texts.currency;
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -475,6 +521,7 @@ std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units) 
         if (!period) return UnitFault{Option::Period, Refused(OptionOf(Option::Period), *texts.period)};
         units.period = *period;
     }
+    if (std::optional<UnitFault> fault = ReadHoldingAndMoney(texts, units)) return fault;
     units.daysPerPeriod = StartDaysPerPeriod(units.period);
     if (!texts.days) return std::nullopt;
     const int most = kPeriodLength[static_cast<std::size_t>(units.period)];
@@ -508,6 +555,8 @@ UnitTexts UnitTextsOf(const ProblemUnits& units) {
     if (!units.unit.empty()) texts.unit = units.unit;
     if (units.period != Period::Day) texts.period = std::string(ChoiceName(Option::Period, units.period));
     if (units.daysPerPeriod != StartDaysPerPeriod(units.period)) texts.days = std::to_string(units.daysPerPeriod);
+    if (units.holdingPeriod) texts.holdingPeriod = std::string(ChoiceName(Option::Period, *units.holdingPeriod));
+    if (!units.currency.empty()) texts.currency = units.currency;
     return texts;
 }
 

@@ -29,6 +29,8 @@ enum class Option {
     Unit,
     Period,
     DaysPerPeriod,
+    HoldingPeriod,
+    Currency,
     Digits,
     Check,
     Hint,
@@ -94,13 +96,15 @@ const OptionSpec& OptionOf(Option id);
 // none: not given): the unit as written ("л" is the garage's litres), the
 // period among --period's choices, the working days in it a whole number
 // up to the period's length, given only for a period longer than a day
-// (its start-up, StartDaysPerPeriod, where none is). The message of the
-// first that cannot be read, the units left as far as they were read.
+// (its start-up, StartDaysPerPeriod, where none is), the holding's period
+// among the same choices (the problem's own: none), the money as written
+// ("$": the start-up's). The message of the first that cannot be read, the
+// units left as far as they were read.
 struct UnitTexts {
-    std::optional<std::string> unit, period, days;
+    std::optional<std::string> unit, period, days, holdingPeriod{}, currency{};
 };
 struct UnitFault {
-    Option at;  // Unit, Period or DaysPerPeriod
+    Option at;  // Unit, Period, DaysPerPeriod, HoldingPeriod or Currency
     std::string message;
 };
 std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units);

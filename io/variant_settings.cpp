@@ -21,6 +21,14 @@ std::optional<Enum> ReadChoice(Option id, const std::string& text, std::optional
     return choice;
 }
 
+bool UnitsGiven(const UnitTexts& units) { return units.unit || units.period || units.days || units.currency; }
+
+// What a window's set cannot be given, the money named where it was.
+std::string ScheduleOnly(const UnitTexts& units) {
+    return std::string("скидка, хранение, ступени, единица") + (units.currency ? ", период и валюта" : " и период") +
+           " задаются только для вариантов с расписанием цен (schedule)";
+}
+
 }  // namespace
 
 std::string_view KindName(ExerciseKind kind) { return ChoiceName(Option::Kind, kind); }
@@ -76,10 +84,8 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
         s.minTiers = static_cast<int>(*lo);
         s.maxTiers = static_cast<int>(*hi);
     }
-    const bool unitsGiven = texts.units.unit || texts.units.period || texts.units.days;
-    if (!schedule && (texts.discount || texts.holding || texts.tiers || unitsGiven)) {
-        read.problem =
-            "скидка, хранение, ступени, единица и период задаются только для вариантов с расписанием цен (schedule)";
+    if (!schedule && (texts.discount || texts.holding || texts.tiers || UnitsGiven(texts.units))) {
+        read.problem = ScheduleOnly(texts.units);
         return read;
     }
     if (const std::optional<UnitFault> fault = ReadUnits(texts.units, s.units)) read.problem = fault->message;
@@ -124,7 +130,8 @@ VariantSettingTexts SettingTextsOf(const AddressQuery& query, std::string_view c
         {kTiersKey, &texts.tiers},
         {OptionOf(Option::Unit).addressKey, &texts.units.unit},
         {OptionOf(Option::Period).addressKey, &texts.units.period},
-        {OptionOf(Option::DaysPerPeriod).addressKey, &texts.units.days}};
+        {OptionOf(Option::DaysPerPeriod).addressKey, &texts.units.days},
+        {OptionOf(Option::Currency).addressKey, &texts.units.currency}};
     for (const auto& [key, text] : query) {
         if (key == countKey) texts.count = text;
         for (const auto& [name, value] : keys) {
@@ -143,8 +150,9 @@ std::string SettingsQuery(const VariantSettings& settings, bool encoded) {
         query += "&" + pair(kHoldingKey, std::string(HoldingChoiceName(settings.holding)));
         query += "&" + pair(kTiersKey, std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers));
         const UnitTexts units = UnitTextsOf(settings.units);
-        for (const auto& [option, text] : {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
-                                           std::pair{Option::DaysPerPeriod, units.days}}) {
+        for (const auto& [option, text] :
+             {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
+              std::pair{Option::DaysPerPeriod, units.days}, std::pair{Option::Currency, units.currency}}) {
             if (text) query += "&" + pair(OptionOf(option).addressKey, encoded ? PercentEncoded(*text) : *text);
         }
     }

@@ -110,6 +110,16 @@ std::string_view PerPeriod(Period period) {
     return "в год";
 }
 
+int PeriodsPerYear(Period period) {
+    constexpr int kPerYear[] = {365, 52, 12, 4, 1};  // in Period's order
+    return kPerYear[static_cast<std::size_t>(period)];
+}
+
+Extended HoldingInPeriod(const Extended& value, Period from, Period to) {
+    if (from == to) return value;
+    return Div(Mul(value, Extended(PeriodsPerYear(from))), Extended(PeriodsPerYear(to)));
+}
+
 RateText SplitRate(std::string_view text) {
     for (const std::string_view word : kPercentWords) {
         if (!EndsWith(text, word)) continue;
@@ -136,7 +146,7 @@ Extended ReadRate(std::string_view text, const DecimalSeparator& separator, cons
         throw Error("доля i = " + FormatNumber(value, separator) + " - это " +
                     FormatNumber(Mul(value, Extended(100)), separator) + " % цены " +
                     (units.unit.empty() ? std::string("литра") : "1 " + units.unit) + " " +
-                    std::string(PerPeriod(units.period)) + "; чтобы задать " + FormatNumber(value, separator) +
+                    std::string(PerPeriod(units.HoldingPeriod())) + "; чтобы задать " + FormatNumber(value, separator) +
                     " %, напишите " + FormatNumber(value, separator) + "% или " +
                     FormatNumber(Div(value, Extended(100)), separator));
     }
@@ -150,9 +160,10 @@ void CheckProblem(const ScheduleProblem& problem) {
     if (!(problem.orderCost > 0)) throw Error("стоимость заказа K должна быть больше нуля");
     if (problem.leadTime < 0) throw Error("срок выполнения заказа L не может быть отрицательным");
     if (!(problem.holding.value > 0)) {
-        throw Error(problem.holding.isRate ? "доля i цены за хранение " + std::string(PerPeriod(problem.units.period)) +
-                                                 " должна быть больше нуля"
-                                           : "стоимость хранения h должна быть больше нуля");
+        throw Error(problem.holding.isRate
+                        ? "доля i цены за хранение " + std::string(PerPeriod(problem.units.HoldingPeriod())) +
+                              " должна быть больше нуля"
+                        : "стоимость хранения h должна быть больше нуля");
     }
     const std::vector<PriceTier>& tiers = problem.schedule.tiers;
     if (tiers.empty()) throw Error("нет ни одной ступени цен");
@@ -188,6 +199,13 @@ ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSep
                        texts.holdingIsRate
                            ? Located("holding_rate", [&] { return ReadRate(texts.holding, separator, texts.units); })
                            : read("Label_h", texts.holding)};
+    // h or i for its own period, converted into the problem's.
+    if (texts.units.HoldingPeriod() != texts.units.period) {
+        problem.holding.given = problem.holding.value;
+        problem.holding.value = Located(texts.holdingIsRate ? "holding_rate" : "Label_h", [&] {
+            return HoldingInPeriod(problem.holding.value, texts.units.HoldingPeriod(), texts.units.period);
+        });
+    }
     problem.discount = texts.discount;
     problem.schedule = Located("schedule", [&] { return ParseSchedule(texts.tiers, separator); });
     CheckProblem(problem);

@@ -32,7 +32,10 @@ enum class DiscountKind { AllUnits, Incremental };
 // (h_j = i*c_j).
 struct HoldingCost {
     bool isRate = false;
-    Extended value;  // h or i
+    Extended value;  // h or i, for the problem's period
+    // h or i as the problem states it, for the holding's own period, where
+    // that is not the problem's (value is it converted).
+    std::optional<Extended> given{};
 };
 
 // The period that D, h (or i) and the costs are given for.
@@ -44,15 +47,27 @@ inline constexpr int kMostDigits = 15;  // an answer's decimals asked for
 int StartDaysPerPeriod(Period period);
 // What a cost or a demand is per, in the messages and the report: "в сутки", "в неделю", ... "в год".
 std::string_view PerPeriod(Period period);
+// How many of a period a year has, as a holding cost is converted from one
+// period to another: 365 days, 52 weeks, 12 months, 4 quarters, 1 year.
+int PeriodsPerYear(Period period);
+// A holding cost (h or i) for a period `from` as one for `to`: value·a/b,
+// a = PeriodsPerYear(from), b = PeriodsPerYear(to), in 80 bits (the value
+// itself where the periods are the same).
+Extended HoldingInPeriod(const Extended& value, Period from, Period to);
 
 // A problem's own words: the item's unit, the period of demand, holding and
-// cost, and the working days in it (the lead time L is in days).
+// cost, and the working days in it (the lead time L is in days), the
+// holding's own period where it is another, and the money's sign.
 struct ProblemUnits {
     std::string unit;  // "шт.", "кг", ...; empty: the garage's litres of oil
     Period period = Period::Day;
     int daysPerPeriod = 1;
+    std::optional<Period> holdingPeriod{};  // h's (or i's) period; none: the problem's
+    std::string currency{};                 // "руб.", "у.е.", ...; empty: "$"
     bool operator==(const ProblemUnits&) const = default;
     bool Garage() const { return unit.empty() && period == Period::Day; }
+    Period HoldingPeriod() const { return holdingPeriod.value_or(period); }
+    std::string Money() const { return currency.empty() ? std::string("$") : currency; }
 };
 
 struct ScheduleProblem {

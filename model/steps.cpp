@@ -165,7 +165,7 @@ std::vector<StepDefinition> ScheduleStepDefinitions(const ScheduleProblem& probl
                                    Indexed("h", j) + "·" + Indexed("q", j) + "/2",
                                {Indexed("q", j)},
                                StepRule::Hundredths,
-                               "$"});
+                               problem.units.Money()});
     }
     std::vector<std::string> costs;
     for (std::size_t j = 0; j < n; ++j) costs.push_back(Indexed("cost", j));
@@ -174,7 +174,7 @@ std::vector<StepDefinition> ScheduleStepDefinitions(const ScheduleProblem& probl
     std::vector<std::string> candidates{"j"};
     for (std::size_t j = 0; j < n; ++j) candidates.push_back(Indexed("q", j));
     definitions.push_back({"y", "размер заказа", "qj выбранной ступени", candidates, StepRule::Hundredths, unit});
-    definitions.push_back({"c", "цена выбранной ступени", "cj", {"j"}, StepRule::Hundredths, "$"});
+    definitions.push_back({"c", "цена выбранной ступени", "cj", {"j"}, StepRule::Hundredths, problem.units.Money()});
     for (StepDefinition& definition : ReorderStepDefinitions(problem, time))
         definitions.push_back(std::move(definition));
     return definitions;

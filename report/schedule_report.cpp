@@ -22,6 +22,23 @@ std::string Sentence(std::string text) {
 // first three and the last two.
 constexpr std::size_t kListedTiers = 8;
 
+// A period as a number agrees with it: "12 месяцев", "52 недели".
+NounForms PeriodNoun(Period period) {
+    switch (period) {
+        case Period::Day:
+            return {"день", "дня", "дней", "дня"};
+        case Period::Week:
+            return {"неделя", "недели", "недель", "недели"};
+        case Period::Month:
+            return {"месяц", "месяца", "месяцев", "месяца"};
+        case Period::Quarter:
+            return {"квартал", "квартала", "кварталов", "квартала"};
+        case Period::Year:
+            break;
+    }
+    return {"год", "года", "лет", "года"};
+}
+
 // The words of a problem's unit and period: the garage's litres a day, or
 // the problem's own ("шт.", "в год").
 struct Words {
@@ -33,8 +50,10 @@ struct Words {
     std::string ofUnit = "литра";     // "от цены литра"
     std::string items = "литры";      // "действует на все литры заказа"
     NounForms period;                 // "года" after t0's number
+    std::string money = "$";          // after a sum
+    std::string holdingPer;           // the holding's period: "в сутки", ... "в год"
 
-    explicit Words(const ProblemUnits& units) {
+    explicit Words(const ProblemUnits& units) : money(units.Money()), holdingPer(PerPeriod(units.HoldingPeriod())) {
         if (!units.unit.empty()) {
             unit = units.unit;
             perUnit = "за 1" + std::string(kNoBreak) + unit;
@@ -46,19 +65,19 @@ struct Words {
                 break;
             case Period::Week:
                 per = std::string(PerPeriod(Period::Week)), in = "в неделе", daily = "Недельный",
-                period = {"неделя", "недели", "недель", "недели"};
+                period = PeriodNoun(Period::Week);
                 break;
             case Period::Month:
                 per = std::string(PerPeriod(Period::Month)), in = "в месяце", daily = "Месячный",
-                period = {"месяц", "месяца", "месяцев", "месяца"};
+                period = PeriodNoun(Period::Month);
                 break;
             case Period::Quarter:
                 per = std::string(PerPeriod(Period::Quarter)), in = "в квартале", daily = "Квартальный",
-                period = {"квартал", "квартала", "кварталов", "квартала"};
+                period = PeriodNoun(Period::Quarter);
                 break;
             case Period::Year:
                 per = std::string(PerPeriod(Period::Year)), in = "в году", daily = "Годовой",
-                period = {"год", "года", "лет", "года"};
+                period = PeriodNoun(Period::Year);
                 break;
         }
     }
@@ -77,7 +96,7 @@ public:
 
     std::string Tier(const PriceTier& tier) const {
         const std::string nb(kNoBreak);
-        return "от " + (*this)(tier.from) + nb + words_.unit + " — " + (*this)(tier.price) + nb + "$";
+        return "от " + (*this)(tier.from) + nb + words_.unit + " — " + (*this)(tier.price) + nb + words_.money;
     }
 
     std::string Range(const TierWorking& tier) const {
@@ -87,7 +106,7 @@ public:
 
     std::string Cost(const DailyCostParts& cost) const {
         return (*this)(cost.purchase) + " + " + (*this)(cost.ordering) + " + " + (*this)(cost.holding) + " = " +
-               (*this)(cost.total) + " $ " + words_.per;
+               (*this)(cost.total) + " " + words_.money + " " + words_.per;
     }
 
     std::string Candidate(const tarvel::Candidate& candidate) const {
@@ -140,21 +159,23 @@ std::string CostsHeading(const ProblemUnits& units) {
 
 }  // namespace
 
-std::string CostAxisTitle(const ProblemUnits& units) { return CostsHeading(units) + ", $"; }
+std::string CostAxisTitle(const ProblemUnits& units) { return CostsHeading(units) + ", " + units.Money(); }
 
 ScheduleCaptions CaptionsOf(const ProblemUnits& units) {
     const Words w(units);
     const std::string one = units.unit.empty() ? "1 л" : "1 " + w.unit;
     const std::string perUnit = units.unit.empty() ? "за литр" : "за " + one;
     return {w.daily + " спрос D, " + w.unit,
-            "Хранение " + one + " " + w.per + " h, $",
-            "Доля цены за хранение " + w.per + " i",
-            "h, $ " + perUnit + " " + w.per,
-            "доля i цены " + w.ofUnit + " " + w.per,
+            "Хранение " + one + " " + w.holdingPer + " h, " + w.money,
+            "Доля цены за хранение " + w.holdingPer + " i",
+            "h, " + w.money + " " + perUnit + " " + w.holdingPer,
+            "доля i цены " + w.ofUnit + " " + w.holdingPer,
             "на " + w.items + " сверх начала ступени",
             "Цены " + perUnit,
             "от, " + w.unit,
-            CostsHeading(units)};
+            CostsHeading(units),
+            "Стоимость заказа K, " + w.money,
+            "цена, " + w.money};
 }
 
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator) {
@@ -167,16 +188,18 @@ std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const
         return std::string(symbol) + nb + "=" + nb + n(value) + nb + std::string(unit);
     };
     std::string first = w.daily + " спрос " + is("D", problem.demand, w.unit) + ", стоимость заказа " +
-                        is("K", problem.orderCost, "$") + ", срок выполнения заказа " +
+                        is("K", problem.orderCost, w.money) + ", срок выполнения заказа " +
                         is("L", problem.leadTime, "сут.");
     if (problem.units.period != Period::Day) {
         first += " (" + w.in + " " + Counted(std::to_string(problem.units.daysPerPeriod), kWorkingDays) + ")";
     }
     lines.push_back(first);
-    const std::string one = "Хранение 1" + nb + w.unit + " " + w.per + " — ";
+    // h or i as the problem states it, in the holding's own period.
+    const std::string one = "Хранение 1" + nb + w.unit + " " + w.holdingPer + " — ";
+    const Extended holding = problem.holding.given.value_or(problem.holding.value);
     lines.push_back(problem.holding.isRate
-                        ? Sentence(one + "доля i" + nb + "=" + nb + n(problem.holding.value) + " от цены " + w.ofUnit)
-                        : one + is("h", problem.holding.value, "$") + ".");
+                        ? Sentence(one + "доля i" + nb + "=" + nb + n(holding) + " от цены " + w.ofUnit)
+                        : Sentence(one + is("h", holding, w.money)));
     lines.push_back(problem.discount == DiscountKind::AllUnits
                         ? "Скидка на весь заказ: цена ступени действует на все " + w.items + " заказа."
                         : "Скидка на " + w.items + " сверх порога: цена ступени действует только на " + w.items +
@@ -192,7 +215,7 @@ std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const
         tiers.size() > kListedTiers
             ? " (" + Counted(std::to_string(tiers.size()), {"ступень", "ступени", "ступеней", "ступени"}) + ")"
             : "";
-    lines.push_back("Цены " + w.perUnit + count + ": " + Joined(listed, ", ") + ".");
+    lines.push_back(Sentence("Цены " + w.perUnit + count + ": " + Joined(listed, ", ")));
     if (tiers.front().from > 0) {
         const std::string end = w.unit.ends_with('.') ? "" : ".";
         lines.push_back("Минимальный заказ — " + n(tiers.front().from) + std::string(kNoBreak) + w.unit + end);
@@ -230,15 +253,15 @@ Answer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution
         const TierWorking& tier = solution.tiers[chosen.tier];
         answer.averagePrice =
             number(ext::ToDouble(ext::Add(tier.price, ext::Div(tier.fixedCost, Extended(chosen.quantity)))));
-        order += " по средней цене " + shown(*answer.averagePrice) + " $ " + w.perUnit + " (" + tierOf + ": " +
-                 answer.price->text + " $ " + w.perUnit +
+        order += " по средней цене " + shown(*answer.averagePrice) + " " + w.money + " " + w.perUnit + " (" + tierOf +
+                 ": " + answer.price->text + " " + w.money + " " + w.perUnit +
                  (tier.from > 0 ? " сверх " + n(tier.from) + " " + w.unit : std::string()) + "),";
     } else {
-        order += " по цене " + answer.price->text + " $ " + w.perUnit + " (" + tierOf + "),";
+        order += " по цене " + answer.price->text + " " + w.money + " " + w.perUnit + " (" + tierOf + "),";
     }
     answer.lines = {
         order,
-        "затраты " + w.per + " составят " + shown(*answer.dailyCost) + " $;",
+        "затраты " + w.per + " составят " + shown(*answer.dailyCost) + " " + w.money + ";",
         "заказ делается, когда уровень запаса понижается до " + shown(*answer.reorderPoint) + " " + w.unit + ";",
         "заказы следуют друг за другом через " + n.Time(solution.cycle, solution.cycleDays, "суток", problem.digits) +
             ".",
@@ -285,6 +308,29 @@ std::string Formulas(const ScheduleProblem& problem) {
            (problem.schedule.tiers.front().from > 0 ? ", и минимальный заказ b_1" : "");
 }
 
+// h or i converted from the holding's own period into the problem's, as a
+// step: "h = 1,2 руб. в год / 12 = 0,1 руб. в месяц"; empty where the
+// problem states it for its own period.
+std::string Conversion(const ScheduleProblem& problem, const Writer& n) {
+    if (!problem.holding.given) return "";
+    const Period from = problem.units.HoldingPeriod(), to = problem.units.period;
+    const int a = PeriodsPerYear(from), b = PeriodsPerYear(to);
+    std::string factor;
+    if (a != 1) factor += " · " + std::to_string(a);
+    if (b != 1) factor += " / " + std::to_string(b);
+    std::vector<std::string> counts;
+    for (const Period period : {from, to}) {
+        if (period != Period::Year)
+            counts.push_back(Counted(std::to_string(PeriodsPerYear(period)), PeriodNoun(period)));
+    }
+    const bool rate = problem.holding.isRate;
+    const std::string symbol = rate ? "i" : "h";
+    const std::string money = rate ? "" : n.W().money + " ";
+    return "хранение пересчитано на период спроса (в году " + Joined(counts, " и ") + "): " + symbol + " = " +
+           n(*problem.holding.given) + " " + money + std::string(PerPeriod(from)) + factor + " = " +
+           n(problem.holding.value) + " " + money + std::string(PerPeriod(to));
+}
+
 }  // namespace
 
 namespace {
@@ -310,11 +356,13 @@ ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const Sch
     const Words& w = n.W();
     ScheduleWorkingParts parts;
     parts.formulas = Formulas(problem);
+    parts.conversion = Conversion(problem, n);
+    if (problem.holding.given) parts.holdingUnit = w.money + " " + w.per;  // h_j is a sum even from a rate
     parts.rows = TierRows(problem, solution, separator);
     const Candidate& chosen = solution.Chosen();
-    std::string choice = "выбор: наименьшие затраты " + w.per + " " + n(chosen.cost.total) + " $ — заказ " +
-                         n(chosen.quantity) + " " + w.unit + " по цене " +
-                         n(problem.schedule.tiers[chosen.tier].price) + " $ (ступень " +
+    std::string choice = "выбор: наименьшие затраты " + w.per + " " + n(chosen.cost.total) + " " + w.money +
+                         " — заказ " + n(chosen.quantity) + " " + w.unit + " по цене " +
+                         n(problem.schedule.tiers[chosen.tier].price) + " " + w.money + " (ступень " +
                          std::to_string(chosen.tier + 1) + ")";
     if (solution.tieDecided) choice += "; у другого кандидата затраты те же, взят меньший заказ";
     if (solution.clamped) choice += "; ни одно EOQ не легло в свою ступень (округление у границы), взяты ближайшие";
@@ -328,9 +376,12 @@ ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const Sch
                                formula("R") + " = " + n(solution.reorderPoint) + " " + w.unit);
     parts.conclusion.emplace_back("(окно программы считает R = D·L: при L < t0 это то же самое)");
     parts.unit = w.unit;
+    parts.money = w.money;
     for (const TierColumn& column : TierColumns()) {
         std::string heading(column.heading);
         if (heading == "EOQ, л") heading = "EOQ, " + w.unit;
+        if (heading == "Хранение h" && !parts.holdingUnit.empty()) heading += ", " + parts.holdingUnit;
+        if (heading.ends_with(", $")) heading.replace(heading.size() - 1, 1, w.money);
         if (const std::size_t at = heading.find("в сутки"); at != std::string::npos)
             heading.replace(at, std::string_view("в сутки").size(), w.per);
         parts.headings.push_back(heading);
@@ -340,9 +391,12 @@ ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const Sch
 
 std::vector<std::string> ScheduleWorkingLines(const ScheduleWorkingParts& parts) {
     std::vector<std::string> lines = {"ХОД РЕШЕНИЯ", parts.formulas};
+    if (!parts.conversion.empty()) lines.push_back(parts.conversion);
     for (const TierRow& row : parts.rows) {
-        std::string line = "ступень " + row.tier + ": " + row.range + ", c = " + row.price + " $, h = " + row.holding;
-        if (!row.fixedCost.empty()) line += ", F = " + row.fixedCost + " $";
+        std::string line = "ступень " + row.tier + ": " + row.range + ", c = " + row.price + " " + parts.money +
+                           ", h = " + row.holding;
+        if (!parts.holdingUnit.empty()) line += " " + parts.holdingUnit;
+        if (!row.fixedCost.empty()) line += ", F = " + row.fixedCost + " " + parts.money;
         line +=
             "; EOQ = " + row.economicQuantity + " " + parts.unit + " — " + row.place + "; кандидат: " + row.candidates;
         lines.push_back(line);

@@ -19,10 +19,10 @@ namespace tarvel {
 std::string UnitText(const ProblemUnits& units);
 std::string CostAxisTitle(const ProblemUnits& units);
 
-// The schedule page's captions that name the unit or the period, in a
-// problem's words (the garage's: "Дневной спрос D, л", ...).
+// The schedule page's captions that name the unit, the periods or the
+// money, in a problem's words (the garage's: "Дневной спрос D, л", ...).
 struct ScheduleCaptions {
-    std::string demand, holding, rate, holdingChoice, rateChoice, incremental, prices, from, chart;
+    std::string demand, holding, rate, holdingChoice, rateChoice, incremental, prices, from, chart, orderCost, price;
 };
 ScheduleCaptions CaptionsOf(const ProblemUnits& units);
 
@@ -62,10 +62,13 @@ std::span<const TierColumn> TierColumns();
 // conclusion (the choice, the reorder point and a note on the window's R).
 struct ScheduleWorkingParts {
     std::string formulas;
+    std::string conversion;  // h or i converted into the problem's period, as a step; empty: none
     std::vector<TierRow> rows;
     std::vector<std::string> conclusion;
     std::vector<std::string> headings;  // each of TierColumns' headings in the problem's words
     std::string unit;                   // the problem's unit ("л")
+    std::string money = "$";            // the problem's money
+    std::string holdingUnit;            // h's money and period where converted ("руб. в месяц"); else empty
 };
 ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const ScheduleSolution& solution,
                                        const DecimalSeparator& separator);

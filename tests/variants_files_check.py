@@ -114,6 +114,9 @@ def check_cards(raw, key, statements):
             assert card.startswith(title), (title, card[:80])
             assert words(" ".join(statements[index])) in card, (title, card)
             assert "зерно 7" in card and "y = " in card and "R = " in card, card
+            # The price asked in the set's money.
+            if row.get("schedule"):
+                assert f"c = ________________ {row.get('currency') or '$'}" in card, card
             # Its own check, on the teacher's site: the page, the variant's number, the seed.
             page = "schedule.html" if row.get("schedule") else "index.html"
             check = f"Проверить себя: https://school.example/tarvel/{page}?check={int(row['variant'])}&seed=7"
@@ -132,6 +135,8 @@ def statements_of(report, key, arguments):
                 call += ["--incremental"]
             if row["holding_rate"]:
                 call += ["--holding-rate", row["holding_rate"]]
+            if row.get("currency"):
+                call += ["--currency", row["currency"]]
         out = subprocess.run(call, capture_output=True, text=True, env={**os.environ, "LC_ALL": "C"}).stdout
         result.append(out.split("\n\n")[0].splitlines())
     return result
@@ -291,6 +296,7 @@ def main():
     check_unwritable_cards(report)
     check(report, "window", [])
     check(report, "schedule", ["--kind", "schedule", "--discount", "mixed", "--holding", "mixed", "--tiers", "2-5"])
+    check(report, "schedule", ["--kind", "schedule", "--currency", "руб."])
 
 
 if __name__ == "__main__":

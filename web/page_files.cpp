@@ -134,8 +134,8 @@ std::string Replaced(std::string text, std::string_view name, const std::string&
 
 // The schedule page: each field's start-up text at its @FIELD@, the tiers'
 // at @TIER1_FROM@, @TIER1_PRICE@, ..., the rate's at @RATE@, the captions
-// of the unit and the period at @CAPTION_...@, the periods at
-// @PERIOD_OPTIONS@.
+// of the unit, the periods and the money at @CAPTION_...@, the periods at
+// @PERIOD_OPTIONS@ and @HOLDING_PERIOD_OPTIONS@.
 std::string SchedulePage(std::string html) {
     const WindowCore window(DecimalSeparator::Comma());
     for (Field field : kAllFields) html = Replaced(html, FieldName(field), Escaped(window.Text(field)));
@@ -155,7 +155,9 @@ std::string SchedulePage(std::string html) {
                                      {"INCREMENTAL", &captions.incremental},
                                      {"PRICES", &captions.prices},
                                      {"FROM", &captions.from},
-                                     {"CHART", &captions.chart}}) {
+                                     {"CHART", &captions.chart},
+                                     {"ORDER_COST", &captions.orderCost},
+                                     {"PRICE", &captions.price}}) {
         html = Replaced(html, std::string("CAPTION_") + name, Escaped(*text));
     }
     std::string periods;
@@ -164,6 +166,13 @@ std::string SchedulePage(std::string html) {
                    ">" + Escaped(std::string(period)) + "</option>";
     }
     html = Replaced(html, "PERIOD_OPTIONS", periods);
+    // The holding's period: the demand's at the start, or any of the same.
+    std::string holdingPeriods = "<option value=\"\" selected>как у спроса</option>";
+    for (const std::string_view period : OptionOf(Option::HoldingPeriod).choices) {
+        holdingPeriods +=
+            "<option value=\"" + Escaped(std::string(period)) + "\">" + Escaped(std::string(period)) + "</option>";
+    }
+    html = Replaced(html, "HOLDING_PERIOD_OPTIONS", holdingPeriods);
     // The answer's decimals: a textbook's two at the start, or all its digits.
     std::string digits;
     for (int n = 0; n <= 4; ++n) {

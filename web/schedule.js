@@ -96,29 +96,39 @@ for (const input of document.querySelectorAll("input[data-rule]")) followRules(i
 const unit = $("Unit");
 const period = $("Period");
 const days = $("DaysPerPeriod");
-let captions = core.SchedulePage.captions(unit.value, period.value);
+const holdingPeriod = $("HoldingPeriod");
+const currency = $("Currency");
+const captionsNow = () => core.SchedulePage.captions(unit.value, period.value, holdingPeriod.value, currency.value);
+let captions = captionsNow();
 
 // The units as the page holds them: the working days only for a period longer
-// than a day; the answer's decimals ("": all its digits).
+// than a day; the holding's period ("": the demand's); the money; the
+// answer's decimals ("": all its digits).
 function unitTexts() {
-    return { unit: unit.value, period: period.value, days: days.hidden ? null : days.value, digits: $("Digits").value };
+    return {
+        unit: unit.value, period: period.value, days: days.hidden ? null : days.value,
+        holdingPeriod: holdingPeriod.value, currency: currency.value, digits: $("Digits").value,
+    };
 }
 
 function showUnits() {
     const isDay = period.selectedIndex === 0;
     days.hidden = isDay;
     $("DaysLabel").hidden = isDay;
-    captions = core.SchedulePage.captions(unit.value, period.value);
+    captions = captionsNow();
     for (const [id, text] of [["DemandLabel", captions.demand], ["Label_hLabel", captions.holding],
                               ["RateLabel", captions.rate], ["HoldingChoice", captions.holdingChoice],
                               ["RateChoice", captions.rateChoice], ["IncrementalChoice", captions.incremental],
                               ["PricesLegend", captions.prices], ["FromHeading", captions.from],
-                              ["ChartHeading", captions.chart]]) {
+                              ["ChartHeading", captions.chart], ["OrderCostLabel", captions.orderCost],
+                              ["PriceHeading", captions.price]]) {
         $(id).textContent = text;
     }
     numberRows();
 }
 unit.addEventListener("input", showUnits);
+currency.addEventListener("input", showUnits);
+holdingPeriod.addEventListener("change", showUnits);
 period.addEventListener("change", () => {
     days.value = String(core.SchedulePage.startDays(period.value));
     showUnits();
@@ -146,7 +156,7 @@ function numberRows() {
     for (const [index, row] of [...tiers.rows].entries()) {
         const [from, price] = row.querySelectorAll("input");
         from.setAttribute("aria-label", `Ступень ${index + 1}: ${captions.from}`);
-        price.setAttribute("aria-label", `Ступень ${index + 1}: цена, $`);
+        price.setAttribute("aria-label", `Ступень ${index + 1}: ${captions.price}`);
         row.querySelector("button").setAttribute("aria-label", `Убрать ступень ${index + 1}`);
     }
 }
@@ -239,11 +249,13 @@ function showWorking(result) {
     scroller.setAttribute("role", "region");
     scroller.setAttribute("aria-label", "Таблица ступеней");
     scroller.append(table);
-    // The formulas first, the choice and the reorder point after the table
-    // (on a narrow screen, the tiers as cards in its place).
-    const formulas = cell("p", result.formulas);
+    // The formulas first (and the holding converted into the demand's
+    // period), the choice and the reorder point after the table (on a narrow
+    // screen, the tiers as cards in its place).
+    const before = [cell("p", result.formulas)];
+    if (result.conversion !== "") before.push(cell("p", result.conversion));
     const after = cell("pre", result.conclusion);
-    working.replaceChildren(formulas, scroller, tierCards(result), after);
+    working.replaceChildren(...before, scroller, tierCards(result), after);
 }
 
 // The tiers as cards, for a screen too narrow for the table: each value
@@ -352,6 +364,8 @@ if (fromAddress.tiers !== null) {
     $("Incremental").checked = fromAddress.incremental;
     if (fromAddress.unit !== null) unit.value = fromAddress.unit;
     if (fromAddress.period !== null) period.value = fromAddress.period;
+    holdingPeriod.value = fromAddress.holdingPeriod ?? "";
+    currency.value = fromAddress.currency ?? "$";
     $("Digits").value = fromAddress.digits ?? "";
     days.value = fromAddress.days ?? String(core.SchedulePage.startDays(period.value));
     setTiers(fromAddress.tiers.map((tier) => [tier.from, tier.price]));

@@ -57,12 +57,13 @@ struct AddressView {
     val rate = val::null();  // the holding rate's text, or null
     // The problem's unit, period and working days where the address gives them, or null.
     val unit = val::null(), period = val::null(), days = val::null();
+    val holdingPeriod = val::null(), currency = val::null();  // the holding's own period, the money, or null
     val digits = val::null();  // the answer's decimals as the address gives them, or null
 };
 
 // The captions that name the unit and the period.
 struct CaptionsView {
-    std::string demand, holding, rate, holdingChoice, rateChoice, incremental, prices, from, chart;
+    std::string demand, holding, rate, holdingChoice, rateChoice, incremental, prices, from, chart, orderCost, price;
 };
 
 struct TierRowView {
@@ -76,6 +77,7 @@ struct ScheduleOkView {
     val values = val::object();  // the answer's columns by their JSON names
     val error = val::null();     // the message to show, or null
     std::string formulas;        // the working: its formulas,
+    std::string conversion;      // the holding converted into the demand's period ("": none),
     val columns = val::array();  // the headings of its table's columns (those with a cell),
     val keys = val::array();     // ... and their names as data ("place", "candidates", ...),
     val rows = val::array();     // TierRowView: the table's rows,
@@ -90,6 +92,7 @@ struct ScheduleOkView {
 // in some row, and the rows' cells in those columns.
 void ShowParts(const ScheduleWorkingParts& parts, ScheduleOkView& view) {
     view.formulas = parts.formulas;
+    view.conversion = parts.conversion;
     view.conclusion = Joined(parts.conclusion, "\n");
     std::vector<const TierColumn*> shown;
     for (std::size_t c = 0; c < TierColumns().size(); ++c) {
@@ -147,6 +150,8 @@ public:
         view.unit = Nullable(units.unit);
         view.period = Nullable(units.period);
         view.days = Nullable(units.days);
+        view.holdingPeriod = Nullable(units.holdingPeriod);
+        view.currency = Nullable(units.currency);
         if (exercise.schedule->digits) view.digits = val(std::to_string(*exercise.schedule->digits));
         return view;
     }
@@ -218,13 +223,16 @@ public:
         return view;
     }
 
-    // The captions in the words of a unit and a period as the page's
-    // controls hold them (as far as they can be read).
-    static CaptionsView Captions(const std::string& unit, const std::string& period) {
+    // The captions in the words of a unit, the periods and the money as the
+    // page's controls hold them (as far as they can be read; the holding's
+    // period "": the demand's).
+    static CaptionsView Captions(const std::string& unit, const std::string& period, const std::string& holdingPeriod,
+                                 const std::string& currency) {
         ProblemUnits units;
-        ReadUnits({unit, period, std::nullopt}, units);
+        ReadUnits({unit, period, std::nullopt, HoldingPeriodText(holdingPeriod), currency}, units);
         const ScheduleCaptions c = CaptionsOf(units);
-        return {c.demand, c.holding, c.rate, c.holdingChoice, c.rateChoice, c.incremental, c.prices, c.from, c.chart};
+        return {c.demand, c.holding, c.rate,  c.holdingChoice, c.rateChoice, c.incremental,
+                c.prices, c.from,    c.chart, c.orderCost,     c.price};
     }
     // A period's working days at its start-up.
     static int StartDays(const std::string& period) {
@@ -248,7 +256,14 @@ private:
             if (value.isNull() || value.isUndefined()) return std::nullopt;
             return value.as<std::string>();
         };
-        return {text("unit"), text("period"), text("days")};
+        const std::optional<std::string> holdingPeriod = text("holdingPeriod");
+        return {text("unit"), text("period"), text("days"),
+                holdingPeriod ? HoldingPeriodText(*holdingPeriod) : std::nullopt, text("currency")};
+    }
+
+    // The holding period's choice: "" is the demand's.
+    static std::optional<std::string> HoldingPeriodText(const std::string& text) {
+        return text.empty() ? std::nullopt : std::optional(text);
     }
 
     // A schedule's text as its tiers, as the model reads them: FROM and
@@ -303,6 +318,8 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .field("unit", &AddressView::unit)
         .field("period", &AddressView::period)
         .field("days", &AddressView::days)
+        .field("holdingPeriod", &AddressView::holdingPeriod)
+        .field("currency", &AddressView::currency)
         .field("digits", &AddressView::digits);
     value_object<CaptionsView>("CaptionsView")
         .field("demand", &CaptionsView::demand)
@@ -313,7 +330,9 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .field("incremental", &CaptionsView::incremental)
         .field("prices", &CaptionsView::prices)
         .field("from", &CaptionsView::from)
-        .field("chart", &CaptionsView::chart);
+        .field("chart", &CaptionsView::chart)
+        .field("orderCost", &CaptionsView::orderCost)
+        .field("price", &CaptionsView::price);
     value_object<TierRowView>("TierRowView").field("cells", &TierRowView::cells).field("chosen", &TierRowView::chosen);
     value_object<ScheduleOkView>("ScheduleOkView")
         .field("lines", &ScheduleOkView::lines)
@@ -321,6 +340,7 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .field("values", &ScheduleOkView::values)
         .field("error", &ScheduleOkView::error)
         .field("formulas", &ScheduleOkView::formulas)
+        .field("conversion", &ScheduleOkView::conversion)
         .field("columns", &ScheduleOkView::columns)
         .field("keys", &ScheduleOkView::keys)
         .field("rows", &ScheduleOkView::rows)

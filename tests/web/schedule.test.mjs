@@ -179,6 +179,60 @@ describe("the schedule page", () => {
         await page.context().close();
     });
 
+    test("a monthly problem with an annual rate in рубли: the holding's period chosen and the money typed with real keys, on a phone",
+         async () => {
+        const page = await openAudited(browser, url, phone);
+        await retype(page, page.locator("#Unit"), "шт.");
+        await page.selectOption("#Period", "месяц");
+        // The holding's period from the keyboard: down from «как у спроса» to «год».
+        await page.locator("#HoldingPeriod").focus();
+        for (let i = 0; i < 5; ++i) await page.keyboard.press("ArrowDown");
+        assert.equal(await page.locator("#HoldingPeriod").inputValue(), "год");
+        await retype(page, page.locator("#Currency"), "руб.");
+        for (const [id, text] of [["Label_D", "1000"], ["Label_K", "2000"], ["Label_L", "6"]]) {
+            await retype(page, page.locator(`#${id}`), text);
+        }
+        await page.click("#HoldingRate");
+        await retype(page, page.locator("#Rate"), "24%");
+        await typeTiers(page, [["0", "100"], ["1000", "98"], ["3000", "96"]]);
+        // The captions speak the holding's own period and the money.
+        assert.equal(await page.locator("#RateLabel").textContent(), "Доля цены за хранение в год i");
+        assert.equal(await page.locator("#HoldingChoice").textContent(), "h, руб. за 1 шт. в год");
+        assert.equal(await page.locator("#OrderCostLabel").textContent(), "Стоимость заказа K, руб.");
+        assert.equal(await page.locator("#PriceHeading").textContent(), "цена, руб.");
+        assert.equal(await tierInput(page, 2, 1).getAttribute("aria-label"), "Ступень 3: цена, руб.");
+        await page.audit("the holding's period and the money given");
+        await tierInput(page, 2, 1).click();
+        await page.keyboard.press("Enter");
+        const args = ["Label_D=1000", "Label_K=2000", "Label_L=6", "--holding-rate", "24%", "--schedule",
+                      "0:100 1000:98 3000:96", "--unit", "шт.", "--period", "месяц", "--holding-period", "год",
+                      "--currency", "руб."];
+        assert.deepEqual(await lines(page), scheduleReport(args));
+        assert.match((await lines(page)).join("\n"), /по цене 96\sруб\. за 1\sшт\./);
+        // The conversion under the formulas, as --explain writes it.
+        const explained = scheduleReport([...args, "--explain"]);
+        const working = explained.slice(explained.indexOf("ХОД РЕШЕНИЯ") + 1);
+        assert.equal(await page.locator("#Working > p").nth(1).textContent(), working[1]);
+        assert.match(working[1], /i = 0,24 в год \/ 12 = 0,02 в месяц$/);
+        await chartDrawn(page);
+        assert.match(await page.locator("#Chart").textContent(), /Затраты в месяц, руб\./);
+        await page.audit("answered");
+        await fullPageShot(page, path.join(shots, "schedule-phone-holding.png"));
+        // The address holds both, and opens the page on them.
+        const address = new URL(await page.locator("#VariantLink").getAttribute("href"), url);
+        assert.equal(address.searchParams.get("holding_period"), "год");
+        assert.equal(address.searchParams.get("currency"), "руб.");
+        const again = await openPage(browser, address.href, phone);
+        assert.equal(await again.locator("#HoldingPeriod").inputValue(), "год");
+        assert.equal(await again.locator("#Currency").inputValue(), "руб.");
+        assert.equal(await again.locator("#OrderCostLabel").textContent(), "Стоимость заказа K, руб.");
+        await again.click("#ScheduleOK");
+        assert.deepEqual(await lines(again), scheduleReport(args));
+        assert.deepEqual(again.problems, []);
+        await again.context().close();
+        await page.context().close();
+    });
+
     test("a holding rate in percent: 30 % is 0,3, and 30 alone says how it reads", async () => {
         const page = await openPage(browser, url);
         await page.click("#HoldingRate");
