@@ -3,13 +3,15 @@
 //   y  the other of ym and q (the branch not taken); Q, the zone's limit;
 //   R  L alone (D left out); L times the cars a day, or the litres a car,
 //      in place of D;
-//   t  (y - R)/D unrounded; rounded the other way; y/D (R not taken off),
+//   t  (y - R)/D unrounded; rounded the other way (where it is not whole); y/D (R not taken off),
 //      as it is and rounded; the branch not taken's t.
 // A price schedule (asked: y, c, j, R, t0):
 //   each other candidate (its y, t0, price and tier); the tier's EOQ where
 //   its break is the answer, and its break where its EOQ is; the other
 //   discount (all-units for incremental and the reverse); with a holding
-//   rate, the holding at the first tier's price for every tier; R = D·L
+//   rate, the holding at the first tier's price for every tier, and the
+//   rate itself taken for the holding (h = i); incremental, the average
+//   price an order's unit costs in place of the tier's price c; R = D·L
 //   where orders are in transit.
 #include <cmath>
 #include <optional>
@@ -82,9 +84,11 @@ void WindowMistakes(const ExerciseRun& run, const DecimalSeparator& separator, C
                   "взят расход масла на машину вместо D");
     const Extended days = ext::Div(ext::Sub(y, r), demand);
     catalogue.Add("t", ext::ToDouble(days), "t не округлено до целых суток");
+    // Rounded the other way: only where (y - R)/D is not whole.
     const double rounded = Rounded(days);
     const double below = std::floor(ext::ToDouble(days));
-    catalogue.Add("t", rounded == below ? below + 1 : below, "t округлено в другую сторону");
+    if (below != ext::ToDouble(days))
+        catalogue.Add("t", rounded == below ? below + 1 : below, "t округлено в другую сторону");
     const Extended cycle = ext::Div(y, demand);
     catalogue.Add("t", ext::ToDouble(cycle), "t = y/D: не вычтен запас R");
     catalogue.Add("t", Rounded(cycle), "t = y/D: не вычтен запас R");
@@ -131,10 +135,18 @@ void ScheduleMistakes(const ExerciseRun& run, const ScheduleTerms& terms, const 
     swapped.discount = incremental ? DiscountKind::AllUnits : DiscountKind::Incremental;
     AddSolution(swapped, SolveSchedule(swapped),
                 incremental ? "скидка понята как на весь заказ" : "скидка понята как на литры сверх порога", catalogue);
+    if (incremental) {
+        // c is the tier's own price; the average an order's unit costs is a mistake.
+        catalogue.Add("c", ext::ToDouble(ext::Add(tier.price, ext::Div(tier.fixedCost, Extended(best.quantity)))),
+                      "взята средняя цена заказа, а не цена ступени");
+    }
     if (problem.holding.isRate) {
         ScheduleProblem first = problem;
         first.holding = {false, ext::Mul(problem.holding.value, problem.schedule.tiers.front().price)};
         AddSolution(first, SolveSchedule(first), "хранение по цене первой ступени, без скидки", catalogue);
+        ScheduleProblem rate = problem;
+        rate.holding = {false, problem.holding.value};
+        AddSolution(rate, SolveSchedule(rate), "хранение h = i: доля не умножена на цену", catalogue);
     }
     if (solution.ordersInTransit >= 1) {
         catalogue.Add("R", ext::ToDouble(ext::Mul(problem.demand, problem.leadPeriods)),
