@@ -9,9 +9,7 @@
 //   each other candidate (its y, t0, price and tier); the tier's EOQ where
 //   its break is the answer, and its break where its EOQ is; the other
 //   discount (all-units for incremental and the reverse); with a holding
-//   rate, the holding at the first tier's price for every tier, and the
-//   rate itself taken for the holding (h = i); incremental, the average
-//   price an order's unit costs in place of the tier's price c; R = D·L
+//   rate, the holding at the first tier's price for every tier; R = D·L
 //   where orders are in transit.
 #include <cmath>
 #include <optional>
@@ -135,18 +133,10 @@ void ScheduleMistakes(const ExerciseRun& run, const ScheduleTerms& terms, const 
     swapped.discount = incremental ? DiscountKind::AllUnits : DiscountKind::Incremental;
     AddSolution(swapped, SolveSchedule(swapped),
                 incremental ? "скидка понята как на весь заказ" : "скидка понята как на литры сверх порога", catalogue);
-    if (incremental) {
-        // c is the tier's own price; the average an order's unit costs is a mistake.
-        catalogue.Add("c", ext::ToDouble(ext::Add(tier.price, ext::Div(tier.fixedCost, Extended(best.quantity)))),
-                      "взята средняя цена заказа, а не цена ступени");
-    }
     if (problem.holding.isRate) {
         ScheduleProblem first = problem;
         first.holding = {false, ext::Mul(problem.holding.value, problem.schedule.tiers.front().price)};
         AddSolution(first, SolveSchedule(first), "хранение по цене первой ступени, без скидки", catalogue);
-        ScheduleProblem rate = problem;
-        rate.holding = {false, problem.holding.value};
-        AddSolution(rate, SolveSchedule(rate), "хранение h = i: доля не умножена на цену", catalogue);
     }
     if (solution.ordersInTransit >= 1) {
         catalogue.Add("R", ext::ToDouble(ext::Mul(problem.demand, problem.leadPeriods)),

@@ -289,10 +289,6 @@ TEST(Check, TheCatalogueNamesOnlyMistakesThatCanBeMade) {
     EXPECT_FALSE(has(names({"Label_D=5", "Label_K=10", "Label_h=1", "Label_c1=2", "Label_c2=1", "Label_q=15"}, "t"),
                      "t округлено в другую сторону"));
     EXPECT_TRUE(has(names({}, "t"), "t округлено в другую сторону"));
-    EXPECT_TRUE(has(names({"--schedule", "0:100 600:95 1000:90", "--incremental", "Label_D=100"}, "c"),
-                    "взята средняя цена заказа, а не цена ступени"));
-    EXPECT_TRUE(has(names({"--schedule", "0:3,2 100:2,8", "--holding-rate", "30%"}, "y"),
-                    "хранение h = i: доля не умножена на цену"));
 }
 
 TEST(Check, TheJsonGivesTheVerdictsAsValues) {
