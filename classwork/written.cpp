@@ -1,5 +1,7 @@
 #include "classwork/written.h"
 
+#include <optional>
+
 #include "model/number.h"
 
 namespace tarvel {
@@ -15,12 +17,14 @@ constexpr std::string_view kUnits[] = {
     "рублей",  "рубля",   "рубль",    "руб.",    "руб",          "р.",          "₽",       "у. е.",    "у.е.",
     "у.е",     "уе",      "долларов", "доллара", "доллар",       "долл.",       "$"};
 
-// The periods a unit may be given per: "$/год", "$ в год", "л за сутки".
-constexpr std::string_view kPeriods[] = {"год",   "г.",   "сутки", "сут.",   "сут",  "день",    "дн.",
-                                         "месяц", "мес.", "мес",   "неделю", "нед.", "квартал", "кв."};
+// What a unit may be given per: a period ("$/год", "$ в год", "л за
+// сутки") or an item ("$/шт.", "$ за литр").
+constexpr std::string_view kPer[] = {"год",  "г.",  "сутки",  "сут.",  "сут",     "день",    "дн.",  "месяц",
+                                     "мес.", "мес", "неделю", "нед.",  "квартал", "кв.",     "литр", "л.",
+                                     "л",    "шт.", "шт",     "штуку", "ед.",     "единицу", "кг"};
 
-// The words between a unit and its period.
-constexpr std::string_view kPer[] = {"/", " в", " за"};
+// The words between a unit and what it is per.
+constexpr std::string_view kPerWords[] = {"/", " в", " за"};
 
 std::string_view Trim(std::string_view t) {
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
@@ -32,15 +36,20 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-// The text without "/год", " в год" or " за сутки" at its end.
-std::string_view WithoutPeriod(std::string_view text) {
-    for (std::string_view period : kPeriods) {
-        if (!EndsWith(text, period)) continue;
-        const std::string_view before = Trim(text.substr(0, text.size() - period.size()));
-        for (std::string_view per : kPer) {
-            if (EndsWith(before, per) && before.size() > per.size())
-                return Trim(before.substr(0, before.size() - per.size()));
+// The text without "/год", " в год", " за шт." or "/" and `own` at its end.
+std::string_view WithoutPer(std::string_view text, std::string_view own) {
+    const auto without = [&](std::string_view per) -> std::optional<std::string_view> {
+        if (per.empty() || !EndsWith(text, per)) return std::nullopt;
+        const std::string_view before = Trim(text.substr(0, text.size() - per.size()));
+        for (std::string_view word : kPerWords) {
+            if (EndsWith(before, word) && before.size() > word.size())
+                return Trim(before.substr(0, before.size() - word.size()));
         }
+        return std::nullopt;
+    };
+    if (const auto stripped = without(own)) return *stripped;
+    for (std::string_view per : kPer) {
+        if (const auto stripped = without(per)) return *stripped;
     }
     return text;
 }
@@ -56,7 +65,7 @@ std::string_view WithoutApproximately(std::string_view text) {
 }  // namespace
 
 std::string_view WithoutUnit(std::string_view text, std::string_view own) {
-    text = WithoutPeriod(Trim(text));
+    text = WithoutPer(Trim(text), own);
     // The longest unit that ends the text ("раб. дн.", not "дн.").
     std::string_view longest;
     if (!own.empty() && EndsWith(text, own)) longest = own;
