@@ -20,9 +20,13 @@ namespace {
 
 bool IsApart(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';' || c == ','; }
 
+// The signs a step's symbol and its number stand apart by: "=", and the
+// approximately sign a student writes for a rounded value ("Q≈26,18").
+constexpr std::string_view kEquals[] = {"=", "≈", "~"};
+
 // Where a step begins at `at`: a symbol after the text's start or a
-// separator, then "=" (spaces allowed around it). The symbol's end and the
-// value's start.
+// separator, then "=" or "≈" (spaces allowed around it). The symbol's end
+// and the value's start.
 std::optional<std::pair<std::size_t, std::size_t>> StepStart(std::string_view text, std::size_t at) {
     if (at > 0 && !IsApart(text[at - 1])) return std::nullopt;
     if (at >= text.size() || !IsSymbolCharacter(text[at]) || (text[at] >= '0' && text[at] <= '9')) return std::nullopt;
@@ -30,8 +34,10 @@ std::optional<std::pair<std::size_t, std::size_t>> StepStart(std::string_view te
     while (end < text.size() && IsSymbolCharacter(text[end])) ++end;
     std::size_t equals = end;
     while (equals < text.size() && text[equals] == ' ') ++equals;
-    if (equals >= text.size() || text[equals] != '=') return std::nullopt;
-    return std::pair{end, equals + 1};
+    for (std::string_view sign : kEquals) {
+        if (text.substr(equals, sign.size()) == sign) return std::pair{end, equals + sign.size()};
+    }
+    return std::nullopt;
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -146,11 +152,26 @@ constexpr MistakeRule kWindowMistakes[] = {
      }},
 };
 
+// A tier's EOQ on a holding cost `h`: √(2·(K + Fj)·D/h).
+std::optional<double> EconomicQuantity(const At& at, const std::string& j, std::optional<double> h) {
+    const auto k = at("K"), f = at("F" + j), d = at("D");
+    if (!h || !k || !f || !d || *h <= 0) return std::nullopt;
+    return std::sqrt(2 * (*k + *f) * *d / *h);
+}
+
 constexpr MistakeRule kScheduleMistakes[] = {
     {"EOQ", true, "без множителя 2 под корнем",
      [](const At& at, const std::string& j) { return Times(at("EOQ" + j), 1 / std::sqrt(2.0)); }},
-    {"EOQ", true, "EOQ по хранению первой ступени",
-     [](const At& at, const std::string& j) { return j == "1" ? std::nullopt : at("EOQ1"); }},
+    {"h", true, "h# = i: доля хранения не умножена на цену c#",
+     [](const At& at, const std::string&) { return at("i"); }},
+    {"EOQ", true, "EOQ# с h = i: доля хранения не умножена на цену c#",
+     [](const At& at, const std::string& j) { return EconomicQuantity(at, j, at("i")); }},
+    {"EOQ", true, "хранение по цене первой ступени, без скидки",
+     [](const At& at, const std::string& j) -> std::optional<double> {
+         const auto i = at("i"), c1 = at("c1");
+         if (j == "1" || !i || !c1) return std::nullopt;
+         return EconomicQuantity(at, j, *i * *c1);
+     }},
     {"q", true, "взят EOQ#, хотя он ниже начала ступени b#",
      [](const At& at, const std::string& j) -> std::optional<double> {
          const auto eoq = at("EOQ" + j), from = at("b" + j);
@@ -166,6 +187,15 @@ constexpr MistakeRule kScheduleMistakes[] = {
          const auto cost = at("cost" + j), c = at("c" + j), d = at("D");
          if (!cost || !c || !d) return std::nullopt;
          return *cost - *c * *d;
+     }},
+    {"c", false, "взята средняя цена заказа, а не цена ступени",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto j = at("j"), y = at("y");
+         if (!j || !y || *y <= 0) return std::nullopt;
+         const std::string tier = std::to_string(static_cast<int>(*j));
+         const auto c = at("c" + tier), f = at("F" + tier);
+         if (!c || !f || *f == 0) return std::nullopt;
+         return *c + *f / *y;
      }},
     {"t0", false, "t0 = D/y: дробь перевёрнута",
      [](const At& at, const std::string&) -> std::optional<double> {
@@ -251,39 +281,45 @@ std::string Written(double value, const DecimalSeparator& separator) { return Fo
 
 }  // namespace
 
-std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vector<StepDefinition>& definitions,
-                                          std::string& problem) {
-    std::vector<std::pair<std::size_t, std::pair<std::size_t, std::size_t>>> starts;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (const auto start = StepStart(text, at)) starts.emplace_back(at, *start);
-    }
-    std::vector<WrittenStep> steps;
-    if (starts.empty()) {
-        problem = "нет ни одного шага: шаг - ИМЯ=ЧИСЛО, например ym=559,02; шаги - " + SymbolsInWords(definitions);
-        return steps;
-    }
-    if (!Trimmed(text.substr(0, starts.front().first)).empty()) {
-        problem = "шаг - ИМЯ=ЧИСЛО, а не " + Quoted(Trimmed(text.substr(0, starts.front().first)));
-        return steps;
-    }
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const auto& [at, range] = starts[i];
-        const std::string_view name = text.substr(at, range.first - at);
-        const std::size_t end = i + 1 < starts.size() ? starts[i + 1].first : text.size();
+WrittenSteps ReadWrittenSteps(std::string_view text, const std::vector<StepDefinition>& definitions) {
+    WrittenSteps read;
+    // Each step's symbol and where its number begins, as the text is read
+    // on: a step's number runs to the next step's symbol, the last one's to
+    // the text's end.
+    std::optional<std::pair<std::string_view, std::size_t>> open;
+    std::size_t first = text.size();
+    const auto close = [&](std::size_t end) {
+        if (!open || !read.problem.empty()) return;
+        const std::string_view name = open->first;
+        const std::size_t from = open->second;
         const auto definition = std::find_if(definitions.begin(), definitions.end(),
                                              [&](const StepDefinition& s) { return Folded(s.symbol) == Folded(name); });
         if (definition == definitions.end()) {
-            problem = "нет шага " + Quoted(name) + ": шаги - " + SymbolsInWords(definitions);
-            return {};
+            read.unknown.push_back("нет шага " + Quoted(name) + ", он не проверен: шаги - " +
+                                   SymbolsInWords(definitions));
+        } else if (std::any_of(read.steps.begin(), read.steps.end(),
+                               [&](const WrittenStep& s) { return s.symbol == definition->symbol; })) {
+            read.problem = "шаг " + definition->symbol + " дан дважды";
+        } else {
+            read.steps.push_back({definition->symbol, std::string(Trimmed(text.substr(from, end - from)))});
         }
-        if (std::any_of(steps.begin(), steps.end(),
-                        [&](const WrittenStep& s) { return s.symbol == definition->symbol; })) {
-            problem = "шаг " + definition->symbol + " дан дважды";
-            return {};
-        }
-        steps.push_back({definition->symbol, std::string(Trimmed(text.substr(range.second, end - range.second)))});
+    };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto start = StepStart(text, at);
+        if (!start) continue;
+        close(at);
+        if (!open) first = at;
+        open = std::pair{text.substr(at, start->first - at), start->second};
+        at = start->second - 1;
     }
-    return steps;
+    close(text.size());
+    if (!open) {
+        read.problem = "нет ни одного шага: шаг - ИМЯ=ЧИСЛО, например ym=559,02; шаги - " + SymbolsInWords(definitions);
+    } else if (!Trimmed(text.substr(0, first)).empty()) {
+        read.problem = "шаг - ИМЯ=ЧИСЛО, а не " + Quoted(Trimmed(text.substr(0, first)));
+    }
+    if (!read.problem.empty()) read.steps.clear();
+    return read;
 }
 
 namespace {
@@ -341,28 +377,41 @@ At ValueIn(const StepValues& values) {
     return [&values](std::string_view symbol) { return ValueOf(values, symbol); };
 }
 
-// Of `mistakes`, the names of those a value meets: within the hundredth,
-// or within the rounding the student wrote (4,4 for 4,4000...).
-std::vector<std::string> NamesMet(const std::vector<StepMistake>& mistakes, double value, int decimals) {
-    const double coarse = std::max(0.005, 0.5 * std::pow(10.0, -decimals));
+// How near a value must be to a mistake's to be that mistake: the step's
+// own rule, whatever the digits the student wrote ("2" for R is 2,00, not
+// anything from 1,5 to 2,5); an unrounded value at a whole step (t before
+// its rounding) to the hundredth.
+double MistakeTolerance(const StepDefinition& definition, double mistake) {
+    return definition.rule == StepRule::Whole && mistake == std::floor(mistake) ? 0 : 0.005;
+}
+
+// Of `mistakes`, the names of those a value meets at the step.
+std::vector<std::string> NamesMet(const StepDefinition& definition, const std::vector<StepMistake>& mistakes,
+                                  double value) {
     std::vector<std::string> met;
     for (const StepMistake& m : mistakes) {
-        const bool close = std::abs(value - m.value) <= coarse + SameValueSlack(m.value);
+        const bool close = std::abs(value - m.value) <= MistakeTolerance(definition, m.value) + SameValueSlack(m.value);
         if (close && std::find(met.begin(), met.end(), m.name) == met.end()) met.push_back(m.name);
     }
     return met;
+}
+
+// Whether a value written to fewer decimals than the step asks is `right`
+// rounded so ("559" for 559,02): as the grading says it.
+bool RoundedCoarser(const StepDefinition& definition, const WrittenNumber& number, std::optional<double> right) {
+    if (definition.rule != StepRule::Hundredths || number.decimals >= 2 || !right) return false;
+    return std::abs(number.value - *right) <= 0.5 * std::pow(10.0, -number.decimals) + SameValueSlack(*right);
 }
 
 // The mistakes a value meets on the student's own numbers and on the
 // model's (the rules, then the grading's catalogue); where the step rests
 // on some wrong numbers of the student's (`onTheirs`), the model's only if
 // theirs meet none.
-std::vector<std::string> MistakesMet(const Step& step, double value, int decimals, const Judging& judging,
-                                     bool onTheirs) {
+std::vector<std::string> MistakesMet(const Step& step, double value, const Judging& judging, bool onTheirs) {
     const std::string& symbol = step.definition.symbol;
     std::vector<StepMistake> theirs = MistakesAt(judging.mistakes, symbol, ValueIn(judging.world));
     if (onTheirs) {
-        std::vector<std::string> met = NamesMet(theirs, value, decimals);
+        std::vector<std::string> met = NamesMet(step.definition, theirs, value);
         if (!met.empty()) return met;
         theirs.clear();
     }
@@ -371,7 +420,7 @@ std::vector<std::string> MistakesMet(const Step& step, double value, int decimal
     for (const WrongValue& wrong : judging.catalogue) {
         if (wrong.number == symbol) model.push_back({wrong.name, wrong.value});
     }
-    return NamesMet(model, value, decimals);
+    return NamesMet(step.definition, model, value);
 }
 
 std::string Listed(const std::vector<std::string>& parts, std::string_view apart) {
@@ -404,40 +453,57 @@ std::string VerdictText(const StepVerdict& verdict, const Step& step, const Step
     return verdict.written.empty() ? "нет числа" : "не прочитано: " + Quoted(verdict.written) + " - не число";
 }
 
-// A written step judged: right on the model's numbers, right on the
-// student's own (on the model's where none of those it rests on is wrong),
-// a typical mistake, or wrong.
-StepVerdict Judge(const Step& step, const WrittenStep& written, const Judging& judging,
+// The hint: the step's formula, then with the student's numbers put in
+// where it names any.
+std::string HintOf(const StepDefinition& definition, const StepValues& world, const DecimalSeparator& separator) {
+    const std::string filled = FilledExpression(definition, world, separator);
+    const bool numbers = filled != definition.expression;
+    return Formula(definition) + (numbers ? "; с вашими числами: " + definition.symbol + " = " + filled : "");
+}
+
+// A number's verdict: right on the model's numbers, right on the student's
+// own (on the model's where none of those it rests on is wrong), a typical
+// mistake, rounded more coarsely than the step asks, or wrong.
+void JudgeNumber(StepVerdict& verdict, const Step& step, const WrittenNumber& number, const Judging& judging) {
+    verdict.value = number.value;
+    verdict.yours = WrongBeneath(step.definition, judging.model, judging.given);
+    // Right on their own numbers: on their slips, or on every number as
+    // they wrote it (a rounded one carried on).
+    const auto own = [&](const std::vector<Step>& steps) {
+        const Step* found = StepOf(steps, step.definition.symbol);
+        return found ? found->value : std::nullopt;
+    };
+    const auto onTheirs = [&](const std::vector<Step>& steps) {
+        const std::optional<double> value = own(steps);
+        return value && Agrees(step.definition, number.value, *value);
+    };
+    if (step.value && Agrees(step.definition, number.value, *step.value)) {
+        verdict.kind = VerdictKind::Right;
+    } else if (onTheirs(judging.carried) || onTheirs(judging.carriedAsWritten)) {
+        verdict.kind = verdict.yours.empty() ? VerdictKind::Right : VerdictKind::RightOnYours;
+    } else {
+        verdict.mistakes = MistakesMet(step, number.value, judging, !verdict.yours.empty());
+        if (verdict.mistakes.empty() && (RoundedCoarser(step.definition, number, step.value) ||
+                                         RoundedCoarser(step.definition, number, own(judging.carried))))
+            verdict.mistakes.push_back("округлено грубее, чем до 0,01");
+        verdict.kind = verdict.mistakes.empty() ? VerdictKind::Wrong : VerdictKind::Mistake;
+    }
+}
+
+// A step judged: `written` (none: a step not written, Blank).
+StepVerdict Judge(const Step& step, const WrittenStep* written, const Judging& judging,
                   const DecimalSeparator& separator, const CheckOptions& options) {
     StepVerdict verdict;
     verdict.definition = step.definition;
-    verdict.written = written.text;
-    verdict.hint = Formula(step.definition) + "; с вашими числами: " + step.definition.symbol + " = " +
-                   FilledExpression(step.definition, judging.world, separator);
+    verdict.written = written ? written->text : "";
+    verdict.hint = HintOf(step.definition, judging.world, separator);
     const auto read = judging.read.find(step.definition.symbol);
-    const std::optional<WrittenNumber> number =
-        read == judging.read.end() ? std::nullopt : std::optional<WrittenNumber>(read->second);
-    if (written.text.empty()) {
+    if (!written) {
         verdict.kind = VerdictKind::Blank;
-    } else if (!number) {
+    } else if (read == judging.read.end()) {
         verdict.kind = VerdictKind::Unread;
     } else {
-        verdict.value = number->value;
-        verdict.yours = WrongBeneath(step.definition, judging.model, judging.given);
-        // Right on their own numbers: on their slips, or on every number as
-        // they wrote it (a rounded one carried on).
-        const auto onTheirs = [&](const std::vector<Step>& steps) {
-            const Step* own = StepOf(steps, step.definition.symbol);
-            return own && own->value && Agrees(step.definition, number->value, *own->value);
-        };
-        if (step.value && Agrees(step.definition, number->value, *step.value)) {
-            verdict.kind = VerdictKind::Right;
-        } else if (onTheirs(judging.carried) || onTheirs(judging.carriedAsWritten)) {
-            verdict.kind = verdict.yours.empty() ? VerdictKind::Right : VerdictKind::RightOnYours;
-        } else {
-            verdict.mistakes = MistakesMet(step, number->value, number->decimals, judging, !verdict.yours.empty());
-            verdict.kind = verdict.mistakes.empty() ? VerdictKind::Wrong : VerdictKind::Mistake;
-        }
+        JudgeNumber(verdict, step, read->second, judging);
     }
     verdict.text = VerdictText(verdict, step, judging.given, separator);
     const bool asked = options.reveal || std::find(options.revealed.begin(), options.revealed.end(),
@@ -473,9 +539,9 @@ std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSepar
         const auto at = std::find_if(written.begin(), written.end(),
                                      [&](const WrittenStep& w) { return w.symbol == step.definition.symbol; });
         if (at != written.end()) {
-            verdicts.push_back(Judge(step, *at, judging, separator, options));
+            verdicts.push_back(Judge(step, &*at, judging, separator, options));
         } else if (options.everyStep) {
-            verdicts.push_back(Judge(step, {step.definition.symbol, ""}, judging, separator, options));
+            verdicts.push_back(Judge(step, nullptr, judging, separator, options));
         }
     }
     return verdicts;

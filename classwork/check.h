@@ -23,11 +23,18 @@ struct WrittenStep {
 };
 
 // The steps of a text of SYMBOL=NUMBER pairs, apart by spaces, commas or
-// semicolons ("ym=559,02 zone=2 y=1 000 R=312,5 л t=4"); a number may have
-// digit groups and a unit after it. The message where the text gives no
-// step, a step twice, or one that `definitions` does not have.
-std::vector<WrittenStep> ReadWrittenSteps(std::string_view text, const std::vector<StepDefinition>& definitions,
-                                          std::string& problem);
+// semicolons ("ym=559,02 zone=2 y=1 000 R=312,5 л t=4", "Q≈26,18"); a
+// number may have digit groups and a unit after it.
+struct WrittenSteps {
+    std::vector<WrittenStep> steps;
+    // A message for each step that `definitions` does not have, left out
+    // of the check ("нет шага «F2», он не проверен: шаги - ...").
+    std::vector<std::string> unknown;
+    // Where the text gives no step, a step twice, or a text before the
+    // first step: the message (and no steps).
+    std::string problem;
+};
+WrittenSteps ReadWrittenSteps(std::string_view text, const std::vector<StepDefinition>& definitions);
 
 // Blank: a step not written (with CheckOptions::everyStep), its hint and,
 // where asked, its value.

@@ -3,7 +3,7 @@
 //   y  the other of ym and q (the branch not taken); Q, the zone's limit;
 //   R  L alone (D left out); L times the cars a day, or the litres a car,
 //      in place of D;
-//   t  (y - R)/D unrounded; rounded the other way; y/D (R not taken off),
+//   t  (y - R)/D unrounded; rounded the other way (where it is not whole); y/D (R not taken off),
 //      as it is and rounded; the branch not taken's t.
 // A price schedule (asked: y, c, j, R, t0):
 //   each other candidate (its y, t0, price and tier); the tier's EOQ where
@@ -82,9 +82,11 @@ void WindowMistakes(const ExerciseRun& run, const DecimalSeparator& separator, C
                   "взят расход масла на машину вместо D");
     const Extended days = ext::Div(ext::Sub(y, r), demand);
     catalogue.Add("t", ext::ToDouble(days), "t не округлено до целых суток");
+    // Rounded the other way: only where (y - R)/D is not whole.
     const double rounded = Rounded(days);
     const double below = std::floor(ext::ToDouble(days));
-    catalogue.Add("t", rounded == below ? below + 1 : below, "t округлено в другую сторону");
+    if (below != ext::ToDouble(days))
+        catalogue.Add("t", rounded == below ? below + 1 : below, "t округлено в другую сторону");
     const Extended cycle = ext::Div(y, demand);
     catalogue.Add("t", ext::ToDouble(cycle), "t = y/D: не вычтен запас R");
     catalogue.Add("t", Rounded(cycle), "t = y/D: не вычтен запас R");

@@ -13,7 +13,7 @@ namespace tarvel {
 
 namespace {
 
-std::string Json(const std::vector<StepVerdict>& verdicts, bool allRight) {
+std::string Json(const std::vector<StepVerdict>& verdicts, const std::vector<std::string>& unknown, bool allRight) {
     nlohmann::ordered_json json;
     json["steps"] = nlohmann::ordered_json::array();
     for (const StepVerdict& v : verdicts) {
@@ -30,6 +30,7 @@ std::string Json(const std::vector<StepVerdict>& verdicts, bool allRight) {
         step["shown"] = v.shown ? nlohmann::ordered_json(*v.shown) : nlohmann::ordered_json(nullptr);
         json["steps"].push_back(std::move(step));
     }
+    json["unknown"] = unknown;
     json["allRight"] = allRight;
     return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -49,18 +50,19 @@ int RunCheckCall(const ReportOptions& options, const DecimalSeparator& separator
         err << "tarvel-report: --check: у задачи нет шагов\n";
         return kExitUsage;
     }
-    std::string problem;
-    const std::vector<WrittenStep> written = ReadWrittenSteps(*options.check, definitions, problem);
-    if (!problem.empty()) {
-        err << "tarvel-report: --check: " << problem << "\n";
+    const WrittenSteps read = ReadWrittenSteps(*options.check, definitions);
+    if (!read.problem.empty()) {
+        err << "tarvel-report: --check: " << read.problem << "\n";
         return kExitUsage;
     }
+    // A step the exercise does not have is said, and the others judged.
+    for (const std::string& unknown : read.unknown) err << "tarvel-report: --check: " << unknown << "\n";
     const std::vector<StepVerdict> verdicts =
-        CheckSteps(options.exercise, separator, written, CheckOptions{options.reveal, {}, false});
-    bool allRight = true;
+        CheckSteps(options.exercise, separator, read.steps, CheckOptions{options.reveal, {}, false});
+    bool allRight = read.unknown.empty();
     for (const StepVerdict& verdict : verdicts) allRight = allRight && verdict.kind == VerdictKind::Right;
     if (options.json) {
-        out << Json(verdicts, allRight) << '\n';
+        out << Json(verdicts, read.unknown, allRight) << '\n';
     } else {
         for (const StepVerdict& verdict : verdicts) {
             out << VerdictLine(verdict) << '\n';

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "model/cost.h"
 #include "model/error.h"
 #include "model/extended.h"
 #include "model/price_break.h"
@@ -119,7 +120,11 @@ std::string FilledExpression(const StepDefinition& definition, const StepValues&
         }
         std::size_t end = at;
         while (end < expression.size() && IsSymbolCharacter(expression[end])) ++end;
-        const std::string word = expression.substr(at, end - at);
+        std::string word = expression.substr(at, end - at);
+        // A chosen tier's datum or step ("cj", "qj"): the tier j's own, where j is known.
+        const std::optional<double> j = ValueOf(values, "j");
+        if (word.size() > 1 && word.back() == 'j' && j && *j >= 1 && *j == std::floor(*j) && *j < 1e6)
+            word = word.substr(0, word.size() - 1) + std::to_string(static_cast<int>(*j));
         const std::optional<double> value = word == definition.symbol ? std::nullopt : ValueOf(values, word);
         filled += value ? ShortNumber(*value, separator) : word;
         at = end;
@@ -142,15 +147,23 @@ std::vector<StepDefinition> ScheduleStepDefinitions(const ScheduleProblem& probl
     const bool incremental = problem.discount == DiscountKind::Incremental;
     const std::size_t n = problem.schedule.tiers.size();
     std::vector<StepDefinition> definitions;
+    const bool rate = problem.holding.isRate;
     for (std::size_t j = 0; j < n; ++j) {
         const std::string eoq = Indexed("EOQ", j), b = Indexed("b", j), next = Indexed("b", j + 1);
-        definitions.push_back({eoq,
-                               "EOQ ступени " + std::to_string(j + 1),
+        // With a holding rate, the tier's holding is a step of its own: h = i·c.
+        if (rate) {
+            definitions.push_back({Indexed("h", j),
+                                   "хранение 1 " + unit + " на ступени " + std::to_string(j + 1),
+                                   "i·" + Indexed("c", j),
+                                   {},
+                                   StepRule::Hundredths,
+                                   problem.units.Money()});
+        }
+        definitions.push_back({eoq, "EOQ ступени " + std::to_string(j + 1),
                                incremental ? "√(2·(K + " + Indexed("F", j) + ")·D/" + Indexed("h", j) + ")"
                                            : "√(2·K·D/" + Indexed("h", j) + ")",
-                               {},
-                               StepRule::Hundredths,
-                               unit});
+                               rate ? std::vector<std::string>{Indexed("h", j)} : std::vector<std::string>{},
+                               StepRule::Hundredths, unit});
         std::string candidate = eoq + ", если " + b + " ≤ " + eoq + (j + 1 < n ? " < " + next : "");
         if (!incremental) candidate += "; " + b + ", если " + eoq + " < " + b;
         definitions.push_back({Indexed("q", j),
@@ -168,13 +181,26 @@ std::vector<StepDefinition> ScheduleStepDefinitions(const ScheduleProblem& probl
                                problem.units.Money()});
     }
     std::vector<std::string> costs;
-    for (std::size_t j = 0; j < n; ++j) costs.push_back(Indexed("cost", j));
+    std::string least;
+    for (std::size_t j = 0; j < n; ++j) {
+        costs.push_back(Indexed("cost", j));
+        least += (j == 0 ? "" : "; ") + costs.back();
+    }
     definitions.push_back(
-        {"j", "ступень с наименьшими затратами", "номер ступени с наименьшим costj", costs, StepRule::Whole, ""});
+        {"j", "ступень с наименьшими затратами", "номер наименьшего из затрат " + least, costs, StepRule::Whole, ""});
     std::vector<std::string> candidates{"j"};
     for (std::size_t j = 0; j < n; ++j) candidates.push_back(Indexed("q", j));
-    definitions.push_back({"y", "размер заказа", "qj выбранной ступени", candidates, StepRule::Hundredths, unit});
-    definitions.push_back({"c", "цена выбранной ступени", "cj", {"j"}, StepRule::Hundredths, problem.units.Money()});
+    definitions.push_back(
+        {"y", "размер заказа: кандидат qj выбранной ступени j", "qj", candidates, StepRule::Hundredths, unit});
+    // The tier's own price, as the answer's tier and the grading give it;
+    // incremental, not the average price an order's unit costs.
+    definitions.push_back(
+        {"c",
+         incremental ? "цена выбранной ступени сверх её начала (не средняя цена заказа)" : "цена выбранной ступени",
+         "cj",
+         {"j"},
+         StepRule::Hundredths,
+         problem.units.Money()});
     for (StepDefinition& definition : ReorderStepDefinitions(problem, time))
         definitions.push_back(std::move(definition));
     return definitions;
@@ -219,9 +245,21 @@ public:
     ScheduleWorld(const ScheduleProblem& problem, const ScheduleSolution& solution, const StepValues& assumed)
         : problem_(problem), solution_(solution), assumed_(assumed) {}
 
+    // h_j: the student's where they gave it (a holding rate's step).
+    std::optional<double> Holding(std::size_t j) const {
+        if (const auto given = ValueOf(assumed_, Indexed("h", j))) return given;
+        return ext::ToDouble(solution_.tiers[j].holding);
+    }
     std::optional<double> Eoq(std::size_t j) const {
         if (const auto given = ValueOf(assumed_, Indexed("EOQ", j))) return given;
-        return solution_.tiers[j].economicQuantity;
+        const TierWorking& tier = solution_.tiers[j];
+        if (const auto holding = ValueOf(assumed_, Indexed("h", j))) {
+            if (!(*holding > 0)) return std::nullopt;
+            const auto orderCost = [&] { return ext::Add(problem_.orderCost, tier.fixedCost); };
+            return ext::ToDouble(
+                ext::Sqrt(EconomicSquare(orderCost, Value(problem_.demand), Value(Extended(*holding)))));
+        }
+        return tier.economicQuantity;
     }
     std::optional<double> Candidate(std::size_t j) const {
         if (const auto given = ValueOf(assumed_, Indexed("q", j))) return given;
@@ -233,7 +271,9 @@ public:
         if (const auto given = ValueOf(assumed_, Indexed("cost", j))) return given;
         const std::optional<double> q = Candidate(j);
         if (!q || *q <= 0) return std::nullopt;
-        return DailyCostAt(problem_, solution_.tiers[j], *q).total;
+        TierWorking tier = solution_.tiers[j];
+        if (const auto holding = ValueOf(assumed_, Indexed("h", j))) tier.holding = Extended(*holding);
+        return DailyCostAt(problem_, tier, *q).total;
     }
     std::optional<std::size_t> Tier() const {
         if (const auto given = ValueOf(assumed_, "j")) {
@@ -305,6 +345,7 @@ bool IsTierStep(const std::string& symbol, std::string_view letters) {
 // A step's value in a world.
 std::optional<double> ScheduleValue(const std::string& s, const ScheduleWorld& world,
                                     const ScheduleSolution& solution) {
+    if (IsTierStep(s, "h")) return world.Holding(TierOfSymbol(s, "h"));
     if (IsTierStep(s, "EOQ")) return world.Eoq(TierOfSymbol(s, "EOQ"));
     if (IsTierStep(s, "cost")) return world.Cost(TierOfSymbol(s, "cost"));
     if (IsTierStep(s, "q")) return world.Candidate(TierOfSymbol(s, "q"));
@@ -350,6 +391,7 @@ StepValues ScheduleData(const ScheduleProblem& problem) {
                     {"K", ext::ToDouble(problem.orderCost)},
                     {"L", ext::ToDouble(problem.leadTime)},
                     {"N", static_cast<double>(problem.units.daysPerPeriod)}};
+    if (problem.holding.isRate) data.emplace_back("i", ext::ToDouble(problem.holding.value));
     ScheduleSolution solution;
     if (DisplayedError([&] { solution = SolveSchedule(problem); })) return data;
     for (std::size_t j = 0; j < solution.tiers.size(); ++j) {

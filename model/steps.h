@@ -75,7 +75,8 @@ std::optional<double> ValueOf(const StepValues& values, std::string_view symbol)
 std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& separator,
                               const StepValues& assumed = {});
 
-// A price schedule's steps: each tier's EOQj, its candidate qj (EOQj where
+// A price schedule's steps: each tier's holding hj = i·cj (where a
+// holding rate is given), EOQj, its candidate qj (EOQj where
 // it lies in the tier, else the tier's start bj where the discount is on
 // the whole order) and its cost costj; then the tier j of the least cost,
 // y, its price c, t0 = y/D, the orders in transit n, the lead time left Le
@@ -86,7 +87,8 @@ std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& se
 std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues& assumed = {});
 
 // The data a schedule's formulas name: D, K, L (in days), N (the working
-// days a period), and each tier's bj, cj, hj and Fj.
+// days a period), the holding rate i where one is given, and each tier's
+// bj, cj, hj and Fj.
 StepValues ScheduleData(const ScheduleProblem& problem);
 
 // The data a window's formulas name, as their texts are typed: n (cars a

@@ -249,12 +249,13 @@ Answer AnswerOf(const ScheduleProblem& problem, const ScheduleSolution& solution
     const std::string tierOf = "ступень " + answer.tier->text + " из " + std::to_string(problem.schedule.tiers.size());
     std::string order = "Необходимо заказывать " + shown(*answer.orderQuantity) + what;
     if (problem.discount == DiscountKind::Incremental) {
-        // The average price paid a unit, and the tier's price on the units above its start.
+        // The average price paid a unit, and the tier's price c on the units above its start (the c
+        // a student's working and its grading ask).
         const TierWorking& tier = solution.tiers[chosen.tier];
         answer.averagePrice =
             number(ext::ToDouble(ext::Add(tier.price, ext::Div(tier.fixedCost, Extended(chosen.quantity)))));
         order += " по средней цене " + shown(*answer.averagePrice) + " " + w.money + " " + w.perUnit + " (" + tierOf +
-                 ": " + answer.price->text + " " + w.money + " " + w.perUnit +
+                 ": цена ступени c = " + answer.price->text + " " + w.money + " " + w.perUnit +
                  (tier.from > 0 ? " сверх " + n(tier.from) + " " + w.unit : std::string()) + "),";
     } else {
         order += " по цене " + answer.price->text + " " + w.money + " " + w.perUnit + " (" + tierOf + "),";

@@ -78,7 +78,7 @@ TEST(Variants, ASeedGivesTheSameSetOnEveryTarget) {
     const std::string window = SetText(GenerateVariants(Settings(30, 7, ExerciseKind::Window), kComma));
     const std::string schedule = SetText(GenerateVariants(kMixedSchedule, kComma));
     EXPECT_EQ(Digest(window), 13732830409468479339ULL) << window;
-    EXPECT_EQ(Digest(schedule), 9166544558961269718ULL) << schedule;
+    EXPECT_EQ(Digest(schedule), 9858496098667777507ULL) << schedule;
 }
 
 TEST(Variants, ALongerSetStartsWithTheShorter) {

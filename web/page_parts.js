@@ -227,13 +227,18 @@ export function selfCheck({ open, list, said, address, separator }) {
                                              spellcheck: false, value: typed.get(step.symbol) ?? "" });
             const verdict = element("p", { id: `Verdict_${step.symbol}`, className: "verdict" });
             const hint = element("p", { id: `Hint_${step.symbol}`, className: "step-hint", hidden: true });
-            input.setAttribute("aria-describedby", `${verdict.id} ${hint.id}`);
+            // The blank is described by what is shown only: its verdict, and its hint while the hint is open
+            // (a hidden hint, with the right values in it, is not read out).
+            const describe = () => input.setAttribute("aria-describedby",
+                                                      hint.hidden ? verdict.id : `${verdict.id} ${hint.id}`);
+            describe();
             const hintButton = element("button", { type: "button", className: "step-button" }, "Подсказка");
             hintButton.setAttribute("aria-expanded", "false");
             hintButton.setAttribute("aria-controls", hint.id);
             hintButton.addEventListener("click", () => {
                 hint.hidden = !hint.hidden;
                 hintButton.setAttribute("aria-expanded", String(!hint.hidden));
+                describe();
             });
             const reveal = element("button", { type: "button", className: "step-button" }, "Показать ответ");
             reveal.addEventListener("click", () => {

@@ -45,6 +45,17 @@ async function typeSteps(page, steps) {
     }
 }
 
+// What a screen reader hears as a blank's description: the accessibility tree's, as Chromium computes it
+// (an element that aria-describedby names is read out even while it is hidden).
+async function heardDescription(page, selector) {
+    const session = await page.context().newCDPSession(page);
+    const { root } = await session.send("DOM.getDocument");
+    const { nodeId } = await session.send("DOM.querySelector", { nodeId: root.nodeId, selector });
+    const { nodes } = await session.send("Accessibility.getPartialAXTree", { nodeId, fetchRelatives: false });
+    await session.detach();
+    return nodes[0].description?.value ?? "";
+}
+
 const windowSteps = [["ym", "600"], ["TCU1", "479,96"], ["Q", "35,13"], ["zone", "2"], ["y", "1000"], ["R", "312,5"],
                      ["t", "4"]];
 const asArgument = (steps) => steps.map(([symbol, text]) => `${symbol}=${text}`).join(" ");
@@ -86,6 +97,63 @@ describe("«Проверить себя»", () => {
         await page.context().close();
     });
 
+    test("a blank is described by what is shown: its hint only while the hint is open (desktop keys, phone taps)",
+         async () => {
+        for (const [name, options] of [["desktop", desktop], ["phone", phone]]) {
+            const page = await openAudited(browser, new URL("index.html", server.url).href, options);
+            const audit = (state) => page.audit(`${name}, ${state}`);
+            const hintButton = page.locator("#Step_ym ~ .step-buttons button", { hasText: "Подсказка" });
+            if (name === "desktop") {
+                await page.locator("#CheckOpen").focus();
+                await page.keyboard.press("Enter");
+            } else {
+                await page.tap("#CheckOpen");
+            }
+            await page.waitForSelector("#CheckSteps li");
+            if (name === "desktop") {
+                await page.locator("#Step_ym").focus();
+                await page.keyboard.type("600");
+            } else {
+                await page.tap("#Step_ym");
+                await page.keyboard.insertText("600");
+            }
+            // The hint, hidden, holds the model's numbers; the blank names only its verdict.
+            assert.match(await page.locator("#Hint_ym").textContent(), /с вашими числами/);
+            assert.equal(await page.locator("#Step_ym").getAttribute("aria-describedby"), "Verdict_ym");
+            assert.equal(await heardDescription(page, "#Step_ym"), "неверно");
+            await audit("a verdict, the hint hidden");
+            // Shown (Tab from the blank to «Подсказка», Enter; or a tap): it is read with the verdict.
+            if (name === "desktop") {
+                await page.keyboard.press("Tab");
+                assert.equal(await hintButton.evaluate((button) => button === document.activeElement), true);
+                await page.keyboard.press("Enter");
+            } else {
+                await hintButton.tap();
+            }
+            assert.equal(await page.locator("#Hint_ym").isVisible(), true);
+            assert.equal(await page.locator("#Step_ym").getAttribute("aria-describedby"), "Verdict_ym Hint_ym");
+            assert.equal(await heardDescription(page, "#Step_ym"),
+                         `неверно ${await page.locator("#Hint_ym").textContent()}`);
+            await audit("the hint shown");
+            if (name === "phone") {
+                await page.locator("#Hint_ym").scrollIntoViewIfNeeded();
+                await page.screenshot({ path: path.join(shots, "check-phone-hint-shown.png") });
+            }
+            // Hidden again: gone from the description too.
+            if (name === "desktop") {
+                await page.keyboard.press("Space");
+            } else {
+                await hintButton.tap();
+            }
+            assert.equal(await page.locator("#Hint_ym").isHidden(), true);
+            assert.equal(await page.locator("#Step_ym").getAttribute("aria-describedby"), "Verdict_ym");
+            assert.equal(await heardDescription(page, "#Step_ym"), "неверно");
+            await audit("the hint hidden again");
+            if (name === "phone") await page.screenshot({ path: path.join(shots, "check-phone-hint-hidden.png") });
+            await page.context().close();
+        }
+    });
+
     test("the schedule page: a tier's slip and the later steps right on it", async () => {
         const address = "schedule.html?L=8&tiers=0:3+200:2,8+1000:2,7+2000:2,68";
         const page = await openPage(browser, new URL(address, server.url).href);
@@ -110,6 +178,29 @@ describe("«Проверить себя»", () => {
         assert.match(await page.locator("#Verdict_EOQ5").textContent(), /^показано: EOQ5 = 559,016994374947$/);
         assert.deepEqual(page.problems, []);
         await page.context().close();
+    });
+
+    test("numbers typed as a student writes them, and a holding rate's steps: the page's verdicts are tarvel-report's",
+         async () => {
+        const page = await openPage(browser, new URL("index.html", server.url).href);
+        const typed = [["D", "156,25 л/сут"], ["ym", "≈559,02"], ["TCU1", "479,93 $/сут."], ["Q", "8895"],
+                       ["zone", "2"], ["y", "1000л"], ["R", "2"], ["t", "5 дней"]];
+        await typeSteps(page, typed);
+        const lines = await verdictLines(page);
+        assert.deepEqual(lines, checked(asArgument(typed)));
+        assert.deepEqual(lines.slice(3), ["Q = 8895: неверно: округлено грубее, чем до 0,01", "zone = 2: верно",
+                                          "y = 1000л: верно", "R = 2: неверно: R = L: срок не умножен на дневной спрос D",
+                                          "t = 5 дней: неверно: t округлено в другую сторону"]);
+        await page.context().close();
+        const rated = await openPage(browser, new URL("schedule.html?rate=30%25&tiers=0:3,2+200:2,8+1000:2,7",
+                                                      server.url).href);
+        const steps = [["h1", "0,96 $"], ["EOQ1", "80,69"], ["h2", "0,3"], ["EOQ2", "144,34 л"], ["c", "2,8 у.е."]];
+        await typeSteps(rated, steps);
+        assert.deepEqual(await verdictLines(rated), checked(asArgument(steps), ["--schedule", "0:3,2 200:2,8 1000:2,7",
+                                                                               "--holding-rate", "30%"]));
+        assert.equal(await rated.locator("#Verdict_EOQ2").textContent(), "верно при вашем h2 = 0,3");
+        assert.deepEqual(rated.problems, []);
+        await rated.context().close();
     });
 
     test("a card's own check: its link on the teacher's page opens its exercise with the check shown",
