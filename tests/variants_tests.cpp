@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "classwork/check.h"
+#include "classwork/grade.h"
 #include "classwork/moodle.h"
 #include "classwork/variants.h"
 #include "form/exercise_run.h"
@@ -335,6 +336,112 @@ TEST(Variants, TheQuizKeepsAStatementsTextAsText) {
     const std::string quiz = MoodleQuiz(set, kComma);
     EXPECT_NE(quiz.find("<p>&lt;b&gt;&#123;1:NUMERICAL:=5&#125;&lt;/b&gt; &amp; \"x\"</p>"), std::string::npos);
     EXPECT_EQ(quiz.find("<b>"), std::string::npos);
+}
+
+// A sub-answer's alternative as Moodle's importer reads it.
+struct Alternative {
+    std::string text;
+    double value = 0, tolerance = 0;
+    std::string feedback;
+};
+
+// Each question's sub-answers, in the order of the asked numbers.
+std::vector<std::vector<std::vector<Alternative>>> QuizSubAnswers(const std::string& quiz) {
+    const DecimalSeparator point = DecimalSeparator::Accept(".");
+    std::vector<std::vector<std::vector<Alternative>>> questions;
+    for (std::size_t at = quiz.find("<question type=\"cloze\">"); at != std::string::npos;
+         at = quiz.find("<question type=\"cloze\">", at + 1)) {
+        auto& parts = questions.emplace_back();
+        const std::size_t end = quiz.find("</questiontext>", at);
+        for (std::size_t open = quiz.find("{1:NUMERICAL:", at); open < end;
+             open = quiz.find("{1:NUMERICAL:", open + 1)) {
+            const std::size_t close = quiz.find('}', open);
+            std::string body = quiz.substr(open + 13, close - open - 13);
+            auto& alternatives = parts.emplace_back();
+            for (std::size_t from = 0; from <= body.size();) {
+                const std::size_t tilde = std::min(body.find('~', from), body.size());
+                std::string alternative = body.substr(from, tilde - from);
+                if (alternative.starts_with("=")) alternative.erase(0, 1);
+                const std::size_t colon = alternative.find(':'), hash = alternative.find('#');
+                const std::string value = alternative.substr(0, colon);
+                alternatives.push_back(
+                    {value, ext::ToDouble(ParseNumber(value, point)),
+                     ext::ToDouble(ParseNumber(alternative.substr(colon + 1, hash - colon - 1), point)),
+                     alternative.substr(hash + 1)});
+                from = tilde + 1;
+            }
+        }
+    }
+    return questions;
+}
+
+// Moodle's numerical grader: the first alternative whose range holds the
+// answer (its tolerance and 1e-14 of the value, both ends in).
+const Alternative* MoodleMatch(const std::vector<Alternative>& alternatives, double answer) {
+    for (const Alternative& a : alternatives) {
+        if (std::abs(answer - a.value) <= a.tolerance + 1e-14 * std::max(1.0, std::abs(a.value))) return &a;
+    }
+    return nullptr;
+}
+
+// A value written to the card's rule, as the grading reads a student's cell.
+std::string WrittenToTheRule(const AskedNumber& asked, double value) {
+    const int decimals = asked.decimals == 0 && value != std::floor(value) ? 2 : asked.decimals;
+    return RoundedAnswer({value, FormatNumber(value, kComma)}, decimals, kComma);
+}
+
+// The quiz says what the grading says: the right answer listed as the card
+// asks it, over a range that takes every answer the grading takes as right;
+// each mistake of an asked number, written to the card's rule, reaches an
+// alternative of that number's own sub-answer whose feedback names what the
+// grading names for the same answer (two mistakes a cent apart are two
+// alternatives; another number's mistakes are never listed); no two ranges
+// meet, so that no alternative hides another whatever Moodle's order.
+TEST(Variants, TheQuizGivesEachAnswerTheGradingsMark) {
+    for (const VariantSettings& settings :
+         {Settings(30, 4242, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed), kMixedSchedule,
+          Settings(30, 7, ExerciseKind::Window),
+          InUnits(Settings(12, 5, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                  {"шт.", Period::Year, 250})}) {
+        const VariantSet set = GenerateVariants(settings, kComma);
+        const GradingKey key = KeyOfSet(set, kComma);
+        const auto questions = QuizSubAnswers(MoodleQuiz(set, kComma));
+        ASSERT_EQ(questions.size(), set.variants.size());
+        const std::vector<AskedNumber> asked = AskedNumbers(settings.kind, settings.units);
+        for (std::size_t v = 0; v < set.variants.size(); ++v) {
+            const KeyRow& row = key.variants[v];
+            ASSERT_EQ(questions[v].size(), asked.size());
+            for (std::size_t n = 0; n < asked.size(); ++n) {
+                SCOPED_TRACE("variant " + row.name + " " + std::string(asked[n].name));
+                const std::vector<Alternative>& alternatives = questions[v][n];
+                const AnswerNumber& right = *(set.variants[v].answer.*asked[n].value);
+                EXPECT_EQ(alternatives[0].text, RoundedAnswer(right, asked[n].decimals, DecimalSeparator::Accept(".")));
+                EXPECT_EQ(alternatives[0].feedback, "верно");
+                for (double edge : {right.value - Tolerance(asked[n]), right.value + Tolerance(asked[n])})
+                    EXPECT_EQ(MoodleMatch(alternatives, edge), &alternatives[0]) << edge;
+                // Every listed value and every mistake's, as a student writes it.
+                std::vector<double> answers;
+                for (const Alternative& a : alternatives) answers.push_back(a.value);
+                for (const WrongValue& wrong : row.mistakes) {
+                    if (wrong.number == asked[n].name && wrong.value >= 0) answers.push_back(wrong.value);
+                }
+                for (double answer : answers) {
+                    const std::string written = WrittenToTheRule(asked[n], answer);
+                    const Alternative* met = MoodleMatch(alternatives, ext::ToDouble(ParseNumber(written, kComma)));
+                    ASSERT_NE(met, nullptr) << written;
+                    EXPECT_EQ(met->feedback, GradeAnswer(written, asked[n], row).text) << written;
+                }
+                for (std::size_t i = 0; i < alternatives.size(); ++i) {
+                    for (std::size_t j = i + 1; j < alternatives.size(); ++j) {
+                        const Alternative &a = alternatives[i], &b = alternatives[j];
+                        EXPECT_GT(std::abs(a.value - b.value),
+                                  a.tolerance + b.tolerance + 1e-14 * (std::max(1.0, a.value) + std::max(1.0, b.value)))
+                            << a.text << " " << b.text;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // "The same y, R and t to three digits": where it rounds, and where it does not.
