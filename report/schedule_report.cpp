@@ -77,7 +77,7 @@ public:
 
     std::string Tier(const PriceTier& tier) const {
         const std::string nb(kNoBreak);
-        return "от " + (*this)(tier.from) + nb + words_.unit + " — " + (*this)(tier.price) + nb + "$";
+        return "от " + (*this)(tier.from) + nb + words_.unit + std::string(kDash) + (*this)(tier.price) + nb + "$";
     }
 
     std::string Range(const TierWorking& tier) const {
@@ -173,7 +173,7 @@ std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const
         first += " (" + w.in + " " + Counted(std::to_string(problem.units.daysPerPeriod), kWorkingDays) + ")";
     }
     lines.push_back(first);
-    const std::string one = "Хранение 1" + nb + w.unit + " " + w.per + " — ";
+    const std::string one = "Хранение 1" + nb + w.unit + " " + w.per + std::string(kDash);
     lines.push_back(problem.holding.isRate
                         ? Sentence(one + "доля i" + nb + "=" + nb + n(problem.holding.value) + " от цены " + w.ofUnit)
                         : one + is("h", problem.holding.value, "$") + ".");
@@ -195,7 +195,8 @@ std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const
     lines.push_back("Цены " + w.perUnit + count + ": " + Joined(listed, ", ") + ".");
     if (tiers.front().from > 0) {
         const std::string end = w.unit.ends_with('.') ? "" : ".";
-        lines.push_back("Минимальный заказ — " + n(tiers.front().from) + std::string(kNoBreak) + w.unit + end);
+        lines.push_back("Минимальный заказ" + std::string(kDash) + n(tiers.front().from) + std::string(kNoBreak) +
+                        w.unit + end);
     }
     lines.emplace_back("Требуется определить оптимальную стратегию управления запасами.");
     return lines;

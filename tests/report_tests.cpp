@@ -114,8 +114,8 @@ TEST(Report, ACardsNumbersAgreeWithTheirNouns) {
         EXPECT_TRUE(card[3].starts_with("За день в мастерской обслуживается около " + n + nb + c.about + ", "))
             << card[3];
         EXPECT_TRUE(card[4].ends_with("обходится в " + n + nb + c.costsIn + " в день за" + nb + "1" + nb + "литр."));
-        EXPECT_EQ(card[5], "Стоимость размещения заказа на большой объём масла — " + n + nb + c.dollars + ".");
-        EXPECT_EQ(card[6], "Срок выполнения заказа — " + n + nb + c.days + ".");
+        EXPECT_EQ(card[5], "Стоимость размещения заказа на большой объём масла" + nb + "— " + n + nb + c.dollars + ".");
+        EXPECT_EQ(card[6], "Срок выполнения заказа" + nb + "— " + n + nb + c.days + ".");
     }
     // The window's report as it was.
     LineList sink;

@@ -324,7 +324,7 @@ def check(report, kind, arguments):
                     assert high < other_low or other_high < low, (name, column, alternative, other)
         general = question.findtext("generalfeedback/text")
         assert general.startswith("<p><strong>ХОД РЕШЕНИЯ</strong></p>") and "R = " in general, (name, general[:80])
-        assert "на английском языке — точка" in text, name
+        assert "на английском языке\xa0— точка" in text, name
     check_feedback_is_the_grading(report, kind, arguments, marks)
     print(f"{kind} {' '.join(arguments)}: 30 questions as the importer reads them, 30 cards as pdftotext reads them,"
           " the key as openpyxl and pdftotext read it")

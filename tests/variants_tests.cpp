@@ -338,6 +338,34 @@ TEST(Variants, TheQuizKeepsAStatementsTextAsText) {
     EXPECT_EQ(quiz.find("<b>"), std::string::npos);
 }
 
+// A card's text never breaks before a dash: each «—» of its statement (the
+// price list's «от 600 л — 2,11 $» too) and of its answer rule follows a
+// no-break space. Seed 99's 500 schedule cards had an ordinary one (card 33
+// began a line with «—»).
+TEST(Variants, NoLineOfACardStartsWithADash) {
+    const std::string dash = "—";
+    const auto expectBound = [&](const std::string& line) {
+        for (std::size_t at = line.find(dash); at != std::string::npos; at = line.find(dash, at + 1)) {
+            EXPECT_TRUE(at >= 2 && line.compare(at - 2, 2, "\xC2\xA0") == 0) << line;
+        }
+    };
+    for (const VariantSettings& settings :
+         {Settings(500, 99, ExerciseKind::Schedule), Settings(30, 7, ExerciseKind::Window), kMixedSchedule,
+          InUnits(Settings(30, 7, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                  {"шт.", Period::Year, 250})}) {
+        const VariantSet set = GenerateVariants(settings, kComma);
+        int dashes = 0;
+        for (const Variant& variant : set.variants) {
+            for (const std::string& line : variant.statement) {
+                expectBound(line);
+                dashes += line.find(dash) != std::string::npos;
+            }
+        }
+        EXPECT_GT(dashes, 0);
+        expectBound(AnswerRule(settings.kind, kComma));
+    }
+}
+
 // A sub-answer's alternative as Moodle's importer reads it.
 struct Alternative {
     std::string text;
