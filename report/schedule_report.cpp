@@ -327,7 +327,7 @@ ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const Sch
                                formula("n") + " = " + std::to_string(solution.ordersInTransit) + "; " + formula("Le") +
                                " = " + n.Time(solution.effectiveLead, solution.effectiveLeadDays, "сут") + "; " +
                                formula("R") + " = " + n(solution.reorderPoint) + " " + w.unit);
-    parts.conclusion.emplace_back("(окно программы считает R = D·L: при L < t0 это то же самое)");
+    parts.conclusion.emplace_back("(при L < t0 заказов в пути нет: n = 0 и R = D·L)");
     parts.unit = w.unit;
     for (const TierColumn& column : TierColumns()) {
         std::string heading(column.heading);

@@ -115,7 +115,8 @@ TEST(ReportSchedule, JsonAndTheWorking) {
     EXPECT_EQ(json["dailyCost"], 435);
     EXPECT_EQ(json["reorderPoint"], 250);
     EXPECT_EQ(json["cycle"], 6.4);
-    EXPECT_EQ(json["working"].size(), 9u);  // heading, formulas, 4 tiers, choice, R, the window's R
+    EXPECT_EQ(json["working"].size(), 9u);  // heading, formulas, 4 tiers, choice, R, R without orders in transit
+    EXPECT_EQ(json["working"][8], "(при L < t0 заказов в пути нет: n = 0 и R = D·L)");
     EXPECT_EQ(json["working"][5],
               "ступень 4: от 2000 л, c = 2,68 $, h = 0,02; EOQ = 559,016994374947 л — ниже ступени; кандидат: 2000 л: "
               "418,75 + 1,5625 + 20 = 440,3125 $ в сутки");

@@ -324,6 +324,8 @@ def check(report, kind, arguments):
                     assert high < other_low or other_high < low, (name, column, alternative, other)
         general = question.findtext("generalfeedback/text")
         assert general.startswith("<p><strong>ХОД РЕШЕНИЯ</strong></p>") and "R = " in general, (name, general[:80])
+        # A schedule's working speaks of no window the quiz does not have.
+        assert kind == "window" or "окн" not in general.lower(), (name, general)
         assert "на английском языке\xa0— точка" in text, name
     check_feedback_is_the_grading(report, kind, arguments, marks)
     print(f"{kind} {' '.join(arguments)}: 30 questions as the importer reads them, 30 cards as pdftotext reads them,"
