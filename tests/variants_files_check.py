@@ -244,6 +244,13 @@ def check_key_pdf(raw, key, seed):
         rounded = str(half_up(row["order_quantity"], 2)).replace(".", ",")
         assert rounded in text, (row["variant"], rounded)
     assert "Покрытие" in text and "Данные вариантов" in text
+    # The data's heading on the page of its table, never alone at a page's foot.
+    page = next(page for page in text.split("\f") if "Данные вариантов" in page)
+    after = page.split("Данные вариантов", 1)[1].split("\n")
+    assert sum(1 for line in after if line.strip()) >= 2, page[-300:]
+    # The data's headings and cells in Russian: no batch column's name, no discount's.
+    for name in ("LabeledEdit", "Label_", "all-units", "incremental", "holding_rate", "schedule"):
+        assert name not in text, (name, text[text.find(name) - 200:text.find(name) + 50])
     # No text under 8 pt: a word's box is its font's height, 1.164 em in DejaVu Sans.
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "key.pdf")

@@ -14,6 +14,7 @@
 #include "classwork/grade.h"
 #include "classwork/moodle.h"
 #include "classwork/variants.h"
+#include "classwork/variants_table.h"
 #include "form/exercise_run.h"
 #include "model/extended.h"
 #include "model/number.h"
@@ -325,6 +326,19 @@ TEST(Variants, TheKeyHasEachAskedNumberRoundedAndWholeThenTheCoverage) {
         EXPECT_NEAR(*row[2].number, answer.orderQuantity->value, 0.005);
     }
     EXPECT_EQ(key.coverage, set.coverage);
+}
+
+// The key's data for a page: its headings in the card's words and symbols
+// (a batch column's name is for --grade's reading back), the discount as the
+// card says it.
+TEST(Variants, TheKeysDataOnAPageIsInRussian) {
+    const KeyTable key = KeyWithData(GenerateVariants(kMixedSchedule, kComma), kComma);
+    ASSERT_EQ(key.dataTitles.size(), key.dataHeadings.size());
+    EXPECT_EQ(key.dataTitles, (std::vector<std::string>{"Вариант", "машин в день", "л на машину", "h, $", "K, $",
+                                                        "L, сут.", "ступени, от:цена", "скидка", "доля i"}));
+    std::set<std::string> discounts;
+    for (const auto& row : key.dataRows) discounts.insert(row[7].shown);
+    EXPECT_EQ(discounts, (std::set<std::string>{"на весь заказ", "сверх порога"}));
 }
 
 // The quiz keeps a statement's text as text: markup and the cloze syntax's
