@@ -17,9 +17,11 @@ std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separat
     std::vector<Exercise> exercises;
     for (const Variant& variant : set.variants) exercises.push_back(variant.exercise);
     const CsvRow columns = BatchHeaderOf(exercises);
-    const bool withSchedule =
-        std::find(columns.begin(), columns.end(), OptionOf(Option::Schedule).batchColumn) != columns.end();
-    const std::vector<const AnswerColumn*> answerColumns = BatchAnswerColumns(withSchedule);
+    const auto has = [&](Option option) {
+        return std::find(columns.begin(), columns.end(), OptionOf(option).batchColumn) != columns.end();
+    };
+    const std::vector<const AnswerColumn*> answerColumns =
+        BatchAnswerColumns(has(Option::Schedule), has(Option::Period));
     // A comma as the decimal mark: cells split by semicolons, as a Russian spreadsheet writes them.
     const char delimiter = separator.Text() == "," ? ';' : ',';
     CsvRow header{"variant", "seed"};

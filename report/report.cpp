@@ -71,6 +71,7 @@ constexpr AnswerColumn kAnswerColumns[] = {
     {"reorder_point", "reorderPoint", &Answer::reorderPoint, true, true},
     {"interval", "interval", &Answer::interval, true, false},
     {"cycle", "cycle", &Answer::cycle, false, true},
+    {"cycle_days", "cycleDays", &Answer::cycleDays, false, false, true},
 };
 
 }  // namespace
