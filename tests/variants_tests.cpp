@@ -263,6 +263,44 @@ TEST(Variants, ASetInItsOwnUnitAndPeriodSpeaksThemAndAsksT0InWorkingDays) {
     EXPECT_EQ(key.rows[0].back().text, set.variants[0].answer.cycleDays->text);
 }
 
+// A unit that is counted has a whole demand, in every period (a year's in
+// «шт.» drew «49612,5 шт.»); a measured one keeps its hundredths, and the
+// garage's litres their draws (the digests above).
+TEST(Variants, ACountedUnitsDemandIsWhole) {
+    const struct {
+        ProblemUnits units;
+        bool whole;
+    } cases[] = {
+        {{"шт.", Period::Year, 250}, true}, {{"шт.", Period::Day, 1}, true},    {{"уп.", Period::Month, 30}, true},
+        {{"кг", Period::Week, 5}, false},   {{"м³", Period::Year, 365}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units.unit);
+        const VariantSet set = GenerateVariants(
+            InUnits(Settings(30, 7, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                    c.units),
+            kComma);
+        ASSERT_EQ(set.variants.size(), 30U);
+        int fractions = 0;
+        for (const Variant& variant : set.variants) {
+            const auto& assignments = variant.exercise.assignments;
+            const auto demand = std::find_if(assignments.begin(), assignments.end(),
+                                             [](const auto& a) { return a.first == Field::Label_D; });
+            ASSERT_NE(demand, assignments.end());
+            if (c.whole) {
+                EXPECT_EQ(demand->second.find(','), std::string::npos) << demand->second;
+            }
+            fractions += demand->second.find(',') != std::string::npos;
+            EXPECT_NE(variant.statement.front().find("D\xC2\xA0=\xC2\xA0" + demand->second + "\xC2\xA0"),
+                      std::string::npos)
+                << variant.statement.front();
+        }
+        if (!c.whole) {
+            EXPECT_GT(fractions, 0);
+        }
+    }
+}
+
 // A card's own check: the exercise's page, the variant's number and the
 // settings that make it again, under the teacher's site where given.
 TEST(Variants, ACardsCheckAddressMakesItsVariantAgain) {
