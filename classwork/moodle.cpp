@@ -10,6 +10,7 @@
 
 #include "form/exercise_run.h"
 #include "model/extended.h"
+#include "report/rounding.h"
 
 namespace tarvel {
 
@@ -54,43 +55,105 @@ constexpr Entity kFeedbackEntities[] = {{'&', "&amp;amp;"}, {'<', "&amp;lt;"}, {
                                         {'}', "&#125;"},    {'~', "&#126;"},   {'\\', "&#92;"}};
 std::string Feedback(std::string_view text) { return Escaped(text, kFeedbackEntities); }
 
-// The tolerance of a wrong value listed for an asked number: the one an
-// answer written to the card's rule falls into. The card's own where the
-// value can be written so (a whole number where whole days are asked); else
-// the value as written to the hundredth by a student who kept its decimals
-// (t not rounded to days).
-double WrongTolerance(const AskedNumber& asked, double value) {
-    if (asked.decimals == 0 && value != std::floor(value)) return 0.005;
-    return Tolerance(asked);
+// A value as a student writes it to the card's rule, with a point: to the
+// card's decimals, or, where a whole number is asked and the value is not
+// whole, to the hundredth (t not rounded to days); and the half of its last
+// decimal within which the grading takes an answer for it.
+struct Written {
+    std::string text;  // "836.38", "2.00", "4"
+    double value = 0;
+    int decimals = 0;
+    double tolerance = 0;
+};
+Written WrittenAs(const AskedNumber& asked, double value) {
+    const DecimalSeparator point = DecimalSeparator::Accept(".");
+    AskedNumber written = asked;
+    if (asked.decimals == 0 && value != std::floor(value)) written.decimals = 2;
+    std::string text = RoundedText(MoodleNumber(value), written.decimals, point, Zeros::Kept);
+    const double rounded = ext::ToDouble(ParseNumber(text, point));
+    return {std::move(text), rounded, written.decimals, Tolerance(written)};
 }
 
-// One asked number's sub-answer: the right value, then each wrong branch's
-// value with its name. A value no answer can have (a
-// negative one) is not listed, nor one whose range would overlap the right
-// answer's (that answer would be taken first).
-std::string SubAnswer(const AskedNumber& asked, const AnswerNumber& right, const std::vector<WrongValue>& wrong) {
-    const double tolerance = Tolerance(asked);
-    std::string cloze =
-        "{1:NUMERICAL:=" + JsonNumberText(right) + ":" + MoodleNumber(tolerance) + "#" + Feedback("верно");
-    std::vector<std::pair<double, std::string>> others;
-    for (const WrongValue& value : wrong) {
-        if (value.number != asked.name) continue;
-        if (value.value < 0 || std::abs(value.value - right.value) <= tolerance + WrongTolerance(asked, value.value))
-            continue;
-        // Values whose ranges meet are one answer to a student: one listed, the names joined.
-        const auto same = std::find_if(others.begin(), others.end(), [&](const auto& o) {
-            return std::abs(o.first - value.value) <=
-                   WrongTolerance(asked, o.first) + WrongTolerance(asked, value.value);
-        });
-        if (same == others.end()) {
-            others.emplace_back(value.value, value.name);
-        } else if (same->second.find(value.name) == std::string::npos) {
-            same->second += "; " + value.name;
+// One alternative of a sub-answer: the value listed, the range around it
+// that Moodle takes for it (the first listed whose range holds an answer
+// wins), and its feedback.
+struct Alternative {
+    Written written;
+    double range = 0;
+    std::vector<std::string> names;  // a wrong value's mistakes
+};
+
+// A range that stays clear of `room` (the distance at which it would meet
+// another's): as it is where it does, else a little short of the room, in
+// whole hundredths of the listed value's last decimal ("0.0049").
+double Narrowed(double range, double room, const Written& written) {
+    if (range < room) return range;
+    const double scale = std::pow(10.0, written.decimals + 2);
+    return std::max(0.0, std::floor(room * scale - 1e-3) / scale);
+}
+
+// The wrong values of an asked number as a student writes them, one
+// alternative a written value, each with the mistakes the grading names for
+// that answer (those within its tolerance). A value no answer can have (a
+// negative one) is left out, and so is one the right answer's range holds.
+std::vector<Alternative> WrongAlternatives(const AskedNumber& asked, const Alternative& right,
+                                           const std::vector<WrongValue>& wrong) {
+    std::vector<Alternative> listed;
+    for (const WrongValue& mistake : wrong) {
+        if (mistake.number != asked.name || mistake.value < 0) continue;
+        const Written written = WrittenAs(asked, mistake.value);
+        if (std::abs(written.value - right.written.value) <= right.range) continue;
+        auto same = std::find_if(listed.begin(), listed.end(),
+                                 [&](const Alternative& a) { return a.written.text == written.text; });
+        if (same == listed.end()) same = listed.insert(listed.end(), Alternative{written, written.tolerance, {}});
+        // Its range holds every answer the grading takes for the mistake.
+        same->range = std::max(same->range, written.tolerance + std::abs(written.value - mistake.value));
+    }
+    for (Alternative& alternative : listed) {
+        const double at = alternative.written.value;
+        for (const WrongValue& mistake : wrong) {
+            if (mistake.number != asked.name) continue;
+            const bool met =
+                std::abs(at - mistake.value) <= alternative.written.tolerance + SameValueSlack(mistake.value);
+            if (met &&
+                std::find(alternative.names.begin(), alternative.names.end(), mistake.name) == alternative.names.end())
+                alternative.names.push_back(mistake.name);
         }
     }
-    for (const auto& [value, name] : others) {
-        cloze += "~" + MoodleNumber(value) + ":" + MoodleNumber(WrongTolerance(asked, value)) + "#" +
-                 Feedback("неверно: " + name);
+    // No two ranges meet: each listed value is reached by its own answer
+    // whatever the order. The right answer's range is kept whole; two wrong
+    // values share the room between them.
+    std::vector<double> ranges;
+    for (const Alternative& alternative : listed) {
+        const double at = alternative.written.value;
+        double range =
+            Narrowed(alternative.range, std::abs(at - right.written.value) - right.range, alternative.written);
+        for (const Alternative& other : listed) {
+            if (&other != &alternative)
+                range = Narrowed(range, std::abs(at - other.written.value) / 2, alternative.written);
+        }
+        ranges.push_back(range);
+    }
+    for (std::size_t i = 0; i < listed.size(); ++i) listed[i].range = ranges[i];
+    return listed;
+}
+
+std::string Listed(const Alternative& alternative) {
+    return alternative.written.text + ":" + MoodleNumber(alternative.range) + "#";
+}
+
+// One asked number's sub-answer: the right value written to the card's
+// digits, over a range that takes every answer the grading takes as right
+// (within the card's rounding of the value's every digit); then each
+// wrong value a student can write, with the mistakes it names.
+std::string SubAnswer(const AskedNumber& asked, const AnswerNumber& right, const std::vector<WrongValue>& wrong) {
+    Alternative correct{WrittenAs(asked, right.value), 0, {}};
+    correct.range = Tolerance(asked) + std::abs(correct.written.value - right.value);
+    std::string cloze = "{1:NUMERICAL:=" + Listed(correct) + Feedback("верно");
+    for (const Alternative& alternative : WrongAlternatives(asked, correct, wrong)) {
+        std::string names;
+        for (const std::string& name : alternative.names) names += (names.empty() ? "" : "; ") + name;
+        cloze += "~" + Listed(alternative) + Feedback("неверно: " + names);
     }
     return cloze + "}";
 }

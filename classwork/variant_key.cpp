@@ -35,12 +35,16 @@ std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator) {
     // Moodle reads a comma by the student's interface language: as the decimal
     // mark in Russian, as a thousands separator in English (893,87 is 89387);
     // a point is the decimal mark in both.
-    const std::string mark =
-        separator.Text() == "," ? "десятичная запятая (в Moodle на английском языке — точка)" : "десятичная точка";
+    const std::string dash(kDash);
+    const std::string mark = separator.Text() == ","
+                                 ? "десятичная запятая (в Moodle на английском языке" + dash + "точка)"
+                                 : "десятичная точка";
     if (kind == ExerciseKind::Window) {
-        return "y и R — с точностью до " + hundredth + "; t — целое число суток; " + mark + ", без пробелов и единиц";
+        return "y и R" + dash + "с точностью до " + hundredth + "; t" + dash + "целое число суток; " + mark +
+               ", без пробелов и единиц";
     }
-    return "y, c, R и t0 — с точностью до " + hundredth + "; j — номер ступени; " + mark + ", без пробелов и единиц";
+    return "y, c, R и t0" + dash + "с точностью до " + hundredth + "; j" + dash + "номер ступени; " + mark +
+           ", без пробелов и единиц";
 }
 
 std::string CheckAddress(const VariantSet& set, const Variant& variant, std::string_view site) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "classwork/random.h"
@@ -286,12 +288,22 @@ std::optional<ScheduleGuess> GuessSchedule(RandomStream& random, int tiers, int 
     return guess;
 }
 
+// Whether a unit is counted rather than measured: any but the measures
+// (litres, kilograms, metres, ...), so that «шт.» and «уп.» are whole.
+bool CountedUnit(std::string_view unit) {
+    static constexpr std::string_view kMeasures[] = {"",   "л",  "мл", "кг", "г",  "т",  "ц", "м",
+                                                     "см", "мм", "км", "м²", "м³", "м2", "м3"};
+    if (unit.ends_with('.')) unit.remove_suffix(1);
+    return std::find(std::begin(kMeasures), std::end(kMeasures), unit) == std::end(kMeasures);
+}
+
 // A schedule's demand and holding for its period: a day's as drawn for
 // the garage (D from the cars, i in thousandths from 2 to 15, h in cents
 // from 1 to 9); a longer period's demand the day's times its working days,
 // and its holding, as a share of the price for the period, as a textbook
 // has it: 10 to 40 % a year, that share of it for a shorter period (its
 // start-up days of 365), i in thousandths, h in thousandths of a dollar.
+// A counted unit's demand is a whole number of units, the nearest.
 struct PeriodDraw {
     std::int64_t days = 1;
     std::int64_t demandCents = 0;
@@ -304,6 +316,7 @@ PeriodDraw DrawPeriod(RandomStream& random, const ProblemUnits& units, const Com
     PeriodDraw draw;
     draw.days = units.daysPerPeriod;
     draw.demandCents = common.cars * common.litresCents * draw.days;
+    if (CountedUnit(units.unit)) draw.demandCents = (draw.demandCents + 50) / 100 * 100;
     const double price = static_cast<double>(c0) / 100;
     if (units.period == Period::Day) {
         draw.holding = rate ? random.Between(2, 15) : random.Between(1, 9);
@@ -405,8 +418,10 @@ std::optional<Drawn> Generator::DrawSchedule(RandomStream& random, const Variant
         if (k) terms.tiers += ' ';
         terms.tiers += std::to_string(guess->breaks[k]) + ":" + Hundredths(guess->cents[k], separator_);
     }
+    // D itself where it is not the garage's cars times litres a car.
     Assignments assignments = CommonAssignments(common, separator_);
-    if (period.days > 1) assignments = {{Field::Label_D, Hundredths(period.demandCents, separator_)}};
+    if (period.days > 1 || CountedUnit(settings_.units.unit))
+        assignments = {{Field::Label_D, Hundredths(period.demandCents, separator_)}};
     if (target.holdingRate) {
         terms.holdingRate = Thousandths(holding, separator_);
     } else {

@@ -148,6 +148,7 @@ struct KeyCell {
     std::string text;
     std::optional<double> number;  // where the cell is a number (a spreadsheet keeps it one)
     int decimals = -1;             // the decimals it was rounded to and shows; -1: all its digits
+    std::string shown{};           // in a page's words where a program reads `text` back («на весь заказ»)
 };
 struct KeyTable {
     std::string title;  // "Ключ: 30 вариантов, зерно 7, задача окна"
@@ -155,8 +156,10 @@ struct KeyTable {
     std::vector<std::vector<KeyCell>> rows;
     std::vector<CoverageRow> coverage;
     // Each variant's data, as --batch names its columns (the first, the
-    // variant's number), where the key is to be read alone or read back.
+    // variant's number), where the key is to be read alone or read back;
+    // the same headings in Russian, for a page («машин в день», «D»).
     std::vector<std::string> dataHeadings;
+    std::vector<std::string> dataTitles;
     std::vector<std::vector<KeyCell>> dataRows;
 };
 KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator);

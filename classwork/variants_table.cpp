@@ -1,6 +1,9 @@
 #include "classwork/variants_table.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "io/batch.h"
@@ -14,9 +17,11 @@ std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separat
     std::vector<Exercise> exercises;
     for (const Variant& variant : set.variants) exercises.push_back(variant.exercise);
     const CsvRow columns = BatchHeaderOf(exercises);
-    const bool withSchedule =
-        std::find(columns.begin(), columns.end(), OptionOf(Option::Schedule).batchColumn) != columns.end();
-    const std::vector<const AnswerColumn*> answerColumns = BatchAnswerColumns(withSchedule);
+    const auto has = [&](Option option) {
+        return std::find(columns.begin(), columns.end(), OptionOf(option).batchColumn) != columns.end();
+    };
+    const std::vector<const AnswerColumn*> answerColumns =
+        BatchAnswerColumns(has(Option::Schedule), has(Option::Period));
     // A comma as the decimal mark: cells split by semicolons, as a Russian spreadsheet writes them.
     const char delimiter = separator.Text() == "," ? ';' : ',';
     CsvRow header{"variant", "seed"};
@@ -31,6 +36,43 @@ std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separat
     return table;
 }
 
+namespace {
+
+// A batch column's heading on a page, in the card's words and symbols; a
+// column without one keeps its name.
+std::string DataTitle(const std::string& column) {
+    static constexpr std::pair<std::string_view, std::string_view> kTitles[] = {
+        {"LabeledEdit2", "машин в день"},
+        {"LabeledEdit1", "л на машину"},
+        {"Label_D", "D"},
+        {"Label_h", "h, $"},
+        {"Label_K", "K, $"},
+        {"Label_L", "L, сут."},
+        {"Label_c1", "c1, $"},
+        {"Label_c2", "c2, $"},
+        {"Label_q", "q, л"},
+        {"schedule", "ступени, от:цена"},
+        {"discount", "скидка"},
+        {"holding_rate", "доля i"},
+        {"unit", "единица"},
+        {"period", "период"},
+        {"days_per_period", "рабочих дней"},
+        {"digits", "знаков"},
+    };
+    for (const auto& [name, title] : kTitles) {
+        if (column == name) return std::string(title);
+    }
+    return column;
+}
+
+// A discount's cell on a page: the card's words for its kind.
+std::string ShownCell(const std::string& column, const std::string& text) {
+    if (column != OptionOf(Option::Incremental).batchColumn || text.empty()) return "";
+    return text == ChoiceName(Option::Incremental, DiscountKind::Incremental) ? "сверх порога" : "на весь заказ";
+}
+
+}  // namespace
+
 KeyTable KeyWithData(const VariantSet& set, const DecimalSeparator& separator) {
     KeyTable key = KeyOf(set, separator);
     std::vector<Exercise> exercises;
@@ -38,13 +80,16 @@ KeyTable KeyWithData(const VariantSet& set, const DecimalSeparator& separator) {
     const CsvRow columns = BatchHeaderOf(exercises);
     key.dataHeadings = {"Вариант"};
     key.dataHeadings.insert(key.dataHeadings.end(), columns.begin(), columns.end());
+    key.dataTitles = {"Вариант"};
+    for (const std::string& column : columns) key.dataTitles.push_back(DataTitle(column));
     for (const Variant& variant : set.variants) {
         std::vector<KeyCell> row{{std::to_string(variant.number), static_cast<double>(variant.number)}};
-        for (std::string& cell : BatchRowOf(variant.exercise, columns)) {
+        const CsvRow cells = BatchRowOf(variant.exercise, columns);
+        for (std::size_t c = 0; c < cells.size(); ++c) {
             // A number stays a number in a spreadsheet; a schedule's tiers are text.
             const std::optional<double> number =
-                cell.empty() ? std::nullopt : DoubleValue(ScanNumber(cell, NumberSyntax::Table()));
-            row.push_back({std::move(cell), number});
+                cells[c].empty() ? std::nullopt : DoubleValue(ScanNumber(cells[c], NumberSyntax::Table()));
+            row.push_back({cells[c], number, -1, ShownCell(columns[c], cells[c])});
         }
         key.dataRows.push_back(std::move(row));
     }

@@ -16,7 +16,8 @@ std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separat
 
 // The key of a set with each variant's data (KeyTable::dataHeadings): the
 // exercise's columns as --batch reads them, so that the key's .xlsx is a
-// key --grade reads back, and its PDF is read without the cards.
+// key --grade reads back, and, in Russian (dataTitles, KeyCell::shown), its
+// PDF is read without the cards.
 KeyTable KeyWithData(const VariantSet& set, const DecimalSeparator& separator);
 
 }  // namespace tarvel

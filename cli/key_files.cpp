@@ -141,11 +141,12 @@ namespace {
 
 using TextRows = std::vector<std::vector<std::string>>;
 
+// The cells as a page shows them: in its words where they have their own.
 TextRows Texts(const std::vector<std::vector<KeyCell>>& rows) {
     TextRows texts;
     for (const auto& row : rows) {
         std::vector<std::string>& line = texts.emplace_back();
-        for (const KeyCell& cell : row) line.push_back(cell.text);
+        for (const KeyCell& cell : row) line.push_back(cell.shown.empty() ? cell.text : cell.shown);
     }
     return texts;
 }
@@ -170,8 +171,10 @@ class KeyPages {
 public:
     KeyPages(QPdfWriter& writer, QPainter& painter) : writer_(writer), painter_(painter) {}
 
+    // A title stays with what follows it: on the page of the table's
+    // headings and first row.
     void Title(const std::string& title, double points = 12) {
-        NewPageUnless(2 * kRow);
+        NewPageUnless(points + 12 + 2 * kRow);
         painter_.setFont(PrintFont(points, true));
         painter_.drawText(QRectF(kMargin, y_, Width() - 2 * kMargin, 20), Qt::AlignLeft | Qt::AlignVCenter,
                           PrintText(title));
@@ -265,7 +268,7 @@ bool WriteKeyPdf(const KeyTable& key, const std::string& path) {
     if (!key.dataHeadings.empty()) {
         pages.Gap(18);
         pages.Title("Данные вариантов", 10);
-        pages.Table(key.dataHeadings, Texts(key.dataRows));
+        pages.Table(key.dataTitles.empty() ? key.dataHeadings : key.dataTitles, Texts(key.dataRows));
     }
     pages.Gap(18);
     TextRows coverage;

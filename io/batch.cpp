@@ -396,7 +396,7 @@ BatchAnswer AnswerExercise(const DecimalSeparator& separator, const Exercise& ex
     answered.demand = run.window.Text(Field::Label_D);
     const Answer& answer = run.ok.answer;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (!columns[i]->Of(answer.kind)) continue;
+        if (!columns[i]->Of(answer.kind) && !columns[i]->ofOwnUnits) continue;
         if (const auto& number = answer.*columns[i]->value) answered.cells[i] = number->text;
     }
     answered.error = run.FirstError().value_or("");
@@ -404,10 +404,10 @@ BatchAnswer AnswerExercise(const DecimalSeparator& separator, const Exercise& ex
     return answered;
 }
 
-std::vector<const AnswerColumn*> BatchAnswerColumns(bool withSchedule) {
+std::vector<const AnswerColumn*> BatchAnswerColumns(bool withSchedule, bool withPeriod) {
     std::vector<const AnswerColumn*> columns;
     for (const AnswerColumn& column : AnswerColumns()) {
-        if (column.ofWindow || withSchedule) columns.push_back(&column);
+        if (column.ofOwnUnits ? withPeriod : column.ofWindow || withSchedule) columns.push_back(&column);
     }
     return columns;
 }
@@ -576,7 +576,10 @@ int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
     table_.withSchedule = std::any_of(table_.columns.begin(), table_.columns.end(), [](const BatchColumn& column) {
         return column.kind == BatchColumnKind::Schedule;
     });
-    table_.answerColumns = BatchAnswerColumns(table_.withSchedule);
+    const bool withPeriod = std::any_of(table_.columns.begin(), table_.columns.end(), [](const BatchColumn& column) {
+        return column.kind == BatchColumnKind::Period;
+    });
+    table_.answerColumns = BatchAnswerColumns(table_.withSchedule, withPeriod);
     std::vector<CsvRecord> waiting;
     const DecimalSeparator separator = DecideSeparator(decimalMark, waiting);
     WriteHeader(names->cells);

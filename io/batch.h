@@ -83,8 +83,8 @@ CsvRow BatchHeaderOf(std::span<const Exercise> exercises);
 CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header);
 
 // The answer's columns of a table: the window's; with a schedule column,
-// the schedule's too.
-std::vector<const AnswerColumn*> BatchAnswerColumns(bool withSchedule);
+// the schedule's too; with a period's, t0 in working days (cycle_days).
+std::vector<const AnswerColumn*> BatchAnswerColumns(bool withSchedule, bool withPeriod);
 
 // What the batch adds to a row: the demand answered, each answer column's
 // cell, the first error shown (its control characters visible) and where

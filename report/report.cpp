@@ -53,8 +53,9 @@ std::vector<std::string> CardStatement(const InputSet& inputs) {
             ", и на каждый из них для замены требуется " + text(Field::LabeledEdit1) + nb + "л масла.",
         "Мастерская хранит на складе большие объёмы масла, что обходится в " +
             Counted(text(Field::Label_h), kCostsDollars) + " в день за" + nb + "1" + nb + "литр.",
-        "Стоимость размещения заказа на большой объём масла — " + Counted(text(Field::Label_K), kDollars) + ".",
-        "Срок выполнения заказа — " + Counted(text(Field::Label_L), kDays) + ".",
+        "Стоимость размещения заказа на большой объём масла" + std::string(kDash) +
+            Counted(text(Field::Label_K), kDollars) + ".",
+        "Срок выполнения заказа" + std::string(kDash) + Counted(text(Field::Label_L), kDays) + ".",
         "Требуется определить оптимальную стратегию управления запасами.",
     };
 }
@@ -70,6 +71,7 @@ constexpr AnswerColumn kAnswerColumns[] = {
     {"reorder_point", "reorderPoint", &Answer::reorderPoint, true, true},
     {"interval", "interval", &Answer::interval, true, false},
     {"cycle", "cycle", &Answer::cycle, false, true},
+    {"cycle_days", "cycleDays", &Answer::cycleDays, false, false, true},
 };
 
 }  // namespace

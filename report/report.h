@@ -65,13 +65,16 @@ struct Answer {
 
 // A column of an answer, wherever the answer goes as data: its name in a
 // CSV table (tarvel-report --batch) and in JSON (--json, the page), its
-// value, and the methods whose answers have it.
+// value, and the methods whose answers have it. t0 in working days is a
+// schedule's in its own unit and period alone: a table has its column where
+// it has the period's, JSON its key where the answer has units.
 struct AnswerColumn {
     std::string_view csvName;
     std::string_view jsonName;
     std::optional<AnswerNumber> Answer::*value;
     bool ofWindow = false;
     bool ofSchedule = false;
+    bool ofOwnUnits = false;
 
     bool Of(ExerciseKind kind) const { return kind == ExerciseKind::Window ? ofWindow : ofSchedule; }
 };

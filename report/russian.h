@@ -27,4 +27,7 @@ std::string Counted(std::string_view number, const NounForms& noun);
 // A no-break space, for a unit after its number ("1,25 л", "27 $").
 inline constexpr std::string_view kNoBreak = "\xC2\xA0";
 
+// A dash between words, after a no-break space: a line never starts with it.
+inline constexpr std::string_view kDash = "\xC2\xA0— ";
+
 }  // namespace tarvel

@@ -96,7 +96,8 @@ public:
 
     std::string Tier(const PriceTier& tier) const {
         const std::string nb(kNoBreak);
-        return "от " + (*this)(tier.from) + nb + words_.unit + " — " + (*this)(tier.price) + nb + words_.money;
+        return "от " + (*this)(tier.from) + nb + words_.unit + std::string(kDash) + (*this)(tier.price) + nb +
+               words_.money;
     }
 
     std::string Range(const TierWorking& tier) const {
@@ -195,7 +196,7 @@ std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const
     }
     lines.push_back(first);
     // h or i as the problem states it, in the holding's own period.
-    const std::string one = "Хранение 1" + nb + w.unit + " " + w.holdingPer + " — ";
+    const std::string one = "Хранение 1" + nb + w.unit + " " + w.holdingPer + std::string(kDash);
     const Extended holding = problem.holding.given.value_or(problem.holding.value);
     lines.push_back(problem.holding.isRate
                         ? Sentence(one + "доля i" + nb + "=" + nb + n(holding) + " от цены " + w.ofUnit)
@@ -218,7 +219,8 @@ std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const
     lines.push_back(Sentence("Цены " + w.perUnit + count + ": " + Joined(listed, ", ")));
     if (tiers.front().from > 0) {
         const std::string end = w.unit.ends_with('.') ? "" : ".";
-        lines.push_back("Минимальный заказ — " + n(tiers.front().from) + std::string(kNoBreak) + w.unit + end);
+        lines.push_back("Минимальный заказ" + std::string(kDash) + n(tiers.front().from) + std::string(kNoBreak) +
+                        w.unit + end);
     }
     lines.emplace_back("Требуется определить оптимальную стратегию управления запасами.");
     return lines;
@@ -375,7 +377,7 @@ ScheduleWorkingParts ScheduleWorkingOf(const ScheduleProblem& problem, const Sch
                                formula("n") + " = " + std::to_string(solution.ordersInTransit) + "; " + formula("Le") +
                                " = " + n.Time(solution.effectiveLead, solution.effectiveLeadDays, "сут") + "; " +
                                formula("R") + " = " + n(solution.reorderPoint) + " " + w.unit);
-    parts.conclusion.emplace_back("(окно программы считает R = D·L: при L < t0 это то же самое)");
+    parts.conclusion.emplace_back("(при L < t0 заказов в пути нет: n = 0 и R = D·L)");
     parts.unit = w.unit;
     parts.money = w.money;
     for (const TierColumn& column : TierColumns()) {

@@ -59,7 +59,8 @@ struct TierColumn {
 std::span<const TierColumn> TierColumns();
 
 // The working in its parts: the formulas, the table of tiers, and the
-// conclusion (the choice, the reorder point and a note on the window's R).
+// conclusion (the choice, the reorder point, and R = D·L where no order is
+// in transit).
 struct ScheduleWorkingParts {
     std::string formulas;
     std::string conversion;  // h or i converted into the problem's period, as a step; empty: none

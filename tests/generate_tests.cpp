@@ -2,6 +2,7 @@
 // and leave no file behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,8 @@ TEST(Generate, TheTableIsWhatTheBatchWritesForItsExercises) {
         {"--generate", "30", "--seed", "7"},
         {"--generate", "30", "--seed", "7", "--kind", "schedule", "--discount", "mixed", "--holding", "mixed",
          "--tiers", "2-5"},
+        {"--generate", "30", "--seed", "7", "--kind", "schedule", "--unit", "шт.", "--period", "год",
+         "--days-per-period", "250"},
     };
     for (const auto& call : calls) {
         SCOPED_TRACE(call.size());
@@ -36,6 +39,10 @@ TEST(Generate, TheTableIsWhatTheBatchWritesForItsExercises) {
         ASSERT_EQ(generated.status, 0) << generated.err;
         const std::vector<std::string> lines = Lines(generated.out);
         ASSERT_EQ(lines.size(), 31U);
+        // A period's set has the column of t0 as its cards ask it, in working days.
+        const bool inPeriods = std::find(call.begin(), call.end(), "--period") != call.end();
+        EXPECT_EQ(lines[0].find(";cycle;cycle_days;") != std::string::npos, inPeriods) << lines[0];
+        EXPECT_EQ(lines[0].find("cycle_days") != std::string::npos, inPeriods) << lines[0];
         // The exercise's columns alone, through --batch: the same table, byte for byte.
         const std::string header = lines[0];
         const std::size_t exerciseColumns =

@@ -6,6 +6,7 @@
 
 #include "model/error.h"
 #include "report/report.h"
+#include "report/russian.h"
 #include "test_inputs.h"
 
 namespace tarvel {
@@ -114,13 +115,42 @@ TEST(Report, ACardsNumbersAgreeWithTheirNouns) {
         EXPECT_TRUE(card[3].starts_with("За день в мастерской обслуживается около " + n + nb + c.about + ", "))
             << card[3];
         EXPECT_TRUE(card[4].ends_with("обходится в " + n + nb + c.costsIn + " в день за" + nb + "1" + nb + "литр."));
-        EXPECT_EQ(card[5], "Стоимость размещения заказа на большой объём масла — " + n + nb + c.dollars + ".");
-        EXPECT_EQ(card[6], "Срок выполнения заказа — " + n + nb + c.days + ".");
+        EXPECT_EQ(card[5], "Стоимость размещения заказа на большой объём масла" + nb + "— " + n + nb + c.dollars + ".");
+        EXPECT_EQ(card[6], "Срок выполнения заказа" + nb + "— " + n + nb + c.days + ".");
     }
     // The window's report as it was.
     LineList sink;
     WriteStatement(Inputs{{F::Label_L, "1"}}, sink);
     EXPECT_EQ(sink.lines[6], "Срок выполнения заказа - 1 дня.");
+}
+
+// A noun agrees with the number before it by its last two digits: 1 (not
+// 11) the singular, 2-4 (not 12-14) the few, the rest and 11-14 the many; a
+// fraction its own form; a number in powers of ten the many.
+TEST(Report, ANounAgreesWithEveryNumber) {
+    const NounForms forms{"one", "few", "many", "fraction"};
+    const auto expected = [](long long n) -> std::string {
+        const long long units = n % 10, tens = n / 10 % 10;
+        if (tens == 1) return "many";  // 10-19 of every hundred
+        if (units == 1) return "one";
+        return units >= 2 && units <= 4 ? "few" : "many";
+    };
+    for (long long n = 0; n <= 200; ++n) EXPECT_EQ(Agreeing(std::to_string(n), forms), expected(n)) << n;
+    const struct {
+        const char* number;
+        const char* form;
+    } cases[] = {
+        {"1", "one"},        {"4", "few"},         {"11", "many"},
+        {"12", "many"},      {"13", "many"},       {"14", "many"},
+        {"21", "one"},       {"111", "many"},      {"114", "many"},
+        {"1001", "one"},     {"1014", "many"},     {"1022", "few"},
+        {"1000000", "many"}, {"2000001", "one"},   {"12345678901234567894", "few"},
+        {"1,5", "fraction"}, {"14,0", "fraction"}, {"1E3", "many"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Agreeing(c.number, forms), c.form) << c.number;
+    // «около 14 автомобилей», never «автомобиля».
+    constexpr NounForms kAboutCars{"автомобиля", "автомобилей", "автомобилей", "автомобиля"};
+    EXPECT_EQ(Counted("14", kAboutCars), "14\xC2\xA0автомобилей");
 }
 
 TEST(Report, AFailureKeepsTheLinesWrittenBeforeIt) {

@@ -78,17 +78,21 @@ TEST(ReportSchedule, TheStatementOfALongSchedule) {
         const char* line;
     } cases[] = {
         {8,
-         "Цены за литр: от 0\xC2\xA0л — 3\xC2\xA0$, от 100\xC2\xA0л — 2,98\xC2\xA0$, от 200\xC2\xA0л — 2,97\xC2\xA0$, "
-         "от 300\xC2\xA0л — 2,96\xC2\xA0$, от 400\xC2\xA0л — 2,95\xC2\xA0$, "
-         "от 500\xC2\xA0л — 2,94\xC2\xA0$, от 600\xC2\xA0л — 2,93\xC2\xA0$, от 700\xC2\xA0л — 2,92\xC2\xA0$."},
+         "Цены за литр: от 0\xC2\xA0л\xC2\xA0— 3\xC2\xA0$, от 100\xC2\xA0л\xC2\xA0— 2,98\xC2\xA0$, от "
+         "200\xC2\xA0л\xC2\xA0— 2,97\xC2\xA0$, "
+         "от 300\xC2\xA0л\xC2\xA0— 2,96\xC2\xA0$, от 400\xC2\xA0л\xC2\xA0— 2,95\xC2\xA0$, "
+         "от 500\xC2\xA0л\xC2\xA0— 2,94\xC2\xA0$, от 600\xC2\xA0л\xC2\xA0— 2,93\xC2\xA0$, от 700\xC2\xA0л\xC2\xA0— "
+         "2,92\xC2\xA0$."},
         {9,
-         "Цены за литр (9\xC2\xA0ступеней): от 0\xC2\xA0л — 3\xC2\xA0$, от 100\xC2\xA0л — 2,98\xC2\xA0$, от "
-         "200\xC2\xA0л — 2,97\xC2\xA0$, …, от 700\xC2\xA0л — 2,92\xC2\xA0$, "
-         "от 800\xC2\xA0л — 2,91\xC2\xA0$."},
+         "Цены за литр (9\xC2\xA0ступеней): от 0\xC2\xA0л\xC2\xA0— 3\xC2\xA0$, от 100\xC2\xA0л\xC2\xA0— 2,98\xC2\xA0$, "
+         "от "
+         "200\xC2\xA0л\xC2\xA0— 2,97\xC2\xA0$, …, от 700\xC2\xA0л\xC2\xA0— 2,92\xC2\xA0$, "
+         "от 800\xC2\xA0л\xC2\xA0— 2,91\xC2\xA0$."},
         {12,
-         "Цены за литр (12\xC2\xA0ступеней): от 0\xC2\xA0л — 3\xC2\xA0$, от 100\xC2\xA0л — 2,98\xC2\xA0$, от "
-         "200\xC2\xA0л — 2,97\xC2\xA0$, …, от 1000\xC2\xA0л — 2,89\xC2\xA0$, "
-         "от 1100\xC2\xA0л — 2,88\xC2\xA0$."},
+         "Цены за литр (12\xC2\xA0ступеней): от 0\xC2\xA0л\xC2\xA0— 3\xC2\xA0$, от 100\xC2\xA0л\xC2\xA0— "
+         "2,98\xC2\xA0$, от "
+         "200\xC2\xA0л\xC2\xA0— 2,97\xC2\xA0$, …, от 1000\xC2\xA0л\xC2\xA0— 2,89\xC2\xA0$, "
+         "от 1100\xC2\xA0л\xC2\xA0— 2,88\xC2\xA0$."},
     };
     for (const auto& c : cases) {
         const Outcome run = RunCall({"--schedule", tiers(c.count)});
@@ -111,7 +115,8 @@ TEST(ReportSchedule, JsonAndTheWorking) {
     EXPECT_EQ(json["dailyCost"], 435);
     EXPECT_EQ(json["reorderPoint"], 250);
     EXPECT_EQ(json["cycle"], 6.4);
-    EXPECT_EQ(json["working"].size(), 9u);  // heading, formulas, 4 tiers, choice, R, the window's R
+    EXPECT_EQ(json["working"].size(), 9u);  // heading, formulas, 4 tiers, choice, R, R without orders in transit
+    EXPECT_EQ(json["working"][8], "(при L < t0 заказов в пути нет: n = 0 и R = D·L)");
     EXPECT_EQ(json["working"][5],
               "ступень 4: от 2000 л, c = 2,68 $, h = 0,02; EOQ = 559,016994374947 л — ниже ступени; кандидат: 2000 л: "
               "418,75 + 1,5625 + 20 = 440,3125 $ в сутки");

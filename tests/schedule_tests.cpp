@@ -4,6 +4,7 @@
 // every bad input refused with its reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -152,6 +153,34 @@ TEST(Schedule, IncrementalTakesTheCheapestFittingTier) {
     EXPECT_EQ(FormatNumber(s.tiers[2].fixedCost, kComma), "2280");
     // A break is never a candidate.
     for (const Candidate& c : s.candidates) EXPECT_EQ(c.quantity, s.tiers[c.tier].economicQuantity);
+}
+
+// An EOQ exactly at its tier's start lies in the tier, and is the tier's
+// own candidate: all-units (EOQ = √(2·50·100/1) = 100) and incremental
+// (EOQ_2 = √(2·(50 + 50)·100/2) = 100, F_2 = 0,5·100), in the full working
+// and in the answer alone.
+TEST(Schedule, AnEconomicQuantityAtItsTiersStartIsItsCandidate) {
+    const struct {
+        const char* name;
+        ScheduleTexts texts;
+    } cases[] = {
+        {"all-units", Texts("100", "50", "1", "1", "0:3 100:2,5")},
+        {"incremental", Texts("100", "50", "1", "2", "0:3 100:2,5", DiscountKind::Incremental)},
+    };
+    for (const auto& c : cases) {
+        for (Working working : {Working::Full, Working::AnswerOnly}) {
+            SCOPED_TRACE(std::string(c.name) + (working == Working::Full ? " full" : " answer only"));
+            const ScheduleSolution s = SolveSchedule(ReadScheduleProblem(c.texts, kComma), working);
+            ASSERT_EQ(s.tiers.size(), 2u);
+            EXPECT_EQ(s.tiers[1].economicQuantity, 100);
+            EXPECT_EQ(s.tiers[1].place, Place::Inside);
+            const auto own = std::find_if(s.candidates.begin(), s.candidates.end(),
+                                          [](const Candidate& candidate) { return candidate.tier == 1; });
+            ASSERT_NE(own, s.candidates.end());
+            EXPECT_EQ(own->quantity, 100);
+            EXPECT_FALSE(own->minimumOrder);
+        }
+    }
 }
 
 TEST(Schedule, AMinimumOrder) {

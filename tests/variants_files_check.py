@@ -2,11 +2,13 @@
 """tarvel-report --generate's files read back by other programs than ours:
 - --moodle: parsed by a real XML parser, each question's cloze text read
   with the importer's own expressions and un-escaping (Moodle's
-  question/type/multianswer/questiontype.php), every value equal to the
-  key's, every wrong branch's value outside the tolerance, and each listed
-  feedback reached by the answer a student writes to the card's rule, as
-  Moodle's numerical grader takes the first answer whose range holds it;
-  the general feedback the working;
+  question/type/multianswer/questiontype.php), every right value the key's
+  rounded as the card asks, over a range that holds the key's value within
+  the card's rounding, every listed value written to the card's rule and
+  reached by that answer, as Moodle's numerical grader takes the first
+  answer whose range holds it, no two ranges meeting (none hides another),
+  and each listed feedback the mark tarvel-report --grade gives the same
+  answer; the general feedback the working;
 - --key .xlsx: read by openpyxl, numbers as numbers equal to the table's,
   rounded as the cards ask, Russian headings, the coverage at the end;
   --key .pdf: pdftotext gives back the title and every rounded y;
@@ -57,13 +59,20 @@ def moodle_alternatives(part):
     return read
 
 
+def moodle_range(alternative):
+    """An alternative's range as Moodle's numerical grader takes it: the
+    tolerance and 1e-14 of the value (at least of 1) on each side, both ends in."""
+    _, value, tolerance, _ = alternative
+    slack = tolerance + 1e-14 * max(1.0, abs(value))
+    return value - slack, value + slack
+
+
 def moodle_grade(alternatives, response):
     """The first alternative whose range holds the response, as Moodle's
-    numerical grader takes it (tolerance 0: within 1e-14 of the value)."""
+    numerical grader takes it."""
     for alternative in alternatives:
-        _, value, tolerance, _ = alternative
-        slack = tolerance if tolerance else 1e-14 * abs(value)
-        if value - slack <= response <= value + slack:
+        low, high = moodle_range(alternative)
+        if low <= response <= high:
             return alternative
     return None
 
@@ -73,14 +82,19 @@ ASKED = {"window": ["order_quantity", "reorder_point", "interval"],
 ASKED_LETTERS = {"window": ["y", "R", "t"], "schedule": ["y", "c", "j", "R", "t0"]}
 TOLERANCE = {"order_quantity": 0.005, "reorder_point": 0.005, "price": 0.005, "cycle": 0.005,
              "interval": 0.0, "tier": 0.0}
+DECIMALS = {column: 2 if tolerance else 0 for column, tolerance in TOLERANCE.items()}
+
+
+def seed_of(arguments):
+    return arguments[arguments.index("--seed") + 1]
 
 
 def generate(report, arguments, files):
-    """Runs --generate 30 --seed 7 with the files asked for: the key's rows
-    and each file's bytes."""
+    """Runs --generate 30 (the seed in the arguments) with the files asked
+    for: the key's rows and each file's bytes."""
     with tempfile.TemporaryDirectory() as folder:
         paths = {option: os.path.join(folder, name) for option, name in files.items()}
-        call = [report, "--generate", "30", "--seed", "7", *arguments]
+        call = [report, "--generate", "30", *arguments]
         for option, path in paths.items():
             call += [option, path]
         run = subprocess.run(call, capture_output=True, env={**os.environ, "LC_ALL": "C"}, check=True)
@@ -92,7 +106,7 @@ def words(text):
     return " ".join(text.split())
 
 
-def check_cards(raw, key, statements):
+def check_cards(raw, key, statements, seed):
     """statements: each variant's statement lines, from the report."""
     assert len(raw) <= 300 * 1024, f"{len(raw)} bytes"
     with tempfile.TemporaryDirectory() as folder:
@@ -113,13 +127,13 @@ def check_cards(raw, key, statements):
             title = f"Вариант {int(row['variant']):02d}"
             assert card.startswith(title), (title, card[:80])
             assert words(" ".join(statements[index])) in card, (title, card)
-            assert "зерно 7" in card and "y = " in card and "R = " in card, card
+            assert f"зерно {seed}" in card and "y = " in card and "R = " in card, card
             # The price asked in the set's money.
             if row.get("schedule"):
                 assert f"c = ________________ {row.get('currency') or '$'}" in card, card
             # Its own check, on the teacher's site: the page, the variant's number, the seed.
             page = "schedule.html" if row.get("schedule") else "index.html"
-            check = f"Проверить себя: https://school.example/tarvel/{page}?check={int(row['variant'])}&seed=7"
+            check = f"Проверить себя: https://school.example/tarvel/{page}?check={int(row['variant'])}&seed={seed}"
             assert check in text.replace("\n", ""), (title, text)
 
 
@@ -160,7 +174,34 @@ def half_up(text, decimals):
     return Decimal(text.replace(",", ".")).quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP)
 
 
-def check_key_xlsx(raw, key, kind):
+def written_to_the_rule(text, decimals):
+    """A value as a student writes it to the card's rule, with a point."""
+    return str(half_up(text, decimals))
+
+
+def check_feedback_is_the_grading(report, kind, arguments, marks):
+    """Each listed answer, written as the card asks with a comma, graded by
+    --grade against the same set: its mark is the quiz's feedback, so that a
+    feedback naming two mistakes where the answer meets one is caught."""
+    letters = ASKED_LETTERS[kind]
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "answers.csv")
+        with open(path, "w", encoding="utf-8", newline="") as answers:
+            writer = csv.writer(answers)
+            writer.writerow(["variant", *letters])
+            for variant, letter, written, _ in marks:
+                writer.writerow([variant] + [written if other == letter else "" for other in letters])
+        run = subprocess.run([report, "--grade", path, "--generate", "30", *arguments],
+                             capture_output=True, env={**os.environ, "LC_ALL": "C"})
+    graded = list(csv.reader(io.StringIO(run.stdout.decode("utf-8"))))
+    header = graded[0]
+    for (variant, letter, written, feedback), cells in zip(marks, graded[1:]):
+        cell = dict(zip(header, cells))
+        assert cell["variant"] == variant and cell[letter] == written, (cell, variant, letter, written)
+        assert cell[letter + ": оценка"] == feedback, (variant, letter, written, cell[letter + ": оценка"], feedback)
+
+
+def check_key_xlsx(raw, key, kind, seed):
     import openpyxl  # Debian's python3-openpyxl
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "key.xlsx")
@@ -169,7 +210,7 @@ def check_key_xlsx(raw, key, kind):
         sheet = book.worksheets[0]
         coverage_sheet = book["Покрытие"]
     rows = list(sheet.iter_rows(values_only=True))
-    assert rows[0][0].startswith("Ключ: 30\xa0вариантов, зерно 7"), rows[0]
+    assert rows[0][0].startswith(f"Ключ: 30\xa0вариантов, зерно {seed}"), rows[0]
     headings = list(rows[2])
     assert headings[0] == "Вариант" and headings[1] == ("Зона" if kind == "window" else "Случай"), headings
     for row, expected in zip(rows[3:33], key):
@@ -198,16 +239,23 @@ def check_key_xlsx(raw, key, kind):
     assert all(isinstance(count, int) for _, count, *rest in coverage[1:]), coverage
 
 
-def check_key_pdf(raw, key):
+def check_key_pdf(raw, key, seed):
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "key.pdf")
         open(path, "wb").write(raw)
         text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
-    assert "Ключ: 30 вариантов, зерно 7" in text.replace("\xa0", " "), text[:200]
+    assert f"Ключ: 30 вариантов, зерно {seed}" in text.replace("\xa0", " "), text[:200]
     for row in key:
         rounded = str(half_up(row["order_quantity"], 2)).replace(".", ",")
         assert rounded in text, (row["variant"], rounded)
     assert "Покрытие" in text and "Данные вариантов" in text
+    # The data's heading on the page of its table, never alone at a page's foot.
+    page = next(page for page in text.split("\f") if "Данные вариантов" in page)
+    after = page.split("Данные вариантов", 1)[1].split("\n")
+    assert sum(1 for line in after if line.strip()) >= 2, page[-300:]
+    # The data's headings and cells in Russian: no batch column's name, no discount's.
+    for name in ("LabeledEdit", "Label_", "all-units", "incremental", "holding_rate", "schedule"):
+        assert name not in text, (name, text[text.find(name) - 200:text.find(name) + 50])
     # No text under 8 pt: a word's box is its font's height, 1.164 em in DejaVu Sans.
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "key.pdf")
@@ -218,6 +266,7 @@ def check_key_pdf(raw, key):
 
 
 def check(report, kind, arguments):
+    seed = seed_of(arguments)
     key, files = generate(report, arguments + ["--site", "https://school.example/tarvel"],
                           {"--moodle": "quiz.xml", "--cards": "cards.pdf"})
     # The cards state what the quiz states (the window's words, each number
@@ -225,14 +274,14 @@ def check(report, kind, arguments):
     statements = statements_of_quiz(files["--moodle"])
     if kind == "schedule":
         assert statements == statements_of(report, key, arguments)
-    check_cards(files["--cards"], key, statements)
+    check_cards(files["--cards"], key, statements, seed)
     for name in ("key.xlsx", "key.pdf", "key.csv"):
         same_key, file = generate(report, arguments, {"--key": name})
         assert same_key == key
         if name == "key.xlsx":
-            check_key_xlsx(file["--key"], key, kind)
+            check_key_xlsx(file["--key"], key, kind, seed)
         elif name == "key.pdf":
-            check_key_pdf(file["--key"], key)
+            check_key_pdf(file["--key"], key, seed)
         else:
             assert file["--key"].decode("utf-8") == "".join(  # the table as printed
                 ";".join(r) + "\n" for r in [list(key[0].keys())] + [list(r.values()) for r in key])
@@ -242,13 +291,14 @@ def check(report, kind, arguments):
     assert quiz.tag == "quiz"
     questions = quiz.findall("question")
     assert questions[0].get("type") == "category"
-    assert questions[0].findtext("category/text") == "$course$/Tarvel/зерно 7"
+    assert questions[0].findtext("category/text") == f"$course$/Tarvel/зерно {seed}"
     cloze = questions[1:]
     assert len(cloze) == len(key) == 30, (len(cloze), len(key))
+    marks = []  # (variant, letter, the answer as a student writes it, the quiz's feedback)
     for question, row in zip(cloze, key):
         assert question.get("type") == "cloze"
         name = question.findtext("name/text")
-        assert name == f"Вариант {int(row['variant']):02d}, зерно 7", name
+        assert name == f"Вариант {int(row['variant']):02d}, зерно {seed}", name
         assert question.find("questiontext").get("format") == "html"
         text = question.findtext("questiontext/text")
         found = list(SUBANSWER.finditer(text))
@@ -256,27 +306,40 @@ def check(report, kind, arguments):
         # No brace outside the sub-answers: the statement holds none the importer could read.
         assert "{" not in SUBANSWER.sub("", text) and "}" not in SUBANSWER.sub("", text), name
         for match, column in zip(found, ASKED[kind]):
-            value, tolerance = float(match.group(1)), float(match.group(2))
-            expected = float(row[column].replace(",", "."))
-            assert value == expected, (name, column, value, expected)
-            assert tolerance == TOLERANCE[column], (name, column, tolerance)
+            # The right answer as the card asks it («1993.59», not every digit).
+            assert Decimal(match.group(1)) == half_up(row[column], DECIMALS[column]), (name, column, match.group(1))
+            assert match.group(1) == written_to_the_rule(match.group(1), DECIMALS[column]), (name, match.group(1))
             for wrong in re.finditer(ALTERNATIVE, match.group(4)):
-                assert abs(float(wrong.group(1)) - value) > 2 * tolerance, (name, column, wrong.group(0))
                 assert wrong.group(3).startswith("неверно: "), wrong.group(3)
         parts = [moodle_alternatives(part.group(3)) for part in MOODLE_PART.finditer(text)]
         assert len(parts) == len(ASKED[kind]), (name, len(parts))
-        for alternatives, column in zip(parts, ASKED[kind]):
+        for alternatives, column, letter in zip(parts, ASKED[kind], ASKED_LETTERS[kind]):
             assert alternatives[0][0] == 1.0 and alternatives[0][3] == "верно", (name, alternatives[0])
-            for alternative in alternatives:
+            # Every answer the grading takes as right, Moodle takes as right:
+            # the key's value within the card's rounding, both ends.
+            expected = float(row[column].replace(",", "."))
+            for edge in (expected - TOLERANCE[column], expected + TOLERANCE[column]):
+                assert moodle_grade(alternatives, edge) is alternatives[0], (name, column, edge, alternatives[0])
+            for index, alternative in enumerate(alternatives):
                 fraction, value, tolerance, feedback = alternative
                 assert "\\" not in feedback and value >= 0, (name, column, alternative)
                 # The answer a student writes to the card's rule, read with the
-                # Russian interface's comma: this alternative's own feedback.
-                written = str(half_up(repr(value), 2)) if tolerance else repr(int(value))
+                # Russian interface's comma: this alternative's own feedback,
+                # and the mark the grading gives it.
+                decimals = DECIMALS[column] if value == int(value) or DECIMALS[column] else 2
+                written = written_to_the_rule(repr(value), decimals)
                 assert moodle_grade(alternatives, float(written)) is alternative, (name, column, written, alternative)
+                marks.append((row["variant"], letter, written.replace(".", ","), feedback))
+                # No two ranges meet: none hides a part of another, whatever the order.
+                for other in alternatives[index + 1:]:
+                    (low, high), (other_low, other_high) = moodle_range(alternative), moodle_range(other)
+                    assert high < other_low or other_high < low, (name, column, alternative, other)
         general = question.findtext("generalfeedback/text")
         assert general.startswith("<p><strong>ХОД РЕШЕНИЯ</strong></p>") and "R = " in general, (name, general[:80])
-        assert "на английском языке — точка" in text, name
+        # A schedule's working speaks of no window the quiz does not have.
+        assert kind == "window" or "окн" not in general.lower(), (name, general)
+        assert "на английском языке\xa0— точка" in text, name
+    check_feedback_is_the_grading(report, kind, arguments, marks)
     print(f"{kind} {' '.join(arguments)}: 30 questions as the importer reads them, 30 cards as pdftotext reads them,"
           " the key as openpyxl and pdftotext read it")
 
@@ -294,9 +357,12 @@ def check_unwritable_cards(report):
 def main():
     report = sys.argv[1]
     check_unwritable_cards(report)
-    check(report, "window", [])
-    check(report, "schedule", ["--kind", "schedule", "--discount", "mixed", "--holding", "mixed", "--tiers", "2-5"])
-    check(report, "schedule", ["--kind", "schedule", "--currency", "руб."])
+    check(report, "window", ["--seed", "7"])
+    check(report, "schedule",
+          ["--seed", "7", "--kind", "schedule", "--discount", "mixed", "--holding", "mixed", "--tiers", "2-5"])
+    # Two tiers' prices a cent apart (variant 14: 2,01 and 2 $), each its own alternative.
+    check(report, "schedule", ["--seed", "4242", "--kind", "schedule", "--discount", "mixed", "--holding", "mixed"])
+    check(report, "schedule", ["--seed", "7", "--kind", "schedule", "--currency", "руб."])
 
 
 if __name__ == "__main__":

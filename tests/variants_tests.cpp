@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "classwork/check.h"
+#include "classwork/grade.h"
 #include "classwork/moodle.h"
 #include "classwork/variants.h"
+#include "classwork/variants_table.h"
 #include "form/exercise_run.h"
 #include "model/extended.h"
 #include "model/number.h"
@@ -261,6 +263,44 @@ TEST(Variants, ASetInItsOwnUnitAndPeriodSpeaksThemAndAsksT0InWorkingDays) {
     EXPECT_EQ(key.rows[0].back().text, set.variants[0].answer.cycleDays->text);
 }
 
+// A unit that is counted has a whole demand, in every period (a year's in
+// «шт.» drew «49612,5 шт.»); a measured one keeps its hundredths, and the
+// garage's litres their draws (the digests above).
+TEST(Variants, ACountedUnitsDemandIsWhole) {
+    const struct {
+        ProblemUnits units;
+        bool whole;
+    } cases[] = {
+        {{"шт.", Period::Year, 250}, true}, {{"шт.", Period::Day, 1}, true},    {{"уп.", Period::Month, 30}, true},
+        {{"кг", Period::Week, 5}, false},   {{"м³", Period::Year, 365}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units.unit);
+        const VariantSet set = GenerateVariants(
+            InUnits(Settings(30, 7, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                    c.units),
+            kComma);
+        ASSERT_EQ(set.variants.size(), 30U);
+        int fractions = 0;
+        for (const Variant& variant : set.variants) {
+            const auto& assignments = variant.exercise.assignments;
+            const auto demand = std::find_if(assignments.begin(), assignments.end(),
+                                             [](const auto& a) { return a.first == Field::Label_D; });
+            ASSERT_NE(demand, assignments.end());
+            if (c.whole) {
+                EXPECT_EQ(demand->second.find(','), std::string::npos) << demand->second;
+            }
+            fractions += demand->second.find(',') != std::string::npos;
+            EXPECT_NE(variant.statement.front().find("D\xC2\xA0=\xC2\xA0" + demand->second + "\xC2\xA0"),
+                      std::string::npos)
+                << variant.statement.front();
+        }
+        if (!c.whole) {
+            EXPECT_GT(fractions, 0);
+        }
+    }
+}
+
 // A card's own check: the exercise's page, the variant's number and the
 // settings that make it again, under the teacher's site where given.
 TEST(Variants, ACardsCheckAddressMakesItsVariantAgain) {
@@ -326,6 +366,19 @@ TEST(Variants, TheKeyHasEachAskedNumberRoundedAndWholeThenTheCoverage) {
     EXPECT_EQ(key.coverage, set.coverage);
 }
 
+// The key's data for a page: its headings in the card's words and symbols
+// (a batch column's name is for --grade's reading back), the discount as the
+// card says it.
+TEST(Variants, TheKeysDataOnAPageIsInRussian) {
+    const KeyTable key = KeyWithData(GenerateVariants(kMixedSchedule, kComma), kComma);
+    ASSERT_EQ(key.dataTitles.size(), key.dataHeadings.size());
+    EXPECT_EQ(key.dataTitles, (std::vector<std::string>{"Вариант", "машин в день", "л на машину", "h, $", "K, $",
+                                                        "L, сут.", "ступени, от:цена", "скидка", "доля i"}));
+    std::set<std::string> discounts;
+    for (const auto& row : key.dataRows) discounts.insert(row[7].shown);
+    EXPECT_EQ(discounts, (std::set<std::string>{"на весь заказ", "сверх порога"}));
+}
+
 // The quiz keeps a statement's text as text: markup and the cloze syntax's
 // braces become entities, so the importer finds neither a tag nor a
 // sub-answer in it.
@@ -335,6 +388,140 @@ TEST(Variants, TheQuizKeepsAStatementsTextAsText) {
     const std::string quiz = MoodleQuiz(set, kComma);
     EXPECT_NE(quiz.find("<p>&lt;b&gt;&#123;1:NUMERICAL:=5&#125;&lt;/b&gt; &amp; \"x\"</p>"), std::string::npos);
     EXPECT_EQ(quiz.find("<b>"), std::string::npos);
+}
+
+// A card's text never breaks before a dash: each «—» of its statement (the
+// price list's «от 600 л — 2,11 $» too) and of its answer rule follows a
+// no-break space. Seed 99's 500 schedule cards had an ordinary one (card 33
+// began a line with «—»).
+TEST(Variants, NoLineOfACardStartsWithADash) {
+    const std::string dash = "—";
+    const auto expectBound = [&](const std::string& line) {
+        for (std::size_t at = line.find(dash); at != std::string::npos; at = line.find(dash, at + 1)) {
+            EXPECT_TRUE(at >= 2 && line.compare(at - 2, 2, "\xC2\xA0") == 0) << line;
+        }
+    };
+    for (const VariantSettings& settings :
+         {Settings(500, 99, ExerciseKind::Schedule), Settings(30, 7, ExerciseKind::Window), kMixedSchedule,
+          InUnits(Settings(30, 7, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                  {"шт.", Period::Year, 250})}) {
+        const VariantSet set = GenerateVariants(settings, kComma);
+        int dashes = 0;
+        for (const Variant& variant : set.variants) {
+            for (const std::string& line : variant.statement) {
+                expectBound(line);
+                dashes += line.find(dash) != std::string::npos;
+            }
+        }
+        EXPECT_GT(dashes, 0);
+        expectBound(AnswerRule(settings.kind, kComma));
+    }
+}
+
+// A sub-answer's alternative as Moodle's importer reads it.
+struct Alternative {
+    std::string text;
+    double value = 0, tolerance = 0;
+    std::string feedback;
+};
+
+// Each question's sub-answers, in the order of the asked numbers.
+std::vector<std::vector<std::vector<Alternative>>> QuizSubAnswers(const std::string& quiz) {
+    const DecimalSeparator point = DecimalSeparator::Accept(".");
+    std::vector<std::vector<std::vector<Alternative>>> questions;
+    for (std::size_t at = quiz.find("<question type=\"cloze\">"); at != std::string::npos;
+         at = quiz.find("<question type=\"cloze\">", at + 1)) {
+        auto& parts = questions.emplace_back();
+        const std::size_t end = quiz.find("</questiontext>", at);
+        for (std::size_t open = quiz.find("{1:NUMERICAL:", at); open < end;
+             open = quiz.find("{1:NUMERICAL:", open + 1)) {
+            const std::size_t close = quiz.find('}', open);
+            std::string body = quiz.substr(open + 13, close - open - 13);
+            auto& alternatives = parts.emplace_back();
+            for (std::size_t from = 0; from <= body.size();) {
+                const std::size_t tilde = std::min(body.find('~', from), body.size());
+                std::string alternative = body.substr(from, tilde - from);
+                if (alternative.starts_with("=")) alternative.erase(0, 1);
+                const std::size_t colon = alternative.find(':'), hash = alternative.find('#');
+                const std::string value = alternative.substr(0, colon);
+                alternatives.push_back(
+                    {value, ext::ToDouble(ParseNumber(value, point)),
+                     ext::ToDouble(ParseNumber(alternative.substr(colon + 1, hash - colon - 1), point)),
+                     alternative.substr(hash + 1)});
+                from = tilde + 1;
+            }
+        }
+    }
+    return questions;
+}
+
+// Moodle's numerical grader: the first alternative whose range holds the
+// answer (its tolerance and 1e-14 of the value, both ends in).
+const Alternative* MoodleMatch(const std::vector<Alternative>& alternatives, double answer) {
+    for (const Alternative& a : alternatives) {
+        if (std::abs(answer - a.value) <= a.tolerance + 1e-14 * std::max(1.0, std::abs(a.value))) return &a;
+    }
+    return nullptr;
+}
+
+// A value written to the card's rule, as the grading reads a student's cell.
+std::string WrittenToTheRule(const AskedNumber& asked, double value) {
+    const int decimals = asked.decimals == 0 && value != std::floor(value) ? 2 : asked.decimals;
+    return RoundedAnswer({value, FormatNumber(value, kComma)}, decimals, kComma);
+}
+
+// The quiz says what the grading says: the right answer listed as the card
+// asks it, over a range that takes every answer the grading takes as right;
+// each mistake of an asked number, written to the card's rule, reaches an
+// alternative of that number's own sub-answer whose feedback names what the
+// grading names for the same answer (two mistakes a cent apart are two
+// alternatives; another number's mistakes are never listed); no two ranges
+// meet, so that no alternative hides another whatever Moodle's order.
+TEST(Variants, TheQuizGivesEachAnswerTheGradingsMark) {
+    for (const VariantSettings& settings :
+         {Settings(30, 4242, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed), kMixedSchedule,
+          Settings(30, 7, ExerciseKind::Window),
+          InUnits(Settings(12, 5, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                  {"шт.", Period::Year, 250})}) {
+        const VariantSet set = GenerateVariants(settings, kComma);
+        const GradingKey key = KeyOfSet(set, kComma);
+        const auto questions = QuizSubAnswers(MoodleQuiz(set, kComma));
+        ASSERT_EQ(questions.size(), set.variants.size());
+        const std::vector<AskedNumber> asked = AskedNumbers(settings.kind, settings.units);
+        for (std::size_t v = 0; v < set.variants.size(); ++v) {
+            const KeyRow& row = key.variants[v];
+            ASSERT_EQ(questions[v].size(), asked.size());
+            for (std::size_t n = 0; n < asked.size(); ++n) {
+                SCOPED_TRACE("variant " + row.name + " " + std::string(asked[n].name));
+                const std::vector<Alternative>& alternatives = questions[v][n];
+                const AnswerNumber& right = *(set.variants[v].answer.*asked[n].value);
+                EXPECT_EQ(alternatives[0].text, RoundedAnswer(right, asked[n].decimals, DecimalSeparator::Accept(".")));
+                EXPECT_EQ(alternatives[0].feedback, "верно");
+                for (double edge : {right.value - Tolerance(asked[n]), right.value + Tolerance(asked[n])})
+                    EXPECT_EQ(MoodleMatch(alternatives, edge), &alternatives[0]) << edge;
+                // Every listed value and every mistake's, as a student writes it.
+                std::vector<double> answers;
+                for (const Alternative& a : alternatives) answers.push_back(a.value);
+                for (const WrongValue& wrong : row.mistakes) {
+                    if (wrong.number == asked[n].name && wrong.value >= 0) answers.push_back(wrong.value);
+                }
+                for (double answer : answers) {
+                    const std::string written = WrittenToTheRule(asked[n], answer);
+                    const Alternative* met = MoodleMatch(alternatives, ext::ToDouble(ParseNumber(written, kComma)));
+                    ASSERT_NE(met, nullptr) << written;
+                    EXPECT_EQ(met->feedback, GradeAnswer(written, asked[n], row).text) << written;
+                }
+                for (std::size_t i = 0; i < alternatives.size(); ++i) {
+                    for (std::size_t j = i + 1; j < alternatives.size(); ++j) {
+                        const Alternative &a = alternatives[i], &b = alternatives[j];
+                        EXPECT_GT(std::abs(a.value - b.value),
+                                  a.tolerance + b.tolerance + 1e-14 * (std::max(1.0, a.value) + std::max(1.0, b.value)))
+                            << a.text << " " << b.text;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // "The same y, R and t to three digits": where it rounds, and where it does not.

@@ -260,7 +260,7 @@ describe("the schedule page", () => {
         assert.equal(await tierInput(page, 0, 0).getAttribute("aria-label"), "Ступень 1: от, л");
         // The first tier now starts at 1000: a minimum order.
         await page.click("#ScheduleOK");
-        assert.match((await lines(page)).join("\n"), /Минимальный заказ — 1000\sл\./);
+        assert.match((await lines(page)).join("\n"), /Минимальный заказ\u00A0— 1000\sл\./);
 
         await retype(page, tierInput(page, 1, 1), "2,7");  // dearer than 2,5
         await page.click("#ScheduleOK");

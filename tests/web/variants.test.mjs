@@ -115,7 +115,7 @@ describe("variants.html", () => {
             assert.deepEqual(card.statement, quizStatements[index]);
             // The window's exercise in the card's words: the numbers as the row has them.
             const fields = Object.fromEntries(header.map((name, at) => [name, rows[index][at]]));
-            assert.ok(card.statement[6].startsWith(`Срок выполнения заказа — ${fields.Label_L}\u00A0`), card.statement[6]);
+            assert.ok(card.statement[6].startsWith(`Срок выполнения заказа\u00A0— ${fields.Label_L}\u00A0`), card.statement[6]);
         }
         assert.equal(await page.locator("#Seed").inputValue(), "7");
         const coverage = await page.locator("#Coverage td").allTextContents();
