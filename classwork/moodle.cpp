@@ -84,11 +84,13 @@ struct Alternative {
 };
 
 // A range that stays clear of `room` (the distance at which it would meet
-// another's): as it is where it does, else a little short of the room, in
-// whole hundredths of the listed value's last decimal ("0.0049").
+// another's): as it is where it does by more than a hundredth of the listed
+// value's last decimal (a range that only touches the other, or misses it by
+// a rounding of the doubles, meets it), else a little short of the room, in
+// whole hundredths of that decimal ("0.0049").
 double Narrowed(double range, double room, const Written& written) {
-    if (range < room) return range;
     const double scale = std::pow(10.0, written.decimals + 2);
+    if (range < room - 1 / scale) return range;
     return std::max(0.0, std::floor(room * scale - 1e-3) / scale);
 }
 
