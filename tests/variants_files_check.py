@@ -129,8 +129,8 @@ def check_cards(raw, key, statements):
             name = "schedule.html" if row.get("schedule") else "index.html"
             label = "Проверить себя (код справа или адрес):"
             assert label in text, (title, text)
-            lines = text[text.index(label) + len(label):].split("\n")
-            address = "".join(line.strip() for line in lines[:3] if line.strip() and "зерно" not in line)
+            below = text[text.index(label) + len(label):]
+            address = "".join(line.strip() for line in below[:below.index("зерно")].split("\n"))
             assert address.startswith(f"https://school.example/tarvel/{name}?v={int(row['variant'])}&s=7"), address
             assert re.fullmatch(r"[^&?]+\?[a-z]=[^&]+(&[a-z]=[^&]+)*", address), address
             printed.setdefault(page, []).append(address)
