@@ -95,14 +95,17 @@ constexpr std::string_view kSeedKey = "seed", kKindKey = "kind", kDiscountKey = 
                            kTiersKey = "tiers";
 
 // A text in an address's query: its bytes beyond the unreserved ones as %XX
-// (the teacher's unit may be "м³" or "шт.").
-std::string PercentEncoded(std::string_view text) {
+// (the teacher's unit may be "м³" or "шт."); with `letters`, those beyond
+// ASCII as they are (a printed address, which a browser encodes as it is
+// typed), so that only a space or a sign the query itself uses is encoded.
+std::string PercentEncoded(std::string_view text, bool letters = false) {
     constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~' ||
+                           (letters && byte >= 0x80);
         if (plain) {
             encoded += c;
         } else {
@@ -225,7 +228,7 @@ std::string CardQuery(const VariantSettings& settings, int number) {
                                           ? std::to_string(settings.minTiers)
                                           : std::to_string(settings.minTiers) + std::to_string(settings.maxTiers));
     const UnitTexts units = UnitTextsOf(settings.units);
-    if (units.unit) add(CardKeyOf(Option::Unit).key, *units.unit);
+    if (units.unit) add(CardKeyOf(Option::Unit).key, PercentEncoded(*units.unit, true));
     if (units.period) choice(Option::Period, settings.units.period);
     if (units.days) add(CardKeyOf(Option::DaysPerPeriod).key, *units.days);
     return query;

@@ -277,6 +277,9 @@ TEST(Variants, ACardsCheckAddressMakesItsVariantAgain) {
     const VariantSet mixed = GenerateVariants(
         Settings(2, 4242, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Rate, 3, 3), kComma);
     EXPECT_EQ(CheckAddress(mixed, mixed.variants[1], ""), "schedule.html?v=2&s=4242&d=m&r=r&t=3");
+    // A unit's letters as they are; a space or a sign of the query itself encoded.
+    EXPECT_EQ(CardQuery(InUnits(Settings(2, 1, ExerciseKind::Schedule), {"ящ. по 10&1+", Period::Day, 1}), 1),
+              "v=1&s=1&d=a&r=c&t=24&u=ящ.%20по%2010%261%2B");
 }
 
 // Whatever a card printed, the short query or the long one of earlier
