@@ -56,6 +56,17 @@ std::string ScheduleText(const std::vector<TierTexts>& tiers) {
     return text;
 }
 
+std::optional<std::string> TierCellFault(const std::vector<TierTexts>& tiers, const DecimalSeparator& separator) {
+    for (std::size_t i = 0; i < tiers.size(); ++i) {
+        for (const auto& [name, text] : {std::pair{"начало ", &tiers[i].first}, std::pair{"цена ", &tiers[i].second}}) {
+            if (!ScanNumber(*text, NumberSyntax::Field(separator)).value) {
+                return NumberFaultMessage(name + TierOf(i), *text, separator);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separator) {
     PriceSchedule schedule;
     schedule.tiers.reserve(

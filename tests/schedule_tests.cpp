@@ -328,5 +328,22 @@ TEST(Schedule, ArithmeticFaultsAreErrors) {
     EXPECT_THROW(Solve(Texts("1", "1", "1E4000", "1", "0:3")), Error);  // L/t0 beyond 64 bits
 }
 
+// A table of tiers names its first cell that is no number as the table shows
+// it: a space in a cell would otherwise part its tier in the schedule's text.
+TEST(Schedule, ATablesCellThatIsNoNumberIsNamed) {
+    const struct {
+        std::vector<TierTexts> rows;
+        std::optional<std::string> fault;
+    } cases[] = {
+        {{{"0", "3"}, {"200", "2,8"}}, std::nullopt},
+        {{{"0", "3"}, {"1 000", "2,8"}},
+         "начало ступени 2: «1 000» - не число: пробел не принимается; нужны цифры и одна запятая, например 2,5"},
+        {{{"0", "3"}, {"200", ""}}, "цена ступени 2: поле пусто - нужно число, например 2,5"},
+        {{{"0", "x"}, {"", ""}}, "цена ступени 1: «x» - не число: «x» не принимается; нужны цифры и одна запятая, "
+                                 "например 2,5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TierCellFault(c.rows, kComma), c.fault) << ScheduleText(c.rows);
+}
+
 }  // namespace
 }  // namespace tarvel

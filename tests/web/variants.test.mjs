@@ -136,7 +136,9 @@ describe("variants.html", () => {
         const page = await openPage(browser, `${url}?n=4&seed=1`);
         await page.waitForSelector(".card");
         for (const [selector, text, message] of [["#Count", "501", "число вариантов - целое от 1 до 500, а не «501»."],
-                                                 ["#Seed", "7,5", "зерно - целое число от 0 до 18446744073709551615, а не «7,5»."]]) {
+                                                 ["#Seed", "7,5", "зерно - целое число от 0 до 18446744073709551615, а не «7,5»."],
+                                                 ["#Count", "", "число вариантов - целое от 1 до 500, а поле пусто."],
+                                                 ["#Seed", "5 000", "зерно - целое число от 0 до 18446744073709551615, а не «5 000»."]]) {
             const before = await page.locator("#Count").inputValue();
             await retype(page, selector, text);
             await page.click("#Create");
