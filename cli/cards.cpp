@@ -21,8 +21,8 @@ namespace {
 
 constexpr double kPageWidth = 595.2756;  // A4 in points
 constexpr double kPageHeight = 841.8898;
-constexpr double kMargin = 20;  // inside a card, points
-constexpr double kMark = 10;    // a cut mark's length
+constexpr double kMargin = 20;    // inside a card, points
+constexpr double kMark = 10;      // a cut mark's length
 constexpr double kCodeSize = 64;  // a card's QR code with its quiet zone, points
 
 // Draws text wrapped at words within `width` from `top`; gives the top of
@@ -91,8 +91,7 @@ void DrawCheck(QPainter& painter, const std::string& address, double left, doubl
                double bottom) {
     DrawCode(painter, address, QPointF(left + width - kCodeSize, codeTop), kCodeSize);
     const QFont mono = PrintMonoFont(7.5);
-    const std::vector<QString> lines =
-        AddressLines(PrintText(address), QFontMetricsF(mono, painter.device()), width);
+    const std::vector<QString> lines = AddressLines(PrintText(address), QFontMetricsF(mono, painter.device()), width);
     double y = bottom - 10 * static_cast<double>(lines.size()) - 9;
     painter.setFont(PrintFont(7));
     painter.drawText(QRectF(left, y, width, 10), Qt::AlignLeft | Qt::AlignTop,

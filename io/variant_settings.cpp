@@ -23,6 +23,9 @@ std::optional<Enum> ReadChoice(Option id, const std::string& text, std::optional
     return choice;
 }
 
+// What a refused text was: an empty field says so; any other text is quoted.
+std::string NotThis(const std::string& text) { return text.empty() ? ", а поле пусто" : ", а не " + Quoted(text); }
+
 }  // namespace
 
 std::string_view KindName(ExerciseKind kind) { return ChoiceName(Option::Kind, kind); }
@@ -33,17 +36,15 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
     ReadSettings read;
     VariantSettings& s = read.settings;
     const std::optional<std::uint64_t> count = WholeNumber(texts.count, kMostVariants);
-    // An empty field says so; any other text is quoted.
-    const auto notThis = [](const std::string& text) { return text.empty() ? ", а поле пусто" : ", а не " + Quoted(text); };
     if (!count || *count < 1) {
-        read.problem = "число вариантов - целое от 1 до " + std::to_string(kMostVariants) + notThis(texts.count);
+        read.problem = "число вариантов - целое от 1 до " + std::to_string(kMostVariants) + NotThis(texts.count);
         return read;
     }
     s.count = static_cast<int>(*count);
     if (texts.seed) {
         const std::optional<std::uint64_t> seed = WholeNumber(*texts.seed, UINT64_MAX);
         if (!seed) {
-            read.problem = "зерно - целое число от 0 до " + std::to_string(UINT64_MAX) + notThis(*texts.seed);
+            read.problem = "зерно - целое число от 0 до " + std::to_string(UINT64_MAX) + NotThis(*texts.seed);
             return read;
         }
         s.seed = *seed;
@@ -72,7 +73,7 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
         const auto hi = dash == std::string::npos ? lo : WholeNumber(text.substr(dash + 1), kMostTiers);
         if (!lo || !hi || *lo < kFewestTiers || *hi < *lo) {
             read.problem = "ступеней - от " + std::to_string(kFewestTiers) + " до " + std::to_string(kMostTiers) +
-                           ", как 2-4 или 3" + notThis(text);
+                           ", как 2-4 или 3" + NotThis(text);
             return read;
         }
         s.minTiers = static_cast<int>(*lo);

@@ -334,7 +334,8 @@ TEST(Variants, ACardsQueryReadsBackAsItsSettings) {
     // Names written out read as their letters do; a wrong one is its option's refusal.
     EXPECT_EQ(read("v=2&s=1&d=incremental&r=rate&t=2-3", ExerciseKind::Schedule).settings,
               Settings(2, 1, ExerciseKind::Schedule, DiscountChoice::Incremental, HoldingChoice::Rate, 2, 3));
-    EXPECT_EQ(read("v=2&s=1&d=x", ExerciseKind::Schedule).problem, "скидка - all-units, incremental или mixed, а не «x»");
+    EXPECT_EQ(read("v=2&s=1&d=x", ExerciseKind::Schedule).problem,
+              "скидка - all-units, incremental или mixed, а не «x»");
     // The page's own addresses are no card's.
     for (const std::string_view other : {"", "Label_q=500", "check", "check=&seed=7", "D=1000&tiers=0:3", "s=7"}) {
         EXPECT_EQ(CardCheckOf(query(other), ExerciseKind::Schedule), std::nullopt) << other;

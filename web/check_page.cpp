@@ -109,8 +109,9 @@ public:
             for (const std::string& line : variant.statement) statement.call<void>("push", line);
             card = val::object();
             card.set("pairs", pairs);
-            card.set("title", VariantTitle(variant.number, std::max<std::size_t>(count.value_or(0), set.variants.size())) +
-                                  ", зерно " + SeedText(read.settings.seed));
+            card.set("title",
+                     VariantTitle(variant.number, std::max<std::size_t>(count.value_or(0), set.variants.size())) +
+                         ", зерно " + SeedText(read.settings.seed));
             card.set("statement", statement);
         });
         return card;
