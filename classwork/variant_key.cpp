@@ -51,17 +51,18 @@ std::string CheckAddress(const VariantSet& set, const Variant& variant, std::str
     std::string address(site);
     if (!address.empty() && address.back() != '/') address += '/';
     address += set.settings.kind == ExerciseKind::Schedule ? "schedule.html" : "index.html";
-    // The settings' query without the count: the variant's number makes as many.
-    std::string settings = SettingsQuery(set.settings, false);
-    settings.erase(0, settings.find('&') + 1);
-    return address + "?check=" + std::to_string(variant.number) + "&" + settings;
+    return address + "?" + CardQuery(set.settings, variant.number);
+}
+
+std::string VariantTitle(int number, std::size_t setSize) {
+    const std::size_t width = std::max<std::size_t>(2, std::to_string(setSize).size());
+    std::string text = std::to_string(number);
+    if (text.size() < width) text.insert(0, width - text.size(), '0');
+    return "Вариант " + text;
 }
 
 std::string VariantTitle(const Variant& variant, const VariantSet& set) {
-    const std::size_t width = std::max<std::size_t>(2, std::to_string(set.variants.size()).size());
-    std::string number = std::to_string(variant.number);
-    if (number.size() < width) number.insert(0, width - number.size(), '0');
-    return "Вариант " + number;
+    return VariantTitle(variant.number, set.variants.size());
 }
 
 std::string RoundedAnswer(const AnswerNumber& number, int decimals, const DecimalSeparator& separator) {

@@ -101,10 +101,10 @@ struct AskedNumber {
 std::vector<AskedNumber> AskedNumbers(ExerciseKind kind, const std::optional<ProblemUnits>& units = std::nullopt);
 
 // The address of a card's own check on the pages: `site` (where the teacher
-// serves them; none: the page's name alone), the exercise's page, and a
-// query that makes the variant again from its settings and number and
-// opens «Проверить себя»: "index.html?check=5&seed=7&kind=window" (a unit
-// and a period in their own letters, as a card prints them).
+// serves them; none: the page's name alone), the exercise's page, and the
+// card's short query (CardQuery) that makes the variant again from its
+// settings and number and opens «Проверить себя»: "index.html?v=5&s=7" (a
+// unit in its own letters, as a card prints it).
 std::string CheckAddress(const VariantSet& set, const Variant& variant, std::string_view site);
 // How far from the value an answer rounded as asked may lie: half its last
 // decimal (0 for a whole number). The quiz accepts within it.
@@ -136,6 +136,8 @@ std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator);
 
 // "Вариант 07": the number with at least as many digits as the set's last.
 std::string VariantTitle(const Variant& variant, const VariantSet& set);
+// ... and of the variant `number` of a set of `setSize`.
+std::string VariantTitle(int number, std::size_t setSize);
 
 // An asked number as the card asks for it: the printed digits rounded half
 // up to `decimals` ("612,372435695794" to 2: "612,37"; 3,5 to 0: "4").

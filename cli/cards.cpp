@@ -1,9 +1,17 @@
 #include "cli/cards.h"
 
+#include <qrencode.h>
+
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPen>
 #include <QString>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/print_pages.h"
 
@@ -13,8 +21,9 @@ namespace {
 
 constexpr double kPageWidth = 595.2756;  // A4 in points
 constexpr double kPageHeight = 841.8898;
-constexpr double kMargin = 20;  // inside a card, points
-constexpr double kMark = 10;    // a cut mark's length
+constexpr double kMargin = 20;    // inside a card, points
+constexpr double kMark = 10;      // a cut mark's length
+constexpr double kCodeSize = 64;  // a card's QR code with its quiet zone, points
 
 // Draws text wrapped at words within `width` from `top`; gives the top of
 // what follows.
@@ -23,6 +32,75 @@ double Paragraph(QPainter& painter, const QString& text, double left, double top
     QRectF used;
     painter.drawText(QRectF(left, top, width, 1000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text, &used);
     return top + used.height();
+}
+
+// The QR code of `text` (8-bit, UTF-8, error correction M), its quiet zone
+// of four modules inside `size`, as one filled path: no seam between modules.
+void DrawCode(QPainter& painter, const std::string& text, QPointF at, double size) {
+    const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M),
+                                                               &QRcode_free);
+    if (!code) return;
+    constexpr int kQuiet = 4;
+    const int width = code->width;
+    const double module = size / (width + 2 * kQuiet);
+    QPainterPath dark;
+    const auto isDark = [&](int row, int column) { return (code->data[row * width + column] & 1) != 0; };
+    for (int row = 0; row < width; ++row) {
+        // A row's dark modules side by side as one rectangle.
+        for (int column = 0; column < width;) {
+            if (!isDark(row, column)) {
+                ++column;
+                continue;
+            }
+            const int first = column;
+            while (column < width && isDark(row, column)) ++column;
+            dark.addRect(QRectF(at.x() + (first + kQuiet) * module, at.y() + (row + kQuiet) * module,
+                                (column - first) * module, module));
+        }
+    }
+    dark.setFillRule(Qt::WindingFill);
+    painter.fillPath(dark, Qt::black);
+}
+
+// An address in lines of `width`, each broken only after a «/» or before a
+// «?» or «&»: no key or value parted.
+std::vector<QString> AddressLines(const QString& address, const QFontMetricsF& metrics, double width) {
+    std::vector<QString> pieces;
+    QString piece;
+    for (const QChar c : address) {
+        if ((c == u'?' || c == u'&') && !piece.isEmpty()) pieces.push_back(std::exchange(piece, QString()));
+        piece += c;
+        if (c == u'/') pieces.push_back(std::exchange(piece, QString()));
+    }
+    if (!piece.isEmpty()) pieces.push_back(piece);
+    std::vector<QString> lines;
+    for (const QString& next : pieces) {
+        if (!lines.empty() && metrics.horizontalAdvance(lines.back() + next) <= width) {
+            lines.back() += next;
+        } else {
+            lines.push_back(next);
+        }
+    }
+    return lines;
+}
+
+// The card's own check: its QR code at the right of the blanks, from
+// `codeTop`, and the address to type above `bottom`, in a monospaced face
+// whose 1, l, 0 and O differ.
+void DrawCheck(QPainter& painter, const std::string& address, double left, double width, double codeTop,
+               double bottom) {
+    DrawCode(painter, address, QPointF(left + width - kCodeSize, codeTop), kCodeSize);
+    const QFont mono = PrintMonoFont(7.5);
+    const std::vector<QString> lines = AddressLines(PrintText(address), QFontMetricsF(mono, painter.device()), width);
+    double y = bottom - 10 * static_cast<double>(lines.size()) - 9;
+    painter.setFont(PrintFont(7));
+    painter.drawText(QRectF(left, y, width, 10), Qt::AlignLeft | Qt::AlignTop,
+                     PrintText("Проверить себя (код справа или адрес):"));
+    painter.setFont(mono);
+    for (const QString& line : lines) {
+        y += 10;
+        painter.drawText(QRectF(left, y - 1, width, 11), Qt::AlignLeft | Qt::AlignTop, line);
+    }
 }
 
 void DrawCard(QPainter& painter, const Variant& variant, const VariantSet& set, const DecimalSeparator& separator,
@@ -34,6 +112,7 @@ void DrawCard(QPainter& painter, const Variant& variant, const VariantSet& set, 
         top = Paragraph(painter, PrintText(line), left, top, width, PrintFont(8.8)) + 2;
     }
     top += 14;
+    const double blanksTop = top;
     for (const AskedNumber& asked : AskedNumbers(set.settings.kind, set.settings.units)) {
         std::string blank = std::string(asked.name) + " = ________________";
         if (!asked.unit.empty()) blank += " " + std::string(asked.unit);
@@ -43,14 +122,8 @@ void DrawCard(QPainter& painter, const Variant& variant, const VariantSet& set, 
     Paragraph(painter, PrintText("Ответ: " + AnswerRule(set.settings.kind, separator) + "."), left, top, width,
               PrintFont(7.5));
     const std::string footer = "зерно " + SeedText(set.settings.seed) + " · " + VariantTitle(variant, set);
-    // The card's own check, just above the footer: what the student types or follows.
-    const QFont small = PrintFont(6.5);
-    painter.setFont(small);
-    const QString check = PrintText("Проверить себя: " + CheckAddress(set, variant, site));
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
-    const QRectF needed = painter.boundingRect(QRectF(left, 0, width, 1000), flags, check);
-    painter.drawText(QRectF(left, place.y + place.height - kMargin - 12 - needed.height(), width, needed.height()),
-                     flags, check);
+    DrawCheck(painter, CheckAddress(set, variant, site), left, width, blanksTop - 8,
+              place.y + place.height - kMargin - 12);
     painter.setFont(PrintFont(7));
     painter.drawText(QRectF(left, place.y + place.height - kMargin - 10, width, 12), Qt::AlignRight | Qt::AlignBottom,
                      PrintText(footer));

@@ -16,6 +16,12 @@ QFont PrintFont(double points, bool bold) {
     return font;
 }
 
+QFont PrintMonoFont(double points) {
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setPointSizeF(points);
+    return font;
+}
+
 void SetUpA4(QPdfWriter& writer, QPageLayout::Orientation orientation, const std::string& title) {
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation, QMarginsF(0, 0, 0, 0)));
     writer.setResolution(72);  // a unit a point

@@ -15,6 +15,8 @@ QString PrintText(const std::string& text);
 
 // DejaVu Sans (embedded as a subset), at `points`.
 QFont PrintFont(double points, bool bold = false);
+// DejaVu Sans Mono (its 1, l, I, 0 and O unlike), at `points`: what a reader types.
+QFont PrintMonoFont(double points);
 
 // Sets `writer` to A4 pages without margins, a unit a point, with its
 // document title, made by tarvel-report.

@@ -1,6 +1,8 @@
 #include "io/variant_settings.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,9 @@ std::string ScheduleOnly(const UnitTexts& units) {
            " задаются только для вариантов с расписанием цен (schedule)";
 }
 
+// What a refused text was: an empty field says so; any other text is quoted.
+std::string NotThis(const std::string& text) { return text.empty() ? ", а поле пусто" : ", а не " + Quoted(text); }
+
 }  // namespace
 
 std::string_view KindName(ExerciseKind kind) { return ChoiceName(Option::Kind, kind); }
@@ -40,16 +45,14 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
     VariantSettings& s = read.settings;
     const std::optional<std::uint64_t> count = WholeNumber(texts.count, kMostVariants);
     if (!count || *count < 1) {
-        read.problem =
-            "число вариантов - целое от 1 до " + std::to_string(kMostVariants) + ", а не " + Quoted(texts.count);
+        read.problem = "число вариантов - целое от 1 до " + std::to_string(kMostVariants) + NotThis(texts.count);
         return read;
     }
     s.count = static_cast<int>(*count);
     if (texts.seed) {
         const std::optional<std::uint64_t> seed = WholeNumber(*texts.seed, UINT64_MAX);
         if (!seed) {
-            read.problem =
-                "зерно - целое число от 0 до " + std::to_string(UINT64_MAX) + ", а не " + Quoted(*texts.seed);
+            read.problem = "зерно - целое число от 0 до " + std::to_string(UINT64_MAX) + NotThis(*texts.seed);
             return read;
         }
         s.seed = *seed;
@@ -78,7 +81,7 @@ ReadSettings ReadVariantSettings(const VariantSettingTexts& texts) {
         const auto hi = dash == std::string::npos ? lo : WholeNumber(text.substr(dash + 1), kMostTiers);
         if (!lo || !hi || *lo < kFewestTiers || *hi < *lo) {
             read.problem = "ступеней - от " + std::to_string(kFewestTiers) + " до " + std::to_string(kMostTiers) +
-                           ", как 2-4 или 3, а не " + Quoted(text);
+                           ", как 2-4 или 3" + NotThis(text);
             return read;
         }
         s.minTiers = static_cast<int>(*lo);
@@ -99,14 +102,17 @@ constexpr std::string_view kSeedKey = "seed", kKindKey = "kind", kDiscountKey = 
                            kTiersKey = "tiers";
 
 // A text in an address's query: its bytes beyond the unreserved ones as %XX
-// (the teacher's unit may be "м³" or "шт.").
-std::string PercentEncoded(std::string_view text) {
+// (the teacher's unit may be "м³" or "шт."); with `letters`, those beyond
+// ASCII as they are (a printed address, which a browser encodes as it is
+// typed), so that only a space or a sign the query itself uses is encoded.
+std::string PercentEncoded(std::string_view text, bool letters = false) {
     constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+                           (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~' ||
+                           (letters && byte >= 0x80);
         if (plain) {
             encoded += c;
         } else {
@@ -160,5 +166,110 @@ std::string SettingsQuery(const VariantSettings& settings, bool encoded) {
 }
 
 std::string SeedText(std::uint64_t seed) { return std::to_string(seed); }
+
+namespace {
+
+// A key of a card's query: its letter, the setting it stands for (the long
+// query's key: its own, else the option's address key) and, for a choice,
+// a letter a choice in the option's order (else the value is as written).
+struct CardKey {
+    std::string_view key;
+    Option option;
+    std::string_view longKey = {};
+    std::string_view codes = {};
+};
+constexpr std::string_view kCardNumberKey = "v", kCardCountKey = "n", kCheckKey = "check";
+constexpr CardKey kCardKeys[] = {
+    {"s", Option::Seed, kSeedKey},
+    {"d", Option::Discount, kDiscountKey, "anm"},
+    {"r", Option::Holding, kHoldingKey, "crm"},
+    {"t", Option::Tiers, kTiersKey},
+    {"u", Option::Unit},
+    {"p", Option::Period, {}, "dwmqy"},
+    {"w", Option::DaysPerPeriod},
+    {"m", Option::Currency},
+};
+
+std::string_view LongKey(const CardKey& key) {
+    return key.longKey.empty() ? OptionOf(key.option).addressKey : key.longKey;
+}
+
+const CardKey& CardKeyOf(Option option) {
+    return *std::find_if(std::begin(kCardKeys), std::end(kCardKeys),
+                         [&](const CardKey& key) { return key.option == option; });
+}
+
+// A card's value as the long query writes it: a choice's letter as the
+// choice's name, tiers "24" as "2-4"; anything else as it is (a name
+// written out is read as well, and a wrong one refused by its option).
+std::string Expanded(const CardKey& key, const std::string& text) {
+    if (!key.codes.empty() && text.size() == 1) {
+        const std::size_t at = key.codes.find(text[0]);
+        if (at != std::string_view::npos) return std::string(OptionOf(key.option).choices[at]);
+    }
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (key.option == Option::Tiers && text.size() == 2 && digit(text[0]) && digit(text[1])) {
+        return text.substr(0, 1) + "-" + text.substr(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string CardQuery(const VariantSettings& settings, int number) {
+    std::string query;
+    const auto add = [&](std::string_view key, std::string_view text) {
+        if (!query.empty()) query += '&';
+        query += key;
+        query += '=';
+        query += text;
+    };
+    const auto choice = [&](Option option, auto value) {
+        add(CardKeyOf(option).key, CardKeyOf(option).codes.substr(static_cast<std::size_t>(value), 1));
+    };
+    add(kCardNumberKey, std::to_string(number));
+    add(CardKeyOf(Option::Seed).key, SeedText(settings.seed));
+    // «Вариант 07» up to 99 variants; a larger set's titles are wider.
+    if (settings.count > 99) add(kCardCountKey, std::to_string(settings.count));
+    if (settings.kind != ExerciseKind::Schedule) return query;
+    choice(Option::Discount, settings.discount);
+    choice(Option::Holding, settings.holding);
+    add(CardKeyOf(Option::Tiers).key, settings.minTiers == settings.maxTiers
+                                          ? std::to_string(settings.minTiers)
+                                          : std::to_string(settings.minTiers) + std::to_string(settings.maxTiers));
+    const UnitTexts units = UnitTextsOf(settings.units);
+    if (units.unit) add(CardKeyOf(Option::Unit).key, PercentEncoded(*units.unit, true));
+    if (units.period) choice(Option::Period, settings.units.period);
+    if (units.days) add(CardKeyOf(Option::DaysPerPeriod).key, *units.days);
+    if (units.currency) add(CardKeyOf(Option::Currency).key, PercentEncoded(*units.currency, true));
+    return query;
+}
+
+std::optional<CardCheckTexts> CardCheckOf(const AddressQuery& query, ExerciseKind page) {
+    const auto has = [&](std::string_view key, bool filled) {
+        return std::any_of(query.begin(), query.end(),
+                           [&](const auto& pair) { return pair.first == key && (!filled || !pair.second.empty()); });
+    };
+    CardCheckTexts card;
+    AddressQuery full;
+    if (has(kCardNumberKey, true)) {
+        for (const auto& [key, text] : query) {
+            if (key == kCardNumberKey) full.emplace_back(kCheckKey, text);
+            if (key == kCardCountKey) card.count = text;
+            for (const CardKey& cardKey : kCardKeys) {
+                if (key == cardKey.key) full.emplace_back(LongKey(cardKey), Expanded(cardKey, text));
+            }
+        }
+    } else if (has(kCheckKey, true) && has(kSeedKey, false)) {
+        full = query;
+    } else {
+        return std::nullopt;
+    }
+    if (std::none_of(full.begin(), full.end(), [](const auto& pair) { return pair.first == kKindKey; })) {
+        full.emplace_back(kKindKey, KindName(page));
+    }
+    card.settings = SettingTextsOf(full, kCheckKey);
+    return card;
+}
 
 }  // namespace tarvel

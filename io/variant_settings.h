@@ -67,8 +67,38 @@ std::string SeedText(std::uint64_t seed);
 VariantSettingTexts SettingTextsOf(const AddressQuery& query, std::string_view countKey);
 
 // `encoded`: a unit's or a period's letters beyond ASCII as %XX (an
-// address's query); else as they are (a printed card's address, which a
-// browser encodes as it is typed).
+// address's query); else as they are.
 std::string SettingsQuery(const VariantSettings& settings, bool encoded = true);
+
+// A card's own check in its exercise page's address, short enough to type
+// from the printed card: a key a letter, each value digits or a letter of
+// its choice ("v=7&s=42" on the window's page; a schedule's page adds its
+// discount, holding and tiers, "&d=a&r=c&t=24", and its unit and period
+// where they are not the garage's litres a day, "&u=шт.&p=y&w=250"):
+//   v  the variant's number          s  the seed
+//   n  the set's size, only where it makes the card's title wider than
+//      «Вариант 07» (over 99 variants)
+//   d  discount: a all-units, n incremental, m mixed
+//   r  holding: c constant, r rate, m mixed
+//   t  tiers: the fewest and the most as two digits ("24"), or one ("3")
+//   u  unit, as written          p  period: d, w, m, q, y
+//   w  working days in the period, where not its start-up
+// The page gives the kind. No key is a letter the pages' own addresses use
+// ("D", "K", "L", "h", the window's field names), and no code is i, l or o,
+// which print like 1 and 0. A setting that joins the generator gets a
+// letter of its own in kCardKeys (variant_settings.cpp).
+std::string CardQuery(const VariantSettings& settings, int number);
+
+// A card's check read from an address: the compact query above, or the
+// long one earlier cards printed ("check=7&seed=42&kind=window&..."), the
+// kind from the page's own where the address has none. The settings' texts
+// have the variant's number as their count (a set that large makes it, its
+// last variant the card's); `count` is the set's size where the address
+// gives it, for the title's width. None where the address is no card's.
+struct CardCheckTexts {
+    VariantSettingTexts settings;
+    std::optional<std::string> count;
+};
+std::optional<CardCheckTexts> CardCheckOf(const AddressQuery& query, ExerciseKind page);
 
 }  // namespace tarvel

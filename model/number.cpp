@@ -29,6 +29,40 @@ std::string NotANumberMessage(std::string_view text) {
     return message;
 }
 
+std::string NumberFaultMessage(std::string_view name, std::string_view text, const DecimalSeparator& separator) {
+    const std::string mark = separator.Text();
+    const std::string example = "например 2" + mark + "5";
+    std::string message(name);
+    if (text.empty()) return message + ": поле пусто - нужно число, " + example;
+    const NumberScan scan = ScanNumber(text, NumberSyntax::Field(separator));
+    message += ": " + Quoted(text);
+    if (scan.number) return message + " - слишком большое число";
+    const std::string markWord = mark == "," ? "запятая" : mark == "." ? "точка" : "«" + mark + "»";
+    std::string refused;
+    if (scan.stoppedAt < text.size()) {
+        std::string_view rest = text.substr(scan.stoppedAt);
+        const std::string_view before = rest;
+        const char32_t point = PopCodePoint(rest);
+        const std::string_view character = before.substr(0, before.size() - rest.size());
+        const bool ofNumbers = (point >= '0' && point <= '9') || point == '+' || point == '-' || point == 'e' ||
+                               point == 'E' || character == mark;
+        if (point == ' ' || point == 0xA0 || point == 0x202F) {
+            refused = "пробел не принимается; ";
+        } else if (!ofNumbers) {
+            refused = "«" + std::string(character) + "» не принимается; ";
+        }
+    }
+    return message + " - не число: " + refused + "нужны цифры и одна " + markWord + ", " + example;
+}
+
+Extended ReadNamedNumber(std::string_view name, std::string_view text, const DecimalSeparator& separator) {
+    try {
+        return ParseNumber(text, separator);
+    } catch (const Error&) {
+        throw Error(NumberFaultMessage(name, text, separator));
+    }
+}
+
 namespace {
 
 // 10^(2^k) for k = 0..12, each rounded once to the extended format

@@ -141,6 +141,15 @@ NumberScan ScanNumber(std::string_view text, const NumberSyntax& syntax);
 // overflows.
 Extended ParseNumber(std::string_view text, const NumberSyntax& syntax);
 
+// The program's own messages of a text that is no number (the window keeps
+// its own, NotANumberMessage): the quantity `name` ("срок выполнения
+// заказа L"), then what is wrong and what it takes: «срок выполнения заказа
+// L: поле пусто - нужно число, например 2,5», «... «5 000» - не число:
+// пробел не принимается; нужны цифры и одна запятая, например 2,5».
+std::string NumberFaultMessage(std::string_view name, std::string_view text, const DecimalSeparator& separator);
+// The value of a text with the program's separator, or Error with that message.
+Extended ReadNamedNumber(std::string_view name, std::string_view text, const DecimalSeparator& separator);
+
 // A reading's value as a double; none for a text that is no number, or a
 // value beyond a double's range.
 std::optional<double> DoubleValue(const NumberScan& scan);

@@ -15,6 +15,7 @@ using namespace ext;
 namespace {
 
 std::string TierName(std::size_t index) { return "ступень " + std::to_string(index + 1); }
+std::string TierOf(std::size_t index) { return "ступени " + std::to_string(index + 1); }
 
 // One tier's text, FROM:PRICE.
 PriceTier ParseTier(const TierText& text, std::size_t index, const DecimalSeparator& separator) {
@@ -22,16 +23,18 @@ PriceTier ParseTier(const TierText& text, std::size_t index, const DecimalSepara
         throw Error(TierName(index) + " " + Quoted(text.whole) + ": нужно ОТ:ЦЕНА, например 200:2" + separator.Text() +
                     "8");
     }
-    try {
-        const double from = ToDouble(ParseNumber(text.from, separator));
-        const Extended price = ParseNumber(text.price, separator);
-        // The answer shows the price as a double: one beyond its range is
-        // refused here, as a break is.
-        static_cast<void>(ToDouble(price));
-        return {from, price};
-    } catch (const Error& error) {
-        throw Error(TierName(index) + ": " + error.Message());
-    }
+    // The answer shows its numbers as doubles: one beyond their range is refused here.
+    const auto read = [&](const std::string& name, std::string_view part) {
+        const Extended value = ReadNamedNumber(name, part, separator);
+        try {
+            static_cast<void>(ToDouble(value));
+        } catch (const Error&) {
+            throw Error(name + ": " + Quoted(part) + " - слишком большое число");
+        }
+        return value;
+    };
+    const Extended from = read("начало " + TierOf(index), text.from);
+    return {ToDouble(from), read("цена " + TierOf(index), text.price)};
 }
 
 // The largest integer not above x.
@@ -51,6 +54,17 @@ std::string ScheduleText(const std::vector<TierTexts>& tiers) {
         text += price;
     }
     return text;
+}
+
+std::optional<std::string> TierCellFault(const std::vector<TierTexts>& tiers, const DecimalSeparator& separator) {
+    for (std::size_t i = 0; i < tiers.size(); ++i) {
+        for (const auto& [name, text] : {std::pair{"начало ", &tiers[i].first}, std::pair{"цена ", &tiers[i].second}}) {
+            if (!ScanNumber(*text, NumberSyntax::Field(separator)).value) {
+                return NumberFaultMessage(name + TierOf(i), *text, separator);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 PriceSchedule ParseSchedule(std::string_view text, const DecimalSeparator& separator) {
@@ -140,7 +154,7 @@ RateText SplitRate(std::string_view text) {
 
 Extended ReadRate(std::string_view text, const DecimalSeparator& separator, const ProblemUnits& units) {
     const RateText rate = SplitRate(text);
-    const Extended value = ParseNumber(rate.number, separator);
+    const Extended value = ReadNamedNumber("доля i цены за хранение", rate.number, separator);
     if (rate.percent) return Div(value, Extended(100));
     if (value >= 1) {
         throw Error("доля i = " + FormatNumber(value, separator) + " - это " +
@@ -184,13 +198,13 @@ void CheckProblem(const ScheduleProblem& problem) {
 }
 
 ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSeparator& separator) {
-    const auto read = [&](const char* where, const std::string& text) {
-        return Located(where, [&] { return ParseNumber(text, separator); });
+    const auto read = [&](const char* where, std::string_view name, const std::string& text) {
+        return Located(where, [&] { return ReadNamedNumber(name, text, separator); });
     };
     ScheduleProblem problem;
-    problem.demand = read("Label_D", texts.demand);
-    problem.orderCost = read("Label_K", texts.orderCost);
-    problem.leadTime = read("Label_L", texts.leadTime);
+    problem.demand = read("Label_D", texts.units.period == Period::Day ? "дневной спрос D" : "спрос D", texts.demand);
+    problem.orderCost = read("Label_K", "стоимость заказа K", texts.orderCost);
+    problem.leadTime = read("Label_L", "срок выполнения заказа L", texts.leadTime);
     problem.units = texts.units;
     problem.digits = texts.digits;
     problem.leadPeriods =
@@ -198,7 +212,7 @@ ScheduleProblem ReadScheduleProblem(const ScheduleTexts& texts, const DecimalSep
     problem.holding = {texts.holdingIsRate,
                        texts.holdingIsRate
                            ? Located("holding_rate", [&] { return ReadRate(texts.holding, separator, texts.units); })
-                           : read("Label_h", texts.holding)};
+                           : read("Label_h", "стоимость хранения h", texts.holding)};
     // h or i for its own period, converted into the problem's.
     if (texts.units.HoldingPeriod() != texts.units.period) {
         problem.holding.given = problem.holding.value;

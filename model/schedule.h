@@ -121,6 +121,10 @@ using TierTexts = std::pair<std::string, std::string>;
 // The schedule's text of tiers, as ForEachTier reads it back: FROM:PRICE,
 // spaced, in order ("0:3 200:2,8").
 std::string ScheduleText(const std::vector<TierTexts>& tiers);
+// The first cell of such a table that is no number, as the program's
+// message names it («цена ступени 2: «2 5» - не число: ...»); none where
+// every cell is one (a space in a cell would part its tier in the text).
+std::optional<std::string> TierCellFault(const std::vector<TierTexts>& tiers, const DecimalSeparator& separator);
 
 // Reads a schedule's text: tiers separated by spaces, each FROM:PRICE in the
 // program's decimal separator, the first tier first ("0:3 200:2,8").

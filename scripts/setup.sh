@@ -15,6 +15,7 @@ packages=(
     nlohmann-json3-dev      # tarvel-report --json
     libxlsxwriter-dev       # tarvel-report --key FILE.xlsx
     liborcus-dev            # a teacher's workbook in: --grade, --key and --batch read .xlsx and .ods
+    libqrencode-dev zbar-tools  # the cards' QR codes of their own check, and reading them back in the tests
     python3 python3-openpyxl poppler-utils  # the variants' files read back: XML, .xlsx, PDF
     libreoffice-calc-nogui  # the graded tables opened as a teacher opens them (tests/spreadsheet_formulas_check.py)
     clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes for the fuzz targets
@@ -28,7 +29,8 @@ packages=(
     dpkg-dev file desktop-file-utils appstream man-db  # the package: dpkg-shlibdeps (which needs file) and its checks
 )
 if [ "${1:-}" = web ]; then
-    packages+=(emscripten googletest python3 chromium fonttools python3-brotli pngquant terser poppler-utils)
+    packages+=(emscripten googletest python3 chromium fonttools python3-brotli pngquant terser poppler-utils
+               node-qrcode-generator)  # the teacher's page's QR codes on its printed cards
     # node and npm: Debian's (Node.js 18 in Debian 12), unless a node with its
     # own npm is installed. The browser tests' lock holds playwright-core to
     # 1.61, the last that runs on Node.js 18 (1.62 wants 20).

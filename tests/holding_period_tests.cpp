@@ -296,7 +296,9 @@ TEST(Currency, InEveryText) {
     const std::vector<AskedNumber> asked = AskedNumbers(settings.kind, settings.units);
     EXPECT_EQ(asked.at(1).name, "c");
     EXPECT_EQ(asked.at(1).unit, "руб.");
-    EXPECT_TRUE(CheckAddress(set, set.variants[0], "").ends_with("&currency=руб."));
+    // The card's short address carries the money, and reads back as the set's settings.
+    const std::string address = CheckAddress(set, set.variants[0], "");
+    EXPECT_TRUE(address.ends_with("&m=руб.")) << address;
     const KeyTable key = KeyWithData(set, DecimalSeparator::Comma());
     const auto column = std::find(key.dataHeadings.begin(), key.dataHeadings.end(), "currency");
     ASSERT_NE(column, key.dataHeadings.end());

@@ -256,7 +256,9 @@ TEST(Schedule, BadInputIsRefusedWithItsReason) {
         const char* message;
     } cases[] = {
         {"a tier that is not a number", Texts("1", "1", "1", "1", "0:3 200:2,8x"),
-         "ступень 2: '2,8x' is not a valid floating point value"},
+         "цена ступени 2: «2,8x» - не число: «x» не принимается; нужны цифры и одна запятая, например 2,5"},
+        {"a break with a space", Texts("1", "1", "1", "1", "0:3 1 000:2,8"),
+         "ступень 2 «1»: нужно ОТ:ЦЕНА, например 200:2,8"},
         {"a tier without its price", Texts("1", "1", "1", "1", "0:3 200"),
          "ступень 2 «200»: нужно ОТ:ЦЕНА, например 200:2,8"},
         {"two colons", Texts("1", "1", "1", "1", "0:3:4"), "ступень 1 «0:3:4»: нужно ОТ:ЦЕНА, например 200:2,8"},
@@ -279,12 +281,22 @@ TEST(Schedule, BadInputIsRefusedWithItsReason) {
         {"a rate of 1 or more without its percent", Texts("1", "1", "1", "30", "0:3", DiscountKind::AllUnits, true),
          "доля i = 30 - это 3000 % цены литра в сутки; чтобы задать 30 %, напишите 30% или 0,3"},
         {"a percent that is no number", Texts("1", "1", "1", "3o %", "0:3", DiscountKind::AllUnits, true),
-         "'3o' is not a valid floating point value"},
-        {"an unreadable D", Texts("x", "1", "1", "1", "0:3"), "'x' is not a valid floating point value"},
+         "доля i цены за хранение: «3o» - не число: «o» не принимается; нужны цифры и одна запятая, например 2,5"},
+        {"an unreadable D", Texts("x", "1", "1", "1", "0:3"),
+         "дневной спрос D: «x» - не число: «x» не принимается; нужны цифры и одна запятая, например 2,5"},
+        {"an empty L", Texts("1", "1", "", "1", "0:3"),
+         "срок выполнения заказа L: поле пусто - нужно число, например 2,5"},
+        {"digits grouped in K", Texts("1", "5 000", "1", "1", "0:3"),
+         "стоимость заказа K: «5 000» - не число: пробел не принимается; нужны цифры и одна запятая, например 2,5"},
+        {"two decimal marks in h", Texts("1", "1", "1", "1,2,3", "0:3"),
+         "стоимость хранения h: «1,2,3» - не число: нужны цифры и одна запятая, например 2,5"},
+        {"an empty rate", Texts("1", "1", "1", "", "0:3", DiscountKind::AllUnits, true),
+         "доля i цены за хранение: поле пусто - нужно число, например 2,5"},
+        {"a D too large", Texts("1E4933", "1", "1", "1", "0:3"), "дневной спрос D: «1E4933» - слишком большое число"},
         {"a break too large for a double", Texts("1", "1", "1", "1", "0:3 1E400:2"),
-         "ступень 2: Floating point overflow"},
+         "начало ступени 2: «1E400» - слишком большое число"},
         {"a price too large for a double", Texts("1E-375", "1", "1", "1", "0:321E375"),
-         "ступень 1: Floating point overflow"},
+         "цена ступени 1: «321E375» - слишком большое число"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,6 +356,24 @@ TEST(Schedule, ARateReadsAsAFractionOrAPercent) {
 TEST(Schedule, ArithmeticFaultsAreErrors) {
     EXPECT_THROW(Solve(Texts("1E4000", "1E4000", "1", "1E-4000", "0:3")), Error);
     EXPECT_THROW(Solve(Texts("1", "1", "1E4000", "1", "0:3")), Error);  // L/t0 beyond 64 bits
+}
+
+// A table of tiers names its first cell that is no number as the table shows
+// it: a space in a cell would otherwise part its tier in the schedule's text.
+TEST(Schedule, ATablesCellThatIsNoNumberIsNamed) {
+    const struct {
+        std::vector<TierTexts> rows;
+        std::optional<std::string> fault;
+    } cases[] = {
+        {{{"0", "3"}, {"200", "2,8"}}, std::nullopt},
+        {{{"0", "3"}, {"1 000", "2,8"}},
+         "начало ступени 2: «1 000» - не число: пробел не принимается; нужны цифры и одна запятая, например 2,5"},
+        {{{"0", "3"}, {"200", ""}}, "цена ступени 2: поле пусто - нужно число, например 2,5"},
+        {{{"0", "x"}, {"", ""}},
+         "цена ступени 1: «x» - не число: «x» не принимается; нужны цифры и одна запятая, "
+         "например 2,5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TierCellFault(c.rows, kComma), c.fault) << ScheduleText(c.rows);
 }
 
 }  // namespace

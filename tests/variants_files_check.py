@@ -117,6 +117,15 @@ def check_cards(raw, key, statements, seed):
         assert "595 x 842 pts (A4)" in info, info
         fonts = subprocess.run(["pdffonts", path], capture_output=True, text=True, check=True).stdout.splitlines()[2:]
         assert fonts and all(line.split()[-5] == "yes" for line in fonts), fonts  # the emb column
+        # Each card's QR code, read by zbar from the page as a printer at 150 dpi gives it.
+        scanned = {}
+        for page in range(1, 9):
+            image = os.path.join(folder, f"page-{page}")
+            subprocess.run(["pdftoppm", "-r", "150", "-png", "-singlefile", "-f", str(page), "-l", str(page), path,
+                            image], check=True)
+            codes = subprocess.run(["zbarimg", "--raw", "-q", image + ".png"], capture_output=True, text=True).stdout
+            scanned[page] = sorted(codes.split())
+        printed = {}
         for index, row in enumerate(key):
             page, quarter = index // 4 + 1, index % 4
             x, y = (quarter % 2) * 297, (quarter // 2) * 421
@@ -131,10 +140,19 @@ def check_cards(raw, key, statements, seed):
             # The price asked in the set's money.
             if row.get("schedule"):
                 assert f"c = ________________ {row.get('currency') or '$'}" in card, card
-            # Its own check, on the teacher's site: the page, the variant's number, the seed.
-            page = "schedule.html" if row.get("schedule") else "index.html"
-            check = f"Проверить себя: https://school.example/tarvel/{page}?check={int(row['variant'])}&seed={seed}"
-            assert check in text.replace("\n", ""), (title, text)
+            # Its own check, on the teacher's site: the page, the variant's
+            # number, the seed, in the card's short query, its lines broken
+            # only before a key; the same address in its QR code.
+            name = "schedule.html" if row.get("schedule") else "index.html"
+            label = "Проверить себя (код справа или адрес):"
+            assert label in text, (title, text)
+            below = text[text.index(label) + len(label):]
+            address = "".join(line.strip() for line in below[:below.index("зерно")].split("\n"))
+            assert address.startswith(f"https://school.example/tarvel/{name}?v={int(row['variant'])}&s={seed}"), address
+            assert re.fullmatch(r"[^&?]+\?[a-z]=[^&]+(&[a-z]=[^&]+)*", address), address
+            printed.setdefault(page, []).append(address)
+        for page, addresses in printed.items():
+            assert scanned[page] == sorted(addresses), (page, scanned[page], addresses)
 
 
 def statements_of(report, key, arguments):

@@ -302,19 +302,85 @@ TEST(Variants, ACountedUnitsDemandIsWhole) {
 }
 
 // A card's own check: the exercise's page, the variant's number and the
-// settings that make it again, under the teacher's site where given.
+// settings that make it again, short enough to type, under the teacher's
+// site where given.
 TEST(Variants, ACardsCheckAddressMakesItsVariantAgain) {
     const VariantSet window = GenerateVariants(Settings(3, 7, ExerciseKind::Window), kComma);
-    EXPECT_EQ(CheckAddress(window, window.variants[1], ""), "index.html?check=2&seed=7&kind=window");
+    EXPECT_EQ(CheckAddress(window, window.variants[1], ""), "index.html?v=2&s=7");
     EXPECT_EQ(CheckAddress(window, window.variants[1], "https://school.example/tarvel"),
-              "https://school.example/tarvel/index.html?check=2&seed=7&kind=window");
+              "https://school.example/tarvel/index.html?v=2&s=7");
     EXPECT_EQ(CheckAddress(window, window.variants[1], "https://school.example/"),
-              "https://school.example/index.html?check=2&seed=7&kind=window");
+              "https://school.example/index.html?v=2&s=7");
     const VariantSet annual =
         GenerateVariants(InUnits(Settings(2, 7, ExerciseKind::Schedule), {"шт.", Period::Year, 250}), kComma);
-    EXPECT_EQ(CheckAddress(annual, annual.variants[0], ""),
-              "schedule.html?check=1&seed=7&kind=schedule&discount=all-units&holding=constant&tiers=2-4"
-              "&unit=шт.&period=год&days_per_period=250");
+    EXPECT_EQ(CheckAddress(annual, annual.variants[0], ""), "schedule.html?v=1&s=7&d=a&r=c&t=24&u=шт.&p=y&w=250");
+    const VariantSet mixed = GenerateVariants(
+        Settings(2, 4242, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Rate, 3, 3), kComma);
+    EXPECT_EQ(CheckAddress(mixed, mixed.variants[1], ""), "schedule.html?v=2&s=4242&d=m&r=r&t=3");
+    // A unit's letters as they are; a space or a sign of the query itself encoded.
+    EXPECT_EQ(CardQuery(InUnits(Settings(2, 1, ExerciseKind::Schedule), {"ящ. по 10&1+", Period::Day, 1}), 1),
+              "v=1&s=1&d=a&r=c&t=24&u=ящ.%20по%2010%261%2B");
+}
+
+// Whatever a card printed, the short query or the long one of earlier
+// cards, reads back as the settings that make its variant, the variant's
+// number as their count.
+TEST(Variants, ACardsQueryReadsBackAsItsSettings) {
+    const auto query = [](std::string_view text) {
+        AddressQuery pairs;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find('&', at), text.size());
+            const std::string_view pair = text.substr(at, end - at);
+            const std::size_t equals = pair.find('=');
+            pairs.emplace_back(std::string(pair.substr(0, equals)),
+                               equals == std::string_view::npos ? "" : std::string(pair.substr(equals + 1)));
+            at = end + 1;
+        }
+        return pairs;
+    };
+    const auto read = [&](std::string_view text, ExerciseKind page) {
+        const std::optional<CardCheckTexts> card = CardCheckOf(query(text), page);
+        EXPECT_TRUE(card) << text;
+        return card ? ReadVariantSettings(card->settings) : ReadSettings{};
+    };
+    struct Case {
+        VariantSettings settings;
+        int number;
+    };
+    const Case cases[] = {
+        {Settings(7, 7, ExerciseKind::Window), 7},
+        {Settings(150, 18446744073709551615ULL, ExerciseKind::Window), 150},
+        {Settings(5, 4242, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 5), 5},
+        {Settings(3, 9, ExerciseKind::Schedule, DiscountChoice::Incremental, HoldingChoice::Rate, 3, 3), 3},
+        {InUnits(Settings(2, 1, ExerciseKind::Schedule), {"м³", Period::Month, 22}), 2},
+        {InUnits(Settings(2, 1, ExerciseKind::Schedule), {"шт.", Period::Quarter, 90}), 2},
+        {InUnits(Settings(2, 1, ExerciseKind::Schedule), {"", Period::Week, 5}), 2},
+        {InUnits(Settings(2, 1, ExerciseKind::Schedule), {"шт.", Period::Month, 22, std::nullopt, "руб."}), 2},
+    };
+    for (const Case& c : cases) {
+        const std::string card = CardQuery(c.settings, c.number);
+        const ReadSettings back = read(card, c.settings.kind);
+        EXPECT_EQ(back.problem, std::nullopt) << card;
+        EXPECT_EQ(back.settings, c.settings) << card;
+        // The long query of earlier cards reads the same.
+        std::string earlier = SettingsQuery(c.settings, false);
+        earlier.replace(0, earlier.find('&'), "check=" + std::to_string(c.number));
+        EXPECT_EQ(read(earlier, ExerciseKind::Window).settings, c.settings) << earlier;
+    }
+    // A set over 99 gives its size, for the titles' width; a smaller one does not.
+    EXPECT_EQ(CardQuery(Settings(150, 7, ExerciseKind::Window), 3), "v=3&s=7&n=150");
+    EXPECT_EQ(CardCheckOf(query("v=3&s=7&n=150"), ExerciseKind::Window)->count, "150");
+    EXPECT_EQ(VariantTitle(3, 150), "Вариант 003");
+    EXPECT_EQ(VariantTitle(3, 7), "Вариант 03");
+    // Names written out read as their letters do; a wrong one is its option's refusal.
+    EXPECT_EQ(read("v=2&s=1&d=incremental&r=rate&t=2-3", ExerciseKind::Schedule).settings,
+              Settings(2, 1, ExerciseKind::Schedule, DiscountChoice::Incremental, HoldingChoice::Rate, 2, 3));
+    EXPECT_EQ(read("v=2&s=1&d=x", ExerciseKind::Schedule).problem,
+              "скидка - all-units, incremental или mixed, а не «x»");
+    // The page's own addresses are no card's.
+    for (const std::string_view other : {"", "Label_q=500", "check", "check=&seed=7", "D=1000&tiers=0:3", "s=7"}) {
+        EXPECT_EQ(CardCheckOf(query(other), ExerciseKind::Schedule), std::nullopt) << other;
+    }
 }
 
 TEST(Variants, AnAnswerIsRoundedAsTheCardAsksFromItsPrintedDigits) {
@@ -560,7 +626,10 @@ TEST(Variants, SettingsAreReadOrRefusedWithTheReason) {
         {{"0", "7", {}, {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «0»"},
         {{"501", "7", {}, {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «501»"},
         {{"3,5", "7", {}, {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «3,5»"},
-        {{"", "7", {}, {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а не «»"},
+        {{"", "7", {}, {}, {}, {}, {}}, "число вариантов - целое от 1 до 500, а поле пусто"},
+        {{"30", "", {}, {}, {}, {}, {}}, "зерно - целое число от 0 до 18446744073709551615, а поле пусто"},
+        {{"30", "5 000", {}, {}, {}, {}, {}}, "зерно - целое число от 0 до 18446744073709551615, а не «5 000»"},
+        {{"30", "7", "schedule", {}, {}, "", {}}, "ступеней - от 2 до 5, как 2-4 или 3, а поле пусто"},
         {{"30", "-1", {}, {}, {}, {}, {}}, "зерно - целое число от 0 до 18446744073709551615, а не «-1»"},
         {{"30", "18446744073709551616", {}, {}, {}, {}, {}},
          "зерно - целое число от 0 до 18446744073709551615, а не «18446744073709551616»"},

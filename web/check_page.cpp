@@ -6,6 +6,8 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,27 +79,42 @@ public:
     }
 
     // A card's exercise made again from the settings and the variant's
-    // number in its check's address (CheckAddress: check=N, seed, kind, ...):
-    // the exercise page's address of it as [key, text] pairs, or null where
-    // those settings make none.
-    val VariantAddress(const val& address) const {
-        val pairs = val::null();
+    // number in its check's address (the card's short query, or an earlier
+    // card's long one; `page`: the page's kind, "window" or "schedule"):
+    // {pairs: the exercise page's address of it as [key, text] pairs, title:
+    // «Вариант 07, зерно 42», statement: the card's lines}, or null where the
+    // address is no card's or its settings make none.
+    val Card(const val& address, const std::string& page) const {
+        val card = val::null();
         RaisedMessage([&] {
-            const VariantSettingTexts texts = SettingTextsOf(page::QueryOf(address), "check");
-            if (texts.count.empty() || !texts.seed) return;
-            const ReadSettings read = ReadVariantSettings(texts);
+            const std::optional<ExerciseKind> kind = ChoiceOf<ExerciseKind>(Option::Kind, page);
+            const std::optional<CardCheckTexts> texts =
+                kind ? CardCheckOf(page::QueryOf(address), *kind) : std::nullopt;
+            if (!texts || !texts->settings.seed) return;
+            const ReadSettings read = ReadVariantSettings(texts->settings);
             if (read.problem) return;
             const VariantSet set = GenerateVariants(read.settings, separator_);
-            const Exercise& exercise = set.variants.back().exercise;
-            pairs = val::array();
+            const Variant& variant = set.variants.back();
+            const std::optional<std::uint64_t> count =
+                texts->count ? WholeNumber(*texts->count, kMostVariants) : std::nullopt;
+            val pairs = val::array();
+            const Exercise& exercise = variant.exercise;
             const AddressQuery query = exercise.schedule ? ScheduleAddressOf(exercise) : AddressQuery{};
             for (const auto& [key, text] : query) pairs.call<void>("push", PairOf(key, text));
             if (!exercise.schedule) {
                 for (const auto& [field, text] : exercise.assignments)
                     pairs.call<void>("push", PairOf(std::string(FieldName(field)), text));
             }
+            val statement = val::array();
+            for (const std::string& line : variant.statement) statement.call<void>("push", line);
+            card = val::object();
+            card.set("pairs", pairs);
+            card.set("title",
+                     VariantTitle(variant.number, std::max<std::size_t>(count.value_or(0), set.variants.size())) +
+                         ", зерно " + SeedText(read.settings.seed));
+            card.set("statement", statement);
         });
-        return pairs;
+        return card;
     }
 
 private:
@@ -133,5 +150,5 @@ EMSCRIPTEN_BINDINGS(check_page) {
         .constructor<const std::string&>()
         .function("steps", &Checker::Steps)
         .function("check", &Checker::Check)
-        .function("variantAddress", &Checker::VariantAddress);
+        .function("card", &Checker::Card);
 }

@@ -309,7 +309,28 @@ export function selfCheck({ open, list, said, address, separator }) {
         refresh: () => { if (checker && !list.hidden) rebuild(); },
         // The blanks shown, as «Проверить себя» shows them.
         show: () => { if (list.hidden) open.click(); },
-        // A card's check address ([key, text] pairs) as the exercise page's address, or null.
-        variantAddress: async (pairs) => (await load() ? checker.variantAddress(pairs) : null),
+        // A card's own check in the page's address ([key, text] pairs: the
+        // card's short query, v=7&s=42..., or an earlier card's long one,
+        // check=7&seed=42...) made again on the page `kind` ("window",
+        // "schedule"): {pairs: the exercise as the page's address gives it,
+        // title, statement}; null for any other address (the checker not
+        // loaded for it) or one that makes no variant.
+        card: async (pairs, kind) => {
+            const asked = new URLSearchParams(pairs);
+            if (!asked.get("v") && !(asked.get("check") && asked.has("seed"))) return null;
+            return await load() ? checker.card(pairs, kind) : null;
+        },
     };
+}
+
+// A card's check opened: the card's title («Вариант 07, зерно 42») and its
+// statement at the top of the page, as the card has them.
+export function showCard(card) {
+    $("CardTitle").textContent = card.title;
+    $("CardStatement").replaceChildren(...card.statement.map((line) => {
+        const paragraph = document.createElement("p");
+        paragraph.textContent = line;
+        return paragraph;
+    }));
+    $("Card").hidden = false;
 }

@@ -2,7 +2,7 @@
 // (WebAssembly): the window's texts and key rules, and any price schedule
 // answered from them. Every rule, text and number comes from the core; this
 // module moves texts between the page's controls and its calls.
-import { costChart, errorBox, followKeyRules, loadCore, selfCheck } from "./page_parts.js";
+import { costChart, errorBox, followKeyRules, loadCore, selfCheck, showCard } from "./page_parts.js";
 import TarvelSchedule from "./tarvel-schedule.js";
 
 const $ = (id) => document.getElementById(id);
@@ -349,8 +349,15 @@ $("ScheduleOK").addEventListener("click", runOk);
 
 // --- Start-up: a variant in the page's address, OK left to the person ----------
 
+// A card's own check (?v=7&s=42&d=a..., or an earlier card's
+// ?check=7&seed=...): its exercise made again from the settings and its
+// number, with the card's title and statement, «Проверить себя» shown,
+// offline too.
+const asked = new URLSearchParams(location.search);
+const card = await checking.card([...asked], "schedule");
+
 const startErrors = [];
-const fromAddress = core.SchedulePage.readAddress([...new URLSearchParams(location.search)]);
+const fromAddress = core.SchedulePage.readAddress(card ? card.pairs : [...asked]);
 for (const { id, text } of fromAddress.fields) {
     const pasted = form.setText(id, text);
     $(id).value = pasted.text;
@@ -372,17 +379,9 @@ if (fromAddress.tiers !== null) {
 }
 showUnits();
 showHolding();
-
-// A card's own check (?check=7&seed=...): its exercise made again from the
-// settings and its number, the page opened on it with «Проверить себя»
-// shown (?...&check), offline too.
-const asked = new URLSearchParams(location.search);
-if (asked.get("check") && asked.has("seed")) {
-    const pairs = await checking.variantAddress([...asked]);
-    if (pairs !== null) location.replace(`${location.pathname}?${new URLSearchParams([...pairs, ["check", ""]])}`);
-}
+if (card) showCard(card);
 document.documentElement.dataset.ready = "true";
-if (asked.has("check") && !asked.get("check")) checking.show();
+if (card || (asked.has("check") && !asked.get("check"))) checking.show();
 if (startErrors.length > 0) requestAnimationFrame(() => showError(startErrors[0]));
 
 if ("serviceWorker" in navigator) {

@@ -216,10 +216,15 @@ public:
         view.lines = Joined(result.lines, "\n");
         view.answer = Joined(result.answer.lines, "\n");
         view.values = page::AnswerValues(result.answer);
-        view.error = Nullable(result.error);
+        // A table's cell that is no number is named as the table shows it
+        // (the text of tiers would part a cell at its space).
+        const std::optional<std::string> cell =
+            result.errorAt == "schedule" ? TierCellFault(TierRows(tiers), core_.Separator()) : std::nullopt;
+        const std::optional<std::string> error = cell ? std::optional(DisplayedMessage(*cell)) : result.error;
+        view.error = Nullable(error);
         if (result.parts) ShowParts(*result.parts, view);
         view.working = Joined(result.working, "\n");
-        if (result.error) view.chartReason = val(DisplayedMessage(kNoChart + *result.error));
+        if (error) view.chartReason = val(DisplayedMessage(kNoChart + *error));
         return view;
     }
 
@@ -278,14 +283,18 @@ private:
     }
 
     // The page's terms: its table of tiers written as a schedule's text.
-    static ScheduleTerms Terms(const val& tiers, bool incremental, const val& rate) {
+    static std::vector<TierTexts> TierRows(const val& tiers) {
         std::vector<TierTexts> rows;
         const auto length = tiers["length"].as<unsigned>();
         for (unsigned i = 0; i < length; ++i) {
             rows.emplace_back(tiers[i][0].as<std::string>(), tiers[i][1].as<std::string>());
         }
+        return rows;
+    }
+
+    static ScheduleTerms Terms(const val& tiers, bool incremental, const val& rate) {
         ScheduleTerms terms;
-        terms.tiers = ScheduleText(rows);
+        terms.tiers = ScheduleText(TierRows(tiers));
         terms.discount = incremental ? DiscountKind::Incremental : DiscountKind::AllUnits;
         if (!rate.isNull() && !rate.isUndefined()) terms.holdingRate = rate.as<std::string>();
         return terms;

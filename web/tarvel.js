@@ -1,7 +1,7 @@
 // Wires the page to the program's rules in tarvel-core (WebAssembly): every
 // rule, text and number comes from there; this module only moves texts
 // between the page's controls and those calls.
-import { costChart, errorBox, followKeyRules, loadCore, selfCheck } from "./page_parts.js";
+import { costChart, errorBox, followKeyRules, loadCore, selfCheck, showCard } from "./page_parts.js";
 import TarvelCore from "./tarvel-core.js";
 
 const $ = (id) => document.getElementById(id);
@@ -136,28 +136,29 @@ const checking = selfCheck({
 
 // --- Start-up -----------------------------------------------------------------------
 
-// A variant in the page's address (?Label_q=500&...): each known field's
-// text pasted in order, as in the window; OK waits for the person.
+// A card's own check (?v=7&s=42, or an earlier card's ?check=7&seed=...):
+// its exercise made again from the settings and its number, with the
+// card's title and statement, «Проверить себя» shown, offline too.
+const asked = new URLSearchParams(location.search);
+const card = await checking.card([...asked], "window");
+
+// A variant in the page's address (?Label_q=500&...), or the card's: each
+// known field's text pasted in order, as in the window; OK waits for the person.
 const startErrors = page.startUp.error !== null ? [page.startUp.error] : [];
-for (const [name, value] of new URLSearchParams(location.search)) {
+for (const [name, value] of card ? card.pairs : asked) {
     const pasted = form.paste(name, value);
     if (!pasted.known) continue;
     $(name).value = pasted.text;
     if (pasted.labelD !== null) labelD.value = pasted.labelD;
     if (pasted.error !== null) startErrors.push(pasted.error);
 }
-
-// A card's own check (?check=7&seed=...): its exercise made again from the
-// settings and its number, the page opened on it with «Проверить себя»
-// shown (?...&check), offline too.
-const asked = new URLSearchParams(location.search);
-if (asked.get("check") && asked.has("seed")) {
-    const pairs = await checking.variantAddress([...asked]);
-    if (pairs !== null) location.replace(`${location.pathname}?${new URLSearchParams([...pairs, ["check", ""]])}`);
+if (card) {
+    showCard(card);
+    $("Memo1").value = card.statement.join("\n");
 }
 $("Label_h").focus();
 document.documentElement.dataset.ready = "true";
-if (asked.has("check") && !asked.get("check")) checking.show();
+if (card || (asked.has("check") && !asked.get("check"))) checking.show();
 // An error of the start-up rule, or of the address's texts, shows once the
 // page is there (the first; the box shows one message).
 if (startErrors.length > 0) requestAnimationFrame(() => showError(startErrors[0]));

@@ -4,6 +4,7 @@
 // texts between the page's controls and its calls. Nothing leaves the
 // browser: the files are made here and saved from here.
 import { errorBox, loadCore, showChart } from "./page_parts.js";
+import qrcode from "./qrcode.js";
 import TarvelVariants from "./tarvel-variants.js";
 
 const $ = (id) => document.getElementById(id);
@@ -85,6 +86,45 @@ function hinted(region) {
 }
 addEventListener("resize", () => { for (const update of scrollHints) update(); });
 
+// A QR code of `text` (its UTF-8 bytes, error correction M) as SVG, its
+// quiet zone of four modules inside; a row's dark modules side by side as
+// one rectangle of its path.
+qrcode.stringToBytes = qrcode.stringToBytesFuncs["UTF-8"];
+function qrCode(text) {
+    const code = qrcode(0, "M");
+    code.addData(text, "Byte");
+    code.make();
+    const count = code.getModuleCount();
+    let path = "";
+    for (let row = 0; row < count; ++row) {
+        for (let column = 0; column < count;) {
+            if (!code.isDark(row, column)) { ++column; continue; }
+            const first = column;
+            while (column < count && code.isDark(row, column)) ++column;
+            path += `M${first} ${row}h${column - first}v1h${first - column}z`;
+        }
+    }
+    const ns = "http://www.w3.org/2000/svg";
+    const svg = document.createElementNS(ns, "svg");
+    svg.setAttribute("viewBox", `-4 -4 ${count + 8} ${count + 8}`);
+    svg.setAttribute("class", "qr");
+    svg.setAttribute("role", "img");
+    svg.setAttribute("aria-label", "QR-код адреса проверки");
+    svg.setAttribute("shape-rendering", "crispEdges");
+    const dark = document.createElementNS(ns, "path");
+    dark.setAttribute("d", path);
+    svg.append(dark);
+    return svg;
+}
+
+// An address to type: each key with its value kept on one line, the lines
+// broken only after a «/» or before a «?» or «&».
+function addressPieces(address) {
+    const pieces = address.split(/(?<=\/)|(?=[?&])/);
+    return pieces.flatMap((piece, index) => [index > 0 ? document.createElement("wbr") : [],
+                                             element("span", piece, "piece")].flat());
+}
+
 function card(view, blanks, rule) {
     const made = element("article", undefined, "card");
     made.setAttribute("aria-label", view.title);
@@ -92,19 +132,24 @@ function card(view, blanks, rule) {
     const statement = element("div", undefined, "statement");
     for (const line of view.statement) statement.append(element("p", line));
     made.append(statement);
+    // Its own check on the exercise's page, where this page is served from:
+    // the address as a student types it (its letters as they are), and its
+    // QR code beside the blanks.
+    const address = decodeURI(new URL(".", location.href).href) + view.check;
+    const answers = element("div", undefined, "answers");
     const list = element("ul", undefined, "blanks");
     for (const blank of blanks) {
         const item = element("li");
         item.append(`${blank.name} = `, element("span", "", "blank"), blank.unit ? ` ${blank.unit}` : "");
         list.append(item);
     }
-    made.append(list);
+    answers.append(list, qrCode(address));
+    made.append(answers);
     made.append(element("p", `Ответ: ${rule}.`, "rule"));
-    // Its own check on the exercise's page, where this page is served from.
-    const check = element("p", "Проверить себя: ", "check");
-    const address = new URL(view.check, location.href).href;
-    const link = element("a", address);
-    link.href = address;
+    const check = element("p", "Проверить себя (код справа или адрес): ", "check");
+    const link = element("a", undefined, "address");
+    link.href = new URL(view.check, location.href).href;
+    link.append(...addressPieces(address));
     check.append(link);
     made.append(check);
     made.append(element("p", view.footer, "footer"));

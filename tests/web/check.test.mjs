@@ -6,7 +6,8 @@
 // every state; legible on a phone. Screenshots go to build-web/screenshots/.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { mkdtempSync, readFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
 import { desktop, dist, fullPageShot, openAudited, openOffline, openPage, phone, report, shots, withBrowser } from "./harness.mjs";
@@ -212,12 +213,12 @@ describe("«Проверить себя»", () => {
             const link = teacher.locator(".card").nth(1).locator(".check a");
             const address = await link.getAttribute("href");
             assert.match(decodeURIComponent(address), kind === "window"
-                ? /\/index\.html\?check=2&seed=7&kind=window$/
-                : /\/schedule\.html\?check=2&seed=7&kind=schedule&.*unit=шт\.&period=год$/);
+                ? /\/index\.html\?v=2&s=7$/
+                : /\/schedule\.html\?v=2&s=7&d=a&r=c&t=24&u=шт\.&p=y$/);
             await link.click();
-            await teacher.waitForURL(/[?&]check=(&|$)/);
             await teacher.waitForSelector("html[data-ready]");
             await teacher.waitForSelector("#CheckSteps li");
+            assert.equal(await teacher.locator("#CardTitle").textContent(), "Вариант 02, зерно 7");
             // The fields are variant 2's, as tarvel-report --generate makes it.
             const run = spawnSync(report, ["--generate", "3", "--seed", "7", "--kind", kind, ...extra],
                                   { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
@@ -233,6 +234,64 @@ describe("«Проверить себя»", () => {
             }
             assert.deepEqual(teacher.problems, []);
             await teacher.context().close();
+        }
+    });
+
+    test("a printed card's address, as its QR code gives it, opens on a phone with the card's statement and fields",
+         async () => {
+        const words = (text) => text.split(/\s+/).filter(Boolean).join(" ");
+        const cases = [["window", []], ["schedule", ["--discount", "mixed", "--holding", "mixed", "--unit", "шт.",
+                                                     "--period", "год", "--days-per-period", "250"]]];
+        for (const [kind, extra] of cases) {
+            const scratch = mkdtempSync(path.join(tmpdir(), "tarvel-card-"));
+            const cards = path.join(scratch, "cards.pdf");
+            const site = server.url.replace(/\/$/, "");
+            const run = spawnSync(report, ["--generate", "4", "--seed", "4242", "--kind", kind, ...extra, "--cards", cards,
+                                           "--site", site], { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+            assert.equal(run.status, 0, run.stderr);
+            spawnSync("pdftoppm", ["-r", "150", "-png", "-singlefile", "-f", "1", "-l", "1", cards, path.join(scratch, "page")]);
+            const scanned = spawnSync("zbarimg", ["--raw", "-q", path.join(scratch, "page.png")], { encoding: "utf8" })
+                .stdout.split("\n").filter(Boolean);
+            const address = scanned.find((line) => /[?]v=3&/.test(line));
+            assert.ok(address, scanned.join("\n"));
+            // The card as pdftotext reads it (the third, bottom left): its
+            // address as printed, and its statement.
+            const text = spawnSync("pdftotext", ["-f", "1", "-l", "1", "-x", "0", "-y", "421", "-W", "297", "-H", "420",
+                                                 cards, "-"], { encoding: "utf8" }).stdout;
+            const label = "Проверить себя (код справа или адрес):";
+            const below = text.slice(text.indexOf(label) + label.length);
+            assert.equal(below.slice(0, below.indexOf("зерно")).split("\n").map((line) => line.trim()).join(""), address);
+            assert.equal(decodeURI(address).length < 90, true, address);
+            const page = await openAudited(browser, address, phone);
+            await page.waitForSelector("#CheckSteps li");
+            assert.equal(await page.locator("#CardTitle").textContent(), "Вариант 03, зерно 4242");
+            const statement = await page.locator("#CardStatement p").allTextContents();
+            assert.ok(statement.length > 2);
+            assert.ok(words(text).includes(words(statement.join(" "))), `${statement.join(" ")}\n---\n${text}`);
+            // The fields are variant 3's, as tarvel-report --generate makes it.
+            const [header, , , third] = run.stdout.split("\n").map((line) => line.split(";"));
+            const cell = (name) => third[header.indexOf(name)];
+            if (kind === "window") {
+                assert.equal(await page.inputValue("#Label_q"), cell("Label_q"));
+                assert.equal(await page.inputValue("#LabeledEdit2"), cell("LabeledEdit2"));
+                assert.equal(await page.inputValue("#Memo1"), statement.join("\n"));
+            } else {
+                assert.equal(await page.inputValue("#Label_D"), cell("Label_D"));
+                assert.equal(await page.inputValue("#Unit"), "шт.");
+                assert.equal(await page.inputValue("#DaysPerPeriod"), "250");
+            }
+            await page.audit(`${kind}: a card's check opened on a phone`);
+            await fullPageShot(page, path.join(shots, `card-check-${kind}-phone.png`));
+            // An earlier card's long address opens the same variant.
+            const long = `${kind === "window" ? "index" : "schedule"}.html?check=3&seed=4242&kind=${kind}` +
+                (kind === "window" ? "" : "&discount=mixed&holding=mixed&tiers=2-4&unit=шт.&period=год&days_per_period=250");
+            const earlier = await openPage(browser, new URL(long, server.url).href, phone);
+            await earlier.waitForSelector("#CheckSteps li");
+            assert.equal(await earlier.locator("#CardTitle").textContent(), "Вариант 03, зерно 4242");
+            assert.deepEqual(await earlier.locator("#CardStatement p").allTextContents(), statement);
+            assert.deepEqual(earlier.problems, []);
+            await earlier.context().close();
+            await page.context().close();
         }
     });
 

@@ -312,9 +312,59 @@ describe("the schedule page", () => {
         // A hostile address stays text.
         const hostile = await openPage(browser, `${url}?K=<b>x</b>&tiers=<img+src=x>`);
         await hostile.click("#ScheduleOK");
-        assert.equal(await hostile.locator("#ErrorText").textContent(), "'<b>x</b>' is not a valid floating point value.");
+        assert.equal(await hostile.locator("#ErrorText").textContent(),
+                     "стоимость заказа K: «<b>x</b>» - не число: «<» не принимается; нужны цифры и одна запятая, " +
+                     "например 2,5.");
         assert.equal(await hostile.locator("b, img[src=x]").count(), 0);
         for (const p of [page, rated, hostile]) await p.context().close();
+    });
+
+    test("a number OK cannot read is refused in Russian, naming the field and what it takes", async () => {
+        const page = await openAudited(browser, url, desktop);
+        const box = page.locator("#ErrorBox");
+        const okWith = async (selector, keys) => {
+            await retype(page, page.locator(selector), keys);
+            await page.click("#ScheduleOK");
+            await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+            const message = await page.locator("#ErrorText").textContent();
+            await page.keyboard.press("Escape");
+            assert.equal(await box.evaluate((dialog) => dialog.open), false);
+            return message;
+        };
+        const cases = [
+            ["#Label_L", "", "срок выполнения заказа L: поле пусто - нужно число, например 2,5."],
+            ["#Label_L", "5 000",
+             "срок выполнения заказа L: «5 000» - не число: пробел не принимается; нужны цифры и одна запятая, " +
+             "например 2,5."],
+            ["#Label_K", "1,2,3", "стоимость заказа K: «1,2,3» - не число: нужны цифры и одна запятая, например 2,5."],
+        ];
+        for (const [selector, keys, message] of cases) {
+            assert.equal(await okWith(selector, keys), message, `${selector} «${keys}»`);
+            // The field itself says what its rule refuses, in the same words.
+            assert.doesNotMatch(await page.locator("body").textContent(), /is not a valid/);
+            await retype(page, page.locator(selector), "2");
+        }
+        // The price of a tier, and the holding rate.
+        await retype(page, tierInput(page, 1, 1), "2 5");
+        await page.click("#ScheduleOK");
+        await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+        assert.equal(await page.locator("#ErrorText").textContent(),
+                     "цена ступени 2: «2 5» - не число: пробел не принимается; нужны цифры и одна запятая, например 2,5.");
+        await page.audit("the box with a field's message in Russian");
+        await page.keyboard.press("Escape");
+        await retype(page, tierInput(page, 1, 1), "2,5");
+        await page.click("#HoldingRate");
+        await retype(page, page.locator("#Rate"), "");
+        await page.click("#ScheduleOK");
+        await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+        assert.equal(await page.locator("#ErrorText").textContent(),
+                     "доля i цены за хранение: поле пусто - нужно число, например 2,5.");
+        await page.keyboard.press("Escape");
+        // The cars field emptied: whatever the window's rule says of it, in Russian here.
+        await retype(page, page.locator("#LabeledEdit2"), "");
+        const opened = await box.evaluate((dialog) => dialog.open);
+        if (opened) assert.doesNotMatch(await page.locator("#ErrorText").textContent(), /is not a valid/);
+        await page.context().close();
     });
 
     test("the two pages link to each other", async () => {

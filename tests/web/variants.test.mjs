@@ -44,6 +44,13 @@ async function download(page, selector, encoding = "utf8") {
     return readFileSync(await file.path(), encoding);
 }
 
+// The text of the first page's card `index` (0 to 3) of a printed PDF, as pdftotext reads it.
+function cardText(file, index) {
+    const [x, y] = [(index % 2) * 297, Math.floor(index / 2) * 421];
+    return spawnSync("pdftotext", ["-f", "1", "-l", "1", "-x", String(x), "-y", String(y), "-W", "297", "-H", "420",
+                                   file, "-"], { encoding: "utf8" }).stdout;
+}
+
 describe("variants.html", () => {
     test("a set from settings typed with real keys: the key CSV and the Moodle XML are tarvel-report's bytes", async () => {
         const page = await openPage(browser, url);
@@ -129,7 +136,9 @@ describe("variants.html", () => {
         const page = await openPage(browser, `${url}?n=4&seed=1`);
         await page.waitForSelector(".card");
         for (const [selector, text, message] of [["#Count", "501", "число вариантов - целое от 1 до 500, а не «501»."],
-                                                 ["#Seed", "7,5", "зерно - целое число от 0 до 18446744073709551615, а не «7,5»."]]) {
+                                                 ["#Seed", "7,5", "зерно - целое число от 0 до 18446744073709551615, а не «7,5»."],
+                                                 ["#Count", "", "число вариантов - целое от 1 до 500, а поле пусто."],
+                                                 ["#Seed", "5 000", "зерно - целое число от 0 до 18446744073709551615, а не «5 000»."]]) {
             const before = await page.locator("#Count").inputValue();
             await retype(page, selector, text);
             await page.click("#Create");
@@ -157,13 +166,60 @@ describe("variants.html", () => {
         assert.match(info, /Pages:\s+8\n/);
         assert.match(info, /Page size:.*\(A4\)/);
         const first = spawnSync("pdftotext", ["-f", "1", "-l", "1", file, "-"], { encoding: "utf8" }).stdout;
+        const printed = await page.locator(".card .check a").evaluateAll((links) => links.map((a) => a.textContent));
         for (const number of ["01", "02", "03", "04"]) {
             assert.match(first, new RegExp(`Вариант ${number}`));
             assert.match(first, new RegExp(`зерно 7 · Вариант ${number}`));  // the footer, under the check's address
-            assert.match(first, new RegExp(`check=${Number(number)}&seed=7&kind=window`));
+            assert.equal(printed[Number(number) - 1], `${url.replace(/variants\.html$/, "")}index.html?v=${Number(number)}&s=7`);
+        }
+        // Each address is printed whole on its card, as the page shows it,
+        // and its QR code (pdftoppm at 150 dpi, read by zbar) gives it.
+        for (const [index, address] of printed.slice(0, 4).entries()) {
+            assert.ok(cardText(file, index).replace(/\n/g, "").includes(address), address);
         }
         assert.doesNotMatch(first, /Вариант 05/);
+        spawnSync("pdftoppm", ["-r", "150", "-png", "-singlefile", "-f", "1", "-l", "1", file,
+                               path.join(shots, "variants-print-150")]);
+        const scanned = spawnSync("zbarimg", ["--raw", "-q", path.join(shots, "variants-print-150.png")],
+                                  { encoding: "utf8" }).stdout.split("\n").filter(Boolean);
+        assert.deepEqual(scanned.sort(), printed.slice(0, 4).sort());
         spawnSync("pdftoppm", ["-r", "60", "-png", "-f", "1", "-l", "1", file, path.join(shots, "variants-print")]);
+        await page.context().close();
+    });
+
+    test("a schedule's printed card: its address in its own letters, unbroken within a key, not underlined, " +
+         "and its QR code gives it", async () => {
+        const page = await openPage(browser, `${url}?n=8&seed=4242&kind=schedule&discount=mixed&holding=mixed` +
+                                             "&unit=шт.&period=год&days_per_period=250");
+        await page.waitForSelector(".card");
+        await page.emulateMedia({ media: "print" });
+        const looks = await page.locator(".card .check a").evaluateAll((links) => links.map((a) => ({
+            text: a.textContent,
+            underline: getComputedStyle(a).textDecorationLine,
+            font: getComputedStyle(a).fontFamily,
+            // Each key with its value on one line.
+            split: [...a.querySelectorAll(".piece")].some((piece) => piece.getClientRects().length > 1),
+        })));
+        for (const [index, look] of looks.entries()) {
+            assert.equal(look.text, `${url.replace(/variants\.html$/, "")}schedule.html?v=${index + 1}&s=4242&d=m&r=m&t=24` +
+                                    "&u=шт.&p=y&w=250");
+            assert.equal(look.underline, "none");
+            assert.match(look.font, /Mono/);
+            assert.equal(look.split, false);
+        }
+        const file = path.join(shots, "variants-schedule-print.pdf");
+        writeFileSync(file, await page.pdf({ preferCSSPageSize: true, printBackground: true }));
+        const first = spawnSync("pdftotext", ["-f", "1", "-l", "1", file, "-"], { encoding: "utf8" }).stdout;
+        for (const [index, look] of looks.slice(0, 4).entries()) {
+            assert.ok(cardText(file, index).replace(/\n/g, "").includes(look.text), cardText(file, index));
+        }
+        assert.doesNotMatch(first, /%D1|all-\n|2-\n/);
+        spawnSync("pdftoppm", ["-r", "150", "-png", "-singlefile", "-f", "1", "-l", "1", file,
+                               path.join(shots, "variants-schedule-print")]);
+        const scanned = spawnSync("zbarimg", ["--raw", "-q", path.join(shots, "variants-schedule-print.png")],
+                                  { encoding: "utf8" }).stdout.split("\n").filter(Boolean);
+        assert.deepEqual(scanned.sort(), looks.slice(0, 4).map((look) => look.text).sort());
+        assert.deepEqual(page.problems, []);
         await page.context().close();
     });
 
