@@ -15,7 +15,7 @@
 #include "chart/grade_chart_scene.h"
 #include "classwork/grade.h"
 #include "classwork/variants.h"
-#include "cli/workbook.h"
+#include "cli/table_input.h"
 #include "model/error.h"
 #include "model/utf8.h"
 

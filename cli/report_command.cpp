@@ -21,7 +21,7 @@
 #include "cli/check_command.h"
 #include "cli/generate.h"
 #include "cli/grade_command.h"
-#include "cli/workbook.h"
+#include "cli/table_input.h"
 #include "form/exercise_run.h"
 #include "io/batch.h"
 #include "io/options.h"
@@ -143,16 +143,16 @@ std::optional<std::string> WriteChart(const std::optional<ChartScene>& chart, co
     return "tarvel-report: " + *problem;
 }
 
-// --batch FILE: the table from the file, or standard input for "-".
+// --batch FILE: the table from the file, or standard input for "-", read
+// as it is answered (a workbook whole, as its first sheet's CSV).
 int RunBatchFile(const std::string& path, const std::optional<DecimalSeparator>& decimalMark, std::ostream& out,
                  std::ostream& err, std::istream* in) {
-    std::string bytes;
-    if (const std::optional<std::string> problem = ReadTableFile(path, in, bytes)) {
+    TableInput table;
+    if (const std::optional<std::string> problem = table.Open(path, in)) {
         err << "tarvel-report: --batch: " << *problem << "\n";
         return kExitUsage;
     }
-    std::istringstream table(bytes);
-    return RunBatch(table, decimalMark, out, err);
+    return RunBatch(table.Stream(), decimalMark, out, err);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -318,6 +320,49 @@ TEST(ReportBatch, ATableLongerThanOneReadBlockIsAnsweredWhole) {
         ASSERT_EQ(row[0], std::to_string(i));
         ASSERT_NE(row[4], "") << i;  // answered
     }
+}
+
+// A table's rows made as they are read, a block at a time: what the batch
+// had written when the last row was asked for.
+class RowsOnDemand : public std::streambuf {
+public:
+    RowsOnDemand(int rows, const std::ostringstream& out) : rows_(rows), out_(out) {}
+    std::string writtenBeforeLast;
+
+protected:
+    int_type underflow() override {
+        if (next_ > rows_) return traits_type::eof();
+        block_ = next_ == 0 ? "Label_q;Label_L\n" : "";
+        for (int i = 0; i < 1000 && next_ < rows_; ++i) block_ += std::to_string(300 + ++next_ % 9000) + ";2\n";
+        if (next_ == rows_) {
+            writtenBeforeLast = out_.str();
+            block_ += "777;3\n";  // the last row
+            ++next_;
+        }
+        setg(block_.data(), block_.data(), block_.data() + block_.size());
+        return traits_type::to_int_type(block_.front());
+    }
+
+private:
+    int rows_, next_ = 0;
+    const std::ostringstream& out_;
+    std::string block_;
+};
+
+// The batch streams: a row's answer is written before the table's last row
+// is read (a table of any length keeps to the same memory).
+TEST(ReportBatch, TheFirstRowIsAnsweredBeforeTheLastIsRead) {
+    std::ostringstream out, err;
+    RowsOnDemand rows(200000, out);  // about 1,4 MB, past every block the reading takes
+    std::istream in(&rows);
+    ASSERT_EQ(RunReportCommand({"--batch", "-"}, ",", out, err, &in), 0) << err.str();
+    const std::vector<std::string> before = testing::Lines(rows.writtenBeforeLast);
+    ASSERT_GE(before.size(), 2u) << "nothing answered before the last row was read";
+    EXPECT_EQ(before[0], "Label_q;Label_L;demand;zone;order_quantity;reorder_point;interval;error;error_at");
+    EXPECT_EQ(before[1].rfind("301;2;156,25;", 0), 0u) << before[1];
+    const std::vector<std::string> all = testing::Lines(out.str());
+    ASSERT_EQ(all.size(), 200002u);
+    EXPECT_EQ(all.back().rfind("777;3;156,25;", 0), 0u) << all.back();
 }
 
 // One exercise through each form tarvel-report reads: written as its
