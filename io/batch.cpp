@@ -474,7 +474,7 @@ void Batch::WriteRow(const DecimalSeparator& separator, const CsvRecord& record)
     BatchAnswer answered;
     answered.cells.resize(table_.answerColumns.size());
     if (record.unclosedQuote) {
-        answered.error = "кавычка, открытая в строке " + std::to_string(record.line) + ", не закрыта";
+        answered.error = UnclosedQuoteMessage(record.line);
     } else if (std::any_of(cells.begin(), cells.end(), [](const std::string& cell) { return !cell.empty(); })) {
         answered = AnswerRow(separator, table_, cells);
     }

@@ -47,6 +47,7 @@ enum class Option {
     Marks,
     Student,
     CarryForwardOption,
+    Gradebook,
     Help
 };
 

@@ -274,6 +274,63 @@ TEST(ReportBatch, ReadsATeachersSpreadsheet) {
     }
 }
 
+// Each record the table reader gives: its cells, the line it starts on, and
+// whether it is an empty line or a line whose quote never closed; the same
+// when the text comes a byte at a time (a record split between blocks).
+TEST(CsvReading, EachRecordSaysItsLineAndWhetherItsQuoteClosed) {
+    struct Expected {
+        CsvRow cells;
+        std::size_t line;
+        bool emptyLine, unclosedQuote;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<Expected> records;
+    } cases[] = {
+        {"plain rows", "a;b\n1;2", {{{"a", "b"}, 1, false, false}, {{"1", "2"}, 2, false, false}}},
+        {"quoted cells: a delimiter, a doubled quote, a line break",
+         "\"x;y\";\"say \"\"hi\"\"\"\n\"two\nlines\";3\r\nlast;\"\"\n",
+         {{{"x;y", "say \"hi\""}, 1, false, false},
+          {{"two\nlines", "3"}, 2, false, false},
+          {{"last", ""}, 4, false, false}}},
+        {"a quote inside a cell is a character", "5\" screen;a\"b\n", {{{"5\" screen", "a\"b"}, 1, false, false}}},
+        {"an empty line keeps its place",
+         "a\n\nb\n",
+         {{{"a"}, 1, false, false}, {{""}, 2, true, false}, {{"b"}, 3, false, false}}},
+        {"an unclosed quote: its line read plain, the lines after it on their own",
+         "1;\"open\n2;3\n4;5\n",
+         {{{"1", "\"open"}, 1, false, true}, {{"2", "3"}, 2, false, false}, {{"4", "5"}, 3, false, false}}},
+        {"an unclosed quote on the last line",
+         "1;2\n\"3;4",
+         {{{"1", "2"}, 1, false, false}, {{"\"3", "4"}, 2, false, true}}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t block : {c.text.size(), std::size_t{1}}) {
+            SCOPED_TRACE(std::string(c.name) + (block == 1 ? ", a byte at a time" : ""));
+            CsvReader reader([&, at = std::size_t{0}](std::string& into) mutable {
+                if (at >= c.text.size()) return false;
+                into += c.text.substr(at, block);
+                at += block;
+                return true;
+            });
+            reader.SetDelimiter(';');
+            std::vector<Expected> records;
+            while (const auto record = reader.Next()) {
+                records.push_back({record->cells, record->line, record->emptyLine, record->unclosedQuote});
+            }
+            ASSERT_EQ(records.size(), c.records.size());
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(records[i].cells, c.records[i].cells);
+                EXPECT_EQ(records[i].line, c.records[i].line);
+                EXPECT_EQ(records[i].emptyLine, c.records[i].emptyLine);
+                EXPECT_EQ(records[i].unclosedQuote, c.records[i].unclosedQuote);
+            }
+        }
+    }
+}
+
 // A table longer than one read block: every row answered once, in its place.
 // A cell a spreadsheet would take for a formula is written as text: with a
 // leading apostrophe; a number, signed or not, stays a number.

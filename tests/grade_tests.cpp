@@ -222,7 +222,8 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
         call.insert(call.end(), keyArguments.begin(), keyArguments.end());
         const testing::Outcome graded = RunCall(call, ",", answers);
         EXPECT_EQ(graded.status, 1);
-        EXPECT_NE(graded.err.find("ошибки в 3 из 5 строк, в строках 4, 5, 6"), std::string::npos) << graded.err;
+        // The repeated row is no error: the rows that fail are the unreadable answer and the unknown variant.
+        EXPECT_NE(graded.err.find("ошибки в 2 из 5 строк, в строках 4, 5\n"), std::string::npos) << graded.err;
         std::vector<std::string> lines;
         std::istringstream in(graded.out);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -233,13 +234,14 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
         EXPECT_NE(lines[2].find(";неверно: взят ym, хотя q в зоне 2: заказывают q;"), std::string::npos) << lines[2];
         EXPECT_TRUE(lines[2].ends_with(";нет ответа;1;33;")) << lines[2];
         EXPECT_NE(lines[3].find(";x;не прочитано: «x» - не число;"), std::string::npos) << lines[3];
+        EXPECT_TRUE(lines[3].ends_with(";2;67;y: не прочитано: «x» - не число")) << lines[3];
         EXPECT_TRUE(lines[4].ends_with(";;;варианта «44» нет в ключе")) << lines[4];
         EXPECT_TRUE(lines[5].ends_with(";;;повтор строки 2")) << lines[5];
         EXPECT_EQ(lines[6], "");
         EXPECT_EQ(lines[8], "y;1 из 3 (33 %);1;0;0;1;взят ym, хотя q в зоне 2: заказывают q - 1");
         EXPECT_EQ(lines[9], "R;3 из 3 (100 %);0;0;0;0;");
         EXPECT_EQ(lines[10], "t;2 из 3 (67 %);0;0;1;0;");
-        EXPECT_EQ(lines[11], "строк: 5, из них проверены не полностью: 3 (строки 4, 5, 6)");
+        EXPECT_EQ(lines[11], "строк: 5, из них повторы строк: 1, проверены не полностью: 2 (строки 4, 5)");
     }
 
     // A Russian Excel's CSV (Windows-1251) comes back in Windows-1251, graded the same.
@@ -302,7 +304,9 @@ TEST(Grade, AResubmissionReplacesTheEarlierRowAndMarksFollowThresholds) {
         const CsvRow& cells = graded.shown[row];
         return std::vector<std::string>(cells.end() - 4, cells.end());
     };
-    EXPECT_EQ(tail(1), (std::vector<std::string>{"0", "0", "2", "не учтена: ответ заменён строкой 4"}));
+    // The replaced row keeps its note and its answers' marks, but no score a gradebook could take.
+    EXPECT_EQ(tail(1), (std::vector<std::string>{"", "", "", "не учтена: ответ заменён строкой 4"}));
+    EXPECT_EQ(graded.shown[1][3], "неверно");
     EXPECT_EQ(tail(2), (std::vector<std::string>{"2", "67", "3", ""}));
     EXPECT_EQ(tail(3), (std::vector<std::string>{"3", "100", "5", ""}));
     EXPECT_EQ(graded.summary[0].right + graded.summary[0].unclear, 1);  // Анна's last row only; Борис is wrong
@@ -536,6 +540,119 @@ TEST(Grade, BadCallsAndTablesSayWhy) {
         EXPECT_EQ(outcome.out, "");
     }
     std::filesystem::remove_all(dir);
+}
+
+// Every kind of mark counted where it falls, each count exactly: a key of
+// two variants (q = 1000, and q = 559,02 within the rounding of ym, where a
+// right y is also the branch not taken), six students.
+TEST(Grade, TheSummaryCountsEachKindOfMarkExactly) {
+    const GradingKey key = ReadGradingKey("variant;Label_q\n1;1000\n2;559,02\n");
+    ASSERT_FALSE(key.problem) << *key.problem;
+    const GradedTable graded = GradeAnswersText(
+        "Ученик;variant;y;R;t\n"
+        "А;1;1000;312,5;3\n"  // right, right, wrong
+        "Б;1;1200;312,5;6\n"  // wrong, right, right on their y
+        "В;1;612,37;x;\n"     // wrong, unreadable, unanswered
+        "Г;1;;2;4\n"          // unanswered, R = L, right
+        "Д;1;559,02;7;2\n"    // ym for q, wrong, t of ym
+        "Е;2;559,02;;\n",     // right but also ym, unanswered twice
+        key);
+    ASSERT_FALSE(graded.problem) << *graded.problem;
+    ASSERT_EQ(graded.summary.size(), 3U);
+    const auto counts = [](const NumberSummary& s) {
+        return std::vector<int>{s.right, s.unclear, s.carried, s.named, s.wrong, s.unanswered, s.unread};
+    };
+    EXPECT_EQ(counts(graded.summary[0]), (std::vector<int>{1, 1, 0, 1, 2, 1, 0}));
+    EXPECT_EQ(counts(graded.summary[1]), (std::vector<int>{2, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(counts(graded.summary[2]), (std::vector<int>{1, 0, 1, 1, 1, 2, 0}));
+    const std::vector<CsvRow> lines(graded.shown.end() - 5, graded.shown.end());
+    EXPECT_EQ(lines[1], (CsvRow{"y", "2 из 6 (33 %), из них не различить с ошибкой: 1", "1", "2", "1", "0",
+                                "взят ym, хотя q в зоне 2: заказывают q - 1"}));
+    EXPECT_EQ(lines[2],
+              (CsvRow{"R", "2 из 6 (33 %)", "1", "1", "1", "1", "R = L: срок не умножен на дневной спрос D - 1"}));
+    EXPECT_EQ(lines[3], (CsvRow{"t", "1 из 6 (17 %), верно при своих прежних ответах: 1", "1", "1", "2", "0",
+                                "взят ym, хотя q в зоне 2: заказывают q - 1"}));
+    EXPECT_EQ(lines[4], CsvRow{"строк: 6, из них проверены не полностью: 1 (строки 4)"});
+    const std::vector<BarGroup> bars = SummaryBars(graded.summary);
+    ASSERT_EQ(bars.size(), 3U);
+    for (const BarGroup& group : bars) EXPECT_EQ(group.title.substr(group.title.find(':')), ": 6\xC2\xA0ответов");
+    const auto bar = [](const BarGroup& group) {
+        std::vector<std::pair<std::string, int>> pairs;
+        for (const auto& b : group.bars) pairs.emplace_back(b.label, b.count);
+        return pairs;
+    };
+    EXPECT_EQ(bar(bars[2]), (std::vector<std::pair<std::string, int>>{{"верно", 1},
+                                                                      {"верно при своих прежних ответах", 1},
+                                                                      {"взят ym, хотя q в зоне 2: заказывают q", 1},
+                                                                      {"неверно, ошибка не названа", 1},
+                                                                      {"нет ответа", 2}}));
+}
+
+// A half point is written with the decimal mark of the file's own numbers
+// (most of the answers'; where they show none, the delimiter's custom), and
+// on the page with the page's.
+TEST(Grade, AHalfPointHasTheFilesDecimalMarkAndThePageThePages) {
+    GradingOptions half;
+    half.carryForward = CarryForward::Half;
+    const std::string key = "variant;Label_q\n1;1000\n";  // y = 1000, R = 312,5, t = 4
+    const struct {
+        const char* name;
+        std::string key, answers;
+        std::string row;  // as the file writes it
+    } cases[] = {
+        {"commas in a comma-delimited file (LibreOffice under ru_RU)", key, "variant,y,R,t\n1,1200,\"312,5\",6\n",
+         "1,1200,неверно,\"312,5\",верно,6,верно при вашем y,\"1,5\",50,\n"},
+        {"points in a semicolon file", key, "variant;y;R;t\n1;1200;312.5;6\n",
+         "1;1200;неверно;312.5;верно;6;верно при вашем y;1.5;50;\n"},
+        {"most of the numbers decide", key, "variant;y;R;t\n1;1200,0;312.5;6,0\n",
+         "1;1200,0;неверно;312.5;верно;6,0;верно при вашем y;1,5;50;\n"},
+        {"no mark shown: the delimiter's custom", "variant;Label_q;Label_L\n1;1000;4\n",  // R = 625, t = 2
+         "variant,y,R,t\n1,1200,625,4\n", "1,1200,неверно,625,верно,4,верно при вашем y,1.5,50,\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GradedTable graded = GradeAnswersText(c.answers, ReadGradingKey(c.key), half);
+        ASSERT_FALSE(graded.problem) << *graded.problem;
+        const std::size_t line = graded.bytes.find('\n') + 1;
+        EXPECT_EQ(graded.bytes.substr(line, graded.bytes.find('\n', line) + 1 - line), c.row);
+    }
+    // The page shows its own mark, and offers the file's bytes.
+    for (const char* mark : {",", "."}) {
+        GradingOptions page = half;
+        page.shownMark = DecimalSeparator::Accept(mark);
+        const GradedTable graded = GradeAnswersText("variant;y;R;t\n1;1200;312.5;6\n", ReadGradingKey(key), page);
+        ASSERT_GE(graded.shown.size(), 2U);
+        EXPECT_EQ(graded.shown[1][graded.shown[1].size() - 3], std::string("1") + mark + "5");
+        EXPECT_NE(graded.bytes.find(";1.5;50;"), std::string::npos) << graded.bytes;
+    }
+}
+
+// A row repeated byte for byte is a note and no error in the data: the exit
+// status stays 0; a row whose quote never closed says so; an unreadable
+// answer is named in its row's error.
+TEST(Grade, ARepeatedRowIsANoteAndAProblemRowSaysWhatIsWrong) {
+    const std::filesystem::path keyFile = std::filesystem::temp_directory_path() / "tarvel-repeat-key.csv";
+    std::ofstream(keyFile, std::ios::binary) << "variant;Label_q\n1;1000\n";
+    const testing::Outcome repeated =
+        RunCall({"--grade", "-", "--key", keyFile.string()}, ",", "variant;y;R;t\n1;1000;312,5;4\n1;1000;312,5;4\n");
+    EXPECT_EQ(repeated.status, 0) << repeated.err;
+    EXPECT_EQ(repeated.err, "");
+    const std::vector<std::string> lines = testing::Lines(repeated.out);
+    ASSERT_GE(lines.size(), 9U);
+    EXPECT_EQ(lines[2], "1;1000;;312,5;;4;;;;повтор строки 2");  // left out, as a replaced row
+    EXPECT_EQ(lines[8], "строк: 2, из них повторы строк: 1");
+    const testing::Outcome problems =
+        RunCall({"--grade", "-", "--key", keyFile.string()}, ",", "variant;y;R;t\n1;сто;312,5;\n1;\"1000;312,5;4\n");
+    EXPECT_EQ(problems.status, 1);
+    const std::vector<std::string> rows = testing::Lines(problems.out);
+    ASSERT_GE(rows.size(), 3U);
+    EXPECT_EQ(rows[1],
+              "1;сто;не прочитано: «сто» - не число;312,5;верно;;нет ответа;1;33;y: не прочитано: «сто» - не число");
+    EXPECT_TRUE(
+        rows[2].ends_with(";\"кавычка, открытая в строке 3, не закрыта (прочитана как есть); y: не прочитано: "
+                          "«\"\"1000» - не число\""))
+        << rows[2];
+    std::filesystem::remove(keyFile);
 }
 
 }  // namespace
