@@ -144,7 +144,7 @@ struct GradedRow {
     CsvRow cells;
     std::vector<std::optional<Mark>> marks;  // a mark an asked column (none: not asked of the variant's kind)
     const KeyRow* variant = nullptr;
-    std::string problem;                    // why it is not graded whole
+    std::string problem;                    // why it is not graded whole (RowProblem adds the answers not read)
     std::string student;                    // who wrote it, as compared; empty: unknown
     std::optional<std::size_t> replacedBy;  // the line of the student's later row
     int halves = 0, asked = 0;              // the score, in halves of a point
@@ -305,7 +305,6 @@ GradedRow Grader::Row(const CsvRecord& record) {
             row.problem = "ключ: " + Joined(row.variant->disagreements) + " (оценено по данным варианта)";
         }
     }
-    row.problem = RowProblem(row);
     return row;
 }
 
@@ -421,13 +420,13 @@ CsvRow Grader::ScoreCells(const GradedRow& row, const DecimalSeparator& mark) co
 }
 
 void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
-    std::string problem = row.problem;
+    std::string problem = RowProblem(row);
     if (row.replacedBy) {
         problem = "не учтена: ответ заменён строкой " + std::to_string(*row.replacedBy);
         ++graded.replaced;
     } else if (row.repeated) {
         ++graded.repeated;
-    } else if (!row.problem.empty() || row.unread) {
+    } else if (!problem.empty()) {
         graded.problemLines.push_back(row.line);
     }
     ++graded.rows;

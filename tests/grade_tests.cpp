@@ -655,5 +655,60 @@ TEST(Grade, ARepeatedRowIsANoteAndAProblemRowSaysWhatIsWrong) {
     std::filesystem::remove(keyFile);
 }
 
+// The gradebook for Moodle's import: a student a row in the table's order,
+// by the e-mail (else the --student column), replaced and repeated rows and
+// rows without a name left out, the percent with a point ("-" for a row not
+// graded), each answer's mark as feedback. tests/gradebook_check.py reads
+// the file as Moodle does.
+TEST(Grade, TheGradebookHasAStudentARow) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvel-gradebook";
+    std::filesystem::create_directories(dir);
+    const std::string key = (dir / "key.csv").string(), book = (dir / "book.csv").string();
+    std::ofstream(key, std::ios::binary) << "variant;Label_q\n1;1000\n";
+    const std::string answers =
+        "Email;ФИО;Логин;variant;y;R;t\n"
+        "anna@school.ru;Анна;anna;1;1;2;3\n"
+        "boris@school.ru;Борис;boris;1;1200;312,5;6\n"
+        " anna@school.ru ;Анна П.;anna;1;1000;312,5;4\n"
+        "boris@school.ru;Борис;boris;1;1200;312,5;6\n"
+        ";Вера;vera;1;1000;312,5;4\n"
+        "gleb@school.ru;Глеб;gleb;7;1;2;3\n"
+        "dina@school.ru;Дина;dina;1;сто;312,5;4\n";
+    const testing::Outcome graded =
+        RunCall({"--grade", "-", "--key", key, "--gradebook", book, "--carry-forward", "half"}, ",", answers);
+    EXPECT_EQ(graded.status, 1);
+    EXPECT_NE(graded.err.find("в журнал оценок не вошли строки без «Email»: 6\n"), std::string::npos) << graded.err;
+    const auto read = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(book),
+              "Email,процент,отзыв\n"
+              "boris@school.ru,50,y: неверно; R: верно; t: верно при вашем y\n"
+              "anna@school.ru,100,y: верно; R: верно; t: верно\n"
+              "gleb@school.ru,-,варианта «7» нет в ключе\n"
+              "dina@school.ru,66.67,y: не прочитано: «сто» - не число; R: верно; t: верно\n");
+    // Without an e-mail: the --student column; without either, refused before anything is written.
+    const std::string noEmail = "Логин;variant;y;R;t\nanna;1;1000;312,5;\nboris;1;1200;312,5;5\n";
+    const testing::Outcome byLogin =
+        RunCall({"--grade", "-", "--key", key, "--gradebook", book, "--student", "Логин"}, ",", noEmail);
+    EXPECT_EQ(byLogin.status, 0) << byLogin.err;
+    EXPECT_EQ(read(book),
+              "Логин,процент,отзыв\nanna,66.67,y: верно; R: верно; t: нет ответа\n"
+              "boris,33.33,y: неверно; R: верно; t: неверно: t округлено в другую сторону\n");
+    std::filesystem::remove(book);
+    const testing::Outcome refused = RunCall({"--grade", "-", "--key", key, "--gradebook", book}, ",", noEmail);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("для журнала оценок Moodle нужен столбец"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(book));
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--gradebook", book, "Label_q=500"},
+          std::vector<std::string>{"--grade", "-", "--key", key, "--gradebook", (dir / "book.xlsx").string()}}) {
+        EXPECT_EQ(RunCall(bad, ",", noEmail).status, 2) << bad[0];
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace tarvel
