@@ -710,5 +710,24 @@ TEST(Grade, TheGradebookHasAStudentARow) {
     std::filesystem::remove_all(dir);
 }
 
+// --student's help names the columns that name a student in the order the
+// grading looks for them.
+TEST(Grade, TheHelpNamesTheStudentColumnsInTheirOrder) {
+    const std::string help = RunCall({"--help"}).out;
+    const std::size_t at = help.find("  --student ");
+    ASSERT_NE(at, std::string::npos);
+    std::string text = help.substr(at, help.find("\n  --", at + 1) - at);
+    for (std::size_t space; (space = text.find("\n ")) != std::string::npos;) text.replace(space, 2, "\n");
+    for (std::size_t line; (line = text.find("\n")) != std::string::npos;) text.replace(line, 1, " ");
+    while (text.find("  ") != std::string::npos) text.replace(text.find("  "), 2, " ");
+    const std::string folded = Folded(text);
+    std::size_t last = 0;
+    for (std::string_view heading : kStudentHeadings) {
+        const std::size_t found = folded.find(std::string(heading), last);
+        EXPECT_NE(found, std::string::npos) << heading << " in " << text;
+        if (found != std::string::npos) last = found;
+    }
+}
+
 }  // namespace
 }  // namespace tarvel
