@@ -16,17 +16,12 @@ import subprocess
 import sys
 import tempfile
 
+from batch_bench import variants as priced  # the same table of prices as the time's
+
 build = sys.argv[1] if len(sys.argv) > 1 else "build-release"
 report = os.path.join(build, "cli", "tarvel-report")
 env = dict(os.environ, LC_ALL="C")
 lengths = [100, 100_000, 400_000]
-
-
-def priced(count):
-    lines = ["Label_q;Label_c2;Label_L;LabeledEdit2"]
-    for i in range(count):
-        lines.append(f"{300 + (i * 37) % 12000};{2 + (i % 90) / 100:.2f};{1 + i % 5};{100 + i % 60}".replace(".", ","))
-    return "\n".join(lines) + "\n"
 
 
 def whole(count):
