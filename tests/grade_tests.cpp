@@ -19,6 +19,7 @@
 #include "cli/workbook.h"
 #include "cli_runner.h"
 #include "io/arguments.h"
+#include "io/batch.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "tables/text_encoding.h"
@@ -390,6 +391,19 @@ TEST(Grade, ATableHasOneDecimalMarkForTheBatchTheKeyAndTheAnswers) {
     const GradingKey far = ReadGradingKey("schedule;Label_K;order_quantity\n0:3 500:2.5;20;" + large + "\n");
     ASSERT_EQ(far.variants.size(), 1U);
     EXPECT_EQ(far.variants[0].disagreements.size(), 1U);
+    // The mark is looked for in the first kDecimalMarkRows rows, by the batch and the key alike.
+    for (const std::size_t whole : {kDecimalMarkRows - 1, kDecimalMarkRows}) {
+        SCOPED_TRACE(whole);
+        std::string rows = "variant;Label_q;Label_c2\n";
+        for (std::size_t i = 1; i <= whole; ++i) rows += std::to_string(i) + ";500;2\n";
+        rows += std::to_string(whole + 1) + ";500;2.5\n";
+        const char* mark = whole < kDecimalMarkRows ? "." : ",";
+        const testing::Outcome answered = RunCall({"--batch", "-"}, ",", rows);
+        EXPECT_NE(answered.out.find(std::string("\n1;500;2;156") + mark + "25;"), std::string::npos);
+        const GradingKey byRows = ReadGradingKey(rows);
+        ASSERT_FALSE(byRows.problem) << *byRows.problem;
+        EXPECT_EQ(byRows.variants.front().separator.Text(), mark);
+    }
 }
 
 // A teacher's own workbook, saved by LibreOffice 7.4 as .xlsx and as .ods
