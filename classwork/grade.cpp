@@ -144,11 +144,13 @@ struct GradedRow {
     CsvRow cells;
     std::vector<std::optional<Mark>> marks;  // a mark an asked column (none: not asked of the variant's kind)
     const KeyRow* variant = nullptr;
-    std::string problem;                    // why it is not graded whole
+    std::string problem;                    // why it is not graded whole (RowProblem adds the answers not read)
     std::string student;                    // who wrote it, as compared; empty: unknown
     std::optional<std::size_t> replacedBy;  // the line of the student's later row
     int halves = 0, asked = 0;              // the score, in halves of a point
     bool unread = false;
+    bool repeated = false;       // the same bytes as an earlier row: a note, not an error
+    bool unclosedQuote = false;  // its quote never closed: its line read as it stands
 };
 
 // A wrong answer right on the student's own other answers becomes a
@@ -178,9 +180,11 @@ public:
     }
 
     std::optional<std::string> Columns();
-    void Write(const CsvRow& row, GradedTable& graded, std::vector<std::optional<MarkKind>> marks = {}) const {
+    // A row into the file's bytes and the rows shown (`shown`, where they differ: a half point's mark).
+    void Write(const CsvRow& row, GradedTable& graded, std::vector<std::optional<MarkKind>> marks = {},
+               const CsvRow* shown = nullptr) const {
         graded.bytes += CsvLine(row, table_.delimiter, table_.lineEnd.c_str());
-        graded.shown.push_back(row);
+        graded.shown.push_back(shown ? *shown : row);
         marks.resize(row.size());
         graded.shownMarks.push_back(std::move(marks));
     }
@@ -193,12 +197,20 @@ public:
     void WriteRow(const GradedRow& row, GradedTable& graded) const;
     void Summary(GradedTable& graded) const;
     CsvRow Header() const;
+    // The students' last rows as the gradebook's lines.
+    Gradebook GradebookOf(const std::vector<GradedRow>& rows) const;
 
 private:
     struct Column {
         std::size_t at = 0;
         std::string heading;
     };
+    // The cells of a score («балл», «процент», «оценка»); a half point with `mark`.
+    CsvRow ScoreCells(const GradedRow& row, const DecimalSeparator& mark) const;
+    // Why a row is not graded whole: its own problem, then each answer that could not be read.
+    std::string RowProblem(const GradedRow& row) const;
+    // The decimal mark most of the answers' numbers show; where none shows one, the delimiter's custom.
+    DecimalSeparator AnswersMark() const;
 
     const CsvTable& table_;
     const GradingKey& key_;
@@ -206,6 +218,8 @@ private:
     std::map<std::string, std::size_t> byName_;
     std::size_t variantAt_ = 0;
     std::optional<std::size_t> studentAt_;
+    std::optional<std::size_t> gradebookAt_;  // the column Moodle finds a student by: the e-mail, else --student's
+    DecimalSeparator fileMark_ = DecimalSeparator::Comma();
     std::vector<Column> asked_;
     std::map<std::string, std::size_t> seen_;  // rows as read, to the line first seen
     std::vector<NumberSummary> summary_;
@@ -222,14 +236,17 @@ std::optional<std::string> Grader::Columns() {
     const auto variant = column([](const std::string& name) { return HeadingName(name) == "variant"; });
     if (!variant) return "в таблице ответов нет столбца variant (номер варианта)";
     variantAt_ = *variant;
+    for (std::size_t i = 0; i < std::size(kStudentHeadings); ++i) {
+        const auto found = column([&](const std::string& name) { return HeadingName(name) == kStudentHeadings[i]; });
+        if (!found) continue;
+        if (!studentAt_) studentAt_ = found;
+        if (i < kEmailHeadings && !gradebookAt_) gradebookAt_ = found;
+    }
     if (options_.studentColumn) {
         const std::string wanted = HeadingName(*options_.studentColumn);
         studentAt_ = column([&](const std::string& name) { return HeadingName(name) == wanted; });
         if (!studentAt_) return "в таблице ответов нет столбца " + Quoted(*options_.studentColumn);
-    } else {
-        for (std::string_view heading : kStudentHeadings) {
-            if ((studentAt_ = column([&](const std::string& name) { return HeadingName(name) == heading; }))) break;
-        }
+        if (!gradebookAt_) gradebookAt_ = studentAt_;
     }
     std::vector<AskedNumber> all = AskedNumbers(ExerciseKind::Window);
     for (const AskedNumber& number : AskedNumbers(ExerciseKind::Schedule)) all.push_back(number);
@@ -239,19 +256,36 @@ std::optional<std::string> Grader::Columns() {
     if (asked_.empty()) return "в таблице ответов нет столбца ответа: y, R, t (c, j, t0 для шкалы цен)";
     for (const Column& c : asked_) summary_.push_back({c.heading, 0, 0, 0, 0, 0, 0, 0, {}});
     counts_.resize(asked_.size());
+    fileMark_ = AnswersMark();
     return std::nullopt;
+}
+
+DecimalSeparator Grader::AnswersMark() const {
+    int commas = 0, points = 0;
+    for (const CsvRecord& record : table_.records) {
+        for (const Column& c : asked_) {
+            if (c.at >= record.cells.size()) continue;
+            const NumberScan scan = ScanNumber(WithoutUnit(record.cells[c.at], ""), NumberSyntax::Table());
+            if (!scan.number || scan.number->mark.empty()) continue;
+            (scan.number->mark.front() == ',' ? commas : points) += 1;
+        }
+    }
+    if (commas == points) return DelimiterDecimalMark(table_.delimiter);
+    return DecimalSeparator::Accept(commas > points ? "," : ".");
 }
 
 GradedRow Grader::Row(const CsvRecord& record) {
     GradedRow row;
     row.line = record.line;
     row.cells = record.cells;
+    row.unclosedQuote = record.unclosedQuote;
     CsvRow& cells = row.cells;
     cells.resize(std::max(cells.size(), table_.header.size()));
     std::string joined;
     for (const std::string& cell : cells) joined += cell + '\x1f';
     if (const auto earlier = seen_.find(joined); earlier != seen_.end()) {
         row.problem = "повтор строки " + std::to_string(earlier->second);
+        row.repeated = true;
     } else {
         seen_.emplace(joined, record.line);
         const auto found = byName_.find(VariantName(cells[variantAt_]));
@@ -265,12 +299,25 @@ GradedRow Grader::Row(const CsvRecord& record) {
         }
     }
     row.marks.resize(asked_.size());
-    if (!row.variant) return row;
-    Mark(row);
-    if (!row.variant->disagreements.empty()) {
-        row.problem = "ключ: " + Joined(row.variant->disagreements) + " (оценено по данным варианта)";
+    if (row.variant) {
+        Mark(row);
+        if (!row.variant->disagreements.empty()) {
+            row.problem = "ключ: " + Joined(row.variant->disagreements) + " (оценено по данным варианта)";
+        }
     }
     return row;
+}
+
+std::string Grader::RowProblem(const GradedRow& row) const {
+    std::vector<std::string> parts;
+    if (row.unclosedQuote) parts.push_back(UnclosedQuoteMessage(row.line) + " (прочитана как есть)");
+    if (!row.problem.empty()) parts.push_back(row.problem);
+    for (std::size_t c = 0; c < asked_.size(); ++c) {
+        if (row.marks[c] && row.marks[c]->kind == MarkKind::Unread) {
+            parts.push_back(asked_[c].heading + ": " + row.marks[c]->text);
+        }
+    }
+    return Joined(parts);
 }
 
 void Grader::Mark(GradedRow& row) const {
@@ -345,12 +392,41 @@ void Grader::Count(const GradedRow& row) {
 // Whole percent, half up, of a part of a whole.
 int Percent(int part, int whole) { return (200 * part + whole) / (2 * whole); }
 
+// A share in percent with a point, to the hundredth (half up), without
+// trailing zeros: "66.67", "50", "100".
+std::string PercentWithPoint(int part, int whole) {
+    const long long hundredths = (20000LL * part + whole) / (2LL * whole);
+    std::string text = std::to_string(hundredths / 100);
+    if (const long long rest = hundredths % 100; rest != 0) {
+        text += "." + std::to_string(rest / 10) + (rest % 10 != 0 ? std::to_string(rest % 10) : "");
+    }
+    return text;
+}
+
+CsvRow Grader::ScoreCells(const GradedRow& row, const DecimalSeparator& mark) const {
+    // A replaced row keeps its note alone: no score for a gradebook to take.
+    const bool scored = row.variant && row.asked > 0 && !row.replacedBy;
+    if (!scored) return CsvRow(options_.marks.empty() ? 2 : 3);
+    const int percent = Percent(row.halves, 2 * row.asked);
+    std::string points = std::to_string(row.halves / 2);
+    if (row.halves % 2 != 0) points += std::string(mark.Text()) + "5";
+    CsvRow cells{points, std::to_string(percent)};
+    if (!options_.marks.empty()) {
+        const auto passed = std::count_if(options_.marks.begin(), options_.marks.end(),
+                                          [&](int threshold) { return percent >= threshold; });
+        cells.push_back(std::to_string(2 + passed));
+    }
+    return cells;
+}
+
 void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
-    std::string problem = row.problem;
+    std::string problem = RowProblem(row);
     if (row.replacedBy) {
         problem = "не учтена: ответ заменён строкой " + std::to_string(*row.replacedBy);
         ++graded.replaced;
-    } else if (!row.problem.empty() || row.unread) {
+    } else if (row.repeated) {
+        ++graded.repeated;
+    } else if (!problem.empty()) {
         graded.problemLines.push_back(row.line);
     }
     ++graded.rows;
@@ -365,19 +441,52 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
             kinds.push_back(row.marks[c] && !row.replacedBy ? std::optional(row.marks[c]->kind) : std::nullopt);
         }
     }
-    const bool scored = row.variant && row.asked > 0;
-    const int percent = scored ? Percent(row.halves, 2 * row.asked) : 0;
-    std::string points = std::to_string(row.halves / 2);
-    if (row.halves % 2 != 0) points += std::string(DelimiterDecimalMark(table_.delimiter).Text()) + "5";
-    out.push_back(scored ? points : "");
-    out.push_back(scored ? std::to_string(percent) : "");
-    if (!options_.marks.empty()) {
-        const auto passed = std::count_if(options_.marks.begin(), options_.marks.end(),
-                                          [&](int threshold) { return percent >= threshold; });
-        out.push_back(scored ? std::to_string(2 + passed) : "");
-    }
+    CsvRow shown = out;
+    for (const std::string& cell : ScoreCells(row, fileMark_)) out.push_back(cell);
+    for (const std::string& cell : ScoreCells(row, options_.shownMark.value_or(fileMark_))) shown.push_back(cell);
     out.push_back(problem);
-    Write(out, graded, std::move(kinds));
+    shown.push_back(problem);
+    Write(out, graded, std::move(kinds), &shown);
+}
+
+Gradebook Grader::GradebookOf(const std::vector<GradedRow>& rows) const {
+    Gradebook book;
+    if (!gradebookAt_) {
+        book.problem =
+            "для журнала оценок Moodle нужен столбец, по которому Moodle узнаёт ученика: "
+            "адрес электронной почты («Email») или столбец --student (имя пользователя, "
+            "идентификационный номер)";
+        return book;
+    }
+    book.heading = table_.header[*gradebookAt_];
+    std::map<std::string, std::size_t> at;  // a student's line, by the name as compared
+    for (const GradedRow& row : rows) {
+        const std::string& who = row.cells[*gradebookAt_];
+        // A row without a name is left out: Moodle would give its grade to the line above's student.
+        if (row.replacedBy || row.repeated) continue;
+        if (StudentName(who).empty()) {
+            book.unnamed.push_back(row.line);
+            continue;
+        }
+        GradebookRow line;
+        line.student = who.substr(who.find_first_not_of(" \t"));
+        line.student.erase(line.student.find_last_not_of(" \t") + 1);
+        const bool scored = row.variant && row.asked > 0;
+        line.percent = scored ? PercentWithPoint(row.halves, 2 * row.asked) : "-";
+        std::vector<std::string> feedback;
+        for (std::size_t c = 0; c < asked_.size(); ++c) {
+            if (row.marks[c]) feedback.push_back(asked_[c].heading + ": " + row.marks[c]->text);
+        }
+        if (!row.problem.empty()) feedback.push_back(row.problem);
+        line.feedback = Joined(feedback);
+        const auto [found, first] = at.try_emplace(StudentName(who), book.rows.size());
+        if (first) {
+            book.rows.push_back(std::move(line));
+        } else {
+            book.rows[found->second] = std::move(line);
+        }
+    }
+    return book;
 }
 
 CsvRow Grader::Header() const {
@@ -399,6 +508,7 @@ CsvRow Grader::Header() const {
 std::string RowsLine(const GradedTable& graded) {
     std::vector<std::string> parts;
     if (graded.replaced > 0) parts.push_back("заменены более поздним ответом: " + std::to_string(graded.replaced));
+    if (graded.repeated > 0) parts.push_back("повторы строк: " + std::to_string(graded.repeated));
     if (!graded.problemLines.empty()) {
         std::string lines;
         for (std::size_t line : graded.problemLines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
@@ -468,6 +578,12 @@ std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
     return groups;
 }
 
+std::string GradebookCsv(const Gradebook& gradebook) {
+    std::string csv = CsvLine({gradebook.heading, "процент", "отзыв"}, ',', "\n");
+    for (const GradebookRow& row : gradebook.rows) csv += CsvLine({row.student, row.percent, row.feedback}, ',', "\n");
+    return csv;
+}
+
 namespace {
 
 // Grades a table read; the graded table in UTF-8.
@@ -491,6 +607,7 @@ GradedTable GradeTable(const std::optional<CsvTable>& table, const std::string& 
     for (const auto& row : rows)
         if (row) graded_.push_back(*row);
     Grader::Replace(graded_);
+    graded.gradebook = grader.GradebookOf(graded_);
     if (table->sepLine) graded.bytes += *table->sepLine + table->lineEnd;
     grader.Write(grader.Header(), graded);
     std::size_t next = 0;

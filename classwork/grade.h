@@ -71,6 +71,21 @@ struct NumberSummary {
     std::vector<std::pair<std::string, int>> mistakes;  // the named mistakes, the most frequent first
 };
 
+// A student's line of the gradebook file Moodle imports: who (as Moodle
+// finds the user), the percent of the score ("66.67"; "-", no grade, for a
+// row not graded), and the marks as feedback.
+struct GradebookRow {
+    std::string student;
+    std::string percent;
+    std::string feedback;
+};
+struct Gradebook {
+    std::optional<std::string> problem;  // why there is none: no column says who a student is
+    std::string heading;                 // the heading of the column that does
+    std::vector<GradebookRow> rows;      // a student a row, in the table's order
+    std::vector<std::size_t> unnamed;    // the lines left out: that column empty
+};
+
 struct GradedTable {
     std::optional<std::string> problem;  // the table cannot be read at all
     std::string bytes;                   // the graded table, in the answers' encoding and delimiter
@@ -81,6 +96,8 @@ struct GradedTable {
     int rows = 0;
     std::vector<std::size_t> problemLines;  // the lines of the rows that say why they are not graded whole
     int replaced = 0;                       // rows a student's later row replaced
+    int repeated = 0;                       // rows that repeat an earlier one byte for byte
+    Gradebook gradebook;                    // each student's last row, for Moodle's gradebook
 };
 
 // How the teacher grades: who a student is, and the five-point mark.
@@ -93,10 +110,15 @@ struct GradingOptions {
     // in a column «оценка»; empty: no such column.
     std::vector<int> marks;
     CarryForward carryForward = CarryForward::Full;  // --carry-forward
+    // The decimal mark of a half point in the rows shown (the page's own);
+    // without it, the file's, as in its bytes.
+    std::optional<DecimalSeparator> shownMark = std::nullopt;
 };
 // The headings that name a student, as folded, in the order they are looked for.
 inline constexpr std::string_view kStudentHeadings[] = {
     "email", "адрес электронной почты", "e-mail", "фио", "фамилия и имя", "ученик", "студент"};
+// Of those, the ones that hold a student's e-mail, which Moodle finds its users by.
+inline constexpr std::size_t kEmailHeadings = 3;
 
 // Grades an answers table (its bytes as a file holds them): a variant
 // column and a column an asked number (the key's names or y, R, t, c, j,
@@ -114,5 +136,10 @@ GradedTable GradeAnswersText(std::string_view utf8, const GradingKey& key, const
 // answers, each named mistake, the other wrong ones, the unanswered and the
 // unreadable (those with none left out, but the right ones).
 std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary);
+
+// The gradebook as the CSV file Moodle's gradebook import reads (UTF-8, ","
+// between cells, a header, a student a row): the student's column, «процент»
+// with a point, «отзыв».
+std::string GradebookCsv(const Gradebook& gradebook);
 
 }  // namespace tarvel

@@ -20,8 +20,8 @@ namespace {
 
 // The decimal mark of a key's numbers, as the batch decides a table's.
 DecimalSeparator KeySeparator(const CsvTable& table, const std::vector<BatchColumn>& columns) {
-    for (const CsvRecord& record : table.records) {
-        if (const auto mark = RowDecimalMark(columns, record.cells))
+    for (std::size_t i = 0; i < table.records.size() && i < kDecimalMarkRows; ++i) {
+        if (const auto mark = RowDecimalMark(columns, table.records[i].cells))
             return DecimalSeparator::Accept(std::string(1, *mark));
     }
     return DelimiterDecimalMark(table.delimiter);

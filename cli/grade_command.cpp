@@ -15,7 +15,7 @@
 #include "chart/grade_chart_scene.h"
 #include "classwork/grade.h"
 #include "classwork/variants.h"
-#include "cli/workbook.h"
+#include "cli/table_input.h"
 #include "model/error.h"
 #include "model/utf8.h"
 
@@ -53,6 +53,22 @@ GradingKey KeyOfCall(const ReportOptions& options, const DecimalSeparator& separ
     return key;
 }
 
+// The gradebook's file; its status: 1 where it cannot be written or leaves a row out.
+int WriteGradebook(const Gradebook& gradebook, const std::string& path, std::ostream& err) {
+    std::ofstream file(path, std::ios::binary);
+    file << GradebookCsv(gradebook);
+    file.close();
+    if (!file) {
+        err << kPrefix << "не удалось записать " << Quoted(path) << ": " << std::strerror(errno) << '\n';
+        return kExitError;
+    }
+    if (gradebook.unnamed.empty()) return kExitOk;
+    err << kPrefix << "в журнал оценок не вошли строки без " << Quoted(gradebook.heading) << ":";
+    for (std::size_t i = 0; i < gradebook.unnamed.size(); ++i) err << (i ? ", " : " ") << gradebook.unnamed[i];
+    err << '\n';
+    return kExitError;
+}
+
 }  // namespace
 
 int RunGradeCall(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out, std::ostream& err,
@@ -67,14 +83,15 @@ int RunGradeCall(const ReportOptions& options, const DecimalSeparator& separator
         err << kPrefix << *problem << '\n';
         return kExitUsage;
     }
-    const GradedTable graded = GradeAnswers(answers, key, {options.student, options.marks, options.carryForward});
-    if (graded.problem) {
-        err << kPrefix << *graded.problem << '\n';
+    const GradedTable graded =
+        GradeAnswers(answers, key, {options.student, options.marks, options.carryForward, std::nullopt});
+    if (graded.problem || (options.gradebookPath && graded.gradebook.problem)) {
+        err << kPrefix << (graded.problem ? *graded.problem : *graded.gradebook.problem) << '\n';
         return kExitUsage;
     }
     out << graded.bytes;
     out.flush();
-    int status = kExitOk;
+    int status = options.gradebookPath ? WriteGradebook(graded.gradebook, *options.gradebookPath, err) : kExitOk;
     if (options.chartPath) {
         const std::string& path = *options.chartPath;
         const ChartScene scene = GradeChartScene(SummaryBars(graded.summary), ChartWriter::TextWidthFor(path));

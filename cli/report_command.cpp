@@ -21,7 +21,7 @@
 #include "cli/check_command.h"
 #include "cli/generate.h"
 #include "cli/grade_command.h"
-#include "cli/workbook.h"
+#include "cli/table_input.h"
 #include "form/exercise_run.h"
 #include "io/batch.h"
 #include "io/options.h"
@@ -46,12 +46,15 @@ std::string Usage(const DecimalSeparator& separator) {
         "                     [--currency ВАЛЮТА] [--digits N] [--explain] [--chart ФАЙЛ] [--json]\n"
         "                     [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --batch ФАЙЛ [--decimal-separator ,|.]\n"
+        "       tarvel-report --check ШАГИ [--hint] [--reveal] [--json] [--schedule СТУПЕНИ ...] [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --generate N [--seed S] [--kind window|schedule] [--discount ВИД]\n"
         "                     [--holding ВИД] [--tiers MIN-MAX] [--unit ЕДИНИЦА] [--period ПЕРИОД\n"
         "                     [--days-per-period N]] [--currency ВАЛЮТА] [--cards ФАЙЛ.pdf [--site АДРЕС]]\n"
         "                     [--key ФАЙЛ] [--moodle ФАЙЛ.xml]\n"
         "       tarvel-report --grade ОТВЕТЫ.csv (--key КЛЮЧ.csv | --generate N --seed S ...) [--chart ФАЙЛ]\n"
-        "                     [--marks П3,П4,П5] [--student СТОЛБЕЦ]\n"
+        "                     [--marks П3,П4,П5] [--student СТОЛБЕЦ] [--carry-forward full|half|none]\n"
+        "                     [--gradebook ФАЙЛ.csv]\n"
+        "       tarvel-report --help\n"
         "Решает задачу об оптимальном заказе масла с одной ценовой скидкой и печатает\n"
         "текст задачи и ответ, как окно программы после нажатия OK.\n"
         "\n" +
@@ -148,16 +151,16 @@ std::optional<std::string> WriteChart(const std::optional<ChartScene>& chart, co
     return "tarvel-report: " + *problem;
 }
 
-// --batch FILE: the table from the file, or standard input for "-".
+// --batch FILE: the table from the file, or standard input for "-", read
+// as it is answered (a workbook whole, as its first sheet's CSV).
 int RunBatchFile(const std::string& path, const std::optional<DecimalSeparator>& decimalMark, std::ostream& out,
                  std::ostream& err, std::istream* in) {
-    std::string bytes;
-    if (const std::optional<std::string> problem = ReadTableFile(path, in, bytes)) {
+    TableInput table;
+    if (const std::optional<std::string> problem = table.Open(path, in)) {
         err << "tarvel-report: --batch: " << *problem << "\n";
         return kExitUsage;
     }
-    std::istringstream table(bytes);
-    return RunBatch(table, decimalMark, out, err);
+    return RunBatch(table.Stream(), decimalMark, out, err);
 }
 
 }  // namespace

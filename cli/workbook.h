@@ -21,11 +21,4 @@ bool IsWorkbook(std::string_view bytes);
 // read as .xlsx or .ods.
 std::optional<std::string> WorkbookAsCsv(std::string_view bytes, std::string& problem);
 
-// A table's bytes from its file, or from `in` (standard input where null)
-// for "-": a workbook's as the CSV of its first sheet. Nothing where it
-// cannot be read; then the reason, as a message after the option's name
-// says it («путь» - папка, а не файл; не удалось прочитать «путь»: ...).
-// --batch, --grade and --key read their tables here.
-std::optional<std::string> ReadTableFile(const std::string& path, std::istream* in, std::string& bytes);
-
 }  // namespace tarvel

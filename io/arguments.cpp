@@ -36,7 +36,7 @@ constexpr PathTarget kPathTargets[] = {
     {Option::Cards, &ReportOptions::cardsPath},   {Option::Key, &ReportOptions::keyPath},
     {Option::Moodle, &ReportOptions::moodlePath}, {Option::Grade, &ReportOptions::gradePath},
     {Option::Student, &ReportOptions::student},   {Option::Check, &ReportOptions::check},
-    {Option::Site, &ReportOptions::site},
+    {Option::Site, &ReportOptions::site},         {Option::Gradebook, &ReportOptions::gradebookPath},
 };
 
 struct FlagTarget {

@@ -35,6 +35,7 @@ struct ReportOptions {
     std::optional<std::string> gradePath;            // --grade ANSWERS.csv
     std::vector<int> marks;                          // --marks P3,P4,P5
     std::optional<std::string> student;              // --student COLUMN
+    std::optional<std::string> gradebookPath;        // --gradebook FILE.csv
     CarryForward carryForward = CarryForward::Full;  // --carry-forward
     std::optional<std::string> check;                // --check STEPS
     bool hints = false, reveal = false;              // --hint, --reveal

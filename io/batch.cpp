@@ -491,7 +491,7 @@ void Batch::WriteRow(const DecimalSeparator& separator, const CsvRecord& record)
     BatchAnswer answered;
     answered.cells.resize(table_.answerColumns.size());
     if (record.unclosedQuote) {
-        answered.error = "кавычка, открытая в строке " + std::to_string(record.line) + ", не закрыта";
+        answered.error = UnclosedQuoteMessage(record.line);
     } else if (std::any_of(cells.begin(), cells.end(), [](const std::string& cell) { return !cell.empty(); })) {
         answered = AnswerRow(separator, table_, cells);
     }
@@ -537,12 +537,14 @@ std::optional<CsvRecord> Batch::ReadNames() {
 }
 
 // The key's decimal mark: the call's, else the first a row's number shows
-// (the rows read to find it wait in `waiting`), else the delimiter's custom
+// (the rows read to find it, kDecimalMarkRows at most, wait in `waiting`), else the delimiter's custom
 // (";" or a tab: the comma).
 DecimalSeparator Batch::DecideSeparator(const std::optional<DecimalSeparator>& decimalMark,
                                         std::vector<CsvRecord>& waiting) {
     if (decimalMark) return *decimalMark;
-    while (std::optional<CsvRecord> record = reader_->Next()) {
+    while (waiting.size() < kDecimalMarkRows) {
+        std::optional<CsvRecord> record = reader_->Next();
+        if (!record) break;
         waiting.push_back(std::move(*record));
         if (const auto mark = RowDecimalMark(table_.columns, waiting.back().cells)) {
             return DecimalSeparator::Accept(std::string(1, *mark));

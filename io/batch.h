@@ -68,13 +68,18 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
                           const DecimalSeparator& separator);
 
 // A table's decimal mark, one rule for the batch, the key and the
-// answers: the mark of the first number that shows one, in a field's, the
+// answers: the mark of the first number that shows one in the first
+// kDecimalMarkRows rows, in a field's, the
 // schedule's or the holding rate's column, read as the table's numbers are
 // read (RowDecimalMark, row by row); else the delimiter's custom (";" or a
 // tab: the comma; ",": the point). The answers' own numbers are read with
 // either mark.
 std::optional<char> RowDecimalMark(const std::vector<BatchColumn>& columns, const CsvRow& cells);
 DecimalSeparator DelimiterDecimalMark(char delimiter);
+// The rows looked at for a number that shows its mark (the batch keeps
+// them until it knows the mark: more would make a long table of whole
+// numbers wait in memory whole).
+inline constexpr std::size_t kDecimalMarkRows = 1000;
 
 // Exercises as a batch table: the header (the fields any of them sets, in
 // the window's order with Label_D last, then the schedule's columns where

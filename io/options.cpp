@@ -18,7 +18,8 @@ constexpr std::array kPrices = {Field::Label_c1, Field::Label_c2, Field::Label_q
 constexpr std::array kGradeWith = {
     Option::Key,      Option::Generate, Option::Seed,  Option::Kind,    Option::Discount,
     Option::Holding,  Option::Tiers,    Option::Unit,  Option::Period,  Option::DaysPerPeriod,
-    Option::Currency, Option::Chart,    Option::Marks, Option::Student, Option::CarryForwardOption};
+    Option::Currency, Option::Chart,    Option::Marks, Option::Student, Option::CarryForwardOption,
+    Option::Gradebook};
 
 // The choices, each in its enum's order (ExerciseKind, DiscountKind and
 // DiscountChoice, HoldingChoice, the decimal separator's texts).
@@ -35,6 +36,7 @@ constexpr std::string_view kCharts[] = {".svg", ".png"};
 constexpr std::string_view kPdf[] = {".pdf"};
 constexpr std::string_view kKeys[] = {".csv", ".xlsx", ".pdf"};
 constexpr std::string_view kXml[] = {".xml"};
+constexpr std::string_view kCsv[] = {".csv"};
 
 constexpr OptionSpec kOptions[] = {
     {.id = Option::Explain, .name = "--explain", .help = "после ответа - ход решения по шагам"},
@@ -261,8 +263,9 @@ constexpr OptionSpec kOptions[] = {
      .name = "--student",
      .valueName = "СТОЛБЕЦ",
      .missing = "имени столбца",
-     .help = "с --grade - столбец, который называет ученика (без него - ФИО, Ученик,\n"
-             "Студент, Email, ...): его более поздняя строка заменяет прежние",
+     .help = "с --grade - столбец, который называет ученика (без него - первый из Email,\n"
+             "Адрес электронной почты, E-mail, ФИО, Фамилия и имя, Ученик, Студент):\n"
+             "его более поздняя строка заменяет прежние",
      .needs = Option::Grade},
     {.id = Option::CarryForwardOption,
      .name = "--carry-forward",
@@ -273,6 +276,16 @@ constexpr OptionSpec kOptions[] = {
              "(по умолчанию full)",
      .needs = Option::Grade,
      .refused = "--carry-forward: {choices}, а не "},
+    {.id = Option::Gradebook,
+     .name = "--gradebook",
+     .valueName = "ФАЙЛ.csv",
+     .missing = "имени файла",
+     .help = "с --grade - журнал оценок для импорта в Moodle (CSV, UTF-8, запятая):\n"
+             "строка на ученика (заменённые строки не входят) - адрес электронной\n"
+             "почты (без него - столбец --student), процент с точкой, отзыв с ошибками",
+     .needs = Option::Grade,
+     .extensions = kCsv,
+     .refused = "журнал оценок пишется в файл .csv: "},
     {.id = Option::Help, .name = "--help", .alias = "-h"},
 };
 

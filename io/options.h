@@ -49,6 +49,7 @@ enum class Option {
     Marks,
     Student,
     CarryForwardOption,
+    Gradebook,
     Help
 };
 

@@ -35,3 +35,6 @@ run "$build/bench/startup_bench" "${STARTUP_RUNS:-41}" "$PWD/$build/app/tarvel" 
 echo
 echo "== tarvel-report --batch beside one call a variant"
 python3 bench/batch_bench.py "$build"
+echo
+echo "== tarvel-report --batch: peak memory by the table's length"
+python3 bench/batch_memory.py "$build"

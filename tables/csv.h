@@ -116,6 +116,11 @@ std::optional<CsvTable> ReadCsvTableText(std::string_view text, TextKind kind, s
 // bytes that are no text a spreadsheet writes (kNotCsv) or no table.
 std::optional<CsvTable> ReadCsvTable(std::string_view bytes, std::string& problem);
 
+// What a row whose quote never closed says, as every table's reader says it.
+inline std::string UnclosedQuoteMessage(std::size_t line) {
+    return "кавычка, открытая в строке " + std::to_string(line) + ", не закрыта";
+}
+
 // The message for a file that is not CSV, as every table's reader says it.
 inline constexpr const char* kNotCsv = "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)";
 

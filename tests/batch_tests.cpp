@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,63 @@ TEST(ReportBatch, ReadsATeachersSpreadsheet) {
     }
 }
 
+// Each record the table reader gives: its cells, the line it starts on, and
+// whether it is an empty line or a line whose quote never closed; the same
+// when the text comes a byte at a time (a record split between blocks).
+TEST(CsvReading, EachRecordSaysItsLineAndWhetherItsQuoteClosed) {
+    struct Expected {
+        CsvRow cells;
+        std::size_t line;
+        bool emptyLine, unclosedQuote;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<Expected> records;
+    } cases[] = {
+        {"plain rows", "a;b\n1;2", {{{"a", "b"}, 1, false, false}, {{"1", "2"}, 2, false, false}}},
+        {"quoted cells: a delimiter, a doubled quote, a line break",
+         "\"x;y\";\"say \"\"hi\"\"\"\n\"two\nlines\";3\r\nlast;\"\"\n",
+         {{{"x;y", "say \"hi\""}, 1, false, false},
+          {{"two\nlines", "3"}, 2, false, false},
+          {{"last", ""}, 4, false, false}}},
+        {"a quote inside a cell is a character", "5\" screen;a\"b\n", {{{"5\" screen", "a\"b"}, 1, false, false}}},
+        {"an empty line keeps its place",
+         "a\n\nb\n",
+         {{{"a"}, 1, false, false}, {{""}, 2, true, false}, {{"b"}, 3, false, false}}},
+        {"an unclosed quote: its line read plain, the lines after it on their own",
+         "1;\"open\n2;3\n4;5\n",
+         {{{"1", "\"open"}, 1, false, true}, {{"2", "3"}, 2, false, false}, {{"4", "5"}, 3, false, false}}},
+        {"an unclosed quote on the last line",
+         "1;2\n\"3;4",
+         {{{"1", "2"}, 1, false, false}, {{"\"3", "4"}, 2, false, true}}},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t block : {c.text.size(), std::size_t{1}}) {
+            SCOPED_TRACE(std::string(c.name) + (block == 1 ? ", a byte at a time" : ""));
+            CsvReader reader([&, at = std::size_t{0}](std::string& into) mutable {
+                if (at >= c.text.size()) return false;
+                into += c.text.substr(at, block);
+                at += block;
+                return true;
+            });
+            reader.SetDelimiter(';');
+            std::vector<Expected> records;
+            while (const auto record = reader.Next()) {
+                records.push_back({record->cells, record->line, record->emptyLine, record->unclosedQuote});
+            }
+            ASSERT_EQ(records.size(), c.records.size());
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(records[i].cells, c.records[i].cells);
+                EXPECT_EQ(records[i].line, c.records[i].line);
+                EXPECT_EQ(records[i].emptyLine, c.records[i].emptyLine);
+                EXPECT_EQ(records[i].unclosedQuote, c.records[i].unclosedQuote);
+            }
+        }
+    }
+}
+
 // A table longer than one read block: every row answered once, in its place.
 // A cell a spreadsheet would take for a formula is written as text: with a
 // leading apostrophe; a number, signed or not, stays a number.
@@ -318,6 +377,49 @@ TEST(ReportBatch, ATableLongerThanOneReadBlockIsAnsweredWhole) {
         ASSERT_EQ(row[0], std::to_string(i));
         ASSERT_NE(row[4], "") << i;  // answered
     }
+}
+
+// A table's rows made as they are read, a block at a time: what the batch
+// had written when the last row was asked for.
+class RowsOnDemand : public std::streambuf {
+public:
+    RowsOnDemand(int rows, const std::ostringstream& out) : rows_(rows), out_(out) {}
+    std::string writtenBeforeLast;
+
+protected:
+    int_type underflow() override {
+        if (next_ > rows_) return traits_type::eof();
+        block_ = next_ == 0 ? "Label_q;Label_L\n" : "";
+        for (int i = 0; i < 1000 && next_ < rows_; ++i) block_ += std::to_string(300 + ++next_ % 9000) + ";2\n";
+        if (next_ == rows_) {
+            writtenBeforeLast = out_.str();
+            block_ += "777;3\n";  // the last row
+            ++next_;
+        }
+        setg(block_.data(), block_.data(), block_.data() + block_.size());
+        return traits_type::to_int_type(block_.front());
+    }
+
+private:
+    int rows_, next_ = 0;
+    const std::ostringstream& out_;
+    std::string block_;
+};
+
+// The batch streams: a row's answer is written before the table's last row
+// is read (a table of any length keeps to the same memory).
+TEST(ReportBatch, TheFirstRowIsAnsweredBeforeTheLastIsRead) {
+    std::ostringstream out, err;
+    RowsOnDemand rows(200000, out);  // about 1,4 MB, past every block the reading takes
+    std::istream in(&rows);
+    ASSERT_EQ(RunReportCommand({"--batch", "-"}, ",", out, err, &in), 0) << err.str();
+    const std::vector<std::string> before = testing::Lines(rows.writtenBeforeLast);
+    ASSERT_GE(before.size(), 2u) << "nothing answered before the last row was read";
+    EXPECT_EQ(before[0], "Label_q;Label_L;demand;zone;order_quantity;reorder_point;interval;error;error_at");
+    EXPECT_EQ(before[1].rfind("301;2;156,25;", 0), 0u) << before[1];
+    const std::vector<std::string> all = testing::Lines(out.str());
+    ASSERT_EQ(all.size(), 200002u);
+    EXPECT_EQ(all.back().rfind("777;3;156,25;", 0), 0u) << all.back();
 }
 
 // One exercise through each form tarvel-report reads: written as its

@@ -226,6 +226,38 @@ TEST(Help, OptionsInTwoColumns) {
     }
 }
 
+// Every option of the table has its place in a form of the call: in the
+// help's usage lines and in both manual pages' synopsis.
+TEST(ManualPages, TheUsageAndTheSynopsisNameEveryOption) {
+    const std::string help = RunCall({"--help"}).out;
+    const std::string usage = help.substr(0, help.find("\n\n"));
+    std::vector<std::string> synopses;
+    for (const char* page : {"/packaging/man/tarvel-report.1", "/packaging/man/ru/tarvel-report.1"}) {
+        std::ifstream file(std::string(TARVEL_SOURCE_DIR) + page);
+        std::string synopsis;
+        bool in = false;
+        for (std::string line; std::getline(file, line);) {
+            if (line.rfind(".SH", 0) == 0) in = line == ".SH SYNOPSIS" || line == ".SH СИНТАКСИС";
+            if (in) synopsis += line + "\n";
+        }
+        synopses.push_back(synopsis);
+    }
+    for (const OptionSpec& option : Options()) {
+        const std::string name(option.name);
+        EXPECT_NE(usage.find(name + (TakesValue(option) ? " " : "")), std::string::npos) << name << "\n" << usage;
+        std::string roff;
+        for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        for (const std::string& synopsis : synopses) EXPECT_NE(synopsis.find(roff), std::string::npos) << name;
+    }
+    // Each form of the call opens its own line.
+    for (const char* form : {"--schedule", "--batch", "--check", "--generate", "--grade", "--help"}) {
+        const std::string line = "tarvel-report " + std::string(form);
+        EXPECT_TRUE(usage.find(line + " ") != std::string::npos ||
+                    (usage + "\n").find(line + "\n") != std::string::npos)
+            << form;
+    }
+}
+
 TEST(ManualPages, ListTheFieldsOfTheTable) {
     for (const char* page : {"/packaging/man/tarvel-report.1", "/packaging/man/ru/tarvel-report.1"}) {
         SCOPED_TRACE(page);

@@ -19,6 +19,7 @@
 #include "cli/workbook.h"
 #include "cli_runner.h"
 #include "io/arguments.h"
+#include "io/batch.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "tables/text_encoding.h"
@@ -222,7 +223,8 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
         call.insert(call.end(), keyArguments.begin(), keyArguments.end());
         const testing::Outcome graded = RunCall(call, ",", answers);
         EXPECT_EQ(graded.status, 1);
-        EXPECT_NE(graded.err.find("ошибки в 3 из 5 строк, в строках 4, 5, 6"), std::string::npos) << graded.err;
+        // The repeated row is no error: the rows that fail are the unreadable answer and the unknown variant.
+        EXPECT_NE(graded.err.find("ошибки в 2 из 5 строк, в строках 4, 5\n"), std::string::npos) << graded.err;
         std::vector<std::string> lines;
         std::istringstream in(graded.out);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -233,13 +235,14 @@ TEST(Grade, TheTableGetsItsMarksScoresAndSummary) {
         EXPECT_NE(lines[2].find(";неверно: взят ym, хотя q в зоне 2: заказывают q;"), std::string::npos) << lines[2];
         EXPECT_TRUE(lines[2].ends_with(";нет ответа;1;33;")) << lines[2];
         EXPECT_NE(lines[3].find(";x;не прочитано: «x» - не число;"), std::string::npos) << lines[3];
+        EXPECT_TRUE(lines[3].ends_with(";2;67;y: не прочитано: «x» - не число")) << lines[3];
         EXPECT_TRUE(lines[4].ends_with(";;;варианта «44» нет в ключе")) << lines[4];
         EXPECT_TRUE(lines[5].ends_with(";;;повтор строки 2")) << lines[5];
         EXPECT_EQ(lines[6], "");
         EXPECT_EQ(lines[8], "y;1 из 3 (33 %);1;0;0;1;взят ym, хотя q в зоне 2: заказывают q - 1");
         EXPECT_EQ(lines[9], "R;3 из 3 (100 %);0;0;0;0;");
         EXPECT_EQ(lines[10], "t;2 из 3 (67 %);0;0;1;0;");
-        EXPECT_EQ(lines[11], "строк: 5, из них проверены не полностью: 3 (строки 4, 5, 6)");
+        EXPECT_EQ(lines[11], "строк: 5, из них повторы строк: 1, проверены не полностью: 2 (строки 4, 5)");
     }
 
     // A Russian Excel's CSV (Windows-1251) comes back in Windows-1251, graded the same.
@@ -302,7 +305,9 @@ TEST(Grade, AResubmissionReplacesTheEarlierRowAndMarksFollowThresholds) {
         const CsvRow& cells = graded.shown[row];
         return std::vector<std::string>(cells.end() - 4, cells.end());
     };
-    EXPECT_EQ(tail(1), (std::vector<std::string>{"0", "0", "2", "не учтена: ответ заменён строкой 4"}));
+    // The replaced row keeps its note and its answers' marks, but no score a gradebook could take.
+    EXPECT_EQ(tail(1), (std::vector<std::string>{"", "", "", "не учтена: ответ заменён строкой 4"}));
+    EXPECT_EQ(graded.shown[1][3], "неверно");
     EXPECT_EQ(tail(2), (std::vector<std::string>{"2", "67", "3", ""}));
     EXPECT_EQ(tail(3), (std::vector<std::string>{"3", "100", "5", ""}));
     EXPECT_EQ(graded.summary[0].right + graded.summary[0].unclear, 1);  // Анна's last row only; Борис is wrong
@@ -386,6 +391,19 @@ TEST(Grade, ATableHasOneDecimalMarkForTheBatchTheKeyAndTheAnswers) {
     const GradingKey far = ReadGradingKey("schedule;Label_K;order_quantity\n0:3 500:2.5;20;" + large + "\n");
     ASSERT_EQ(far.variants.size(), 1U);
     EXPECT_EQ(far.variants[0].disagreements.size(), 1U);
+    // The mark is looked for in the first kDecimalMarkRows rows, by the batch and the key alike.
+    for (const std::size_t whole : {kDecimalMarkRows - 1, kDecimalMarkRows}) {
+        SCOPED_TRACE(whole);
+        std::string rows = "variant;Label_q;Label_c2\n";
+        for (std::size_t i = 1; i <= whole; ++i) rows += std::to_string(i) + ";500;2\n";
+        rows += std::to_string(whole + 1) + ";500;2.5\n";
+        const char* mark = whole < kDecimalMarkRows ? "." : ",";
+        const testing::Outcome answered = RunCall({"--batch", "-"}, ",", rows);
+        EXPECT_NE(answered.out.find(std::string("\n1;500;2;156") + mark + "25;"), std::string::npos);
+        const GradingKey byRows = ReadGradingKey(rows);
+        ASSERT_FALSE(byRows.problem) << *byRows.problem;
+        EXPECT_EQ(byRows.variants.front().separator.Text(), mark);
+    }
 }
 
 // A teacher's own workbook, saved by LibreOffice 7.4 as .xlsx and as .ods
@@ -536,6 +554,193 @@ TEST(Grade, BadCallsAndTablesSayWhy) {
         EXPECT_EQ(outcome.out, "");
     }
     std::filesystem::remove_all(dir);
+}
+
+// Every kind of mark counted where it falls, each count exactly: a key of
+// two variants (q = 1000, and q = 559,02 within the rounding of ym, where a
+// right y is also the branch not taken), six students.
+TEST(Grade, TheSummaryCountsEachKindOfMarkExactly) {
+    const GradingKey key = ReadGradingKey("variant;Label_q\n1;1000\n2;559,02\n");
+    ASSERT_FALSE(key.problem) << *key.problem;
+    const GradedTable graded = GradeAnswersText(
+        "Ученик;variant;y;R;t\n"
+        "А;1;1000;312,5;3\n"  // right, right, wrong
+        "Б;1;1200;312,5;6\n"  // wrong, right, right on their y
+        "В;1;612,37;x;\n"     // wrong, unreadable, unanswered
+        "Г;1;;2;4\n"          // unanswered, R = L, right
+        "Д;1;559,02;7;2\n"    // ym for q, wrong, t of ym
+        "Е;2;559,02;;\n",     // right but also ym, unanswered twice
+        key);
+    ASSERT_FALSE(graded.problem) << *graded.problem;
+    ASSERT_EQ(graded.summary.size(), 3U);
+    const auto counts = [](const NumberSummary& s) {
+        return std::vector<int>{s.right, s.unclear, s.carried, s.named, s.wrong, s.unanswered, s.unread};
+    };
+    EXPECT_EQ(counts(graded.summary[0]), (std::vector<int>{1, 1, 0, 1, 2, 1, 0}));
+    EXPECT_EQ(counts(graded.summary[1]), (std::vector<int>{2, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(counts(graded.summary[2]), (std::vector<int>{1, 0, 1, 1, 1, 2, 0}));
+    const std::vector<CsvRow> lines(graded.shown.end() - 5, graded.shown.end());
+    EXPECT_EQ(lines[1], (CsvRow{"y", "2 из 6 (33 %), из них не различить с ошибкой: 1", "1", "2", "1", "0",
+                                "взят ym, хотя q в зоне 2: заказывают q - 1"}));
+    EXPECT_EQ(lines[2],
+              (CsvRow{"R", "2 из 6 (33 %)", "1", "1", "1", "1", "R = L: срок не умножен на дневной спрос D - 1"}));
+    EXPECT_EQ(lines[3], (CsvRow{"t", "1 из 6 (17 %), верно при своих прежних ответах: 1", "1", "1", "2", "0",
+                                "взят ym, хотя q в зоне 2: заказывают q - 1"}));
+    EXPECT_EQ(lines[4], CsvRow{"строк: 6, из них проверены не полностью: 1 (строки 4)"});
+    const std::vector<BarGroup> bars = SummaryBars(graded.summary);
+    ASSERT_EQ(bars.size(), 3U);
+    for (const BarGroup& group : bars) EXPECT_EQ(group.title.substr(group.title.find(':')), ": 6\xC2\xA0ответов");
+    const auto bar = [](const BarGroup& group) {
+        std::vector<std::pair<std::string, int>> pairs;
+        for (const auto& b : group.bars) pairs.emplace_back(b.label, b.count);
+        return pairs;
+    };
+    EXPECT_EQ(bar(bars[2]), (std::vector<std::pair<std::string, int>>{{"верно", 1},
+                                                                      {"верно при своих прежних ответах", 1},
+                                                                      {"взят ym, хотя q в зоне 2: заказывают q", 1},
+                                                                      {"неверно, ошибка не названа", 1},
+                                                                      {"нет ответа", 2}}));
+}
+
+// A half point is written with the decimal mark of the file's own numbers
+// (most of the answers'; where they show none, the delimiter's custom), and
+// on the page with the page's.
+TEST(Grade, AHalfPointHasTheFilesDecimalMarkAndThePageThePages) {
+    GradingOptions half;
+    half.carryForward = CarryForward::Half;
+    const std::string key = "variant;Label_q\n1;1000\n";  // y = 1000, R = 312,5, t = 4
+    const struct {
+        const char* name;
+        std::string key, answers;
+        std::string row;  // as the file writes it
+    } cases[] = {
+        {"commas in a comma-delimited file (LibreOffice under ru_RU)", key, "variant,y,R,t\n1,1200,\"312,5\",6\n",
+         "1,1200,неверно,\"312,5\",верно,6,верно при вашем y,\"1,5\",50,\n"},
+        {"points in a semicolon file", key, "variant;y;R;t\n1;1200;312.5;6\n",
+         "1;1200;неверно;312.5;верно;6;верно при вашем y;1.5;50;\n"},
+        {"most of the numbers decide", key, "variant;y;R;t\n1;1200,0;312.5;6,0\n",
+         "1;1200,0;неверно;312.5;верно;6,0;верно при вашем y;1,5;50;\n"},
+        {"no mark shown: the delimiter's custom", "variant;Label_q;Label_L\n1;1000;4\n",  // R = 625, t = 2
+         "variant,y,R,t\n1,1200,625,4\n", "1,1200,неверно,625,верно,4,верно при вашем y,1.5,50,\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GradedTable graded = GradeAnswersText(c.answers, ReadGradingKey(c.key), half);
+        ASSERT_FALSE(graded.problem) << *graded.problem;
+        const std::size_t line = graded.bytes.find('\n') + 1;
+        EXPECT_EQ(graded.bytes.substr(line, graded.bytes.find('\n', line) + 1 - line), c.row);
+    }
+    // The page shows its own mark, and offers the file's bytes.
+    for (const char* mark : {",", "."}) {
+        GradingOptions page = half;
+        page.shownMark = DecimalSeparator::Accept(mark);
+        const GradedTable graded = GradeAnswersText("variant;y;R;t\n1;1200;312.5;6\n", ReadGradingKey(key), page);
+        ASSERT_GE(graded.shown.size(), 2U);
+        EXPECT_EQ(graded.shown[1][graded.shown[1].size() - 3], std::string("1") + mark + "5");
+        EXPECT_NE(graded.bytes.find(";1.5;50;"), std::string::npos) << graded.bytes;
+    }
+}
+
+// A row repeated byte for byte is a note and no error in the data: the exit
+// status stays 0; a row whose quote never closed says so; an unreadable
+// answer is named in its row's error.
+TEST(Grade, ARepeatedRowIsANoteAndAProblemRowSaysWhatIsWrong) {
+    const std::filesystem::path keyFile = std::filesystem::temp_directory_path() / "tarvel-repeat-key.csv";
+    std::ofstream(keyFile, std::ios::binary) << "variant;Label_q\n1;1000\n";
+    const testing::Outcome repeated =
+        RunCall({"--grade", "-", "--key", keyFile.string()}, ",", "variant;y;R;t\n1;1000;312,5;4\n1;1000;312,5;4\n");
+    EXPECT_EQ(repeated.status, 0) << repeated.err;
+    EXPECT_EQ(repeated.err, "");
+    const std::vector<std::string> lines = testing::Lines(repeated.out);
+    ASSERT_GE(lines.size(), 9U);
+    EXPECT_EQ(lines[2], "1;1000;;312,5;;4;;;;повтор строки 2");  // left out, as a replaced row
+    EXPECT_EQ(lines[8], "строк: 2, из них повторы строк: 1");
+    const testing::Outcome problems =
+        RunCall({"--grade", "-", "--key", keyFile.string()}, ",", "variant;y;R;t\n1;сто;312,5;\n1;\"1000;312,5;4\n");
+    EXPECT_EQ(problems.status, 1);
+    const std::vector<std::string> rows = testing::Lines(problems.out);
+    ASSERT_GE(rows.size(), 3U);
+    EXPECT_EQ(rows[1],
+              "1;сто;не прочитано: «сто» - не число;312,5;верно;;нет ответа;1;33;y: не прочитано: «сто» - не число");
+    EXPECT_TRUE(
+        rows[2].ends_with(";\"кавычка, открытая в строке 3, не закрыта (прочитана как есть); y: не прочитано: "
+                          "«\"\"1000» - не число\""))
+        << rows[2];
+    std::filesystem::remove(keyFile);
+}
+
+// The gradebook for Moodle's import: a student a row in the table's order,
+// by the e-mail (else the --student column), replaced and repeated rows and
+// rows without a name left out, the percent with a point ("-" for a row not
+// graded), each answer's mark as feedback. tests/gradebook_check.py reads
+// the file as Moodle does.
+TEST(Grade, TheGradebookHasAStudentARow) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tarvel-gradebook";
+    std::filesystem::create_directories(dir);
+    const std::string key = (dir / "key.csv").string(), book = (dir / "book.csv").string();
+    std::ofstream(key, std::ios::binary) << "variant;Label_q\n1;1000\n";
+    const std::string answers =
+        "Email;ФИО;Логин;variant;y;R;t\n"
+        "anna@school.ru;Анна;anna;1;1;2;3\n"
+        "boris@school.ru;Борис;boris;1;1200;312,5;6\n"
+        " anna@school.ru ;Анна П.;anna;1;1000;312,5;4\n"
+        "boris@school.ru;Борис;boris;1;1200;312,5;6\n"
+        ";Вера;vera;1;1000;312,5;4\n"
+        "gleb@school.ru;Глеб;gleb;7;1;2;3\n"
+        "dina@school.ru;Дина;dina;1;сто;312,5;4\n";
+    const testing::Outcome graded =
+        RunCall({"--grade", "-", "--key", key, "--gradebook", book, "--carry-forward", "half"}, ",", answers);
+    EXPECT_EQ(graded.status, 1);
+    EXPECT_NE(graded.err.find("в журнал оценок не вошли строки без «Email»: 6\n"), std::string::npos) << graded.err;
+    const auto read = [](const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read(book),
+              "Email,процент,отзыв\n"
+              "boris@school.ru,50,y: неверно; R: верно; t: верно при вашем y\n"
+              "anna@school.ru,100,y: верно; R: верно; t: верно\n"
+              "gleb@school.ru,-,варианта «7» нет в ключе\n"
+              "dina@school.ru,66.67,y: не прочитано: «сто» - не число; R: верно; t: верно\n");
+    // Without an e-mail: the --student column; without either, refused before anything is written.
+    const std::string noEmail = "Логин;variant;y;R;t\nanna;1;1000;312,5;\nboris;1;1200;312,5;5\n";
+    const testing::Outcome byLogin =
+        RunCall({"--grade", "-", "--key", key, "--gradebook", book, "--student", "Логин"}, ",", noEmail);
+    EXPECT_EQ(byLogin.status, 0) << byLogin.err;
+    EXPECT_EQ(read(book),
+              "Логин,процент,отзыв\nanna,66.67,y: верно; R: верно; t: нет ответа\n"
+              "boris,33.33,y: неверно; R: верно; t: неверно: t округлено в другую сторону\n");
+    std::filesystem::remove(book);
+    const testing::Outcome refused = RunCall({"--grade", "-", "--key", key, "--gradebook", book}, ",", noEmail);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("для журнала оценок Moodle нужен столбец"), std::string::npos) << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(book));
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--gradebook", book, "Label_q=500"},
+          std::vector<std::string>{"--grade", "-", "--key", key, "--gradebook", (dir / "book.xlsx").string()}}) {
+        EXPECT_EQ(RunCall(bad, ",", noEmail).status, 2) << bad[0];
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// --student's help names the columns that name a student in the order the
+// grading looks for them.
+TEST(Grade, TheHelpNamesTheStudentColumnsInTheirOrder) {
+    const std::string help = RunCall({"--help"}).out;
+    const std::size_t at = help.find("  --student ");
+    ASSERT_NE(at, std::string::npos);
+    std::string text = help.substr(at, help.find("\n  --", at + 1) - at);
+    for (std::size_t space; (space = text.find("\n ")) != std::string::npos;) text.replace(space, 2, "\n");
+    for (std::size_t line; (line = text.find("\n")) != std::string::npos;) text.replace(line, 1, " ");
+    while (text.find("  ") != std::string::npos) text.replace(text.find("  "), 2, " ");
+    const std::string folded = Folded(text);
+    std::size_t last = 0;
+    for (std::string_view heading : kStudentHeadings) {
+        const std::size_t found = folded.find(std::string(heading), last);
+        EXPECT_NE(found, std::string::npos) << heading << " in " << text;
+        if (found != std::string::npos) last = found;
+    }
 }
 
 }  // namespace

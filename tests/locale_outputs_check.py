@@ -39,6 +39,9 @@ OUTPUTS = [
      ["key.pdf", "cards.pdf"]),
     ("workbook", ["--grade", os.path.join(os.path.dirname(os.path.abspath(__file__)), "workbooks", "answers.xlsx"),
                   "--generate", "3", "--seed", "7"], []),
+    ("gradebook", ["--grade", os.path.join(os.path.dirname(os.path.abspath(__file__)), "workbooks", "answers.xlsx"),
+                   "--generate", "3", "--seed", "7", "--student", "ФИО", "--carry-forward", "half",
+                   "--gradebook", "book.csv"], ["book.csv"]),
     ("schedule-set", ["--generate", "6", "--seed", "2026", "--kind", "schedule", "--discount", "mixed",
                       "--holding", "mixed", "--key", "key.xlsx", "--moodle", "quiz.xml"],
      ["key.xlsx", "quiz.xml"]),
@@ -96,6 +99,8 @@ def numbers(name, data):
         sheet = members["xl/worksheets/sheet1.xml"].decode()
         return (re.findall(r"<v>([^<]*)</v>", sheet), re.findall(r'width="([^"]*)"', sheet),
                 members["xl/styles.xml"])
+    if name == "book.csv":
+        return [data]  # the gradebook's percent has a point under every locale: the same bytes
     text = data.decode()
     if name.endswith(".svg"):
         # The drawing's numbers: its attributes; the texts it shows are the locale's own.

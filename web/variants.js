@@ -254,6 +254,14 @@ function showGraded(graded) {
     offer($("GradedCsv"), graded.bytes, "text/csv");
     $("GradedCsv").download = `${$("KeyCsv").download.replace(/-key\.csv$/, "")}-graded.csv`;
     $("GradedCsv").hidden = false;
+    // Moodle's gradebook import, where the answers say who each student is (their e-mail).
+    const gradebook = $("GradebookCsv");
+    gradebook.hidden = graded.gradebook === null;
+    $("GradebookHint").hidden = graded.gradebook !== null;
+    if (graded.gradebook !== null) {
+        offer(gradebook, graded.gradebook, "text/csv");
+        gradebook.download = `${$("KeyCsv").download.replace(/-key\.csv$/, "")}-moodle-gradebook.csv`;
+    }
 }
 
 function showGrading(graded) {

@@ -55,12 +55,13 @@ struct VariantsView {
 };
 
 struct GradedView {
-    val problem = val::null();  // why the answers cannot be graded, or null
-    val rows = val::array();    // arrays of texts: the header, the rows, the summary
-    val marks = val::array();   // the same arrays: a mark's kind ("right", "mistake", ...) or ""
-    val bytes = val::null();    // the graded table as a file (Uint8Array, UTF-8)
-    std::string chart;          // the summary as bars, SVG
-    std::string status;         // what grading did, in a sentence
+    val problem = val::null();    // why the answers cannot be graded, or null
+    val rows = val::array();      // arrays of texts: the header, the rows, the summary
+    val marks = val::array();     // the same arrays: a mark's kind ("right", "mistake", ...) or ""
+    val bytes = val::null();      // the graded table as a file (Uint8Array, UTF-8)
+    val gradebook = val::null();  // the gradebook for Moodle's import (Uint8Array, UTF-8), or null where none can be
+    std::string chart;            // the summary as bars, SVG
+    std::string status;           // what grading did, in a sentence
 };
 
 // A mark's kind as the page's style names it.
@@ -83,6 +84,12 @@ std::string MarkName(const std::optional<MarkKind>& mark) {
             return "carried";
     }
     return "";
+}
+
+// A file's bytes as the page's own copy (a Uint8Array).
+val Bytes(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    return val::global("Uint8Array").new_(emscripten::typed_memory_view(bytes.size(), data));
 }
 
 std::optional<std::string> Optional(const val& text) {
@@ -186,6 +193,7 @@ public:
     GradedView Grade(const std::string& answers, double chartWidth, const std::string& carry) const {
         GradingOptions options;
         options.carryForward = ChoiceOf<CarryForward>(Option::CarryForwardOption, carry).value_or(CarryForward::Full);
+        options.shownMark = separator_;  // the table shown speaks the page's decimal mark; its file, the file's
         return Graded([&] { return GradeAnswersText(answers, *key_, options); }, chartWidth);
     }
 
@@ -210,9 +218,9 @@ private:
             view.rows.call<void>("push", cells);
             view.marks.call<void>("push", kinds);
         }
-        const auto* data = reinterpret_cast<const unsigned char*>(graded.bytes.data());
-        view.bytes = val::global("Uint8Array").new_(emscripten::typed_memory_view(graded.bytes.size(), data));
+        view.bytes = Bytes(graded.bytes);
         view.chart = ChartSvg(GradeChartScene(SummaryBars(graded.summary), EstimatedTextWidth, chartWidth));
+        if (!graded.gradebook.problem) view.gradebook = Bytes(GradebookCsv(graded.gradebook));
         view.status = graded.problemLines.empty()
                           ? "Проверено."
                           : "Проверено; не полностью проверены строки: " + std::to_string(graded.problemLines.size()) +
@@ -254,6 +262,7 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .field("problem", &GradedView::problem)
         .field("rows", &GradedView::rows)
         .field("bytes", &GradedView::bytes)
+        .field("gradebook", &GradedView::gradebook)
         .field("chart", &GradedView::chart)
         .field("status", &GradedView::status)
         .field("marks", &GradedView::marks);

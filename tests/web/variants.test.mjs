@@ -55,7 +55,7 @@ describe("variants.html", () => {
     test("a set from settings typed with real keys: the key CSV and the Moodle XML are tarvel-report's bytes", async () => {
         const page = await openPage(browser, url);
         // Nothing to print or save before a set exists.
-        for (const offer of ["#Print", "#KeyCsv", "#MoodleXml", "#VariantLink", "#GradedCsv"])
+        for (const offer of ["#Print", "#KeyCsv", "#MoodleXml", "#VariantLink", "#GradedCsv", "#GradebookCsv"])
             assert.equal(await page.locator(offer).isVisible(), false, offer);
         await retype(page, "#Count", "12");
         await retype(page, "#Seed", "7");
@@ -246,6 +246,53 @@ describe("variants.html", () => {
             assert.match(cli.stdout, /;верно при вашем y;/);
         }
         assert.ok(await page.locator("#Graded td.mark-carried").count() >= 1);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("after a grading with e-mails, the gradebook for Moodle is offered as --gradebook writes it; a half point in the page's mark",
+         async () => {
+        const page = await openPage(browser, `${url}?n=3&seed=7`);
+        await page.waitForSelector(".card");
+        assert.equal(await page.locator("#GradebookCsv").isVisible(), false);
+        const [header, ...rows] = generated(["3", "--seed", "7"]).csv.trim().split("\n").map((line) => line.split(";"));
+        const cell = (row, name) => rows[row][header.indexOf(name)];
+        const number = (row, name) => Number(cell(row, name).replace(",", "."));
+        // Анна: y 100 litres too many, t right on it (half a point); Борис: right, then resubmitted wrong; Вера: no e-mail.
+        const y = number(0, "order_quantity") + 100;
+        const t = Math.round((y - number(0, "reorder_point")) / number(0, "demand"));
+        const right = (row) => ["order_quantity", "reorder_point", "interval"].map((name) => cell(row, name)).join(";");
+        const answers = ["Email;ФИО;variant;y;R;t",
+                         `anna@school.ru;Анна;1;${String(y).replace(".", ",")};${cell(0, "reorder_point")};${t}`,
+                         `boris@school.ru;Борис;2;${right(1)}`,
+                         "boris@school.ru;Борис;2;1;2;3",
+                         `;Вера;3;${right(2)}`].join("\n") + "\n";
+        const answersFile = path.join(scratch, "gradebook-answers.csv");
+        writeFileSync(answersFile, answers);
+        const book = path.join(scratch, "gradebook.csv");
+        await page.selectOption("#CarryForward", "half");
+        await page.locator("#Answers").fill(answers);
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table");
+        const cli = spawnSync(report, ["--grade", answersFile, "--generate", "3", "--seed", "7", "--carry-forward", "half",
+                                       "--gradebook", book], { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+        assert.equal(await page.locator("#GradebookCsv").isVisible(), true);
+        assert.equal(await page.locator("#GradebookHint").isVisible(), false);
+        assert.equal(await download(page, "#GradebookCsv"), readFileSync(book, "utf8"));
+        assert.match(readFileSync(book, "utf8"), /^Email,процент,отзыв\nanna@school.ru,50,/);
+        assert.equal(await download(page, "#GradedCsv"), cli.stdout);
+        // The page shows the half point with its own mark (ru-RU: the comma).
+        const shown = await page.locator("#Graded table").first().locator("tbody tr").evaluateAll((trs) =>
+            trs.map((tr) => [...tr.children].map((td) => td.textContent)));
+        assert.equal(shown[0].at(-3), "1,5");
+        assert.deepEqual(shown[1].slice(-3), ["", "", "не учтена: ответ заменён строкой 4"]);
+        await page.locator("#GradingTitle").scrollIntoViewIfNeeded();
+        await fullPageShot(page, path.join(shots, "variants-gradebook.png"));
+        // Without e-mails: no gradebook, and the page says why.
+        await page.locator("#Answers").fill("variant;y;R;t\n1;1;2;3\n");
+        await page.click("#Grade");
+        await page.waitForFunction(() => document.getElementById("GradebookCsv").hidden);
+        assert.equal(await page.locator("#GradebookHint").isVisible(), true);
         assert.deepEqual(page.problems, []);
         await page.context().close();
     });
