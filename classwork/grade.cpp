@@ -227,9 +227,7 @@ std::optional<std::string> Grader::Columns() {
         studentAt_ = column([&](const std::string& name) { return HeadingName(name) == wanted; });
         if (!studentAt_) return "в таблице ответов нет столбца " + Quoted(*options_.studentColumn);
     } else {
-        for (std::string_view heading : kStudentHeadings) {
-            if ((studentAt_ = column([&](const std::string& name) { return HeadingName(name) == heading; }))) break;
-        }
+        studentAt_ = StudentColumnOf(table_.header);
     }
     std::vector<AskedNumber> all = AskedNumbers(ExerciseKind::Window);
     for (const AskedNumber& number : AskedNumbers(ExerciseKind::Schedule)) all.push_back(number);
@@ -375,6 +373,7 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
         const auto passed = std::count_if(options_.marks.begin(), options_.marks.end(),
                                           [&](int threshold) { return percent >= threshold; });
         out.push_back(scored ? std::to_string(2 + passed) : "");
+        if (scored && !row.replacedBy) ++graded.markCounts[static_cast<std::size_t>(passed)];
     }
     out.push_back(problem);
     Write(out, graded, std::move(kinds));
@@ -450,6 +449,15 @@ void Grader::Summary(GradedTable& graded) const {
 }
 
 }  // namespace
+
+std::optional<std::size_t> StudentColumnOf(const CsvRow& header) {
+    for (std::string_view heading : kStudentHeadings) {
+        const auto found = std::find_if(header.begin(), header.end(),
+                                        [&](const std::string& name) { return HeadingName(name) == heading; });
+        if (found != header.end()) return static_cast<std::size_t>(found - header.begin());
+    }
+    return std::nullopt;
+}
 
 std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
     std::vector<BarGroup> groups;

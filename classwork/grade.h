@@ -4,6 +4,8 @@
 // --grade and the teacher's page grade here.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +83,8 @@ struct GradedTable {
     int rows = 0;
     std::vector<std::size_t> problemLines;  // the lines of the rows that say why they are not graded whole
     int replaced = 0;                       // rows a student's later row replaced
+    // With the five-point marks: how many of the rows the summary counts got 2, 3, 4 and 5.
+    std::array<int, 4> markCounts{};
 };
 
 // How the teacher grades: who a student is, and the five-point mark.
@@ -97,6 +101,9 @@ struct GradingOptions {
 // The headings that name a student, as folded, in the order they are looked for.
 inline constexpr std::string_view kStudentHeadings[] = {
     "email", "адрес электронной почты", "e-mail", "фио", "фамилия и имя", "ученик", "студент"};
+// The column of a header that names a student without --student: the first
+// of kStudentHeadings it has.
+std::optional<std::size_t> StudentColumnOf(const CsvRow& header);
 
 // Grades an answers table (its bytes as a file holds them): a variant
 // column and a column an asked number (the key's names or y, R, t, c, j,
