@@ -39,27 +39,30 @@ function freshSeed() {
 
 // --- The set ------------------------------------------------------------------------
 
-function table(headings, rows, caption, kinds = []) {
+// A table with its caption and column headings; each row headed by its
+// cell in column `nameColumn` (the class "name").
+function table(headings, rows, caption, kinds = [], nameColumn = 0) {
     const made = document.createElement("table");
     made.className = "working-table";
     made.append(element("caption", caption));
     const head = made.createTHead().insertRow();
-    for (const title of headings) {
-        const th = element("th", title);
+    headings.forEach((title, index) => {
+        const th = element("th", title, index === nameColumn ? "name" : undefined);
         th.scope = "col";
         head.append(th);
-    }
+    });
     const body = made.createTBody();
-    for (const row of rows) {
+    rows.forEach((row, at) => {
         const tr = body.insertRow();
-        const rowKinds = kinds[rows.indexOf(row)] ?? [];
+        const rowKinds = kinds[at] ?? [];
         row.forEach((text, index) => {
-            const cell = element(index === 0 ? "th" : "td", text);
-            if (index === 0) cell.scope = "row";
+            const cell = element(index === nameColumn ? "th" : "td", text);
+            if (index === nameColumn) cell.scope = "row";
+            if (index === nameColumn) cell.className = "name";
             if (rowKinds[index]) cell.className = `mark mark-${rowKinds[index]}`;
             tr.append(cell);
         });
-    }
+    });
     return made;
 }
 
@@ -112,8 +115,14 @@ function card(view, blanks, rule) {
 }
 
 const downloads = new Map();
-function offer(link, text, type) {
+// A link's file withdrawn: its address freed, nothing to download.
+function withdraw(link) {
     if (downloads.has(link)) URL.revokeObjectURL(downloads.get(link));
+    downloads.delete(link);
+    link.href = "#";
+}
+function offer(link, text, type) {
+    withdraw(link);
     const url = URL.createObjectURL(new Blob([text], { type }));
     downloads.set(link, url);
     link.href = url;
@@ -171,6 +180,7 @@ function create(settings = controlSettings()) {
     $("VariantLink").href = address.pathname + address.search;
     $("Seed").value = set.seed;
     showSet(set);
+    clearGraded();  // graded against the set that was
     performance.measure("tarvel-variants-create", "tarvel-variants-create-start");
     performance.clearMarks("tarvel-variants-create-start");
 }
@@ -186,6 +196,28 @@ $("Print").addEventListener("click", () => window.print());
 
 // --- Grading the class's answers against the set on the page ----------------------
 
+// The results of a grading taken away, with their files: after a new set,
+// and when a grading fails.
+function clearGraded() {
+    scrollHints.clear();
+    $("Graded").replaceChildren();
+    $("GradeChart").replaceChildren();
+    $("GradeSummary").textContent = "";
+    withdraw($("GradedCsv"));
+    $("GradedCsv").hidden = true;
+}
+
+// The class's five-point marks: how many got each, and their average.
+function classMarks(graded) {
+    const marks = table(["Оценка", "5", "4", "3", "2"], [["Учеников", ...graded.markCounts.map(String)]],
+        "Оценки класса");
+    marks.classList.add("class-marks");
+    const average = element("p", graded.markAverage === "" ? "Средней оценки нет: ни одна строка не оценена."
+        : `Средняя оценка: ${graded.markAverage}.`);
+    average.id = "MarkAverage";
+    return [marks, average];
+}
+
 function showGraded(graded) {
     const [header, ...rest] = graded.rows;
     const [, ...kinds] = graded.marks;
@@ -194,8 +226,9 @@ function showGraded(graded) {
     const rows = blank < 0 ? rest : rest.slice(0, blank);
     const summary = blank < 0 ? [] : rest.slice(blank + 1);
     scrollHints.clear();
-    const tables = [hinted(scrolling(table(header, rows, "Ответы с оценками", kinds), "Ответы с оценками"))];
-    tables[0].querySelector("table").classList.add("graded-table");
+    const answers = table(header, rows, "Ответы с оценками", kinds, graded.nameColumn);
+    answers.classList.add("graded-table");
+    const tables = [hinted(scrolling(answers, "Ответы с оценками"))];
     if (summary.length > 1) {
         const [summaryHeader, ...summaryRows] = summary;
         const counts = summaryRows.filter((row) => row.length > 1);
@@ -203,6 +236,7 @@ function showGraded(graded) {
         const total = summaryRows.find((row) => row.length === 1);
         if (total) tables.push(element("p", total[0]));
     }
+    if (graded.markCounts.length > 0) tables.push(...classMarks(graded));
     $("Graded").replaceChildren(...tables);
     showChart($("GradeChart"), graded.chart, "");
     $("GradeSummary").textContent = graded.status;
@@ -211,30 +245,64 @@ function showGraded(graded) {
     $("GradedCsv").hidden = false;
 }
 
+// A grading that fails leaves no results of an earlier one behind.
 function showGrading(graded) {
     if (graded.problem !== null) {
+        clearGraded();
         showError(graded.problem);
         return;
     }
     showGraded(graded);
 }
 const chartWidth = () => $("GradeChart").clientWidth || 720;
-$("Grade").addEventListener("click",
-    () => showGrading(page.grade($("Answers").value, chartWidth(), $("CarryForward").value)));
+const grade = (text) => page.grade(text, chartWidth(), $("CarryForward").value, $("Marks").value);
+$("Grade").addEventListener("click", () => showGrading(grade($("Answers").value)));
+$("Marks").addEventListener("keydown", (event) => {
+    if (event.key !== "Enter") return;
+    event.preventDefault();
+    $("Grade").click();
+});
+
+// A workbook (.xlsx, .ods: a zip) is read by the page's own reader, loaded
+// then, into the CSV text tarvel-report reads it as (UTF-8 with its mark),
+// and graded so.
+async function workbookText(bytes) {
+    const { workbookCells } = await import("./workbook.js");
+    const read = await workbookCells(bytes);
+    if (read.problem) return { problem: read.problem };
+    return { text: core.VariantsPage.sheetCsv(read.cells).replace(/^\uFEFF/, "") };
+}
+
 // A file is read as bytes: the core tells its encoding as tarvel-report
 // does, the browser's own decoder reads it, and the graded table is offered
 // in the same encoding (a Russian Excel opens its Windows-1251 CSV garbled
 // as UTF-8).
+// The same file opened again (saved anew, or for a new set) is read again.
+$("AnswersFile").addEventListener("click", () => { $("AnswersFile").value = ""; });
 $("AnswersFile").addEventListener("change", async () => {
     const file = $("AnswersFile").files[0];
     if (!file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
+    const zip = bytes[0] === 0x50 && bytes[1] === 0x4b && bytes[2] === 0x03 && bytes[3] === 0x04;
+    if (zip) {
+        const workbook = await workbookText(bytes);
+        if (workbook.problem) {
+            clearGraded();
+            showError(workbook.problem.endsWith(".") ? workbook.problem : `${workbook.problem}.`);
+            return;
+        }
+        const graded = grade(workbook.text);
+        if (graded.problem === null) graded.bytes = encoded(graded.bytes, "utf-8", true);
+        showGrading(graded);
+        return;
+    }
     const [encoding, mark] = core.VariantsPage.encodingOf(bytes.subarray(0, 65536)).split("+");
     if (encoding === "") {
+        clearGraded();
         showError(core.VariantsPage.notTextMessage());
         return;
     }
-    const graded = page.grade(new TextDecoder(encoding).decode(bytes), chartWidth(), $("CarryForward").value);
+    const graded = grade(new TextDecoder(encoding).decode(bytes));
     if (graded.problem === null) graded.bytes = encoded(graded.bytes, encoding, mark === "mark");
     showGrading(graded);
 });

@@ -251,12 +251,216 @@ describe("variants.html", () => {
         await page.setInputFiles("#AnswersFile", { name: "answers.xlsx", mimeType: "application/zip",
                                                    buffer: Buffer.from([0x50, 0x4b, 0x03, 0x04, 0, 0, 0, 0]) });
         await page.waitForFunction(() => document.getElementById("ErrorBox").open);  // the file is read asynchronously
-        assert.equal(await page.locator("#ErrorText").textContent(), "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)");
+        assert.equal(await page.locator("#ErrorText").textContent(),
+                     "таблицу .xlsx или .ods не удалось прочитать: нет оглавления архива.");
         await page.keyboard.press("Enter");
+        // A file that cannot be graded leaves nothing of the grading before it.
+        assert.equal(await page.locator("#Graded table").count(), 0);
+        assert.equal(await page.locator("#GradedCsv").isVisible(), false);
+        await page.setInputFiles("#AnswersFile", answersFile);
+        await page.waitForSelector("#Graded table");
         await page.locator("#GradingTitle").scrollIntoViewIfNeeded();
         await fullPageShot(page, path.join(shots, "variants-graded.png"));
         assert.deepEqual(page.problems, []);
         await page.context().close();
+    });
+
+    test("a new set, or a grading that fails, leaves nothing of the results before it: marks, chart or file", async () => {
+        // Past the page's Content-Security-Policy, to see whether a withdrawn file can still be fetched.
+        const page = await openPage(browser, url, { ...desktop, bypassCSP: true });
+        await retype(page, "#Count", "6");
+        await retype(page, "#Seed", "7");
+        await page.keyboard.press("Enter");
+        await page.waitForSelector(".card");
+        const rows = (seed) => generated(["6", "--seed", seed]).csv.trim().split("\n").slice(1).map((line) => line.split(";"));
+        const answers = (key) => ["ФИО;variant;y;R;t", ...key.map((row, i) => `Ученик ${i + 1};${i + 1};${row[12]};${row[13]};${row[14]}`)]
+            .join("\n") + "\n";
+        const seven = answers(rows("7"));
+        const answersFile = path.join(scratch, "stale.csv");
+        writeFileSync(answersFile, seven);
+        await page.click("#Answers");
+        await page.keyboard.insertText(seven);
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table");
+        const results = () => page.evaluate(() => ({
+            tables: document.querySelectorAll("#Graded table").length,
+            chart: document.querySelectorAll("#GradeChart svg").length,
+            status: document.getElementById("GradeSummary").textContent,
+            link: document.getElementById("GradedCsv").hidden ? null : document.getElementById("GradedCsv").getAttribute("href"),
+        }));
+        const graded = await results();
+        assert.equal(graded.tables, 2);
+        assert.equal(graded.chart, 1);
+        assert.equal(graded.status, "Проверено.");
+        assert.match(graded.link, /^blob:/);
+        // The file itself, freed once withdrawn: nothing can download it.
+        const fetched = (href) => page.evaluate((link) => fetch(link).then(() => true, () => false), href);
+        assert.equal(await fetched(graded.link), true);
+        const nothing = { tables: 0, chart: 0, status: "", link: null };
+
+        // Another seed, «Создать» by its key: the marks were of the set before.
+        await retype(page, "#Seed", "8");
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => document.getElementById("Seed").value === "8" && location.search.includes("seed=8"));
+        assert.deepEqual(await results(), nothing);
+        assert.equal(await page.locator("#GradedCsv").getAttribute("href"), "#");
+        assert.equal(await fetched(graded.link), false);
+        // Graded again, by the new set: tarvel-report's table for seed 8.
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table");
+        const cli = spawnSync(report, ["--grade", answersFile, "--generate", "6", "--seed", "8"],
+                              { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+        assert.equal(await download(page, "#GradedCsv"), cli.stdout);
+        const eight = await results();
+
+        // A grading that fails: no variant column. Its box, and nothing left of the grading before.
+        await page.locator("#Answers").fill("");
+        await page.click("#Answers");
+        await page.keyboard.insertText("Ученик;y\nАнна;1\n");
+        await page.click("#Grade");
+        assert.equal(await page.locator("#ErrorText").textContent(), "в таблице ответов нет столбца variant (номер варианта)");
+        await page.keyboard.press("Enter");
+        assert.deepEqual(await results(), nothing);
+        assert.equal(await fetched(eight.link), false);
+        // A file that is not a table, a marks setting refused: the same.
+        for (const fail of [
+            async () => page.setInputFiles("#AnswersFile", { name: "a.csv", mimeType: "text/csv", buffer: Buffer.from([0, 1, 2, 0, 0]) }),
+            async () => { await page.click("#Marks"); await page.keyboard.type("85,70,50"); await page.keyboard.press("Enter"); },
+        ]) {
+            await page.setInputFiles("#AnswersFile", answersFile);
+            await page.waitForSelector("#Graded table");
+            const before = await results();
+            await fail();
+            await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+            await page.keyboard.press("Enter");
+            assert.deepEqual(await results(), nothing);
+            assert.equal(await fetched(before.link), false);
+        }
+        assert.equal(await page.locator("#ErrorText").textContent(),
+                     "оценка - три порога в процентах по возрастанию, от 0 до 100, например 50,70,85, а не «85,70,50».");
+        // The withdrawn files' fetches failed, as they must; nothing else went wrong.
+        assert.deepEqual(page.problems.filter((problem) => !problem.endsWith("net::ERR_FILE_NOT_FOUND")), []);
+        await page.context().close();
+    });
+
+    test("the five-point marks as --marks gives them, the class's count of each and their average", async () => {
+        const page = await openPage(browser, `${url}?n=6&seed=7`);
+        await page.waitForSelector(".card");
+        const [header, ...rows] = generated(["6", "--seed", "7"]).csv.trim().split("\n").map((line) => line.split(";"));
+        const [y, r, t] = ["order_quantity", "reorder_point", "cycle_days"].map((name) => header.indexOf(name));
+        assert.ok(y > 0 && r > 0, header.join(";"));
+        const right = (i) => [rows[i][y], rows[i][r], rows[i][t > 0 ? t : 14]];
+        const answers = ["ФИО;variant;y;R;t",
+                         `Анна;1;${right(0).join(";")}`,        // 100 %: 5
+                         `Борис;2;${right(1).slice(0, 2).join(";")};0`,  // 67 %
+                         `Вера;3;${right(2)[0]};1;1`,          // 33 %
+                         "Глеб;4;1;2;3",                       // 0 %
+                         `Дина;5;${right(4).join(";")}`,
+                         "Анна;1;1;1;1",                       // replaces Анна's first row: 0 %
+                         `Ефим;6;${right(5)[0]};${right(5)[1]};0`,
+                         "Жанна;99;1;2;3"].join("\n") + "\n";  // no such variant: no mark
+        const answersFile = path.join(scratch, "marks.csv");
+        writeFileSync(answersFile, answers);
+        await page.locator("#Answers").fill(answers);
+        await page.click("#Marks");
+        await page.keyboard.type("50,70,85");
+        await page.keyboard.press("Enter");
+        await page.waitForSelector("#Graded table.class-marks");
+        const cli = spawnSync(report, ["--grade", answersFile, "--generate", "6", "--seed", "7", "--marks", "50,70,85"],
+                              { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+        assert.equal(await download(page, "#GradedCsv"), cli.stdout);
+        // The CLI's marks, of the rows its summary counts («строк: 8, из них заменены ...: 1»).
+        const lines = cli.stdout.split("\n").map((line) => line.split(";"));
+        const gradedHeader = lines[0];
+        const mark = gradedHeader.indexOf("оценка");
+        const problem = gradedHeader.indexOf("ошибка строки");
+        const counted = lines.slice(1, lines.findIndex((line) => line.length === 1 && line[0] === ""))
+            .filter((line) => !line[problem].startsWith("не учтена") && line[mark] !== "").map((line) => Number(line[mark]));
+        assert.equal(counted.length, 6);
+        const count = (m) => String(counted.filter((value) => value === m).length);
+        assert.ok(cli.stdout.includes("\nстрок: 8, из них заменены более поздним ответом: 1"), cli.stdout);
+        const shown = await page.locator("#Graded table.class-marks").evaluate((table) => ({
+            headings: [...table.querySelectorAll("thead th")].map((th) => th.textContent),
+            counts: [...table.querySelectorAll("tbody td")].map((td) => td.textContent),
+            caption: table.caption.textContent,
+        }));
+        assert.deepEqual(shown, { headings: ["Оценка", "5", "4", "3", "2"], counts: [count(5), count(4), count(3), count(2)],
+                                  caption: "Оценки класса" });
+        const sum = counted.reduce((a, b) => a + b, 0);
+        const hundredths = Math.floor((200 * sum + counted.length) / (2 * counted.length));  // half up
+        const average = `${Math.floor(hundredths / 100)},${String(hundredths % 100).padStart(2, "0")}`;
+        assert.equal(await page.locator("#MarkAverage").textContent(), `Средняя оценка: ${average}.`);
+        // The marks' column is in the page's table too; without a setting, neither it nor the counts.
+        assert.ok((await page.locator("#Graded table.graded-table thead th").allTextContents()).includes("оценка"));
+        await retype(page, "#Marks", "");
+        await page.click("#Grade");
+        await page.waitForFunction(() => !document.querySelector("#Graded table.class-marks"));
+        assert.ok(!(await page.locator("#Graded table.graded-table thead th").allTextContents()).includes("оценка"));
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("the name column stays in view while the marks scroll sideways, at 1280, 390 and 320 px", async () => {
+        const settings = "n=6&seed=7&kind=schedule&discount=mixed&holding=mixed&tiers=2-5";
+        const [, ...rows] = generated(["6", "--seed", "7", "--kind", "schedule", "--discount", "mixed", "--holding", "mixed",
+                                       "--tiers", "2-5"]).csv.trim().split("\n").map((line) => line.split(";"));
+        // A form's export: its time first, the student's name second, a comment at the end.
+        const answers = ["Отметка времени;ФИО;Вариант;y;c;j;R;t0;Комментарий",
+                         ...rows.map((row, i) => `18.12.2026 10:0${i}:00;Ученица Анастасия Константинопольская ${i + 1};${i + 1};1;2;3;4;5;сдано вовремя`)]
+            .join("\n") + "\n";
+        for (const [name, options] of [["1280 × 800", { viewport: { width: 1280, height: 800 } }],
+                                       ["390 × 844", phone],
+                                       ["320 × 640", { ...phone, viewport: { width: 320, height: 640 } }]]) {
+            const page = await openPage(browser, `${url}?${settings}`, options);
+            await page.waitForSelector(".card");
+            await page.locator("#Answers").fill(answers);
+            await (options.hasTouch ? page.tap("#Grade") : page.click("#Grade"));
+            await page.waitForSelector("#Graded table");
+            const region = page.locator("#Graded .table-scroll").first();
+            await region.scrollIntoViewIfNeeded();
+            const measure = () => region.evaluate((scroller) => {
+                const box = scroller.getBoundingClientRect();
+                const names = [...scroller.querySelectorAll(".name")];
+                return {
+                    scrollLeft: scroller.scrollLeft,
+                    overflows: scroller.scrollWidth > scroller.clientWidth + 1,
+                    names: names.map((cell) => {
+                        // Each cell brought into the window's height (the page scrolls up and down, not the table).
+                        const top = cell.getBoundingClientRect().top;
+                        if (top < 0 || top + 20 > innerHeight) scrollBy(0, top - innerHeight / 3);
+                        const at = cell.getBoundingClientRect();
+                        const shown = document.elementFromPoint(at.left + at.width / 2, at.top + Math.min(at.height / 2, 8));
+                        return {
+                            text: cell.textContent, tag: cell.tagName, scope: cell.scope,
+                            inside: at.left >= box.left - 0.5 && at.right <= box.right + 0.5 && at.width > 20,
+                            onTop: cell.contains(shown),
+                            background: getComputedStyle(cell).backgroundColor,
+                        };
+                    }),
+                };
+            });
+            const before = await measure();
+            assert.ok(before.overflows, `${name}: the table fits, nothing to scroll`);
+            // Scrolled sideways as a person does: the wheel (or a swipe's) over the table.
+            await page.evaluate(() => document.querySelector("#Graded .table-scroll").scrollIntoView());
+            const box = await region.boundingBox();
+            await page.mouse.move(box.x + box.width / 2, Math.max(box.y, 0) + 60);
+            await page.mouse.wheel(4000, 0);
+            await page.waitForFunction(() => document.querySelector("#Graded .table-scroll").scrollLeft > 0);
+            const after = await measure();
+            assert.ok(after.scrollLeft > 200, `${name}: scrolled ${after.scrollLeft}`);
+            assert.equal(after.names.length, 7);
+            assert.deepEqual(after.names.map((cell) => [cell.tag, cell.scope]),
+                             [["TH", "col"], ...Array(6).fill(["TH", "row"])]);
+            assert.equal(after.names[0].text, "ФИО");
+            for (const cell of after.names) {
+                assert.ok(cell.inside && cell.onTop, `${name}: «${cell.text}» out of view`);
+                assert.notEqual(cell.background, "rgba(0, 0, 0, 0)", `${name}: «${cell.text}» shows the marks through it`);
+            }
+            await page.locator(".grading").screenshot({ path: path.join(shots, `variants-sticky-${options.viewport.width}.png`) });
+            assert.deepEqual(page.problems, []);
+            await page.context().close();
+        }
     });
 
     test("the other pages link here", async () => {
