@@ -10,7 +10,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { desktop, fullPageShot, openAudited, openPage, phone, report, shots, withBrowser } from "./harness.mjs";
+import { desktop, fullPageShot, openAudited, openPage, phone, report, root, shots, withBrowser } from "./harness.mjs";
 
 const scratch = mkdtempSync(path.join(tmpdir(), "tarvel-variants-"));
 
@@ -390,6 +390,8 @@ describe("variants.html", () => {
         const hundredths = Math.floor((200 * sum + counted.length) / (2 * counted.length));  // half up
         const average = `${Math.floor(hundredths / 100)},${String(hundredths % 100).padStart(2, "0")}`;
         assert.equal(await page.locator("#MarkAverage").textContent(), `Средняя оценка: ${average}.`);
+        await page.locator("#Graded table.class-marks").scrollIntoViewIfNeeded();
+        await page.locator(".grading").screenshot({ path: path.join(shots, "variants-marks.png") });
         // The marks' column is in the page's table too; without a setting, neither it nor the counts.
         assert.ok((await page.locator("#Graded table.graded-table thead th").allTextContents()).includes("оценка"));
         await retype(page, "#Marks", "");
@@ -461,6 +463,151 @@ describe("variants.html", () => {
             assert.deepEqual(page.problems, []);
             await page.context().close();
         }
+    });
+
+    test("a workbook opened (.xlsx, .ods) is graded as tarvel-report --grade grades its sheet", async () => {
+        const page = await openPage(browser, `${url}?n=3&seed=7`);
+        await page.waitForSelector(".card");
+        const cliGrade = (file) => spawnSync(report, ["--grade", file, "--generate", "3", "--seed", "7"],
+                                             { env: { ...process.env, LC_ALL: "C" } });
+        const open = async (file) => {
+            const before = await page.locator("#GradedCsv").getAttribute("href");
+            await page.setInputFiles("#AnswersFile", file);
+            await page.waitForFunction((href) => document.getElementById("GradedCsv").getAttribute("href") !== href
+                && !document.getElementById("GradedCsv").hidden, before);
+            return download(page, "#GradedCsv", null);
+        };
+        const markCells = () => page.locator("#Graded table.graded-table tbody tr").evaluateAll((trs) =>
+            trs.map((tr) => [...tr.querySelectorAll("td.mark")].map((cell) => cell.textContent)));
+        // The teacher's workbooks as LibreOffice saved them: tarvel-report's bytes.
+        for (const book of ["answers.xlsx", "answers.ods"]) {
+            const file = path.join(root, "tests/workbooks", book);
+            const cli = cliGrade(file);
+            assert.equal(cli.status, 1, cli.stderr.toString());
+            assert.deepEqual(await open(file), cli.stdout, book);
+        }
+
+        // A sheet's cells as the CSV text they must read as: graded, tarvel-report's bytes for that text.
+        const key = generated(["3", "--seed", "7"]).csv.trim().split("\n").slice(1).map((line) => line.split(";"));
+        const right = (variant) => key[variant - 1].slice(12, 15).map((text) => Number(Number(text.replace(",", ".")).toFixed(2)));
+        const asCsv = (rows) => "\uFEFF" + rows.map((row) => row.map((cell) => typeof cell === "number"
+            ? String(cell).replace(".", ",") : cell).join(";")).join("\n") + "\n";
+        const sameAsCsv = async (file, rows) => {
+            const typed = path.join(scratch, `${path.basename(file)}.csv`);
+            writeFileSync(typed, asCsv(rows));
+            const cli = cliGrade(typed);
+            assert.deepEqual(await open(file), cli.stdout, file);
+        };
+
+        // Written by openpyxl: inline strings, a date-time, a yes/no, an error, rows past the 10th.
+        const header = ["Отметка времени", "Адрес электронной почты", "ФИО", "Вариант", "y, л", "R, л", "t, сут."];
+        const students = Array.from({ length: 12 }, (_, i) => {
+            const variant = i % 3 + 1;
+            const [y, r, t] = right(variant);
+            return [{ date: `2026-12-18T1${i % 10}:0${i % 6}:30` }, `u${i + 1}@school.ru`, `Ученик ${i + 1}`, variant,
+                    i === 4 ? "#VALUE!" : y, i === 7 ? true : r, i === 10 ? t + 1 : t];
+        });
+        const script = `
+import json, sys, datetime, openpyxl
+rows = json.load(sys.stdin)
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.append(["Контрольная работа, 18 декабря"])
+sheet.append([])
+for row in rows:
+    sheet.append([datetime.datetime.fromisoformat(c["date"]) if isinstance(c, dict) else c for c in row])
+book.save(sys.argv[1])`;
+        const xlsx = path.join(scratch, "openpyxl.xlsx");
+        const made = spawnSync("/usr/bin/python3", ["-c", script, xlsx], { input: JSON.stringify([header, ...students]) });
+        assert.equal(made.status, 0, made.stderr.toString());
+        assert.match(spawnSync("unzip", ["-p", xlsx, "xl/worksheets/sheet1.xml"]).stdout.toString(), /t="inlineStr"/);
+        await sameAsCsv(xlsx, [header, ...students.map(([time, ...rest]) => [
+            time.date.replace("T", " ").replace(/ 1(\d):/, (_, h) => ` ${10 + Number(h)}:`),
+            ...rest.map((cell) => cell === true ? "TRUE" : cell)])]);
+        const marks = await markCells();
+        assert.equal(marks.length, 12);
+        assert.equal(marks[4][0], "не прочитано: «#VALUE!» - не число");
+        assert.equal(marks[7][1], "не прочитано: «TRUE» - не число");
+        assert.deepEqual(marks[11], ["верно", "верно", "верно"]);  // the 14th row of the sheet
+        assert.match(marks[10][2], /^неверно/);
+
+        // Made by LibreOffice from a CSV a Russian teacher typed: a date-time, a percent, numbers with the comma.
+        const typedCsv = path.join(scratch, "lo.csv");
+        const loRows = [["Отметка времени", "ФИО", "Вариант", "y", "R", "t", "Доля"],
+                        ...[1, 2, 3].map((variant) => ["18.12.2026 10:00:00", `Ученица ${variant}`, variant, ...right(variant), "50%"])];
+        writeFileSync(typedCsv, asCsv(loRows).slice(1));
+        const office = (args, folder = scratch) => {
+            const run = spawnSync("soffice", [`-env:UserInstallation=file://${scratch}/lo-profile`, "--headless", ...args,
+                                              "--outdir", folder],
+                                  { env: { ...process.env, HOME: scratch }, encoding: "utf8" });
+            assert.equal(run.status, 0, run.stderr);
+        };
+        office(["--infilter=CSV:59,34,76,1,,1049", "--convert-to", "ods", typedCsv]);
+        const ods = path.join(scratch, "lo.ods");
+        const content = spawnSync("unzip", ["-p", ods, "content.xml"]).stdout.toString();
+        assert.match(content, /office:value-type="date"/);
+        assert.match(content, /office:value-type="percentage"/);
+        // The time as LibreOffice shows it: its own CSV of the sheet says.
+        office(["--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1", ods], path.join(scratch, "shown"));
+        const shownTimes = readFileSync(path.join(scratch, "shown", "lo.csv"), "utf8").trim().split("\n").slice(1)
+            .map((line) => line.split(";")[0]);
+        await sameAsCsv(ods, [loRows[0], ...loRows.slice(1).map((row, i) => [shownTimes[i], ...row.slice(1, 6), 0.5])]);
+        assert.deepEqual(await markCells(), Array(3).fill(["верно", "верно", "верно"]));
+
+        // What only a hand-made .ods shows: rows and cells repeated, spaces kept, an error's result, yes/no, a time.
+        const cell = (value, type = "float", more = "") => type === "float"
+            ? `<table:table-cell office:value-type="float" office:value="${value}"${more}><text:p>${value}</text:p></table:table-cell>`
+            : `<table:table-cell office:value-type="${type}"${more}><text:p>${value}</text:p></table:table-cell>`;
+        const [y1, r1, t1] = right(1);
+        const rowsXml = [
+            `<table:table-row>${cell("Журнал", "string")}</table:table-row>`,
+            `<table:table-row>${["ФИО", "Вариант", "y", "R", "t", "Время", "Сдано"].map((h) => cell(h, "string")).join("")}</table:table-row>`,
+            `<table:table-row table:number-rows-repeated="2">${cell("Анна<text:s text:c=\"2\"/>Петрова", "string")}${cell(1)}${cell(y1)}${cell(r1)}${cell(t1)}` +
+                `${cell("10:05", "time", ' office:time-value="PT10H05M00S"')}${cell("ИСТИНА", "boolean", ' office:boolean-value="true"')}</table:table-row>`,
+            `<table:table-row>${cell("Борис", "string")}${cell(2, "float", ' table:number-columns-repeated="2"')}` +
+                "<table:covered-table-cell/><table:table-cell table:formula=\"of:=1/0\" office:value-type=\"float\" office:value=\"0\" " +
+                'calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>' +
+                `<table:table-cell table:number-columns-repeated="3"/></table:table-row>`,
+            `<table:table-row table:number-rows-repeated="1048000"><table:table-cell table:number-columns-repeated="1024"/></table:table-row>`,
+        ].join("");
+        const contentXml = `<?xml version="1.0" encoding="UTF-8"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" office:version="1.3"><office:body><office:spreadsheet><table:table table:name="Лист1">${rowsXml}</table:table><table:table table:name="Лист2"><table:table-row>${cell("x", "string")}${cell("y", "string")}</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>`;
+        const handMade = path.join(scratch, "hand.ods");
+        const zipped = spawnSync("/usr/bin/python3", ["-c", `
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as book:
+    book.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet", zipfile.ZIP_STORED)
+    book.writestr("content.xml", sys.stdin.read(), zipfile.ZIP_DEFLATED)`, handMade], { input: contentXml });
+        assert.equal(zipped.status, 0, zipped.stderr.toString());
+        const anna = ["Анна  Петрова", 1, y1, r1, t1, "10:05", "TRUE"];
+        await sameAsCsv(handMade, [["ФИО", "Вариант", "y", "R", "t", "Время", "Сдано"], anna, anna,
+                                   ["Борис", 2, 2, "", "#DIV/0!", "", ""]]);
+        // (The repeated row is the row repeated: the grading's rule for a repeat then holds, whatever it is.)
+        const handMarks = await markCells();
+        assert.equal(handMarks.length, 3);
+        assert.deepEqual([handMarks[0], handMarks[2]], [["верно", "верно", "верно"],
+                                                        ["неверно", "нет ответа", "не прочитано: «#DIV/0!» - не число"]]);
+
+        // A zip that is no workbook, and a workbook whose sheet XML is broken: said, nothing graded.
+        for (const [name, files, message] of [
+            ["notes.xlsx", [["readme.txt", "x"]], "это не таблица .xlsx или .ods и не CSV."],
+            ["broken.ods", [["content.xml", "<office:document-content"]], "таблицу .xlsx или .ods не удалось прочитать: content.xml - не XML."],
+        ]) {
+            const file = path.join(scratch, name);
+            const zip = spawnSync("/usr/bin/python3", ["-c", `
+import json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as book:
+    for name, text in json.load(sys.stdin): book.writestr(name, text)`, file], { input: JSON.stringify(files) });
+            assert.equal(zip.status, 0, zip.stderr.toString());
+            await page.setInputFiles("#AnswersFile", file);
+            await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+            assert.equal(await page.locator("#ErrorText").textContent(), message);
+            await page.keyboard.press("Enter");
+            assert.equal(await page.locator("#Graded table").count(), 0);
+            assert.equal(await page.locator("#GradedCsv").isVisible(), false);
+        }
+        // The browser's parser, refusing the broken XML, made its own error page, whose style the page's policy refuses.
+        assert.deepEqual(page.problems.filter((problem) => !problem.startsWith("Applying inline style violates")), []);
+        await page.context().close();
     });
 
     test("the other pages link here", async () => {
@@ -565,6 +712,20 @@ describe("variants.html", () => {
             await page.click("#Grade");
             await page.waitForSelector("#Graded table");
             await audit("answers graded");
+            // With the five-point marks and their counts, the name column scrolled over the marks.
+            await page.fill("#Answers", "ФИО;variant;y;c;j;R;t0;Комментарий\nАнна;1;1;2;3;4;5;сдано\nБорис;2;;;;;;\n");
+            await page.fill("#Marks", "50,70,85");
+            await page.click("#Grade");
+            await page.waitForSelector("#Graded table.class-marks");
+            await page.locator("#Graded .table-scroll").first().evaluate((region) => { region.scrollLeft = region.scrollWidth; });
+            await audit("answers graded with marks, scrolled sideways");
+            await page.setInputFiles("#AnswersFile", path.join(root, "tests/workbooks/answers.xlsx"));
+            await page.waitForFunction(() => document.querySelector("#Graded tbody th")?.textContent === "Анна Петрова");
+            await audit("a workbook graded");
+            await page.fill("#Seed", "8");
+            await page.click("#Create");
+            await page.waitForFunction(() => document.querySelectorAll("#Graded table").length === 0);
+            await audit("a new set: the old results gone");
             await page.fill("#Count", "0");
             await page.click("#Create");
             assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), true);
