@@ -2,8 +2,10 @@
 // with real keys, its key CSV and Moodle XML the same bytes as
 // tarvel-report --generate's, a set opened from its address at once, the
 // error box for bad settings, the cards printed four to an A4 page, the
-// phone's screens, axe-core in every state. Screenshots go to
-// build-web/screenshots/.
+// answers graded as tarvel-report --grade grades them (pasted, CSV files,
+// workbooks), nothing stale after a new set or a failed grading, the marks,
+// the name column in view, the phone's screens, axe-core in every state.
+// Screenshots go to build-web/screenshots/.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
