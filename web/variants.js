@@ -256,55 +256,63 @@ function showGrading(graded) {
 }
 const chartWidth = () => $("GradeChart").clientWidth || 720;
 const grade = (text) => page.grade(text, chartWidth(), $("CarryForward").value, $("Marks").value);
-$("Grade").addEventListener("click", () => showGrading(grade($("Answers").value)));
+
+// What «Проверить» grades: the file opened last (its text and encoding), or
+// the pasted table once that is edited. A file is graded as it opens, and
+// again with «Проверить»: after a new set or another setting.
+let opened = null;
+function gradeAnswers() {
+    if (!opened) {
+        showGrading(grade($("Answers").value));
+        return;
+    }
+    const graded = grade(opened.text);
+    if (graded.problem === null) graded.bytes = encoded(graded.bytes, opened.encoding, opened.mark);
+    showGrading(graded);
+}
+$("Grade").addEventListener("click", gradeAnswers);
 $("Marks").addEventListener("keydown", (event) => {
     if (event.key !== "Enter") return;
     event.preventDefault();
-    $("Grade").click();
+    gradeAnswers();
+});
+$("Answers").addEventListener("input", () => {
+    opened = null;
+    $("AnswersFile").value = "";
 });
 
 // A workbook (.xlsx, .ods: a zip) is read by the page's own reader, loaded
-// then, into the CSV text tarvel-report reads it as (UTF-8 with its mark),
-// and graded so.
+// then, into the CSV text tarvel-report reads it as (UTF-8 with its mark).
 async function workbookText(bytes) {
     const { workbookCells } = await import("./workbook.js");
     const read = await workbookCells(bytes);
-    if (read.problem) return { problem: read.problem };
-    return { text: core.VariantsPage.sheetCsv(read.cells).replace(/^\uFEFF/, "") };
+    if (read.problem) return { problem: read.problem.endsWith(".") ? read.problem : `${read.problem}.` };
+    return { text: core.VariantsPage.sheetCsv(read.cells).replace(/^\uFEFF/, ""), encoding: "utf-8", mark: true };
 }
 
 // A file is read as bytes: the core tells its encoding as tarvel-report
 // does, the browser's own decoder reads it, and the graded table is offered
 // in the same encoding (a Russian Excel opens its Windows-1251 CSV garbled
 // as UTF-8).
-// The same file opened again (saved anew, or for a new set) is read again.
+async function fileText(bytes) {
+    if (bytes[0] === 0x50 && bytes[1] === 0x4b && bytes[2] === 0x03 && bytes[3] === 0x04) return workbookText(bytes);
+    const [encoding, mark] = core.VariantsPage.encodingOf(bytes.subarray(0, 65536)).split("+");
+    if (encoding === "") return { problem: core.VariantsPage.notTextMessage() };
+    return { text: new TextDecoder(encoding).decode(bytes), encoding, mark: mark === "mark" };
+}
+// The same file opened again (saved anew) is read again.
 $("AnswersFile").addEventListener("click", () => { $("AnswersFile").value = ""; });
 $("AnswersFile").addEventListener("change", async () => {
     const file = $("AnswersFile").files[0];
     if (!file) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const zip = bytes[0] === 0x50 && bytes[1] === 0x4b && bytes[2] === 0x03 && bytes[3] === 0x04;
-    if (zip) {
-        const workbook = await workbookText(bytes);
-        if (workbook.problem) {
-            clearGraded();
-            showError(workbook.problem.endsWith(".") ? workbook.problem : `${workbook.problem}.`);
-            return;
-        }
-        const graded = grade(workbook.text);
-        if (graded.problem === null) graded.bytes = encoded(graded.bytes, "utf-8", true);
-        showGrading(graded);
-        return;
-    }
-    const [encoding, mark] = core.VariantsPage.encodingOf(bytes.subarray(0, 65536)).split("+");
-    if (encoding === "") {
+    const read = await fileText(new Uint8Array(await file.arrayBuffer()));
+    opened = read.problem ? null : read;
+    if (read.problem) {
         clearGraded();
-        showError(core.VariantsPage.notTextMessage());
+        showError(read.problem);
         return;
     }
-    const graded = grade(new TextDecoder(encoding).decode(bytes));
-    if (graded.problem === null) graded.bytes = encoded(graded.bytes, encoding, mark === "mark");
-    showGrading(graded);
+    gradeAnswers();
 });
 
 // UTF-8 bytes in another encoding the browser reads: UTF-16 by its code

@@ -340,6 +340,30 @@ describe("variants.html", () => {
         }
         assert.equal(await page.locator("#ErrorText").textContent(),
                      "оценка - три порога в процентах по возрастанию, от 0 до 100, например 50,70,85, а не «85,70,50».");
+        // A workbook opened, graded as it opens; «Проверить» grades it again: with the marks now set, and
+        // after a new set, by that set. tarvel-report's bytes each time.
+        const book = path.join(root, "tests/workbooks/answers.xlsx");
+        const cliBook = (seed, ...more) => spawnSync(report, ["--grade", book, "--generate", "6", "--seed", seed, ...more],
+                                                     { env: { ...process.env, LC_ALL: "C" } }).stdout;
+        await retype(page, "#Marks", "");
+        await page.setInputFiles("#AnswersFile", book);
+        await page.waitForSelector("#Graded table");
+        assert.deepEqual(await download(page, "#GradedCsv", null), cliBook("8"));
+        await retype(page, "#Marks", "50,70,85");
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table.class-marks");
+        assert.deepEqual(await download(page, "#GradedCsv", null), cliBook("8", "--marks", "50,70,85"));
+        await retype(page, "#Seed", "9");
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => location.search.includes("seed=9"));
+        assert.deepEqual(await results(), nothing);
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table.class-marks");
+        assert.deepEqual(await download(page, "#GradedCsv", null), cliBook("9", "--marks", "50,70,85"));
+        // Edited, the pasted table is what is graded again.
+        await page.locator("#Answers").fill(seven);
+        await page.click("#Grade");
+        await page.waitForFunction(() => document.querySelector("#Graded tbody th")?.textContent === "Ученик 1");
         // The withdrawn files' fetches failed, as they must; nothing else went wrong.
         assert.deepEqual(page.problems.filter((problem) => !problem.endsWith("net::ERR_FILE_NOT_FOUND")), []);
         await page.context().close();
