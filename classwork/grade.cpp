@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <utility>
@@ -340,6 +341,12 @@ void Grader::Count(const GradedRow& row) {
     }
 }
 
+// A student's five-point mark (2 + `passed`) counted for the class, where
+// the summary counts the row.
+void CountMark(const GradedRow& row, bool scored, std::ptrdiff_t passed, GradedTable& graded) {
+    if (scored && !row.replacedBy) ++graded.markCounts[static_cast<std::size_t>(passed)];
+}
+
 // Whole percent, half up, of a part of a whole.
 int Percent(int part, int whole) { return (200 * part + whole) / (2 * whole); }
 
@@ -373,7 +380,7 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
         const auto passed = std::count_if(options_.marks.begin(), options_.marks.end(),
                                           [&](int threshold) { return percent >= threshold; });
         out.push_back(scored ? std::to_string(2 + passed) : "");
-        if (scored && !row.replacedBy) ++graded.markCounts[static_cast<std::size_t>(passed)];
+        CountMark(row, scored, passed, graded);
     }
     out.push_back(problem);
     Write(out, graded, std::move(kinds));
