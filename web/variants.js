@@ -220,10 +220,14 @@ function classMarks(graded) {
 
 function showGraded(graded) {
     const [header, ...rest] = graded.rows;
-    const [, ...kinds] = graded.marks;
-    // The rows up to the empty line; the summary after it.
-    const blank = rest.findIndex((row) => row.length === 0);
-    const rows = blank < 0 ? rest : rest.slice(0, blank);
+    const [, ...restKinds] = graded.marks;
+    // The rows up to the last empty line (the answers' own empty lines kept
+    // in the file, not shown); the summary after it.
+    const blank = rest.findLastIndex((row) => row.length === 0);
+    const answered = (blank < 0 ? rest : rest.slice(0, blank)).map((row, at) => [row, restKinds[at]])
+        .filter(([row]) => row.length > 0);
+    const rows = answered.map(([row]) => row);
+    const kinds = answered.map(([, rowKinds]) => rowKinds);
     const summary = blank < 0 ? [] : rest.slice(blank + 1);
     scrollHints.clear();
     const answers = table(header, rows, "Ответы с оценками", kinds, graded.nameColumn);

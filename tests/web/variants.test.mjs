@@ -381,6 +381,7 @@ describe("variants.html", () => {
                          `Борис;2;${right(1).slice(0, 2).join(";")};0`,  // 67 %
                          `Вера;3;${right(2)[0]};1;1`,          // 33 %
                          "Глеб;4;1;2;3",                       // 0 %
+                         "",                                   // an empty line: the rows after it are rows still
                          `Дина;5;${right(4).join(";")}`,
                          "Анна;1;1;1;1",                       // replaces Анна's first row: 0 %
                          `Ефим;6;${right(5)[0]};${right(5)[1]};0`,
@@ -400,11 +401,13 @@ describe("variants.html", () => {
         const gradedHeader = lines[0];
         const mark = gradedHeader.indexOf("оценка");
         const problem = gradedHeader.indexOf("ошибка строки");
-        const counted = lines.slice(1, lines.findIndex((line) => line.length === 1 && line[0] === ""))
-            .filter((line) => !line[problem].startsWith("не учтена") && line[mark] !== "").map((line) => Number(line[mark]));
+        const counted = lines.slice(1, lines.findIndex((line) => line[0] === "сводка") - 1)
+            .filter((line) => line.length > 1 && !line[problem].startsWith("не учтена") && line[mark] !== "")
+            .map((line) => Number(line[mark]));
         assert.equal(counted.length, 6);
         const count = (m) => String(counted.filter((value) => value === m).length);
         assert.ok(cli.stdout.includes("\nстрок: 8, из них заменены более поздним ответом: 1"), cli.stdout);
+        assert.ok(cli.stdout.includes("\n\nДина;5;"), cli.stdout);  // the empty line kept
         const shown = await page.locator("#Graded table.class-marks").evaluate((table) => ({
             headings: [...table.querySelectorAll("thead th")].map((th) => th.textContent),
             counts: [...table.querySelectorAll("tbody td")].map((td) => td.textContent),
@@ -420,6 +423,8 @@ describe("variants.html", () => {
         await page.locator(".grading").screenshot({ path: path.join(shots, "variants-marks.png") });
         // The marks' column is in the page's table too; without a setting, neither it nor the counts.
         assert.ok((await page.locator("#Graded table.graded-table thead th").allTextContents()).includes("оценка"));
+        assert.deepEqual(await page.locator("#Graded table.graded-table tbody th").allTextContents(),
+                         ["Анна", "Борис", "Вера", "Глеб", "Дина", "Анна", "Ефим", "Жанна"]);
         await retype(page, "#Marks", "");
         await page.click("#Grade");
         await page.waitForFunction(() => !document.querySelector("#Graded table.class-marks"));
