@@ -188,8 +188,10 @@ function xlsxValue(cell, strings, styles, date1904) {
     if (type === "b") return text.trim() === "1" || text.trim() === "true" ? "TRUE" : "FALSE";
     if (type === "str" || type === "e" || type === "d") return text;
     if (text.trim() === "" || !Number.isFinite(Number(text))) return text;
+    // A date from year 1900 (or 1904) to 9999; a number outside that stays the number.
     const code = styles[Number(cell.getAttribute("s") ?? 0)];
-    return code ? dateText(Number(text), code, date1904) : Number(text);
+    const value = Number(text);
+    return code && value >= 0 && value < 2958466 ? dateText(value, code, date1904) : value;
 }
 
 async function xlsxCells(bytes, zip) {

@@ -562,6 +562,26 @@ book.save(sys.argv[1])`;
         assert.deepEqual(marks[11], ["верно", "верно", "верно"]);  // the 14th row of the sheet
         assert.match(marks[10][2], /^неверно/);
 
+        // Dates and times in the teacher's columns, as their formats show them (Excel's own formats as a
+        // Russian Excel shows them: 14 is 18.12.2026).
+        const datesScript = `
+import sys, datetime, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+y, r, t = (float(v) for v in sys.argv[2:5])
+sheet.append(["ФИО", "Вариант", "y", "R", "t", "Сдано", "Срок", "Время", "Длительность", "Минуты", "День"])
+sheet.append(["Анна", 1, y, r, t, datetime.datetime(2026, 12, 18, 10, 0, 30), datetime.date(2026, 12, 18),
+              datetime.time(10, 0), 1.5, datetime.time(0, 0, 30), datetime.date(2026, 12, 18)])
+for column, code in zip("FGHIJK", ["DD.MM.YYYY HH:MM:SS", "d mmmm yyyy", "h:mm AM/PM", "[h]:mm:ss", "mm:ss", "mm-dd-yy"]):
+    sheet[column + "2"].number_format = code
+book.save(sys.argv[1])`;
+        const dates = path.join(scratch, "dates.xlsx");
+        const datesMade = spawnSync("/usr/bin/python3", ["-c", datesScript, dates, ...right(1).map(String)]);
+        assert.equal(datesMade.status, 0, datesMade.stderr.toString());
+        await sameAsCsv(dates, [["ФИО", "Вариант", "y", "R", "t", "Сдано", "Срок", "Время", "Длительность", "Минуты", "День"],
+                                ["Анна", 1, ...right(1), "18.12.2026 10:00:30", "18 декабря 2026", "10:00 AM", "36:00:00", "00:30",
+                                 "18.12.2026"]]);
+
         // Made by LibreOffice from a CSV a Russian teacher typed: a date-time, a percent, numbers with the comma.
         const typedCsv = path.join(scratch, "lo.csv");
         const loRows = [["Отметка времени", "ФИО", "Вариант", "y", "R", "t", "Доля"],
