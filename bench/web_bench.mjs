@@ -116,6 +116,8 @@ try {
     const own = ["variants.html", "variants.js", "variants.css"]
         .reduce((sum, file) => sum + gzipSync(readFileSync(path.join(dist, file)), { level: 9 }).length, 0);
     console.log(`\nvariants.html's own files (html, js, css): ${own} bytes gzip -9 (${(own / 1024).toFixed(1)} KB of 40 KB)`);
+    const reader = gzipSync(readFileSync(path.join(dist, "workbook.js")), { level: 9 }).length;
+    console.log(`its workbook reader (workbook.js, loaded when a workbook is opened): ${reader} bytes gzip -9`);
     for (const count of [30, 500]) {
         const variants = await openPage(browser, new URL(`variants.html?n=${count}&seed=7`, server.url).href, desktop);
         await variants.waitForSelector(".card");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <utility>
@@ -207,6 +208,8 @@ private:
     };
     // The cells of a score («балл», «процент», «оценка»); a half point with `mark`.
     CsvRow ScoreCells(const GradedRow& row, const DecimalSeparator& mark) const;
+    // The five-point mark of a scored row, 2 to 5, where the marks are asked for.
+    std::optional<int> FivePointMark(const GradedRow& row) const;
     // Why a row is not graded whole: its own problem, then each answer that could not be read.
     std::string RowProblem(const GradedRow& row) const;
     // The decimal mark most of the answers' numbers show; where none shows one, the delimiter's custom.
@@ -403,19 +406,22 @@ std::string PercentWithPoint(int part, int whole) {
     return text;
 }
 
-CsvRow Grader::ScoreCells(const GradedRow& row, const DecimalSeparator& mark) const {
-    // A replaced row keeps its note alone: no score for a gradebook to take.
-    const bool scored = row.variant && row.asked > 0 && !row.replacedBy;
-    if (!scored) return CsvRow(options_.marks.empty() ? 2 : 3);
+// A replaced row keeps its note alone: no score for a gradebook to take.
+bool Scored(const GradedRow& row) { return row.variant && row.asked > 0 && !row.replacedBy; }
+
+std::optional<int> Grader::FivePointMark(const GradedRow& row) const {
+    if (!Scored(row) || options_.marks.empty()) return std::nullopt;
     const int percent = Percent(row.halves, 2 * row.asked);
+    return 2 + static_cast<int>(std::count_if(options_.marks.begin(), options_.marks.end(),
+                                              [&](int threshold) { return percent >= threshold; }));
+}
+
+CsvRow Grader::ScoreCells(const GradedRow& row, const DecimalSeparator& mark) const {
+    if (!Scored(row)) return CsvRow(options_.marks.empty() ? 2 : 3);
     std::string points = std::to_string(row.halves / 2);
     if (row.halves % 2 != 0) points += std::string(mark.Text()) + "5";
-    CsvRow cells{points, std::to_string(percent)};
-    if (!options_.marks.empty()) {
-        const auto passed = std::count_if(options_.marks.begin(), options_.marks.end(),
-                                          [&](int threshold) { return percent >= threshold; });
-        cells.push_back(std::to_string(2 + passed));
-    }
+    CsvRow cells{points, std::to_string(Percent(row.halves, 2 * row.asked))};
+    if (const std::optional<int> five = FivePointMark(row)) cells.push_back(std::to_string(*five));
     return cells;
 }
 
@@ -443,6 +449,9 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
     }
     CsvRow shown = out;
     for (const std::string& cell : ScoreCells(row, fileMark_)) out.push_back(cell);
+    // The class's marks: a student's row once (a repeat is the same answers again).
+    const std::optional<int> mark = FivePointMark(row);
+    if (mark && !row.repeated) ++graded.markCounts[static_cast<std::size_t>(*mark - 2)];
     for (const std::string& cell : ScoreCells(row, options_.shownMark.value_or(fileMark_))) shown.push_back(cell);
     out.push_back(problem);
     shown.push_back(problem);
@@ -560,6 +569,15 @@ void Grader::Summary(GradedTable& graded) const {
 }
 
 }  // namespace
+
+std::optional<std::size_t> StudentColumnOf(const CsvRow& header) {
+    for (std::string_view heading : kStudentHeadings) {
+        const auto found = std::find_if(header.begin(), header.end(),
+                                        [&](const std::string& name) { return HeadingName(name) == heading; });
+        if (found != header.end()) return static_cast<std::size_t>(found - header.begin());
+    }
+    return std::nullopt;
+}
 
 std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
     std::vector<BarGroup> groups;

@@ -4,6 +4,8 @@
 // --grade and the teacher's page grade here.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +100,8 @@ struct GradedTable {
     int replaced = 0;                       // rows a student's later row replaced
     int repeated = 0;                       // rows that repeat an earlier one byte for byte
     Gradebook gradebook;                    // each student's last row, for Moodle's gradebook
+    // With the five-point marks: how many of the rows the summary counts got 2, 3, 4 and 5.
+    std::array<int, 4> markCounts{};
 };
 
 // How the teacher grades: who a student is, and the five-point mark.
@@ -119,6 +123,9 @@ inline constexpr std::string_view kStudentHeadings[] = {
     "email", "адрес электронной почты", "e-mail", "фио", "фамилия и имя", "ученик", "студент"};
 // Of those, the ones that hold a student's e-mail, which Moodle finds its users by.
 inline constexpr std::size_t kEmailHeadings = 3;
+// The column of a header that names a student without --student: the first
+// of kStudentHeadings it has.
+std::optional<std::size_t> StudentColumnOf(const CsvRow& header);
 
 // Grades an answers table (its bytes as a file holds them): a variant
 // column and a column an asked number (the key's names or y, R, t, c, j,

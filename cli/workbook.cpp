@@ -22,7 +22,7 @@
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"
-#include "tables/csv.h"
+#include "tables/sheet.h"
 
 namespace tarvel {
 
@@ -33,7 +33,7 @@ using orcus::spreadsheet::col_t;
 using orcus::spreadsheet::row_t;
 
 // The cells' texts, by row and column.
-using Cells = std::map<row_t, std::map<col_t, std::string>>;
+using Cells = SheetCells;
 
 std::string NumberText(double value) { return FormatNumber(Extended(value), ","); }
 
@@ -182,37 +182,6 @@ private:
     std::vector<std::string> names_;
 };
 
-// The cells as CSV: from the first row of two cells or more (a title above
-// the table left out) to the last row that holds something.
-std::string AsCsv(const Cells& cells) {
-    const auto header = std::find_if(cells.begin(), cells.end(), [](const auto& row) {
-        return std::count_if(row.second.begin(), row.second.end(),
-                             [](const auto& cell) { return !Folded(cell.second).empty(); }) >= 2;
-    });
-    std::string csv = "\xEF\xBB\xBF";
-    if (header == cells.end()) return csv;
-    col_t width = 0;
-    for (auto row = header; row != cells.end(); ++row) {
-        if (!row->second.empty()) width = std::max(width, static_cast<col_t>(row->second.rbegin()->first + 1));
-    }
-    row_t last = header->first;
-    for (auto row = header; row != cells.end(); ++row) {
-        if (std::any_of(row->second.begin(), row->second.end(),
-                        [](const auto& cell) { return !Folded(cell.second).empty(); })) {
-            last = row->first;
-        }
-    }
-    for (row_t r = header->first; r <= last; ++r) {
-        const auto row = cells.find(r);
-        CsvRow line(row == cells.end() ? 0 : static_cast<std::size_t>(width));
-        if (row != cells.end()) {
-            for (const auto& [col, text] : row->second) line[static_cast<std::size_t>(col)] = text;
-        }
-        csv += CsvLine(line, ';', "\n");
-    }
-    return csv;
-}
-
 }  // namespace
 
 bool IsWorkbook(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
@@ -243,7 +212,7 @@ std::optional<std::string> WorkbookAsCsv(std::string_view bytes, std::string& pr
         problem = "в книге нет ни одного листа";
         return std::nullopt;
     }
-    return AsCsv(factory.First()->cells);
+    return SheetCsv(factory.First()->cells);
 }
 
 }  // namespace tarvel

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -321,6 +322,41 @@ TEST(Grade, AResubmissionReplacesTheEarlierRowAndMarksFollowThresholds) {
     EXPECT_EQ(byName.replaced, 1);
     EXPECT_EQ(GradeAnswersText("variant;y\n1;1\n", key, {"Ник", {}}).problem,
               std::optional<std::string>("в таблице ответов нет столбца «Ник»"));
+}
+
+// The class's five-point marks counted as the summary counts its rows: a
+// replaced row and a row not scored are left out.
+TEST(Grade, TheClassMarksAreCountedOverTheRowsTheSummaryCounts) {
+    const GradingKey key = KeyOfSet(GenerateVariants(Settings(ExerciseKind::Window), kComma), kComma);
+    const Answer& a = key.variants[0].answer;
+    const std::string y = RoundedAnswer(*a.orderQuantity, 2, kComma), r = RoundedAnswer(*a.reorderPoint, 2, kComma);
+    const std::string answers =
+        "ФИО;variant;y;R;t\n"
+        "Анна;1;1;2;3\n"  // replaced: its 2 is not counted
+        "Борис;1;" +
+        y +
+        ";1;1\n"  // 33 %: 2
+        "Вера;1;" +
+        y + ";" + r +
+        ";1\n"             // 67 %: 3
+        "Глеб;99;1;2;3\n"  // no such variant: not scored
+        "Анна;1;" +
+        y + ";" + r + ";" + a.interval->text + "\n";  // 100 %: 5
+    const GradedTable graded = GradeAnswersText(answers, key, {std::nullopt, {50, 70, 85}});
+    ASSERT_FALSE(graded.problem) << *graded.problem;
+    EXPECT_EQ(graded.markCounts, (std::array<int, 4>{1, 1, 0, 1}));
+    EXPECT_EQ(GradeAnswersText(answers, key, {}).markCounts, (std::array<int, 4>{}));
+}
+
+TEST(Grade, TheStudentsColumnIsTheFirstOfItsHeadingsATableHas) {
+    const std::vector<std::pair<CsvRow, std::optional<std::size_t>>> cases = {
+        {{"Отметка времени", "Адрес электронной почты", "ФИО", "Вариант"}, 1},
+        {{"variant", " Фамилия и имя ", "y"}, 1},
+        {{"Ученик", "E-mail"}, 1},
+        {{"ФИО", "Email"}, 1},
+        {{"variant", "y", "Имя"}, std::nullopt},
+    };
+    for (const auto& [header, column] : cases) EXPECT_EQ(StudentColumnOf(header), column) << header[0];
 }
 
 TEST(Grade, MarksThresholdsAreThreeRisingPercentages) {

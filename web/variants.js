@@ -40,27 +40,30 @@ function freshSeed() {
 
 // --- The set ------------------------------------------------------------------------
 
-function table(headings, rows, caption, kinds = []) {
+// A table with its caption and column headings; each row headed by its
+// cell in column `nameColumn` (the class "name").
+function table(headings, rows, caption, kinds = [], nameColumn = 0) {
     const made = document.createElement("table");
     made.className = "working-table";
     made.append(element("caption", caption));
     const head = made.createTHead().insertRow();
-    for (const title of headings) {
-        const th = element("th", title);
+    headings.forEach((title, index) => {
+        const th = element("th", title, index === nameColumn ? "name" : undefined);
         th.scope = "col";
         head.append(th);
-    }
+    });
     const body = made.createTBody();
-    for (const row of rows) {
+    rows.forEach((row, at) => {
         const tr = body.insertRow();
-        const rowKinds = kinds[rows.indexOf(row)] ?? [];
+        const rowKinds = kinds[at] ?? [];
         row.forEach((text, index) => {
-            const cell = element(index === 0 ? "th" : "td", text);
-            if (index === 0) cell.scope = "row";
+            const cell = element(index === nameColumn ? "th" : "td", text);
+            if (index === nameColumn) cell.scope = "row";
+            if (index === nameColumn) cell.className = "name";
             if (rowKinds[index]) cell.className = `mark mark-${rowKinds[index]}`;
             tr.append(cell);
         });
-    }
+    });
     return made;
 }
 
@@ -157,8 +160,14 @@ function card(view, blanks, rule) {
 }
 
 const downloads = new Map();
-function offer(link, text, type) {
+// A link's file withdrawn: its address freed, nothing to download.
+function withdraw(link) {
     if (downloads.has(link)) URL.revokeObjectURL(downloads.get(link));
+    downloads.delete(link);
+    link.href = "#";
+}
+function offer(link, text, type) {
+    withdraw(link);
     const url = URL.createObjectURL(new Blob([text], { type }));
     downloads.set(link, url);
     link.href = url;
@@ -216,6 +225,7 @@ function create(settings = controlSettings()) {
     $("VariantLink").href = address.pathname + address.search;
     $("Seed").value = set.seed;
     showSet(set);
+    clearGraded();  // graded against the set that was
     performance.measure("tarvel-variants-create", "tarvel-variants-create-start");
     performance.clearMarks("tarvel-variants-create-start");
 }
@@ -231,16 +241,43 @@ $("Print").addEventListener("click", () => window.print());
 
 // --- Grading the class's answers against the set on the page ----------------------
 
+// The results of a grading taken away, with their files: after a new set,
+// and when a grading fails.
+function clearGraded() {
+    scrollHints.clear();
+    $("Graded").replaceChildren();
+    $("GradeChart").replaceChildren();
+    $("GradeSummary").textContent = "";
+    withdraw($("GradedCsv"));
+    $("GradedCsv").hidden = true;
+}
+
+// The class's five-point marks: how many got each, and their average.
+function classMarks(graded) {
+    const marks = table(["Оценка", "5", "4", "3", "2"], [["Учеников", ...graded.markCounts.map(String)]],
+        "Оценки класса");
+    marks.classList.add("class-marks");
+    const average = element("p", graded.markAverage === "" ? "Средней оценки нет: ни одна строка не оценена."
+        : `Средняя оценка: ${graded.markAverage}.`);
+    average.id = "MarkAverage";
+    return [marks, average];
+}
+
 function showGraded(graded) {
     const [header, ...rest] = graded.rows;
-    const [, ...kinds] = graded.marks;
-    // The rows up to the empty line; the summary after it.
-    const blank = rest.findIndex((row) => row.length === 0);
-    const rows = blank < 0 ? rest : rest.slice(0, blank);
+    const [, ...restKinds] = graded.marks;
+    // The rows up to the last empty line (the answers' own empty lines kept
+    // in the file, not shown); the summary after it.
+    const blank = rest.findLastIndex((row) => row.length === 0);
+    const answered = (blank < 0 ? rest : rest.slice(0, blank)).map((row, at) => [row, restKinds[at]])
+        .filter(([row]) => row.length > 0);
+    const rows = answered.map(([row]) => row);
+    const kinds = answered.map(([, rowKinds]) => rowKinds);
     const summary = blank < 0 ? [] : rest.slice(blank + 1);
     scrollHints.clear();
-    const tables = [hinted(scrolling(table(header, rows, "Ответы с оценками", kinds), "Ответы с оценками"))];
-    tables[0].querySelector("table").classList.add("graded-table");
+    const answers = table(header, rows, "Ответы с оценками", kinds, graded.nameColumn);
+    answers.classList.add("graded-table");
+    const tables = [hinted(scrolling(answers, "Ответы с оценками"))];
     if (summary.length > 1) {
         const [summaryHeader, ...summaryRows] = summary;
         const counts = summaryRows.filter((row) => row.length > 1);
@@ -248,6 +285,7 @@ function showGraded(graded) {
         const total = summaryRows.find((row) => row.length === 1);
         if (total) tables.push(element("p", total[0]));
     }
+    if (graded.markCounts.length > 0) tables.push(...classMarks(graded));
     $("Graded").replaceChildren(...tables);
     showChart($("GradeChart"), graded.chart, "");
     $("GradeSummary").textContent = graded.status;
@@ -264,32 +302,74 @@ function showGraded(graded) {
     }
 }
 
+// A grading that fails leaves no results of an earlier one behind.
 function showGrading(graded) {
     if (graded.problem !== null) {
+        clearGraded();
         showError(graded.problem);
         return;
     }
     showGraded(graded);
 }
 const chartWidth = () => $("GradeChart").clientWidth || 720;
-$("Grade").addEventListener("click",
-    () => showGrading(page.grade($("Answers").value, chartWidth(), $("CarryForward").value)));
+const grade = (text) => page.grade(text, chartWidth(), $("CarryForward").value, $("Marks").value);
+
+// What «Проверить» grades: the file opened last (its text and encoding), or
+// the pasted table once that is edited. A file is graded as it opens, and
+// again with «Проверить»: after a new set or another setting.
+let opened = null;
+function gradeAnswers() {
+    if (!opened) {
+        showGrading(grade($("Answers").value));
+        return;
+    }
+    const graded = grade(opened.text);
+    if (graded.problem === null) graded.bytes = encoded(graded.bytes, opened.encoding, opened.mark);
+    showGrading(graded);
+}
+$("Grade").addEventListener("click", gradeAnswers);
+$("Marks").addEventListener("keydown", (event) => {
+    if (event.key !== "Enter") return;
+    event.preventDefault();
+    gradeAnswers();
+});
+$("Answers").addEventListener("input", () => {
+    opened = null;
+    $("AnswersFile").value = "";
+});
+
+// A workbook (.xlsx, .ods: a zip) is read by the page's own reader, loaded
+// then, into the CSV text tarvel-report reads it as (UTF-8 with its mark).
+async function workbookText(bytes) {
+    const { workbookCells } = await import("./workbook.js");
+    const read = await workbookCells(bytes);
+    if (read.problem) return { problem: read.problem.endsWith(".") ? read.problem : `${read.problem}.` };
+    return { text: core.VariantsPage.sheetCsv(read.cells).replace(/^\uFEFF/, ""), encoding: "utf-8", mark: true };
+}
+
 // A file is read as bytes: the core tells its encoding as tarvel-report
 // does, the browser's own decoder reads it, and the graded table is offered
 // in the same encoding (a Russian Excel opens its Windows-1251 CSV garbled
 // as UTF-8).
+async function fileText(bytes) {
+    if (bytes[0] === 0x50 && bytes[1] === 0x4b && bytes[2] === 0x03 && bytes[3] === 0x04) return workbookText(bytes);
+    const [encoding, mark] = core.VariantsPage.encodingOf(bytes.subarray(0, 65536)).split("+");
+    if (encoding === "") return { problem: core.VariantsPage.notTextMessage() };
+    return { text: new TextDecoder(encoding).decode(bytes), encoding, mark: mark === "mark" };
+}
+// The same file opened again (saved anew) is read again.
+$("AnswersFile").addEventListener("click", () => { $("AnswersFile").value = ""; });
 $("AnswersFile").addEventListener("change", async () => {
     const file = $("AnswersFile").files[0];
     if (!file) return;
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const [encoding, mark] = core.VariantsPage.encodingOf(bytes.subarray(0, 65536)).split("+");
-    if (encoding === "") {
-        showError(core.VariantsPage.notTextMessage());
+    const read = await fileText(new Uint8Array(await file.arrayBuffer()));
+    opened = read.problem ? null : read;
+    if (read.problem) {
+        clearGraded();
+        showError(read.problem);
         return;
     }
-    const graded = page.grade(new TextDecoder(encoding).decode(bytes), chartWidth(), $("CarryForward").value);
-    if (graded.problem === null) graded.bytes = encoded(graded.bytes, encoding, mark === "mark");
-    showGrading(graded);
+    gradeAnswers();
 });
 
 // UTF-8 bytes in another encoding the browser reads: UTF-16 by its code

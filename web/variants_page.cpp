@@ -4,8 +4,12 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "chart/chart_svg.h"
 #include "chart/grade_chart_scene.h"
@@ -13,8 +17,13 @@
 #include "classwork/moodle.h"
 #include "classwork/variants.h"
 #include "classwork/variants_table.h"
+#include "io/arguments.h"
 #include "model/error.h"
+#include "model/extended.h"
 #include "model/number.h"
+#include "model/utf8.h"
+#include "report/rounding.h"
+#include "tables/sheet.h"
 #include "tables/text_encoding.h"
 
 namespace tarvel {
@@ -55,13 +64,16 @@ struct VariantsView {
 };
 
 struct GradedView {
-    val problem = val::null();    // why the answers cannot be graded, or null
-    val rows = val::array();      // arrays of texts: the header, the rows, the summary
-    val marks = val::array();     // the same arrays: a mark's kind ("right", "mistake", ...) or ""
-    val bytes = val::null();      // the graded table as a file (Uint8Array, UTF-8)
-    val gradebook = val::null();  // the gradebook for Moodle's import (Uint8Array, UTF-8), or null where none can be
-    std::string chart;            // the summary as bars, SVG
-    std::string status;           // what grading did, in a sentence
+    val problem = val::null();      // why the answers cannot be graded, or null
+    val rows = val::array();        // arrays of texts: the header, the rows, the summary
+    val marks = val::array();       // the same arrays: a mark's kind ("right", "mistake", ...) or ""
+    val bytes = val::null();        // the graded table as a file (Uint8Array, UTF-8)
+    val gradebook = val::null();    // the gradebook for Moodle's import (Uint8Array, UTF-8), or null where none can be
+    std::string chart;              // the summary as bars, SVG
+    std::string status;             // what grading did, in a sentence
+    int nameColumn = 0;             // the column that heads each row: the student's, else the first
+    val markCounts = val::array();  // with the five-point marks: how many got 5, 4, 3 and 2; else empty
+    std::string markAverage;        // and their average to the hundredth; else ""
 };
 
 // A mark's kind as the page's style names it.
@@ -190,16 +202,46 @@ public:
     // against the set on the page; the chart `chartWidth` pixels wide.
     // `carry`: how an answer right on the student's own earlier answers
     // counts, as --carry-forward's choices name it.
-    GradedView Grade(const std::string& answers, double chartWidth, const std::string& carry) const {
+    // `marks`: the percentages from which 3, 4 and 5 are given, as --marks
+    // takes them ("50,70,85"); blank: no five-point mark.
+    GradedView Grade(const std::string& answers, double chartWidth, const std::string& carry,
+                     const std::string& marks) const {
         GradingOptions options;
         options.carryForward = ChoiceOf<CarryForward>(Option::CarryForwardOption, carry).value_or(CarryForward::Full);
+        if (!Folded(marks).empty()) {
+            std::optional<std::vector<int>> read = ReadMarks(Folded(marks));
+            if (!read) {
+                GradedView view;
+                view.problem = val(DisplayedMessage(
+                    "оценка - три порога в процентах по возрастанию, от 0 до 100, например 50,70,85, а не " +
+                    Quoted(marks)));
+                return view;
+            }
+            options.marks = std::move(*read);
+        }
         options.shownMark = separator_;  // the table shown speaks the page's decimal mark; its file, the file's
-        return Graded([&] { return GradeAnswersText(answers, *key_, options); }, chartWidth);
+        return Graded([&] { return GradeAnswersText(answers, *key_, options); }, chartWidth, !options.marks.empty());
+    }
+
+    // A workbook's first sheet, read by the page (cells as [row, column,
+    // value], from 0; a value a number or a text), as the CSV text the
+    // command line's workbook reader makes of it: a number as the program
+    // writes numbers, with the comma.
+    static std::string SheetCsvOf(const val& cells) {
+        SheetCells sheet;
+        const auto count = cells["length"].as<unsigned>();
+        for (unsigned i = 0; i < count; ++i) {
+            const val cell = cells[i];
+            const val value = cell[2];
+            sheet[cell[0].as<int>()][cell[1].as<int>()] =
+                value.isNumber() ? FormatNumber(Extended(value.as<double>()), ",") : value.as<std::string>();
+        }
+        return SheetCsv(sheet);
     }
 
 private:
     template <class Grading>
-    GradedView Graded(const Grading& grading, double chartWidth) const {
+    GradedView Graded(const Grading& grading, double chartWidth, bool marked) const {
         GradedView view;
         if (!key_) {
             view.problem = val(std::string("Сначала создайте варианты: ответы проверяются по ним."));
@@ -221,11 +263,26 @@ private:
         view.bytes = Bytes(graded.bytes);
         view.chart = ChartSvg(GradeChartScene(SummaryBars(graded.summary), EstimatedTextWidth, chartWidth));
         if (!graded.gradebook.problem) view.gradebook = Bytes(GradebookCsv(graded.gradebook));
+        if (!graded.shown.empty()) view.nameColumn = static_cast<int>(StudentColumnOf(graded.shown[0]).value_or(0));
+        if (marked) ShowMarks(graded.markCounts, view);
         view.status = graded.problemLines.empty()
                           ? "Проверено."
                           : "Проверено; не полностью проверены строки: " + std::to_string(graded.problemLines.size()) +
                                 " (почему — сказано в последнем столбце, «ошибка строки»).";
         return view;
+    }
+
+    // The class's marks, 5 first, and their average.
+    void ShowMarks(const std::array<int, 4>& counts, GradedView& view) const {
+        int students = 0, sum = 0;
+        for (std::size_t passed = counts.size(); passed-- > 0;) {
+            view.markCounts.call<void>("push", counts[passed]);
+            students += counts[passed];
+            sum += counts[passed] * static_cast<int>(2 + passed);
+        }
+        if (students == 0) return;
+        const std::string average = FormatNumber(Extended(sum) / Extended(students), separator_);
+        view.markAverage = RoundedText(average, 2, separator_, Zeros::Kept);
     }
 
     DecimalSeparator separator_;
@@ -265,12 +322,16 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .field("gradebook", &GradedView::gradebook)
         .field("chart", &GradedView::chart)
         .field("status", &GradedView::status)
-        .field("marks", &GradedView::marks);
+        .field("marks", &GradedView::marks)
+        .field("nameColumn", &GradedView::nameColumn)
+        .field("markCounts", &GradedView::markCounts)
+        .field("markAverage", &GradedView::markAverage);
     class_<VariantsPage>("VariantsPage")
         .constructor<const std::string&>()
         .function("separator", &VariantsPage::Separator)
         .function("generate", &VariantsPage::Generate)
         .function("grade", &VariantsPage::Grade)
         .class_function("encodingOf", &VariantsPage::EncodingOf)
-        .class_function("notTextMessage", &VariantsPage::NotTextMessage);
+        .class_function("notTextMessage", &VariantsPage::NotTextMessage)
+        .class_function("sheetCsv", &VariantsPage::SheetCsvOf);
 }

@@ -2,15 +2,17 @@
 // with real keys, its key CSV and Moodle XML the same bytes as
 // tarvel-report --generate's, a set opened from its address at once, the
 // error box for bad settings, the cards printed four to an A4 page, the
-// phone's screens, axe-core in every state. Screenshots go to
-// build-web/screenshots/.
+// answers graded as tarvel-report --grade grades them (pasted, CSV files,
+// workbooks), nothing stale after a new set or a failed grading, the marks,
+// the name column in view, the phone's screens, axe-core in every state.
+// Screenshots go to build-web/screenshots/.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { desktop, fullPageShot, openAudited, openPage, phone, report, shots, withBrowser } from "./harness.mjs";
+import { desktop, fullPageShot, openAudited, openPage, phone, report, root, shots, withBrowser } from "./harness.mjs";
 
 const scratch = mkdtempSync(path.join(tmpdir(), "tarvel-variants-"));
 
@@ -354,11 +356,411 @@ describe("variants.html", () => {
         await page.setInputFiles("#AnswersFile", { name: "answers.xlsx", mimeType: "application/zip",
                                                    buffer: Buffer.from([0x50, 0x4b, 0x03, 0x04, 0, 0, 0, 0]) });
         await page.waitForFunction(() => document.getElementById("ErrorBox").open);  // the file is read asynchronously
-        assert.equal(await page.locator("#ErrorText").textContent(), "это не CSV: сохраните таблицу как CSV (лучше в UTF-8)");
+        assert.equal(await page.locator("#ErrorText").textContent(),
+                     "таблицу .xlsx или .ods не удалось прочитать: нет оглавления архива.");
         await page.keyboard.press("Enter");
+        // A file that cannot be graded leaves nothing of the grading before it.
+        assert.equal(await page.locator("#Graded table").count(), 0);
+        assert.equal(await page.locator("#GradedCsv").isVisible(), false);
+        await page.setInputFiles("#AnswersFile", answersFile);
+        await page.waitForSelector("#Graded table");
         await page.locator("#GradingTitle").scrollIntoViewIfNeeded();
         await fullPageShot(page, path.join(shots, "variants-graded.png"));
         assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("a new set, or a grading that fails, leaves nothing of the results before it: marks, chart or file", async () => {
+        // Past the page's Content-Security-Policy, to see whether a withdrawn file can still be fetched.
+        const page = await openPage(browser, url, { ...desktop, bypassCSP: true });
+        await retype(page, "#Count", "6");
+        await retype(page, "#Seed", "7");
+        await page.keyboard.press("Enter");
+        await page.waitForSelector(".card");
+        const rows = (seed) => generated(["6", "--seed", seed]).csv.trim().split("\n").slice(1).map((line) => line.split(";"));
+        const answers = (key) => ["ФИО;variant;y;R;t", ...key.map((row, i) => `Ученик ${i + 1};${i + 1};${row[12]};${row[13]};${row[14]}`)]
+            .join("\n") + "\n";
+        const seven = answers(rows("7"));
+        const answersFile = path.join(scratch, "stale.csv");
+        writeFileSync(answersFile, seven);
+        await page.click("#Answers");
+        await page.keyboard.insertText(seven);
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table");
+        const results = () => page.evaluate(() => ({
+            tables: document.querySelectorAll("#Graded table").length,
+            chart: document.querySelectorAll("#GradeChart svg").length,
+            status: document.getElementById("GradeSummary").textContent,
+            link: document.getElementById("GradedCsv").hidden ? null : document.getElementById("GradedCsv").getAttribute("href"),
+        }));
+        const graded = await results();
+        assert.equal(graded.tables, 2);
+        assert.equal(graded.chart, 1);
+        assert.equal(graded.status, "Проверено.");
+        assert.match(graded.link, /^blob:/);
+        // The file itself, freed once withdrawn: nothing can download it.
+        const fetched = (href) => page.evaluate((link) => fetch(link).then(() => true, () => false), href);
+        assert.equal(await fetched(graded.link), true);
+        const nothing = { tables: 0, chart: 0, status: "", link: null };
+
+        // Another seed, «Создать» by its key: the marks were of the set before.
+        await retype(page, "#Seed", "8");
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => document.getElementById("Seed").value === "8" && location.search.includes("seed=8"));
+        assert.deepEqual(await results(), nothing);
+        assert.equal(await page.locator("#GradedCsv").getAttribute("href"), "#");
+        assert.equal(await fetched(graded.link), false);
+        // Graded again, by the new set: tarvel-report's table for seed 8.
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table");
+        const cli = spawnSync(report, ["--grade", answersFile, "--generate", "6", "--seed", "8"],
+                              { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+        assert.equal(await download(page, "#GradedCsv"), cli.stdout);
+        const eight = await results();
+
+        // A grading that fails: no variant column. Its box, and nothing left of the grading before.
+        await page.locator("#Answers").fill("");
+        await page.click("#Answers");
+        await page.keyboard.insertText("Ученик;y\nАнна;1\n");
+        await page.click("#Grade");
+        assert.equal(await page.locator("#ErrorText").textContent(), "в таблице ответов нет столбца variant (номер варианта)");
+        await page.keyboard.press("Enter");
+        assert.deepEqual(await results(), nothing);
+        assert.equal(await fetched(eight.link), false);
+        // A file that is not a table, a marks setting refused: the same.
+        for (const fail of [
+            async () => page.setInputFiles("#AnswersFile", { name: "a.csv", mimeType: "text/csv", buffer: Buffer.from([0, 1, 2, 0, 0]) }),
+            async () => { await page.click("#Marks"); await page.keyboard.type("85,70,50"); await page.keyboard.press("Enter"); },
+        ]) {
+            await page.setInputFiles("#AnswersFile", answersFile);
+            await page.waitForSelector("#Graded table");
+            const before = await results();
+            await fail();
+            await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+            await page.keyboard.press("Enter");
+            assert.deepEqual(await results(), nothing);
+            assert.equal(await fetched(before.link), false);
+        }
+        assert.equal(await page.locator("#ErrorText").textContent(),
+                     "оценка - три порога в процентах по возрастанию, от 0 до 100, например 50,70,85, а не «85,70,50».");
+        // A workbook opened, graded as it opens; «Проверить» grades it again: with the marks now set, and
+        // after a new set, by that set. tarvel-report's bytes each time.
+        const book = path.join(root, "tests/workbooks/answers.xlsx");
+        const cliBook = (seed, ...more) => spawnSync(report, ["--grade", book, "--generate", "6", "--seed", seed, ...more],
+                                                     { env: { ...process.env, LC_ALL: "C" } }).stdout;
+        await retype(page, "#Marks", "");
+        await page.setInputFiles("#AnswersFile", book);
+        await page.waitForSelector("#Graded table");
+        assert.deepEqual(await download(page, "#GradedCsv", null), cliBook("8"));
+        await retype(page, "#Marks", "50,70,85");
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table.class-marks");
+        assert.deepEqual(await download(page, "#GradedCsv", null), cliBook("8", "--marks", "50,70,85"));
+        await retype(page, "#Seed", "9");
+        await page.keyboard.press("Enter");
+        await page.waitForFunction(() => location.search.includes("seed=9"));
+        assert.deepEqual(await results(), nothing);
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table.class-marks");
+        assert.deepEqual(await download(page, "#GradedCsv", null), cliBook("9", "--marks", "50,70,85"));
+        // Edited, the pasted table is what is graded again.
+        await page.locator("#Answers").fill(seven);
+        await page.click("#Grade");
+        await page.waitForFunction(() => document.querySelector("#Graded tbody th")?.textContent === "Ученик 1");
+        // The withdrawn files' fetches failed, as they must; nothing else went wrong.
+        assert.deepEqual(page.problems.filter((problem) => !problem.endsWith("net::ERR_FILE_NOT_FOUND")), []);
+        await page.context().close();
+    });
+
+    test("the five-point marks as --marks gives them, the class's count of each and their average", async () => {
+        const page = await openPage(browser, `${url}?n=6&seed=7`);
+        await page.waitForSelector(".card");
+        const [header, ...rows] = generated(["6", "--seed", "7"]).csv.trim().split("\n").map((line) => line.split(";"));
+        const [y, r, t] = ["order_quantity", "reorder_point", "cycle_days"].map((name) => header.indexOf(name));
+        assert.ok(y > 0 && r > 0, header.join(";"));
+        const right = (i) => [rows[i][y], rows[i][r], rows[i][t > 0 ? t : 14]];
+        const answers = ["ФИО;variant;y;R;t",
+                         `Анна;1;${right(0).join(";")}`,        // 100 %: 5
+                         `Борис;2;${right(1).slice(0, 2).join(";")};0`,  // 67 %
+                         `Вера;3;${right(2)[0]};1;1`,          // 33 %
+                         "Глеб;4;1;2;3",                       // 0 %
+                         "",                                   // an empty line: the rows after it are rows still
+                         `Дина;5;${right(4).join(";")}`,
+                         "Анна;1;1;1;1",                       // replaces Анна's first row: 0 %
+                         `Ефим;6;${right(5)[0]};${right(5)[1]};0`,
+                         "Жанна;99;1;2;3"].join("\n") + "\n";  // no such variant: no mark
+        const answersFile = path.join(scratch, "marks.csv");
+        writeFileSync(answersFile, answers);
+        await page.locator("#Answers").fill(answers);
+        await page.click("#Marks");
+        await page.keyboard.type("50,70,85");
+        await page.keyboard.press("Enter");
+        await page.waitForSelector("#Graded table.class-marks");
+        const cli = spawnSync(report, ["--grade", answersFile, "--generate", "6", "--seed", "7", "--marks", "50,70,85"],
+                              { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+        assert.equal(await download(page, "#GradedCsv"), cli.stdout);
+        // The CLI's marks, of the rows its summary counts («строк: 8, из них заменены ...: 1»).
+        const lines = cli.stdout.split("\n").map((line) => line.split(";"));
+        const gradedHeader = lines[0];
+        const mark = gradedHeader.indexOf("оценка");
+        const problem = gradedHeader.indexOf("ошибка строки");
+        const counted = lines.slice(1, lines.findIndex((line) => line[0] === "сводка") - 1)
+            .filter((line) => line.length > 1 && !line[problem].startsWith("не учтена") && line[mark] !== "")
+            .map((line) => Number(line[mark]));
+        assert.equal(counted.length, 6);
+        const count = (m) => String(counted.filter((value) => value === m).length);
+        assert.ok(cli.stdout.includes("\nстрок: 8, из них заменены более поздним ответом: 1"), cli.stdout);
+        assert.ok(cli.stdout.includes("\n\nДина;5;"), cli.stdout);  // the empty line kept
+        const shown = await page.locator("#Graded table.class-marks").evaluate((table) => ({
+            headings: [...table.querySelectorAll("thead th")].map((th) => th.textContent),
+            counts: [...table.querySelectorAll("tbody td")].map((td) => td.textContent),
+            caption: table.caption.textContent,
+        }));
+        assert.deepEqual(shown, { headings: ["Оценка", "5", "4", "3", "2"], counts: [count(5), count(4), count(3), count(2)],
+                                  caption: "Оценки класса" });
+        const sum = counted.reduce((a, b) => a + b, 0);
+        const hundredths = Math.floor((200 * sum + counted.length) / (2 * counted.length));  // half up
+        const average = `${Math.floor(hundredths / 100)},${String(hundredths % 100).padStart(2, "0")}`;
+        assert.equal(await page.locator("#MarkAverage").textContent(), `Средняя оценка: ${average}.`);
+        await page.locator("#Graded table.class-marks").scrollIntoViewIfNeeded();
+        await page.locator(".grading").screenshot({ path: path.join(shots, "variants-marks.png") });
+        // The marks' column is in the page's table too; without a setting, neither it nor the counts.
+        assert.ok((await page.locator("#Graded table.graded-table thead th").allTextContents()).includes("оценка"));
+        assert.deepEqual(await page.locator("#Graded table.graded-table tbody th").allTextContents(),
+                         ["Анна", "Борис", "Вера", "Глеб", "Дина", "Анна", "Ефим", "Жанна"]);
+        await retype(page, "#Marks", "");
+        await page.click("#Grade");
+        await page.waitForFunction(() => !document.querySelector("#Graded table.class-marks"));
+        assert.ok(!(await page.locator("#Graded table.graded-table thead th").allTextContents()).includes("оценка"));
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("the name column stays in view while the marks scroll sideways, at 1280, 390 and 320 px", async () => {
+        const settings = "n=6&seed=7&kind=schedule&discount=mixed&holding=mixed&tiers=2-5";
+        const [, ...rows] = generated(["6", "--seed", "7", "--kind", "schedule", "--discount", "mixed", "--holding", "mixed",
+                                       "--tiers", "2-5"]).csv.trim().split("\n").map((line) => line.split(";"));
+        // A form's export: its time first, the student's name second, a comment at the end.
+        const answers = ["Отметка времени;ФИО;Вариант;y;c;j;R;t0;Комментарий",
+                         ...rows.map((row, i) => `18.12.2026 10:0${i}:00;Ученица Анастасия Константинопольская ${i + 1};${i + 1};1;2;3;4;5;сдано вовремя`)]
+            .join("\n") + "\n";
+        for (const [name, options] of [["1280 × 800", { viewport: { width: 1280, height: 800 } }],
+                                       ["390 × 844", phone],
+                                       ["320 × 640", { ...phone, viewport: { width: 320, height: 640 } }]]) {
+            const page = await openPage(browser, `${url}?${settings}`, options);
+            await page.waitForSelector(".card");
+            await page.locator("#Answers").fill(answers);
+            await (options.hasTouch ? page.tap("#Grade") : page.click("#Grade"));
+            await page.waitForSelector("#Graded table");
+            const region = page.locator("#Graded .table-scroll").first();
+            await region.scrollIntoViewIfNeeded();
+            const measure = () => region.evaluate((scroller) => {
+                const box = scroller.getBoundingClientRect();
+                const names = [...scroller.querySelectorAll(".name")];
+                return {
+                    scrollLeft: scroller.scrollLeft,
+                    overflows: scroller.scrollWidth > scroller.clientWidth + 1,
+                    names: names.map((cell) => {
+                        // Each cell brought into the window's height (the page scrolls up and down, not the table).
+                        const top = cell.getBoundingClientRect().top;
+                        if (top < 0 || top + 20 > innerHeight) scrollBy(0, top - innerHeight / 3);
+                        const at = cell.getBoundingClientRect();
+                        const shown = document.elementFromPoint(at.left + at.width / 2, at.top + Math.min(at.height / 2, 8));
+                        return {
+                            text: cell.textContent, tag: cell.tagName, scope: cell.scope,
+                            inside: at.left >= box.left - 0.5 && at.right <= box.right + 0.5 && at.width > 20,
+                            onTop: cell.contains(shown),
+                            background: getComputedStyle(cell).backgroundColor,
+                        };
+                    }),
+                };
+            });
+            const before = await measure();
+            assert.ok(before.overflows, `${name}: the table fits, nothing to scroll`);
+            // Scrolled sideways as a person does: the wheel (or a swipe's) over the table.
+            await page.evaluate(() => document.querySelector("#Graded .table-scroll").scrollIntoView());
+            const box = await region.boundingBox();
+            await page.mouse.move(box.x + box.width / 2, Math.max(box.y, 0) + 60);
+            await page.mouse.wheel(4000, 0);
+            await page.waitForFunction(() => document.querySelector("#Graded .table-scroll").scrollLeft > 0);
+            const after = await measure();
+            assert.ok(after.scrollLeft > 200, `${name}: scrolled ${after.scrollLeft}`);
+            assert.equal(after.names.length, 7);
+            assert.deepEqual(after.names.map((cell) => [cell.tag, cell.scope]),
+                             [["TH", "col"], ...Array(6).fill(["TH", "row"])]);
+            assert.equal(after.names[0].text, "ФИО");
+            for (const cell of after.names) {
+                assert.ok(cell.inside && cell.onTop, `${name}: «${cell.text}» out of view`);
+                assert.notEqual(cell.background, "rgba(0, 0, 0, 0)", `${name}: «${cell.text}» shows the marks through it`);
+            }
+            await page.locator(".grading").screenshot({ path: path.join(shots, `variants-sticky-${options.viewport.width}.png`) });
+            assert.deepEqual(page.problems, []);
+            await page.context().close();
+        }
+    });
+
+    test("a workbook opened (.xlsx, .ods) is graded as tarvel-report --grade grades its sheet", async () => {
+        const page = await openPage(browser, `${url}?n=3&seed=7`);
+        await page.waitForSelector(".card");
+        const cliGrade = (file) => spawnSync(report, ["--grade", file, "--generate", "3", "--seed", "7"],
+                                             { env: { ...process.env, LC_ALL: "C" } });
+        const open = async (file) => {
+            const before = await page.locator("#GradedCsv").getAttribute("href");
+            await page.setInputFiles("#AnswersFile", file);
+            await page.waitForFunction((href) => document.getElementById("GradedCsv").getAttribute("href") !== href
+                && !document.getElementById("GradedCsv").hidden, before);
+            return download(page, "#GradedCsv", null);
+        };
+        const markCells = () => page.locator("#Graded table.graded-table tbody tr").evaluateAll((trs) =>
+            trs.map((tr) => [...tr.querySelectorAll("td.mark")].map((cell) => cell.textContent)));
+        // The teacher's workbooks as LibreOffice saved them: tarvel-report's bytes.
+        for (const book of ["answers.xlsx", "answers.ods"]) {
+            const file = path.join(root, "tests/workbooks", book);
+            const cli = cliGrade(file);
+            assert.equal(cli.status, 1, cli.stderr.toString());
+            assert.deepEqual(await open(file), cli.stdout, book);
+        }
+
+        // A sheet's cells as the CSV text they must read as: graded, tarvel-report's bytes for that text.
+        const key = generated(["3", "--seed", "7"]).csv.trim().split("\n").slice(1).map((line) => line.split(";"));
+        const right = (variant) => key[variant - 1].slice(12, 15).map((text) => Number(Number(text.replace(",", ".")).toFixed(2)));
+        const asCsv = (rows) => "\uFEFF" + rows.map((row) => row.map((cell) => typeof cell === "number"
+            ? String(cell).replace(".", ",") : cell).join(";")).join("\n") + "\n";
+        const sameAsCsv = async (file, rows) => {
+            const typed = path.join(scratch, `${path.basename(file)}.csv`);
+            writeFileSync(typed, asCsv(rows));
+            const cli = cliGrade(typed);
+            assert.deepEqual(await open(file), cli.stdout, file);
+        };
+
+        // Written by openpyxl: inline strings, a date-time, a yes/no, an error, rows past the 10th.
+        const header = ["Отметка времени", "Адрес электронной почты", "ФИО", "Вариант", "y, л", "R, л", "t, сут."];
+        const students = Array.from({ length: 12 }, (_, i) => {
+            const variant = i % 3 + 1;
+            const [y, r, t] = right(variant);
+            return [{ date: `2026-12-18T1${i % 10}:0${i % 6}:30` }, `u${i + 1}@school.ru`, `Ученик ${i + 1}`, variant,
+                    i === 4 ? "#VALUE!" : y, i === 7 ? true : r, i === 10 ? t + 1 : t];
+        });
+        const script = `
+import json, sys, datetime, openpyxl
+rows = json.load(sys.stdin)
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.append(["Контрольная работа, 18 декабря"])
+sheet.append([])
+for row in rows:
+    sheet.append([datetime.datetime.fromisoformat(c["date"]) if isinstance(c, dict) else c for c in row])
+book.save(sys.argv[1])`;
+        const xlsx = path.join(scratch, "openpyxl.xlsx");
+        const made = spawnSync("/usr/bin/python3", ["-c", script, xlsx], { input: JSON.stringify([header, ...students]) });
+        assert.equal(made.status, 0, made.stderr.toString());
+        assert.match(spawnSync("unzip", ["-p", xlsx, "xl/worksheets/sheet1.xml"]).stdout.toString(), /t="inlineStr"/);
+        await sameAsCsv(xlsx, [header, ...students.map(([time, ...rest]) => [
+            time.date.replace("T", " ").replace(/ 1(\d):/, (_, h) => ` ${10 + Number(h)}:`),
+            ...rest.map((cell) => cell === true ? "TRUE" : cell)])]);
+        const marks = await markCells();
+        assert.equal(marks.length, 12);
+        assert.equal(marks[4][0], "не прочитано: «#VALUE!» - не число");
+        assert.equal(marks[7][1], "не прочитано: «TRUE» - не число");
+        assert.deepEqual(marks[11], ["верно", "верно", "верно"]);  // the 14th row of the sheet
+        assert.match(marks[10][2], /^неверно/);
+
+        // Dates and times in the teacher's columns, as their formats show them (Excel's own formats as a
+        // Russian Excel shows them: 14 is 18.12.2026).
+        const datesScript = `
+import sys, datetime, openpyxl
+book = openpyxl.Workbook()
+sheet = book.active
+y, r, t = (float(v) for v in sys.argv[2:5])
+sheet.append(["ФИО", "Вариант", "y", "R", "t", "Сдано", "Срок", "Время", "Длительность", "Минуты", "День"])
+sheet.append(["Анна", 1, y, r, t, datetime.datetime(2026, 12, 18, 10, 0, 30), datetime.date(2026, 12, 18),
+              datetime.time(10, 0), 1.5, datetime.time(0, 0, 30), datetime.date(2026, 12, 18)])
+for column, code in zip("FGHIJK", ["DD.MM.YYYY HH:MM:SS", "d mmmm yyyy", "h:mm AM/PM", "[h]:mm:ss", "mm:ss", "mm-dd-yy"]):
+    sheet[column + "2"].number_format = code
+book.save(sys.argv[1])`;
+        const dates = path.join(scratch, "dates.xlsx");
+        const datesMade = spawnSync("/usr/bin/python3", ["-c", datesScript, dates, ...right(1).map(String)]);
+        assert.equal(datesMade.status, 0, datesMade.stderr.toString());
+        await sameAsCsv(dates, [["ФИО", "Вариант", "y", "R", "t", "Сдано", "Срок", "Время", "Длительность", "Минуты", "День"],
+                                ["Анна", 1, ...right(1), "18.12.2026 10:00:30", "18 декабря 2026", "10:00 AM", "36:00:00", "00:30",
+                                 "18.12.2026"]]);
+
+        // Made by LibreOffice from a CSV a Russian teacher typed: a date-time, a percent, numbers with the comma.
+        const typedCsv = path.join(scratch, "lo.csv");
+        const loRows = [["Отметка времени", "ФИО", "Вариант", "y", "R", "t", "Доля"],
+                        ...[1, 2, 3].map((variant) => ["18.12.2026 10:00:00", `Ученица ${variant}`, variant, ...right(variant), "50%"])];
+        writeFileSync(typedCsv, asCsv(loRows).slice(1));
+        const office = (args, folder = scratch) => {
+            const run = spawnSync("soffice", [`-env:UserInstallation=file://${scratch}/lo-profile`, "--headless", ...args,
+                                              "--outdir", folder],
+                                  { env: { ...process.env, HOME: scratch }, encoding: "utf8" });
+            assert.equal(run.status, 0, run.stderr);
+        };
+        office(["--infilter=CSV:59,34,76,1,,1049", "--convert-to", "ods", typedCsv]);
+        const ods = path.join(scratch, "lo.ods");
+        const content = spawnSync("unzip", ["-p", ods, "content.xml"]).stdout.toString();
+        assert.match(content, /office:value-type="date"/);
+        assert.match(content, /office:value-type="percentage"/);
+        // The time as LibreOffice shows it: its own CSV of the sheet says.
+        office(["--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1", ods], path.join(scratch, "shown"));
+        const shownTimes = readFileSync(path.join(scratch, "shown", "lo.csv"), "utf8").trim().split("\n").slice(1)
+            .map((line) => line.split(";")[0]);
+        await sameAsCsv(ods, [loRows[0], ...loRows.slice(1).map((row, i) => [shownTimes[i], ...row.slice(1, 6), 0.5])]);
+        assert.deepEqual(await markCells(), Array(3).fill(["верно", "верно", "верно"]));
+
+        // What only a hand-made .ods shows: rows and cells repeated, spaces kept, an error's result, yes/no, a time.
+        const cell = (value, type = "float", more = "") => type === "float"
+            ? `<table:table-cell office:value-type="float" office:value="${value}"${more}><text:p>${value}</text:p></table:table-cell>`
+            : `<table:table-cell office:value-type="${type}"${more}><text:p>${value}</text:p></table:table-cell>`;
+        const [y1, r1, t1] = right(1);
+        const rowsXml = [
+            `<table:table-row>${cell("Журнал", "string")}</table:table-row>`,
+            `<table:table-row>${["ФИО", "Вариант", "y", "R", "t", "Время", "Сдано"].map((h) => cell(h, "string")).join("")}</table:table-row>`,
+            `<table:table-row table:number-rows-repeated="2">${cell("Анна<text:s text:c=\"2\"/>Петрова", "string")}${cell(1)}${cell(y1)}${cell(r1)}${cell(t1)}` +
+                `${cell("10:05", "time", ' office:time-value="PT10H05M00S"')}${cell("ИСТИНА", "boolean", ' office:boolean-value="true"')}</table:table-row>`,
+            `<table:table-row>${cell("Борис", "string")}${cell(2, "float", ' table:number-columns-repeated="2"')}` +
+                "<table:covered-table-cell/><table:table-cell table:formula=\"of:=1/0\" office:value-type=\"float\" office:value=\"0\" " +
+                'calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>' +
+                `<table:table-cell table:number-columns-repeated="3"/></table:table-row>`,
+            `<table:table-row table:number-rows-repeated="1048000"><table:table-cell table:number-columns-repeated="1024"/></table:table-row>`,
+        ].join("");
+        const contentXml = `<?xml version="1.0" encoding="UTF-8"?><office:document-content xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:calcext="urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0" office:version="1.3"><office:body><office:spreadsheet><table:table table:name="Лист1">${rowsXml}</table:table><table:table table:name="Лист2"><table:table-row>${cell("x", "string")}${cell("y", "string")}</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>`;
+        const handMade = path.join(scratch, "hand.ods");
+        const zipped = spawnSync("/usr/bin/python3", ["-c", `
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as book:
+    book.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet", zipfile.ZIP_STORED)
+    book.writestr("content.xml", sys.stdin.read(), zipfile.ZIP_DEFLATED)`, handMade], { input: contentXml });
+        assert.equal(zipped.status, 0, zipped.stderr.toString());
+        const anna = ["Анна  Петрова", 1, y1, r1, t1, "10:05", "TRUE"];
+        await sameAsCsv(handMade, [["ФИО", "Вариант", "y", "R", "t", "Время", "Сдано"], anna, anna,
+                                   ["Борис", 2, 2, "", "#DIV/0!", "", ""]]);
+        // (The repeated row is the row repeated: the grading's rule for a repeat then holds, whatever it is.)
+        const handMarks = await markCells();
+        assert.equal(handMarks.length, 3);
+        assert.deepEqual([handMarks[0], handMarks[2]], [["верно", "верно", "верно"],
+                                                        ["неверно", "нет ответа", "не прочитано: «#DIV/0!» - не число"]]);
+
+        // A zip that is no workbook, and a workbook whose sheet XML is broken: said, nothing graded.
+        for (const [name, files, message] of [
+            ["notes.xlsx", [["readme.txt", "x"]], "это не таблица .xlsx или .ods и не CSV."],
+            ["broken.ods", [["content.xml", "<office:document-content"]], "таблицу .xlsx или .ods не удалось прочитать: content.xml - не XML."],
+        ]) {
+            const file = path.join(scratch, name);
+            const zip = spawnSync("/usr/bin/python3", ["-c", `
+import json, sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as book:
+    for name, text in json.load(sys.stdin): book.writestr(name, text)`, file], { input: JSON.stringify(files) });
+            assert.equal(zip.status, 0, zip.stderr.toString());
+            await page.setInputFiles("#AnswersFile", file);
+            await page.waitForFunction(() => document.getElementById("ErrorBox").open);
+            assert.equal(await page.locator("#ErrorText").textContent(), message);
+            await page.keyboard.press("Enter");
+            assert.equal(await page.locator("#Graded table").count(), 0);
+            assert.equal(await page.locator("#GradedCsv").isVisible(), false);
+        }
+        // The browser's parser, refusing the broken XML, made its own error page, whose style the page's policy refuses.
+        assert.deepEqual(page.problems.filter((problem) => !problem.startsWith("Applying inline style violates")), []);
         await page.context().close();
     });
 
@@ -464,6 +866,20 @@ describe("variants.html", () => {
             await page.click("#Grade");
             await page.waitForSelector("#Graded table");
             await audit("answers graded");
+            // With the five-point marks and their counts, the name column scrolled over the marks.
+            await page.fill("#Answers", "ФИО;variant;y;c;j;R;t0;Комментарий\nАнна;1;1;2;3;4;5;сдано\nБорис;2;;;;;;\n");
+            await page.fill("#Marks", "50,70,85");
+            await page.click("#Grade");
+            await page.waitForSelector("#Graded table.class-marks");
+            await page.locator("#Graded .table-scroll").first().evaluate((region) => { region.scrollLeft = region.scrollWidth; });
+            await audit("answers graded with marks, scrolled sideways");
+            await page.setInputFiles("#AnswersFile", path.join(root, "tests/workbooks/answers.xlsx"));
+            await page.waitForFunction(() => document.querySelector("#Graded tbody th")?.textContent === "Анна Петрова");
+            await audit("a workbook graded");
+            await page.fill("#Seed", "8");
+            await page.click("#Create");
+            await page.waitForFunction(() => document.querySelectorAll("#Graded table").length === 0);
+            await audit("a new set: the old results gone");
             await page.fill("#Count", "0");
             await page.click("#Create");
             assert.equal(await page.locator("#ErrorBox").evaluate((box) => box.open), true);
