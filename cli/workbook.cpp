@@ -1,5 +1,7 @@
 #include "cli/workbook.h"
 
+#include <expat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -13,11 +15,10 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <orcus/sax_ns_parser.hpp>
-#include <orcus/xml_namespace.hpp>
 #include <orcus/zip_archive.hpp>
 #include <orcus/zip_archive_stream.hpp>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -85,7 +86,7 @@ std::optional<long long> Whole(std::string_view text) {
 }
 
 // A repetition count ("3"), at least one, at most `most`.
-long long Repeats(const std::string* text, long long most) {
+long long Repeats(const std::string_view* text, long long most) {
     const std::optional<long long> count = text ? Whole(*text) : std::nullopt;
     return std::clamp(count.value_or(1), 1LL, most);
 }
@@ -328,12 +329,15 @@ std::optional<std::string> DateTimeText(long long seconds, DateTimeParts parts) 
 
 namespace {
 
-// ---- XML, as liborcus's parser reads it, with its namespaces resolved ----
+// ---- XML, as expat reads it, with its namespaces resolved ----
+//
+// Not with liborcus's own parser: on a part cut short or holding a NUL it
+// reads past the end of the part.
 
 struct XmlAttribute {
     std::string_view ns;
     std::string_view name;
-    std::string value;
+    std::string_view value;
 };
 
 struct XmlElement {
@@ -342,7 +346,7 @@ struct XmlElement {
     const std::vector<XmlAttribute>& attributes;
 
     // The attribute `name` in the namespace `ns` ("" for an unprefixed one).
-    const std::string* Attribute(std::string_view ns, std::string_view name) const {
+    const std::string_view* Attribute(std::string_view ns, std::string_view name) const {
         for (const XmlAttribute& attribute : attributes) {
             if (attribute.name == name && attribute.ns == ns) return &attribute.value;
         }
@@ -360,37 +364,115 @@ protected:
     ~XmlVisitor() = default;
 };
 
-std::string_view NamespaceOf(orcus::xmlns_id_t id) {
-    return id && id != orcus::XMLNS_UNKNOWN_ID ? std::string_view(id) : std::string_view();
+// Expat writes a name in a namespace as its URI, this separator and the name.
+constexpr char kNamespaceSeparator = ' ';
+
+std::pair<std::string_view, std::string_view> SplitName(const XML_Char* name) {
+    const std::string_view whole(name);
+    const std::size_t space = whole.rfind(kNamespaceSeparator);
+    if (space == std::string_view::npos) return {std::string_view(), whole};
+    return {whole.substr(0, space), whole.substr(space + 1)};
 }
 
-class SaxHandler : public orcus::sax_ns_handler {
+// Expat's calls passed to a visitor; what the visitor throws is kept and
+// the parse stopped, as an exception must not pass through expat's C.
+class XmlParse {
 public:
-    explicit SaxHandler(XmlVisitor& visitor) : visitor_(visitor) {}
-    void attribute(std::string_view, std::string_view) {}
-    void attribute(const orcus::sax_ns_parser_attribute& attribute) {
-        attributes_.push_back({NamespaceOf(attribute.ns), attribute.name, std::string(attribute.value)});
+    XmlParse(XmlVisitor& visitor) : visitor_(visitor), parser_(XML_ParserCreateNS(nullptr, kNamespaceSeparator)) {
+        if (!parser_) throw std::bad_alloc();
+        XML_SetUserData(parser_, this);
+        XML_SetElementHandler(parser_, &XmlParse::OnStart, &XmlParse::OnEnd);
+        XML_SetCharacterDataHandler(parser_, &XmlParse::OnText);
     }
-    void start_element(const orcus::sax_ns_parser_element& element) {
-        visitor_.Start({NamespaceOf(element.ns), element.name, attributes_});
-        attributes_.clear();
+    ~XmlParse() { XML_ParserFree(parser_); }
+    XmlParse(const XmlParse&) = delete;
+    XmlParse& operator=(const XmlParse&) = delete;
+
+    void Run(std::string_view xml) {
+        const XML_Status status = XML_Parse(parser_, xml.data(), static_cast<int>(xml.size()), XML_TRUE);
+        if (thrown_) std::rethrow_exception(thrown_);
+        if (status != XML_STATUS_OK) {
+            throw Damaged(std::string("XML: ") + XML_ErrorString(XML_GetErrorCode(parser_)) + ", строка " +
+                          std::to_string(XML_GetCurrentLineNumber(parser_)));
+        }
     }
-    void end_element(const orcus::sax_ns_parser_element& element) {
-        visitor_.End(NamespaceOf(element.ns), element.name);
-    }
-    void characters(std::string_view text, bool) { visitor_.Text(text); }
 
 private:
+    template <typename Call>
+    void Guarded(Call call) {
+        if (thrown_) return;
+        try {
+            call();
+        } catch (...) {
+            thrown_ = std::current_exception();
+            XML_StopParser(parser_, XML_FALSE);
+        }
+    }
+    static void XMLCALL OnStart(void* self, const XML_Char* name, const XML_Char** pairs) {
+        auto& parse = *static_cast<XmlParse*>(self);
+        parse.Guarded([&] {
+            parse.attributes_.clear();
+            for (const XML_Char** pair = pairs; pair[0]; pair += 2) {
+                const auto [ns, local] = SplitName(pair[0]);
+                parse.attributes_.push_back({ns, local, pair[1]});
+            }
+            const auto [ns, local] = SplitName(name);
+            parse.visitor_.Start({ns, local, parse.attributes_});
+        });
+    }
+    static void XMLCALL OnEnd(void* self, const XML_Char* name) {
+        auto& parse = *static_cast<XmlParse*>(self);
+        parse.Guarded([&] {
+            const auto [ns, local] = SplitName(name);
+            parse.visitor_.End(ns, local);
+        });
+    }
+    static void XMLCALL OnText(void* self, const XML_Char* text, int length) {
+        auto& parse = *static_cast<XmlParse*>(self);
+        parse.Guarded([&] { parse.visitor_.Text(std::string_view(text, static_cast<std::size_t>(length))); });
+    }
+
     XmlVisitor& visitor_;
+    XML_Parser parser_;
     std::vector<XmlAttribute> attributes_;
+    std::exception_ptr thrown_;
 };
 
-void ParseXml(std::string_view xml, XmlVisitor& visitor) {
-    orcus::xmlns_repository repository;
-    orcus::xmlns_context context = repository.create_context();
-    SaxHandler handler(visitor);
-    orcus::sax_ns_parser<SaxHandler> parser(xml.data(), xml.size(), context, handler);
-    parser.parse();
+void ParseXml(std::string_view xml, XmlVisitor& visitor) { XmlParse(visitor).Run(xml); }
+
+// What one part of a workbook may unpack to.
+constexpr std::uint32_t kMostPartBytes = 256U << 20;
+
+std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int k = count - 1; k >= 0; --k)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(k)]);
+    return value;
+}
+
+// Whether a zip's sizes, as a part's two headers give them, fit the file
+// (packed) and kMostPartBytes (unpacked): liborcus allocates what a header
+// says before it reads the part. True where the zip has no directory to
+// read (the zip reader then refuses it).
+bool ZipSizesFit(std::string_view bytes) {
+    const std::size_t end = bytes.rfind(std::string_view("PK\x05\x06", 4));
+    if (end == std::string_view::npos || end + 22 > bytes.size()) return true;
+    const auto fits = [&](std::size_t at, std::size_t packed, std::size_t unpacked) {
+        return LittleEndian(bytes, at + packed, 4) <= bytes.size() &&
+               LittleEndian(bytes, at + unpacked, 4) <= kMostPartBytes;
+    };
+    std::size_t at = LittleEndian(bytes, end + 16, 4);
+    for (std::uint32_t part = 0; part < LittleEndian(bytes, end + 10, 2); ++part) {
+        if (at + 46 > bytes.size() || bytes.substr(at, 4) != std::string_view("PK\x01\x02", 4)) return false;
+        if (!fits(at, 20, 24)) return false;
+        const std::size_t local = LittleEndian(bytes, at + 42, 4);
+        if (local + 30 <= bytes.size() && bytes.substr(local, 4) == std::string_view("PK\x03\x04", 4) &&
+            !fits(local, 18, 22)) {
+            return false;
+        }
+        at += 46 + LittleEndian(bytes, at + 28, 2) + LittleEndian(bytes, at + 30, 2) + LittleEndian(bytes, at + 32, 2);
+    }
+    return true;
 }
 
 // A workbook's zip and the parts in it.
@@ -403,6 +485,8 @@ public:
     std::optional<std::string> Part(std::string_view name) const {
         std::vector<unsigned char> buffer;
         if (!archive_.read_file_entry(name, buffer)) return std::nullopt;
+        // The reader ends the part with a NUL of its own.
+        if (!buffer.empty() && buffer.back() == 0) buffer.pop_back();
         return std::string(buffer.begin(), buffer.end());
     }
 
@@ -449,10 +533,10 @@ public:
     std::vector<Relationship> found;
     void Start(const XmlElement& element) override {
         if (element.name != "Relationship") return;
-        const std::string* id = element.Attribute("", "Id");
-        const std::string* type = element.Attribute("", "Type");
-        const std::string* target = element.Attribute("", "Target");
-        if (id && type && target) found.push_back({*id, *type, *target});
+        const std::string_view* id = element.Attribute("", "Id");
+        const std::string_view* type = element.Attribute("", "Type");
+        const std::string_view* target = element.Attribute("", "Target");
+        if (id && type && target) found.push_back({std::string(*id), std::string(*type), std::string(*target)});
     }
 };
 
@@ -481,7 +565,7 @@ public:
         if (element.name == "workbook") {
             isWorkbook = true;
         } else if (element.name == "workbookPr") {
-            const std::string* value = element.Attribute("", "date1904");
+            const std::string_view* value = element.Attribute("", "date1904");
             date1904 = value && (*value == "1" || *value == "true");
         } else if (element.name == "sheet" && !firstSheet) {
             for (const XmlAttribute& attribute : element.attributes) {
@@ -520,13 +604,13 @@ public:
 
     void Start(const XmlElement& element) override {
         if (element.name == "numFmt") {
-            const std::string* id = element.Attribute("", "numFmtId");
-            const std::string* code = element.Attribute("", "formatCode");
+            const std::string_view* id = element.Attribute("", "numFmtId");
+            const std::string_view* code = element.Attribute("", "formatCode");
             if (id && code && Whole(*id)) codes[*Whole(*id)] = *code;
         } else if (element.name == "cellXfs") {
             inCellStyles_ = true;
         } else if (element.name == "xf" && inCellStyles_) {
-            const std::string* id = element.Attribute("", "numFmtId");
+            const std::string_view* id = element.Attribute("", "numFmtId");
             cellFormats.push_back(id ? Whole(*id).value_or(0) : 0);
         }
     }
@@ -534,7 +618,7 @@ public:
         if (name == "cellXfs") inCellStyles_ = false;
     }
 
-    DateTimeParts PartsOf(const std::string* style) const {
+    DateTimeParts PartsOf(const std::optional<std::string>& style) const {
         const std::optional<long long> index = style ? Whole(*style) : std::optional<long long>(0);
         if (!index || *index >= static_cast<long long>(cellFormats.size())) return {};
         const long long format = cellFormats[static_cast<std::size_t>(*index)];
@@ -598,7 +682,7 @@ public:
 
 private:
     void StartRow(const XmlElement& element) {
-        const std::string* number = element.Attribute("", "r");
+        const std::string_view* number = element.Attribute("", "r");
         const std::optional<long long> row = number ? Whole(*number) : std::optional(row_ + 2);
         if (!row || *row == 0 || *row > kRows) throw Damaged("неверный номер строки " + Quoted(number ? *number : ""));
         row_ = *row - 1;
@@ -606,13 +690,13 @@ private:
     }
     void StartCell(const XmlElement& element) {
         cell_ = XlsxCell{};
-        const std::string* address = element.Attribute("", "r");
+        const std::string_view* address = element.Attribute("", "r");
         const auto at = address ? CellAddress(*address) : std::optional(std::pair(row_, column_ + 1));
         if (!at || at->first < 0) throw Damaged("неверный адрес ячейки " + Quoted(address ? *address : ""));
         std::tie(cell_.row, cell_.column) = *at;
         column_ = cell_.column;
-        if (const std::string* type = element.Attribute("", "t")) cell_.type = *type;
-        if (const std::string* style = element.Attribute("", "s")) cell_.style = *style;
+        if (const std::string_view* type = element.Attribute("", "t")) cell_.type = *type;
+        if (const std::string_view* style = element.Attribute("", "s")) cell_.style = std::string(*style);
         inCell_ = true;
         phonetic_ = 0;
     }
@@ -624,7 +708,7 @@ private:
         return strings_[static_cast<std::size_t>(*index)];
     }
     std::string NumberText() const {
-        const DateTimeParts parts = styles_.PartsOf(cell_.style ? &*cell_.style : nullptr);
+        const DateTimeParts parts = styles_.PartsOf(cell_.style);
         const std::optional<double> serial = DoubleValue(ScanNumber(cell_.value, NumberSyntax::Table()));
         if (parts.Any() && serial && std::abs(*serial) < 1e7) {
             long long seconds = std::llround(*serial * kDaySeconds);
@@ -637,7 +721,7 @@ private:
     }
     std::string DateText() const {
         const std::optional<Moment> moment = IsoMoment(cell_.value);
-        DateTimeParts parts = styles_.PartsOf(cell_.style ? &*cell_.style : nullptr);
+        DateTimeParts parts = styles_.PartsOf(cell_.style);
         if (!parts.Any()) parts = {true, moment && moment->hasTime, false};
         const std::optional<std::string> text = moment ? DateTimeText(moment->seconds, parts) : std::nullopt;
         return text.value_or(cell_.value);
@@ -670,7 +754,8 @@ private:
 // An .xlsx package's first sheet into `grid`; false for a package that
 // holds no workbook.
 bool ReadXlsx(const Package& package, Grid& grid) {
-    const Relationship* office = OfType(RelationshipsOf(package, ""), "officeDocument");
+    const std::vector<Relationship> packageParts = RelationshipsOf(package, "");
+    const Relationship* office = OfType(packageParts, "officeDocument");
     const std::string path = office ? PartPath("", office->target) : "xl/workbook.xml";
     const std::optional<std::string> workbookXml = package.Part(path);
     if (!workbookXml) return false;
@@ -715,8 +800,8 @@ class OdsStylesReader : public XmlVisitor {
 public:
     void Start(const XmlElement& e) override {
         if (e.ns == kNumber && (e.name == "date-style" || e.name == "time-style")) {
-            const std::string* name = e.Attribute(kStyle, "name");
-            const std::string* truncated = e.Attribute(kNumber, "truncate-on-overflow");
+            const std::string_view* name = e.Attribute(kStyle, "name");
+            const std::string_view* truncated = e.Attribute(kNumber, "truncate-on-overflow");
             dataStyle_ = name ? *name : "";
             parts_ = {false, false, e.name == "time-style" && truncated && *truncated == "false"};
         } else if (e.ns == kNumber && !dataStyle_.empty()) {
@@ -726,10 +811,11 @@ public:
             parts_.date = parts_.date || std::find(std::begin(kDate), std::end(kDate), e.name) != std::end(kDate);
             parts_.time = parts_.time || std::find(std::begin(kTime), std::end(kTime), e.name) != std::end(kTime);
         } else if (Is(e.ns, e.name, kStyle, "style")) {
-            const std::string* name = e.Attribute(kStyle, "name");
-            const std::string* data = e.Attribute(kStyle, "data-style-name");
-            const std::string* parent = e.Attribute(kStyle, "parent-style-name");
-            if (name) cellStyles_[*name] = {data ? *data : "", parent ? *parent : ""};
+            const std::string_view* name = e.Attribute(kStyle, "name");
+            const std::string_view* data = e.Attribute(kStyle, "data-style-name");
+            const std::string_view* parent = e.Attribute(kStyle, "parent-style-name");
+            if (name)
+                cellStyles_[std::string(*name)] = {std::string(data ? *data : ""), std::string(parent ? *parent : "")};
         }
     }
     void End(std::string_view ns, std::string_view name) override {
@@ -804,7 +890,7 @@ public:
 private:
     void StartColumn(const XmlElement& e) {
         const long long count = Repeats(e.Attribute(kTable, "number-columns-repeated"), kColumns);
-        const std::string* style = e.Attribute(kTable, "default-cell-style-name");
+        const std::string_view* style = e.Attribute(kTable, "default-cell-style-name");
         columnsDefined_ = std::min(columnsDefined_ + count, kColumns);
         columnStyles_.emplace_back(columnsDefined_, style ? *style : "");
     }
@@ -812,7 +898,7 @@ private:
         cell_ = OdsCell{};
         cell_.repeats = Repeats(e.Attribute(kTable, "number-columns-repeated"), kColumns);
         const auto take = [&](std::string& into, std::string_view ns, std::string_view name) {
-            if (const std::string* value = e.Attribute(ns, name)) into = *value;
+            if (const std::string_view* value = e.Attribute(ns, name)) into = *value;
         };
         take(cell_.valueType, kOffice, "value-type");
         take(cell_.calcType, kCalc, "value-type");
@@ -822,7 +908,8 @@ private:
         take(cell_.booleanValue, kOffice, "boolean-value");
         take(cell_.formula, kTable, "formula");
         take(cell_.style, kTable, "style-name");
-        if (const std::string* value = e.Attribute(kOffice, "string-value")) cell_.stringValue = *value;
+        if (const std::string_view* value = e.Attribute(kOffice, "string-value"))
+            cell_.stringValue = std::string(*value);
         inCell_ = true;
         inParagraph_ = false;
         annotations_ = 0;
@@ -976,6 +1063,7 @@ bool IsWorkbook(std::string_view bytes) { return bytes.substr(0, 4) == std::stri
 
 std::optional<std::string> WorkbookAsCsv(std::string_view bytes, std::string& problem) {
     try {
+        if (!ZipSizesFit(bytes)) throw Damaged("части сжатого файла записаны с размерами, которых не может быть");
         std::unique_ptr<Package> package;
         try {
             package = std::make_unique<Package>(bytes);

@@ -19,6 +19,10 @@ need neither:
   formulas never calculated.
 - repeated_rows.ods: rows and cells repeated as OpenDocument lets a writer
   repeat them (LibreOffice 7.4 repeats only empty rows), zipped here.
+
+It then writes the workbook fuzz target's seeds (fuzz/corpus/workbook/):
+each workbook here as it is, and with only the parts the reader reads,
+stored uncompressed, so that a mutation reaches the XML.
 """
 import datetime
 import os
@@ -178,6 +182,21 @@ def repeated_rows(path):
         book.writestr("META-INF/manifest.xml", manifest, zipfile.ZIP_DEFLATED)
 
 
+READ_PARTS = ("mimetype", "content.xml", "styles.xml", "[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
+              "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml", "xl/styles.xml")
+
+
+def fuzz_seeds():
+    seeds = HERE.parent.parent / "fuzz" / "corpus" / "workbook"
+    seeds.mkdir(parents=True, exist_ok=True)
+    for book in sorted(HERE.glob("*.xlsx")) + sorted(HERE.glob("*.ods")):
+        (seeds / book.name).write_bytes(book.read_bytes())
+        with zipfile.ZipFile(book) as source, zipfile.ZipFile(seeds / f"stored-{book.name}", "w") as stored:
+            for name in source.namelist():
+                if name in READ_PARTS or name.startswith("xl/worksheets/sheet"):
+                    stored.writestr(name, source.read(name), zipfile.ZIP_STORED)
+
+
 def libreoffice(source, kind, work, options=None):
     call = ["soffice", f"-env:UserInstallation=file://{work}/profile", "--headless"]
     if options:
@@ -197,6 +216,7 @@ def main():
     answers_openpyxl(HERE / "answers_openpyxl.xlsx")
     typed_cells_openpyxl(HERE / "typed_cells_openpyxl.xlsx")
     repeated_rows(HERE / "repeated_rows.ods")
+    fuzz_seeds()
 
 
 if __name__ == "__main__":
