@@ -199,6 +199,22 @@ std::optional<Moment> IsoMoment(std::string_view text) {
     return moment;
 }
 
+// Seconds in a duration's unit: days before its "T", hours, minutes and
+// seconds after it; 0 for another letter.
+long long UnitSeconds(char unit, bool clock) {
+    if (!clock) return unit == 'D' ? kDaySeconds : 0;
+    switch (unit) {
+        case 'H':
+            return 3600;
+        case 'M':
+            return 60;
+        case 'S':
+            return 1;
+        default:
+            return 0;
+    }
+}
+
 // An ISO 8601 duration ("PT10H31M49S", "-P1DT2H") in seconds.
 std::optional<long long> IsoDuration(std::string_view text) {
     std::size_t at = 0;
@@ -207,19 +223,10 @@ std::optional<long long> IsoDuration(std::string_view text) {
     long long seconds = 0;
     bool clock = false;
     while (at < text.size()) {
-        if (Skip(text, at, 'T')) {
-            clock = true;
-            continue;
-        }
+        clock = Skip(text, at, 'T') || clock;
         const long long count = FieldAt(text, at, 1, true);
         const long long rounded = RoundedFraction(text, at);
-        if (count < 0 || at >= text.size()) return std::nullopt;
-        const char unit = text[at++];
-        const long long scale = !clock && unit == 'D'  ? kDaySeconds
-                                : clock && unit == 'H' ? 3600
-                                : clock && unit == 'M' ? 60
-                                : clock && unit == 'S' ? 1
-                                                       : 0;
+        const long long scale = count >= 0 && at < text.size() ? UnitSeconds(text[at++], clock) : 0;
         if (scale == 0 || (rounded && scale != 1)) return std::nullopt;
         seconds += count * scale + rounded;
     }
@@ -388,12 +395,12 @@ public:
     XmlParse(const XmlParse&) = delete;
     XmlParse& operator=(const XmlParse&) = delete;
 
-    void Run(std::string_view xml) {
+    void Run(std::string_view xml, std::string_view name) {
         const XML_Status status = XML_Parse(parser_, xml.data(), static_cast<int>(xml.size()), XML_TRUE);
         if (thrown_) std::rethrow_exception(thrown_);
         if (status != XML_STATUS_OK) {
-            throw Damaged(std::string("XML: ") + XML_ErrorString(XML_GetErrorCode(parser_)) + ", строка " +
-                          std::to_string(XML_GetCurrentLineNumber(parser_)));
+            throw Damaged("часть " + Quoted(name) + " - не XML (ошибка в строке " +
+                          std::to_string(XML_GetCurrentLineNumber(parser_)) + ")");
         }
     }
 
@@ -438,10 +445,11 @@ private:
     std::exception_ptr thrown_;
 };
 
-void ParseXml(std::string_view xml, XmlVisitor& visitor) { XmlParse(visitor).Run(xml); }
+// A part's XML (`name` for the message) read by `visitor`.
+void ParseXml(std::string_view xml, std::string_view name, XmlVisitor& visitor) { XmlParse(visitor).Run(xml, name); }
 
 // What one part of a workbook may unpack to.
-constexpr std::uint32_t kMostPartBytes = 256U << 20;
+constexpr std::uint32_t kMostPartBytes = 128U << 20;
 
 std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, int count) {
     std::uint32_t value = 0;
@@ -545,7 +553,7 @@ std::vector<Relationship> RelationshipsOf(const Package& package, std::string_vi
     const std::size_t name = FolderOf(path).size();
     const std::string rels = std::string(FolderOf(path)) + "_rels/" + std::string(path.substr(name)) + ".rels";
     RelationshipsReader reader;
-    if (const std::optional<std::string> xml = package.Part(rels)) ParseXml(*xml, reader);
+    if (const std::optional<std::string> xml = package.Part(rels)) ParseXml(*xml, rels, reader);
     return std::move(reader.found);
 }
 
@@ -760,7 +768,7 @@ bool ReadXlsx(const Package& package, Grid& grid) {
     const std::optional<std::string> workbookXml = package.Part(path);
     if (!workbookXml) return false;
     WorkbookReader workbook;
-    ParseXml(*workbookXml, workbook);
+    ParseXml(*workbookXml, path, workbook);
     if (!workbook.isWorkbook) return false;
     if (!workbook.firstSheet) throw Unreadable(kNoSheet);
     const std::vector<Relationship> parts = RelationshipsOf(package, path);
@@ -769,16 +777,18 @@ bool ReadXlsx(const Package& package, Grid& grid) {
     const std::optional<std::string> sheetXml =
         sheet == parts.end() ? std::nullopt : package.Part(PartPath(FolderOf(path), sheet->target));
     if (!sheetXml) throw Damaged("нет первого листа книги");
+    const auto parse = [&](const char* kind, XmlVisitor& visitor) {
+        const Relationship* part = OfType(parts, kind);
+        const std::string name = part ? PartPath(FolderOf(path), part->target) : "";
+        if (const std::optional<std::string> xml = part ? package.Part(name) : std::nullopt)
+            ParseXml(*xml, name, visitor);
+    };
     SharedStringsReader strings;
-    if (const Relationship* part = OfType(parts, "sharedStrings")) {
-        if (const auto xml = package.Part(PartPath(FolderOf(path), part->target))) ParseXml(*xml, strings);
-    }
+    parse("sharedStrings", strings);
     StylesReader styles;
-    if (const Relationship* part = OfType(parts, "styles")) {
-        if (const auto xml = package.Part(PartPath(FolderOf(path), part->target))) ParseXml(*xml, styles);
-    }
+    parse("styles", styles);
     SheetReader reader(grid, strings.strings, styles, workbook.date1904);
-    ParseXml(*sheetXml, reader);
+    ParseXml(*sheetXml, PartPath(FolderOf(path), sheet->target), reader);
     return true;
 }
 
@@ -1008,12 +1018,12 @@ private:
 // An .ods package's first sheet into `grid`; false where it has none.
 bool ReadOds(const Package& package, Grid& grid) {
     OdsStylesReader styles;
-    if (const std::optional<std::string> xml = package.Part("styles.xml")) ParseXml(*xml, styles);
+    if (const std::optional<std::string> xml = package.Part("styles.xml")) ParseXml(*xml, "styles.xml", styles);
     const std::optional<std::string> content = package.Part("content.xml");
     if (!content) throw Damaged("нет content.xml");
-    ParseXml(*content, styles);
+    ParseXml(*content, "content.xml", styles);
     OdsContentReader reader(grid, styles);
-    ParseXml(*content, reader);
+    ParseXml(*content, "content.xml", reader);
     return reader.sawTable;
 }
 

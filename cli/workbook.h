@@ -2,10 +2,12 @@
 // writers, .ods), its first sheet as the CSV text the tables' readers take,
 // so that --batch, --grade and --key read a workbook as they read its CSV.
 //
-// The cells are read from the workbook's own XML (liborcus's zip and XML
-// parsers; its spreadsheet readers drop inline strings, times, yes/no,
-// percent and currency cells and error results). A cell's text is, by what
-// the cell holds (the teacher's page reads its workbooks by the same rule):
+// The cells are read from the workbook's own XML: its zip with liborcus,
+// the XML with expat (liborcus's own spreadsheet readers drop inline
+// strings, times, yes/no, percent and currency cells and error results, and
+// its XML parser reads past the end of a damaged part). A cell's text is, by
+// what the cell holds (the teacher's page reads its workbooks by the same
+// rule):
 // - text (shared, inline or a formula's): as written; ODS text paragraphs
 //   joined by a line break;
 // - a number (a percent, a currency amount, a formula's result too): its
@@ -64,7 +66,8 @@ std::optional<std::string> DateTimeText(long long seconds, DateTimeParts parts);
 // out, the header and every row after it to the last that holds something,
 // each cell's text as above. Nothing, with the reason in `problem`, for a
 // file that is not an .xlsx or .ods workbook or cannot be read, or one of
-// more than 2 000 000 filled cells or 20 000 000 cells in its table.
+// more than 2 000 000 filled cells, 20 000 000 cells in its table or a part
+// of more than 128 MiB unpacked.
 std::optional<std::string> WorkbookAsCsv(std::string_view bytes, std::string& problem);
 
 // A table's bytes from its file, or from `in` (standard input where null)
