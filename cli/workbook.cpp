@@ -700,7 +700,8 @@ private:
         cell_ = XlsxCell{};
         const std::string_view* address = element.Attribute("", "r");
         const auto at = address ? CellAddress(*address) : std::optional(std::pair(row_, column_ + 1));
-        if (!at || at->first < 0) throw Damaged("неверный адрес ячейки " + Quoted(address ? *address : ""));
+        if (!at || at->first < 0 || at->second >= kColumns)
+            throw Damaged("неверный адрес ячейки " + Quoted(address ? *address : ""));
         std::tie(cell_.row, cell_.column) = *at;
         column_ = cell_.column;
         if (const std::string_view* type = element.Attribute("", "t")) cell_.type = *type;
