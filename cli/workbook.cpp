@@ -182,14 +182,8 @@ long long RoundedFraction(std::string_view text, std::size_t& at) {
     return up ? 1 : 0;
 }
 
-std::optional<Moment> IsoMoment(std::string_view text) {
-    std::size_t at = 0;
-    const long long year = FieldAt(text, at, 4, true);
-    const long long month = FieldAfter(text, at, '-');
-    const long long day = FieldAfter(text, at, '-');
-    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    Moment moment{(DaysFromCivil(year, month, day) - kOriginDays) * kDaySeconds, false};
-    if (!Skip(text, at, 'T')) return at == text.size() ? std::optional(moment) : std::nullopt;
+// A time of day at `at` ("10:31:49.5", the seconds optional) added to `moment`.
+std::optional<Moment> WithClock(std::string_view text, std::size_t at, Moment moment) {
     const long long hour = FieldAt(text, at, 2);
     const long long minute = FieldAfter(text, at, ':');
     const long long second = at < text.size() && text[at] == ':' ? FieldAfter(text, at, ':') : 0;
@@ -197,6 +191,19 @@ std::optional<Moment> IsoMoment(std::string_view text) {
     moment.seconds += hour * 3600 + minute * 60 + second + RoundedFraction(text, at);
     moment.hasTime = true;
     return moment;
+}
+
+// An ISO 8601 date, date and time, or time alone (as openpyxl writes a time).
+std::optional<Moment> IsoMoment(std::string_view text) {
+    std::size_t at = 0;
+    if (text.size() > 2 && text[2] == ':') return WithClock(text, 0, Moment{});
+    const long long year = FieldAt(text, at, 4, true);
+    const long long month = FieldAfter(text, at, '-');
+    const long long day = FieldAfter(text, at, '-');
+    if (year < 0 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    const Moment date{(DaysFromCivil(year, month, day) - kOriginDays) * kDaySeconds, false};
+    if (!Skip(text, at, 'T')) return at == text.size() ? std::optional(date) : std::nullopt;
+    return WithClock(text, at, date);
 }
 
 // Seconds in a duration's unit: days before its "T", hours, minutes and

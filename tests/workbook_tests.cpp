@@ -113,6 +113,17 @@ TEST(Workbook, TypedCellsReadAsTheSheetShowsThem) {
     std::setlocale(LC_ALL, "C");
 }
 
+// Dates counted from 1904 (Excel for the Mac) and dates written as ISO
+// text (openpyxl's iso_dates, a time alone too) read as those from 1900 do.
+TEST(Workbook, DatesFrom1904AndAsTextReadAlike) {
+    for (const char* file : {"dates_1904_openpyxl.xlsx", "dates_iso_openpyxl.xlsx"}) {
+        const std::vector<CsvRow> rows = SheetOf(file);
+        EXPECT_EQ(rows, (std::vector<CsvRow>{{"Отметка времени", "Дата", "Время"},
+                                             {"18.12.2026 10:00:00", "18.12.2026", "10:31:49"}}))
+            << file;
+    }
+}
+
 // Rows and cells repeated as OpenDocument writes them: each repetition in
 // its place, none past its run, the sheet's last empty rows not read.
 TEST(Workbook, RepeatedRowsAndCellsReadAsWritten) {

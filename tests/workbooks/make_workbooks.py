@@ -17,6 +17,9 @@ need neither:
   to row 100, written as LibreOffice's own flat XML and saved by it.
 - typed_cells_openpyxl.xlsx: the same cells as openpyxl writes them, its
   formulas never calculated.
+- dates_1904_openpyxl.xlsx, dates_iso_openpyxl.xlsx: dates counted from
+  1904 (as Excel for the Mac did) and dates written as ISO 8601 text
+  (t="d"), by openpyxl.
 - repeated_rows.ods: rows and cells repeated as OpenDocument lets a writer
   repeat them (LibreOffice 7.4 repeats only empty rows), zipped here.
 
@@ -148,6 +151,18 @@ def typed_cells_openpyxl(path):
     book.save(path)
 
 
+def dates_openpyxl(path, iso):
+    book = openpyxl.Workbook(iso_dates=iso)
+    if not iso:
+        book.epoch = openpyxl.utils.datetime.CALENDAR_MAC_1904
+    sheet = book.active
+    sheet.append(["Отметка времени", "Дата", "Время"])
+    sheet.append([datetime.datetime(2026, 12, 18, 10, 0, 0), datetime.date(2026, 12, 18), datetime.time(10, 31, 49)])
+    for column, code in {"A": "DD.MM.YYYY HH:MM:SS", "B": "DD.MM.YYYY", "C": "HH:MM:SS"}.items():
+        sheet[f"{column}2"].number_format = code
+    book.save(path)
+
+
 def answers_openpyxl(path):
     book = openpyxl.Workbook()
     sheet = book.active
@@ -192,9 +207,9 @@ def fuzz_seeds():
     for book in sorted(HERE.glob("*.xlsx")) + sorted(HERE.glob("*.ods")):
         (seeds / book.name).write_bytes(book.read_bytes())
         with zipfile.ZipFile(book) as source, zipfile.ZipFile(seeds / f"stored-{book.name}", "w") as stored:
-            for name in source.namelist():
-                if name in READ_PARTS or name.startswith("xl/worksheets/sheet"):
-                    stored.writestr(name, source.read(name), zipfile.ZIP_STORED)
+            for entry in source.infolist():
+                if entry.filename in READ_PARTS or entry.filename.startswith("xl/worksheets/sheet"):
+                    stored.writestr(entry, source.read(entry), zipfile.ZIP_STORED)
 
 
 def libreoffice(source, kind, work, options=None):
@@ -215,6 +230,8 @@ def main():
             libreoffice(folder / "typed_cells.fods", kind, work)
     answers_openpyxl(HERE / "answers_openpyxl.xlsx")
     typed_cells_openpyxl(HERE / "typed_cells_openpyxl.xlsx")
+    dates_openpyxl(HERE / "dates_1904_openpyxl.xlsx", iso=False)
+    dates_openpyxl(HERE / "dates_iso_openpyxl.xlsx", iso=True)
     repeated_rows(HERE / "repeated_rows.ods")
     fuzz_seeds()
 
