@@ -18,7 +18,7 @@ jobs=$(nproc)
 case "$target" in
 arm64)
     dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64
-    install_missing g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64 libxlsxwriter-dev:arm64 liborcus-dev:arm64 libqrencode-dev:arm64 >/dev/null
+    install_missing g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64 libxlsxwriter-dev:arm64 liborcus-dev:arm64 libqrencode-dev:arm64 libexpat1-dev:arm64 >/dev/null
     build=build-arm64
     PRESET=arm64 scripts/build.sh
     # Every suite, the window's offscreen too, under qemu-aarch64.

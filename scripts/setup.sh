@@ -14,7 +14,7 @@ packages=(
     libgtest-dev            # GoogleTest for the library tests
     nlohmann-json3-dev      # tarvel-report --json
     libxlsxwriter-dev       # tarvel-report --key FILE.xlsx
-    liborcus-dev            # a teacher's workbook in: --grade, --key and --batch read .xlsx and .ods
+    liborcus-dev libexpat1-dev  # a teacher's workbook in (its zip, its XML): --grade, --key and --batch read .xlsx and .ods
     libqrencode-dev zbar-tools  # the cards' QR codes of their own check, and reading them back in the tests
     python3 python3-openpyxl poppler-utils  # the variants' files read back: XML, .xlsx, PDF
     libreoffice-calc-nogui  # the graded tables opened as a teacher opens them (tests/spreadsheet_formulas_check.py)

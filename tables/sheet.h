@@ -1,8 +1,9 @@
 // A sheet's cells as the CSV text the tables' readers take: the command
-// line's workbook reader (liborcus) and the teacher's page's (the browser's
+// line's workbook reader (its zip by liborcus, its XML by expat) and the teacher's page's (the browser's
 // own unzip and XML parser) both end here, so that a workbook is read alike.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -17,5 +18,8 @@ using SheetCells = std::map<int, std::map<int, std::string>>;
 // something (a title above the table left out) to the last row that holds
 // something, each row as wide as the widest from that first row on.
 std::string SheetCsv(const SheetCells& cells);
+// How many cells that CSV has (its rows times its width), for a reader to
+// refuse a table too large before it is written out.
+std::size_t SheetCsvCells(const SheetCells& cells);
 
 }  // namespace tarvel

@@ -443,9 +443,10 @@ TEST(Grade, ATableHasOneDecimalMarkForTheBatchTheKeyAndTheAnswers) {
 }
 
 // A teacher's own workbook, saved by LibreOffice 7.4 as .xlsx and as .ods
-// from one sheet: a title above the table, headings as teachers write them,
-// a formula (its saved result is the answer), a resubmission. Both grade as
-// the same table typed as CSV does; the key's .xlsx reads back as its CSV.
+// from one sheet (and written by openpyxl, its strings inline): a title
+// above the table, headings as teachers write them, a formula (its saved
+// result is the answer), a resubmission. Each grades as the same table
+// typed as CSV does; the key's .xlsx reads back as its CSV.
 TEST(Grade, AWorkbookIsGradedAsItsSheetTypedAsCsv) {
     const std::string folder = std::string(TARVEL_SOURCE_DIR) + "/tests/workbooks/";
     const std::vector<std::string> key = {"--generate", "3", "--seed", "7"};
@@ -460,7 +461,7 @@ TEST(Grade, AWorkbookIsGradedAsItsSheetTypedAsCsv) {
                                          "Вера;Вариант 03;сто;1;2\n"
                                          "анна петрова;1;1;2;3\n");
     EXPECT_NE(typed.out.find("не учтена: ответ заменён строкой 5"), std::string::npos) << typed.out;
-    for (const char* book : {"answers.xlsx", "answers.ods"}) {
+    for (const char* book : {"answers.xlsx", "answers.ods", "answers_openpyxl.xlsx"}) {
         const testing::Outcome graded = grade({"--grade", folder + book});
         EXPECT_EQ(graded.status, typed.status) << book << graded.err;
         EXPECT_EQ(graded.out, typed.out) << book;
