@@ -61,6 +61,26 @@ def uleb(n):
             return bytes(out)
 
 
+def skip_import(body, i):
+    """Past an import's description (its kind and type) at `i`."""
+    kind = body[i]
+    i += 1
+    if kind == 0:  # a function: its type
+        _, i = leb(body, i)
+    elif kind in (1, 2):  # a table (its element type first) or a memory: its limits
+        i += kind == 1
+        flags, i = leb(body, i)
+        _, i = leb(body, i)
+        if flags & 1:
+            _, i = leb(body, i)
+    elif kind == 3:  # a global: its type and mutability
+        i += 2
+    else:  # a tag: its attribute and type
+        i += 1
+        _, i = leb(body, i)
+    return i
+
+
 def sections(data):
     i = 8
     while i < len(data):
@@ -101,22 +121,8 @@ def function_sizes(data):
                 for _ in range(2):
                     n, i = leb(body, i)
                     i += n
-                kind = body[i]
-                i += 1
-                if kind == 0:
-                    _, i = leb(body, i)
-                    imported += 1
-                elif kind in (1, 2):
-                    i += kind == 1
-                    flags, i = leb(body, i)
-                    _, i = leb(body, i)
-                    if flags & 1:
-                        _, i = leb(body, i)
-                elif kind == 3:
-                    i += 2
-                else:
-                    i += 1
-                    _, i = leb(body, i)
+                imported += body[i] == 0
+                i = skip_import(body, i)
         elif sid == 10:
             count, i = leb(body, 0)
             for _ in range(count):
@@ -210,21 +216,8 @@ def shorten(primary, secondaries):
         for _ in range(count):
             module, i = named(body, i)
             name, i = named(body, i)
-            start, kind = i, body[i]
-            i += 1
-            if kind == 0:
-                _, i = leb(body, i)
-            elif kind in (1, 2):
-                i += kind == 1
-                flags, i = leb(body, i)
-                _, i = leb(body, i)
-                if flags & 1:
-                    _, i = leb(body, i)
-            elif kind == 3:
-                i += 2
-            else:
-                i += 1
-                _, i = leb(body, i)
+            start = i
+            i = skip_import(body, i)
             if module == b"primary" and name.startswith(b"%"):
                 name = short_name(name)
             out += uleb(len(module)) + module + uleb(len(name)) + name + body[start:i]

@@ -156,21 +156,16 @@ export function storedFiles(folder = dist) {
 // The pages, each with what a whole use of it does: an exercise page's
 // first key, OK with its chart, and «Проверить себя»; the teacher's page's
 // set (from its address), its cards and key, and a class's answers graded.
+const exerciseUse = (ok) => async (page) => {
+    await page.keyboard.press("ArrowLeft");
+    await page.click(ok);
+    await chartDrawn(page);
+    await page.click("#CheckOpen");
+    await page.waitForSelector("#CheckSteps li");
+};
 export const wholeUses = [
-    ["index.html", async (page) => {
-        await page.keyboard.press("ArrowLeft");
-        await page.click("#Button_OK");
-        await chartDrawn(page);
-        await page.click("#CheckOpen");
-        await page.waitForSelector("#CheckSteps li");
-    }],
-    ["schedule.html", async (page) => {
-        await page.keyboard.press("ArrowLeft");
-        await page.click("#ScheduleOK");
-        await chartDrawn(page);
-        await page.click("#CheckOpen");
-        await page.waitForSelector("#CheckSteps li");
-    }],
+    ["index.html", exerciseUse("#Button_OK")],
+    ["schedule.html", exerciseUse("#ScheduleOK")],
     ["variants.html?n=30&seed=7", async (page) => {
         await page.waitForSelector(".card");
         await page.locator("#Answers").fill("variant;y;R;t\n1;1000;312,5;4\n");
