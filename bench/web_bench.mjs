@@ -1,6 +1,7 @@
-// The web pages' size and speed: the files of both pages, raw and
-// compressed with gzip -9, and what each page loads, against the 100 KB
-// budget a page; the OK action (report,
+// The web pages' size and speed: the files of the site, raw and
+// compressed with gzip -9; what each page fetches as it opens and after a
+// whole use, and what the service worker stores, against their budgets;
+// the OK action (report,
 // working and chart, DOM updates included) timed in each page by its own
 // performance measure, median of many clicks; and Lighthouse's scores for
 // both pages at its mobile (slow 4G, 4x slower processor) and desktop
@@ -11,10 +12,9 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { gzipSync } from "node:zlib";
-import { desktop, dist, launch, openPage, serve } from "../tests/web/harness.mjs";
+import { desktop, dist, fetchedFiles, launch, openPage, serve, storedFiles, wholeUses } from "../tests/web/harness.mjs";
 
 const clicks = Number(process.argv[2] || 200);
-const budget = 100 * 1024;  // a page's own files, gzip -9
 
 let raw = 0;
 let compressed = 0;
@@ -32,21 +32,28 @@ console.log("total".padEnd(24) + String(raw).padStart(10) + String(compressed).p
 const server = await serve();
 const browser = await launch();
 try {
-    // What each page itself requests as it opens (its service worker's
-    // caching of the other page's files aside), compressed.
-    console.log("\n== What a page loads (gzip -9)");
-    for (const address of ["index.html", "schedule.html", "variants.html"]) {
+    // What each page itself fetches (its service worker's caching of the
+    // other pages' files aside), compressed: as it opens, and after a whole
+    // use (an exercise page's key, OK with its chart and «Проверить себя»;
+    // the teacher's set, cards, key and a class's answers graded).
+    const gzipped = (files) => files.reduce((sum, file) =>
+        sum + gzipSync(readFileSync(path.join(dist, file)), { level: 9 }).length, 0);
+    const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+    console.log("\n== What a page fetches (gzip -9; budgets: 100 KB as it opens, 150 KB after a whole use)");
+    console.log("page".padEnd(28) + "as it opens".padStart(22) + "after a whole use".padStart(24));
+    for (const [address, use] of wholeUses) {
         const page = await openPage(browser, new URL(address, server.url).href, desktop);
-        const files = await page.evaluate(() => performance.getEntriesByType("resource").map((entry) => entry.name)
-            .concat([location.href]));
-        let size = 0;
-        for (const file of new Set(files.map((name) => path.basename(new URL(name).pathname) || "index.html"))) {
-            size += gzipSync(readFileSync(path.join(dist, file)), { level: 9 }).length;
-        }
-        console.log(`${address.padEnd(24)}${String(size).padStart(20)}   (${(size / 1024).toFixed(1)} KB of the ` +
-                    `${budget / 1024} KB budget; ${new Set(files).size} files)`);
+        const first = await fetchedFiles(page);
+        await use(page);
+        const whole = await fetchedFiles(page);
+        console.log(address.split("?")[0].padEnd(28) +
+                    `${kb(gzipped(first))} (${first.length} files)`.padStart(22) +
+                    `${kb(gzipped(whole))} (${whole.length} files)`.padStart(24));
         await page.context().close();
     }
+    const stored = storedFiles();
+    console.log(`what the service worker stores on the first visit: ${kb(gzipped(stored))} in ${stored.length} files ` +
+                `(budget 200 KB), of which Wine's Tahoma ${kb(gzipped(["tahoma.woff2"]))}`);
 
     const page = await openPage(browser, server.url, desktop);
     for (let i = 0; i < clicks; ++i) await page.click("#Button_OK");

@@ -136,3 +136,40 @@ export async function openPage(browser, url, { locale = "ru-RU", ...options } = 
     await page.waitForSelector("html[data-ready]");
     return page;
 }
+
+// The files of the site the page has fetched so far (its own address
+// included), by their names in dist/: "index.html" for the folder.
+export function fetchedFiles(page) {
+    return page.evaluate(() => performance.getEntriesByType("resource").map((entry) => entry.name)
+        .concat([location.href]))
+        .then((names) => [...new Set(names.map((name) => new URL(name).pathname.split("/").pop() || "index.html"))]
+            .sort());
+}
+
+// The files the service worker keeps (its list in sw.js), by their names
+// in dist/ ("./", the folder, is index.html).
+export function storedFiles(folder = dist) {
+    const list = readFileSync(path.join(folder, "sw.js"), "utf8").match(/const FILES = \[(.*)\];/)[1];
+    return [...new Set(JSON.parse(`[${list}]`).map((file) => file.replace(/^\.\//, "") || "index.html"))].sort();
+}
+
+// The pages, each with what a whole use of it does: an exercise page's
+// first key, OK with its chart, and «Проверить себя»; the teacher's page's
+// set (from its address), its cards and key, and a class's answers graded.
+const exerciseUse = (ok) => async (page) => {
+    await page.keyboard.press("ArrowLeft");
+    await page.click(ok);
+    await chartDrawn(page);
+    await page.click("#CheckOpen");
+    await page.waitForSelector("#CheckSteps li");
+};
+export const wholeUses = [
+    ["index.html", exerciseUse("#Button_OK")],
+    ["schedule.html", exerciseUse("#ScheduleOK")],
+    ["variants.html?n=30&seed=7", async (page) => {
+        await page.waitForSelector(".card");
+        await page.locator("#Answers").fill("variant;y;R;t\n1;1000;312,5;4\n");
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table");
+    }],
+];

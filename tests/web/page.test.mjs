@@ -3,10 +3,11 @@
 // error box, a variant in the address (page_devices.test.mjs: offline, the
 // phone's screen). Screenshots of each state go to build-web/screenshots/.
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { chartDrawn, desktop, fullPageShot, openPage, phone, report, root, shots, withBrowser } from "./harness.mjs";
+import { chartDrawn, desktop, dist, fetchedFiles, fullPageShot, openPage, phone, report, root, shots, storedFiles, wholeUses,
+         withBrowser } from "./harness.mjs";
 import { focused, memoLines, paste, retype, takeError, tarvelReport, value } from "./window_parts.mjs";
 
 let browser;
@@ -325,5 +326,36 @@ describe("a variant in the address", () => {
         assert.equal(await page.locator("img[src=x]").count(), 0);
         assert.deepEqual(page.problems, []);
         await page.context().close();
+    });
+});
+
+describe("the site's files", () => {
+    // The program's modules a page fetches as it opens: its own only.
+    const firstModules = {
+        "index.html": ["tarvel-core.js", "tarvel-core.wasm"],
+        "schedule.html": ["tarvel-schedule.js", "tarvel-schedule.wasm"],
+        "variants.html?n=30&seed=7": ["tarvel-variants.js", "tarvel-variants.wasm"],
+    };
+    // Kept for the installed app and the font's licence, fetched by no page itself.
+    const notFetched = ["manifest.webmanifest", "tahoma-LICENSE.txt", "tarvel-192.png", "tarvel-512.png"];
+
+    test("the service worker keeps the files the pages fetch, and only those; a page opens with its own parts", async () => {
+        const stored = storedFiles();
+        assert.deepEqual(stored, readdirSync(dist).filter((file) => file !== "sw.js").sort());
+        const fetched = new Set();
+        for (const [address, use] of wholeUses) {
+            const page = await openPage(browser, new URL(address, server.url).href);
+            const first = await fetchedFiles(page);
+            assert.deepEqual(first.filter((file) => /\.(js|wasm)$/.test(file) && file.startsWith("tarvel-")),
+                             firstModules[address], address);
+            await use(page);
+            for (const file of await fetchedFiles(page)) {
+                assert.ok(stored.includes(file), `${address} fetches ${file}, which the service worker does not keep`);
+                fetched.add(file);
+            }
+            assert.deepEqual(page.problems, [], address);
+            await page.context().close();
+        }
+        assert.deepEqual(stored.filter((file) => !fetched.has(file)), notFetched);
     });
 });
