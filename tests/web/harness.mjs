@@ -171,5 +171,10 @@ export const wholeUses = [
         await page.locator("#Answers").fill("variant;y;R;t\n1;1000;312,5;4\n");
         await page.click("#Grade");
         await page.waitForSelector("#Graded table");
+        // A teacher's workbook, read by the page's own reader, loaded then.
+        const offered = await page.getAttribute("#GradedCsv", "href");
+        await page.setInputFiles("#AnswersFile", path.join(root, "tests/workbooks/answers.xlsx"));
+        await page.waitForFunction((before) => document.getElementById("GradedCsv").getAttribute("href") !== before,
+                                   offered);
     }],
 ];
