@@ -7,5 +7,11 @@ find_library(ORCUS_PARSER_LIBRARY orcus-parser-0.17 REQUIRED)
 add_library(orcus INTERFACE IMPORTED)
 set_target_properties(orcus PROPERTIES INTERFACE_LINK_LIBRARIES "${ORCUS_LIBRARY};${ORCUS_PARSER_LIBRARY}"
                                        INTERFACE_INCLUDE_DIRECTORIES "${ORCUS_INCLUDE_DIR}")
-# Its parts' XML: expat (Debian: libexpat1-dev).
-find_package(EXPAT REQUIRED)
+# Its parts' XML: expat (Debian: libexpat1-dev), found as a library too
+# (CMake's FindEXPAT asks pkg-config first, which gives a cross build the
+# host's).
+find_path(EXPAT_INCLUDE_DIR expat.h REQUIRED)
+find_library(EXPAT_LIBRARY expat REQUIRED)
+add_library(expat UNKNOWN IMPORTED)
+set_target_properties(expat PROPERTIES IMPORTED_LOCATION "${EXPAT_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES
+                                                                             "${EXPAT_INCLUDE_DIR}")
