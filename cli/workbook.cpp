@@ -215,8 +215,6 @@ std::string AsCsv(const Cells& cells) {
 
 }  // namespace
 
-bool IsWorkbook(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
-
 std::optional<std::string> WorkbookAsCsv(std::string_view bytes, std::string& problem) {
     Factory factory;
     try {
@@ -244,26 +242,6 @@ std::optional<std::string> WorkbookAsCsv(std::string_view bytes, std::string& pr
         return std::nullopt;
     }
     return AsCsv(factory.First()->cells);
-}
-
-std::optional<std::string> ReadTableFile(const std::string& path, std::istream* in, std::string& bytes) {
-    if (path == "-") {
-        std::istream& stream = in ? *in : std::cin;
-        bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    } else {
-        std::error_code code;
-        if (std::filesystem::is_directory(path, code)) return Quoted(path) + " - папка, а не файл";
-        std::ifstream file(path, std::ios::binary);
-        if (!file) return "не удалось прочитать " + Quoted(path) + ": " + std::strerror(errno);
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    // A workbook (.xlsx, .ods) is read as the CSV of its first sheet.
-    if (!IsWorkbook(bytes)) return std::nullopt;
-    std::string problem;
-    std::optional<std::string> csv = WorkbookAsCsv(bytes, problem);
-    if (!csv) return path == "-" ? problem : Quoted(path) + ": " + problem;
-    bytes = std::move(*csv);
-    return std::nullopt;
 }
 
 }  // namespace tarvel
