@@ -78,6 +78,10 @@ def main():
         if "libtarvel-documents.so" not in drawn or not os.path.getsize(os.path.join(folder, "c.png")):
             failures.append(f"--chart c.png did not load the part or write the file: {sorted(drawn)}")
 
+        graded = run(runner, program, ["--grade", WORKBOOK, "--generate", "30", "--seed", "7"], folder)
+        if graded.returncode not in (0, 1) or not graded.stdout.decode().startswith("\ufeffФИО;Вариант;"):
+            failures.append(f"--grade answers.xlsx: {graded.returncode} {graded.stderr.decode()}")
+
         # The program without its part.
         alone = os.path.join(folder, "alone")
         os.mkdir(alone)
