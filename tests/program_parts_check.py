@@ -39,7 +39,11 @@ def run(runner, program, arguments, folder, environment=None):
 
 
 def loaded(runner, program, arguments, folder):
-    done = run(runner, program, arguments, folder, {"LD_DEBUG": "files"})
+    # Under qemu-user the loader's variable goes to the emulated program alone.
+    if runner and os.path.basename(runner[0]).startswith("qemu-"):
+        done = run([*runner, "-E", "LD_DEBUG=files"], program, arguments, folder)
+    else:
+        done = run(runner, program, arguments, folder, {"LD_DEBUG": "files"})
     if done.returncode not in (0, 1):
         raise AssertionError(f"{arguments} exited {done.returncode}: {done.stderr.decode()[-2000:]}")
     names = re.findall(r"\bfile=(\S+)\s+\[\d+\];\s+(?:needed|dynamically loaded) by", done.stderr.decode())
