@@ -35,7 +35,12 @@ std::optional<std::string> WriteWhole(const std::string& path, const std::functi
         std::filesystem::remove(partial, ignored);
         return "не удалось записать " + Quoted(path);
     };
-    if (!write(partial)) return failed();
+    // What raises (the documents part not installed) says why.
+    bool written = false;
+    if (const std::optional<std::string> raised = RaisedMessage([&] { written = write(partial); })) {
+        return failed() + ": " + *raised;
+    }
+    if (!written) return failed();
     std::error_code code;
     std::filesystem::rename(partial, path, code);
     if (code) return failed() + ": " + code.message();

@@ -1,22 +1,17 @@
 // tarvel-report: prints the exercise and its answer for the given field texts.
-#include <QGuiApplication>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/documents.h"
 #include "cli/report_command.h"
-#include "regional/regional.h"
 
 int main(int argc, char** argv) {
     // Lines go out through the streams alone: a batch writes many.
     std::ios::sync_with_stdio(false);
     const tarvel::ReportOptions options = tarvel::ReadReportArguments(std::vector<std::string>(argv + 1, argv + argc));
-    // Painting a PNG chart needs Qt's application object: one without a display.
-    int qtArgc = 3;
-    char program[] = "tarvel-report", platform[] = "-platform", offscreen[] = "offscreen";
-    char* qtArgv[] = {program, platform, offscreen, nullptr};
-    std::optional<QGuiApplication> application;
-    if (tarvel::PaintsChart(options)) application.emplace(qtArgc, qtArgv);
-    return tarvel::RunReport(options, tarvel::RegionalDecimalSeparator(), std::cout, std::cerr, &std::cin);
+    // What paints starts Qt's application object in the documents part, at its first use.
+    const int status = tarvel::RunReport(options, tarvel::CallDecimalSeparator(), std::cout, std::cerr, &std::cin);
+    tarvel::FinishDocuments();
+    return status;
 }

@@ -163,16 +163,6 @@ int RunBatchFile(const std::string& path, const std::optional<DecimalSeparator>&
     return RunBatch(table.Stream(), decimalMark, out, err);
 }
 
-}  // namespace
-
-bool PaintsChart(const ReportOptions& options) {
-    return ((options.chartPath && ChartWriter::Paints(*options.chartPath)) ||
-            (options.generate && (options.cardsPath || options.keyPath))) &&
-           !options.help && options.problem.empty();
-}
-
-namespace {
-
 int RunCall(const ReportOptions& options, const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
             std::istream* in) {
     const DecimalSeparator separator = DecimalSeparator::Accept(regionalSeparator);

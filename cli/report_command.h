@@ -14,10 +14,6 @@
 
 namespace tarvel {
 
-// Whether running the call paints a chart or cards (which needs Qt's
-// application object).
-bool PaintsChart(const ReportOptions& options);
-
 // Runs a call: the FIELD=TEXT assignments applied in order to the window's
 // start-up state, then the OK action; the report's lines go to `out`,
 // messages to `err`. --explain adds the working; --chart FILE writes the

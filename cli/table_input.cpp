@@ -13,6 +13,8 @@
 
 namespace tarvel {
 
+bool IsWorkbook(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
+
 void PrefixedBuffer::Reset(std::string prefix, std::streambuf* rest) {
     prefix_ = std::move(prefix);
     rest_ = rest;

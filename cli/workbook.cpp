@@ -1035,8 +1035,6 @@ bool IsOds(const Package& package) {
 
 }  // namespace
 
-bool IsWorkbook(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
-
 std::optional<std::string> WorkbookAsCsv(std::string_view bytes, std::string& problem) {
     try {
         if (!ZipSizesFit(bytes)) throw Damaged("части сжатого файла записаны с размерами, которых не может быть");

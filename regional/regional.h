@@ -6,9 +6,10 @@
 namespace tarvel {
 
 // The numeric locale of the environment (LC_ALL, then LC_NUMERIC, then
-// LANG), as Qt reads it. Where none is set, or it names the C/POSIX locale
-// (no regional settings at all), the comma, which the program's own Russian
-// texts use. UTF-8, as the locale has it: the program takes it through
+// LANG): its decimal point as the installed locale gives it, or as Qt's
+// locale data has it where that locale is not installed. Where none is set,
+// or it names the C/POSIX locale (no regional settings at all), the comma,
+// which the program's own Russian texts use. UTF-8, as the locale has it: the program takes it through
 // DecimalSeparator::Accept (model/number.h).
 std::string RegionalDecimalSeparator();
 

@@ -3,7 +3,8 @@
 # tables: the calculation beside the standard conversions, a price schedule
 # of 10 000 tiers, the window's actions, start-up time and peak memory beside
 # an empty Qt window (all under a virtual X server), and tarvel-report
-# --batch beside one call a variant. STARTUP_RUNS sets the start-up runs
+# --batch beside one call a variant, and what a tarvel-report call costs from
+# its start (bench/cli_start.sh). STARTUP_RUNS sets the start-up runs
 # (default 41).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,3 +39,5 @@ python3 bench/batch_bench.py "$build"
 echo
 echo "== tarvel-report --batch: peak memory by the table's length"
 python3 bench/batch_memory.py "$build"
+echo "== tarvel-report's start: instructions, relocations and libraries of a call"
+bench/cli_start.sh "$build"

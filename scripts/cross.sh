@@ -4,7 +4,8 @@
 #                            multiarch libraries into build-arm64/, tests run
 #                            under qemu-user; tarvel-report must print what the
 #                            x86-64 build prints on tools/report-cases.sh;
-#                            also build-arm64/tarvel_<version>_arm64.deb
+#                            also the arm64 packages in build-arm64/
+#                            (tarvel-report, tarvel-documents, tarvel)
 #   scripts/cross.sh wasm    the Qt-free libraries and their tests built with
 #                            Debian's emscripten into build-wasm/, run by node
 # Installs what is missing with apt-get first (through sudo when not root).

@@ -39,9 +39,10 @@ npm_install() {
     (cd "$1" && npm ci --no-audit --no-fund --loglevel=error)
 }
 
-# Builds the Debian package in a build folder (cpack) and prints its path.
+# Builds the Debian packages in a build folder (cpack: tarvel-report,
+# tarvel-documents, tarvel) and prints their paths, a line each.
 make_deb() {
-    (cd "$1" && rm -f tarvel_*.deb && cpack -G DEB >/dev/null && ls "$PWD"/tarvel_*.deb)
+    (cd "$1" && rm -f tarvel_*.deb tarvel-*_*.deb && cpack -G DEB >/dev/null && ls "$PWD"/tarvel*_*.deb)
 }
 
 # Starts a virtual X server on a free-looking display, exports DISPLAY and

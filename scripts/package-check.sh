@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Checks what the package installs: the desktop entry, the AppStream
-# metadata and the manual pages validate; the .deb installs with apt on
-# this machine, both programs run from /usr/bin, and it removes cleanly.
+# Checks what the packages install: the desktop entry, the AppStream
+# metadata and the manual pages validate; tarvel-report installs alone with
+# apt on this machine without a graphics stack and answers (and says what to
+# install for a PNG chart), then tarvel-documents and tarvel: both programs
+# run from /usr/bin, the chart is drawn, and the three remove cleanly.
 # Installs and removes the package: run as root, or with sudo at hand.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
-deb=$(scripts/package.sh)
+built_debs=$(scripts/package.sh)
+mapfile -t debs <<<"$built_debs"
 built=build-release/packaging
 
 echo "== desktop-file-validate"
@@ -22,21 +25,44 @@ for page in "$built"/man/*.1 "$built"/man/ru/*.1; do
     fi
 done
 
-echo "== install $deb"
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
-dpkg -s tarvel | grep -E '^(Version|Depends):'
+package() { printf '%s\n' "${debs[@]}" | grep "/$1_"; }
+apt_get() { as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" -y -qq --no-install-recommends >/dev/null; }
+
+# The command line alone: no graphics stack, and a plain answer.
+echo "== install $(package tarvel-report) alone"
+apt_get install "$(package tarvel-report)"
+depends=$(dpkg -s tarvel-report | grep '^Depends:')
+echo "tarvel-report $depends"
+if grep -qiE 'qt|x11|xcb|gl|fontconfig|xlsxwriter|orcus|boost' <<<"$depends"; then
+    echo "tarvel-report depends on a graphics or spreadsheet library" >&2
+    exit 1
+fi
 answer=$(env -u LC_ALL -u LC_NUMERIC LANG=C.UTF-8 /usr/bin/tarvel-report Label_D=187,5 | tail -n 1)
 [ "$answer" = "Таким образом, необходимо заказывать масло, через 3 суток" ] ||
     { echo "/usr/bin/tarvel-report answered: $answer" >&2; exit 1; }
 echo "/usr/bin/tarvel-report: $answer"
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+status=0
+message=$(/usr/bin/tarvel-report --chart "$folder/chart.png" 2>&1 >/dev/null) || status=$?
+[ "$status" -eq 1 ] && grep -q "sudo apt install tarvel-documents" <<<"$message" ||
+    { echo "--chart without tarvel-documents: status $status, $message" >&2; exit 1; }
+echo "/usr/bin/tarvel-report --chart chart.png, alone: $message"
+
+echo "== install $(package tarvel-documents) $(package tarvel)"
+apt_get install "$(package tarvel-documents)" "$(package tarvel)"
+dpkg -s tarvel-documents tarvel | grep -E '^(Package|Version|Depends):'
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$folder /usr/bin/tarvel-report --chart "$folder/chart.png" >/dev/null
+file "$folder/chart.png" | grep -q "PNG image data" || { echo "no PNG chart from /usr/bin/tarvel-report" >&2; exit 1; }
+echo "/usr/bin/tarvel-report --chart chart.png: $(file -b "$folder/chart.png")"
 status=0
 QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/tarvel >/dev/null 2>&1 || status=$?
 [ "$status" -eq 124 ] || { echo "/usr/bin/tarvel ended with status $status within 3 s" >&2; exit 1; }
 echo "/usr/bin/tarvel: running after 3 s"
 
 echo "== remove"
-as_root env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tarvel >/dev/null
-for file in /usr/bin/tarvel /usr/bin/tarvel-report /usr/share/applications/ru.tarvel.Tarvel.desktop; do
+apt_get remove tarvel tarvel-documents tarvel-report
+for file in /usr/bin/tarvel /usr/bin/tarvel-report /usr/lib/tarvel /usr/share/applications/ru.tarvel.Tarvel.desktop; do
     [ ! -e "$file" ] || { echo "$file is still there after removal" >&2; exit 1; }
 done
 echo "package check: passed"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package in build-release/ (cpack -G DEB) and prints its
-# path.
+# Builds the Debian packages in build-release/ (cpack -G DEB: tarvel-report,
+# tarvel-documents, tarvel) and prints their paths.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh

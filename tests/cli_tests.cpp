@@ -264,7 +264,9 @@ TEST(ReportProgram, TakesTheSeparatorFromTheRegionalSettings) {
 
     // With a point, the initial numbers are written with the point too
     // ("1.25", "0.02", "2.5"), so they read back and answer as with a comma.
-    for (const char* environment : {"LANG=en_US.UTF-8", "LC_NUMERIC=en_US.UTF-8 LANG=ru_RU.UTF-8"}) {
+    // Where en_GB is not installed (scripts/setup.sh does not), Qt's locale data answers.
+    for (const char* environment :
+         {"LANG=en_US.UTF-8", "LC_NUMERIC=en_US.UTF-8 LANG=ru_RU.UTF-8", "LC_ALL=en_GB.UTF-8"}) {
         SCOPED_TRACE(environment);
         const Outcome point = RunProgram(environment, "");
         EXPECT_EQ(point.status, 0);
