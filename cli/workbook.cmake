@@ -10,8 +10,8 @@ set_target_properties(orcus PROPERTIES INTERFACE_LINK_LIBRARIES "${ORCUS_LIBRARY
 # Its parts' XML: expat (Debian: libexpat1-dev), found as a library too
 # (CMake's FindEXPAT asks pkg-config first, which gives a cross build the
 # host's).
-find_path(EXPAT_INCLUDE_DIR expat.h REQUIRED)
-find_library(EXPAT_LIBRARY expat REQUIRED)
+find_path(XMLPARSER_INCLUDE_DIR expat.h REQUIRED)
+find_library(XMLPARSER_LIBRARY expat REQUIRED)
 add_library(expat UNKNOWN IMPORTED)
-set_target_properties(expat PROPERTIES IMPORTED_LOCATION "${EXPAT_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES
-                                                                             "${EXPAT_INCLUDE_DIR}")
+set_target_properties(expat PROPERTIES IMPORTED_LOCATION "${XMLPARSER_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES
+                                                                             "${XMLPARSER_INCLUDE_DIR}")
