@@ -85,8 +85,9 @@ struct WorkbookView {
 // A part's XML as the page's parser read it (web/workbook.js): its events
 // one after another, each field ended by a NUL: "<", the namespace, the
 // name, the count of attributes and each one's namespace, name and value;
-// ">", the namespace and the name; "t" and a text. Given to `visitor` as
-// an XML parser gives them.
+// ">" for an element's end; "t" and a text; "n" and a namespace's URI, which
+// the fields after it name by its number (from 1: 0 is none). Given to
+// `visitor` as an XML parser gives them.
 void ReplayXml(std::string_view events, std::string_view part, XmlVisitor& visitor) {
     std::size_t at = 0;
     const auto field = [&] {
@@ -96,27 +97,40 @@ void ReplayXml(std::string_view events, std::string_view part, XmlVisitor& visit
         at = end + 1;
         return text;
     };
+    const auto number = [&] {
+        const std::string_view text = field();
+        std::size_t value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+    std::vector<std::string_view> spaces{std::string_view()};
+    const auto space = [&] {
+        const std::size_t index = number();
+        if (index >= spaces.size()) throw DamagedWorkbook("часть " + Quoted(part) + " прочитана не вся");
+        return spaces[index];
+    };
+    std::vector<std::pair<std::string_view, std::string_view>> open;  // the elements not yet ended
     std::vector<XmlAttribute> attributes;
     while (at < events.size()) {
         const std::string_view kind = field();
         if (kind == "t") {
             visitor.Text(field());
-            continue;
+        } else if (kind == "n") {
+            spaces.push_back(field());
+        } else if (kind == ">" && !open.empty()) {
+            visitor.End(open.back().first, open.back().second);
+            open.pop_back();
+        } else if (kind == "<") {
+            const std::string_view ns = space(), name = field();
+            attributes.resize(number());
+            for (XmlAttribute& attribute : attributes) {
+                attribute.ns = space();
+                attribute.name = field();
+                attribute.value = field();
+            }
+            open.emplace_back(ns, name);
+            visitor.Start({ns, name, attributes});
         }
-        const std::string_view ns = field(), name = field();
-        if (kind == ">") {
-            visitor.End(ns, name);
-            continue;
-        }
-        const std::string_view count = field();
-        std::size_t attributeCount = 0;
-        std::from_chars(count.data(), count.data() + count.size(), attributeCount);
-        attributes.clear();
-        for (std::size_t k = 0; k < attributeCount; ++k) {
-            const std::string_view attributeNs = field(), attributeName = field();
-            attributes.push_back({attributeNs, attributeName, field()});
-        }
-        visitor.Start({ns, name, attributes});
     }
 }
 

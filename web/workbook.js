@@ -50,23 +50,32 @@ async function unpacked(bytes, zip, name) {
 
 const xmlns = "http://www.w3.org/2000/xmlns/";
 
-// A part's XML as the core replays it (VariantsPage.workbookCsv): each
-// element's start (its namespace, name and attributes, a namespace's own
-// declarations left out), its texts and its end, in the order written, each
-// field ended by a NUL (which no XML holds); null for a part that is no XML.
+// A part's XML as the core replays it (VariantsPage.workbookCsv), each
+// field ended by a NUL (which no XML holds): each element's start ("<", its
+// namespace, name, count of attributes, and each one's namespace, name and
+// value; a namespace's own declarations left out), its texts ("t", the
+// text) and its end (">"), in the order written; a namespace by its number,
+// 0 for none, each new one given first ("n", its URI). Null for a part that
+// is no XML.
 function xmlEvents(text) {
     const document = new DOMParser().parseFromString(text, "application/xml");
     if (document.getElementsByTagName("parsererror").length > 0) return null;
     const fields = [];
+    const spaces = new Map([[null, 0]]);
+    const space = (uri) => {
+        if (!spaces.has(uri)) fields.push("n", uri), spaces.set(uri, spaces.size);
+        return spaces.get(uri);
+    };
     const walk = (node) => {
-        for (const child of node.childNodes) {
+        for (let child = node.firstChild; child; child = child.nextSibling) {
             if (child.nodeType === Node.TEXT_NODE || child.nodeType === Node.CDATA_SECTION_NODE) fields.push("t", child.data);
             if (child.nodeType !== Node.ELEMENT_NODE) continue;
             const attributes = [...child.attributes].filter((a) => a.namespaceURI !== xmlns);
-            fields.push("<", child.namespaceURI ?? "", child.localName, attributes.length);
-            for (const a of attributes) fields.push(a.namespaceURI ?? "", a.localName, a.value);
+            const [ns, ...named] = [child, ...attributes].map((n) => space(n.namespaceURI));
+            fields.push("<", ns, child.localName, attributes.length);
+            attributes.forEach((a, k) => fields.push(named[k], a.localName, a.value));
             walk(child);
-            fields.push(">", child.namespaceURI ?? "", child.localName);
+            fields.push(">");
         }
     };
     walk(document);
