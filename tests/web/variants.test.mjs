@@ -725,7 +725,8 @@ book.save(sys.argv[1])`;
         await sameAsCli(ods, [loRows[0], ...loRows.slice(1).map((row) => [...row.slice(0, 6), 0.5])]);
         assert.deepEqual(await markCells(), Array(3).fill(["верно", "верно", "верно"]));
 
-        // What only a hand-made .ods shows: rows and cells repeated, spaces kept, an error's result, yes/no, a time.
+        // What only a hand-made .ods shows: rows and cells repeated, spaces kept, an error's result, yes/no, a time,
+        // an entity and a CDATA section.
         const cell = (value, type = "float", more = "") => type === "float"
             ? `<table:table-cell office:value-type="float" office:value="${value}"${more}><text:p>${value}</text:p></table:table-cell>`
             : `<table:table-cell office:value-type="${type}"${more}><text:p>${value}</text:p></table:table-cell>`;
@@ -735,7 +736,7 @@ book.save(sys.argv[1])`;
             `<table:table-row>${["ФИО", "Вариант", "y", "R", "t", "Время", "Сдано"].map((h) => cell(h, "string")).join("")}</table:table-row>`,
             `<table:table-row table:number-rows-repeated="2">${cell("Анна<text:s text:c=\"2\"/>Петрова", "string")}${cell(1)}${cell(y1)}${cell(r1)}${cell(t1)}` +
                 `${cell("10:05", "time", ' office:time-value="PT10H05M00S"')}${cell("ИСТИНА", "boolean", ' office:boolean-value="true"')}</table:table-row>`,
-            `<table:table-row>${cell("Борис", "string")}${cell(2, "float", ' table:number-columns-repeated="2"')}` +
+            `<table:table-row>${cell("Борис &amp; <![CDATA[Ко]]>", "string")}${cell(2, "float", ' table:number-columns-repeated="2"')}` +
                 "<table:covered-table-cell/><table:table-cell table:formula=\"of:=1/0\" office:value-type=\"float\" office:value=\"0\" " +
                 'calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>' +
                 `<table:table-cell table:number-columns-repeated="3"/></table:table-row>`,
@@ -751,7 +752,7 @@ with zipfile.ZipFile(sys.argv[1], "w") as book:
         assert.equal(zipped.status, 0, zipped.stderr.toString());
         const anna = ["Анна  Петрова", 1, y1, r1, t1, "10:05:00", "ИСТИНА"];
         await sameAsCli(handMade, [["ФИО", "Вариант", "y", "R", "t", "Время", "Сдано"], anna, anna,
-                                   ["Борис", 2, 2, "", "#DIV/0!", "", ""]]);
+                                   ["Борис & Ко", 2, 2, "", "#DIV/0!", "", ""]]);
         // (The repeated row is the row repeated: the grading's rule for a repeat then holds, whatever it is.)
         const handMarks = await markCells();
         assert.equal(handMarks.length, 3);
