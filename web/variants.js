@@ -338,13 +338,15 @@ $("Answers").addEventListener("input", () => {
     $("AnswersFile").value = "";
 });
 
-// A workbook (.xlsx, .ods: a zip) is read by the page's own reader, loaded
-// then, into the CSV text tarvel-report reads it as (UTF-8 with its mark).
+// A workbook (.xlsx, .ods: a zip) is unpacked by workbook.js, loaded then,
+// and read by the core into the CSV text tarvel-report reads it as (UTF-8
+// with its mark).
 async function workbookText(bytes) {
-    const { workbookCells } = await import("./workbook.js");
-    const read = await workbookCells(bytes);
-    if (read.problem) return { problem: read.problem.endsWith(".") ? read.problem : `${read.problem}.` };
-    return { text: core.VariantsPage.sheetCsv(read.cells).replace(/^\uFEFF/, ""), encoding: "utf-8", mark: true };
+    const { workbookParts } = await import("./workbook.js");
+    const read = await workbookParts(bytes);
+    const book = read.problem ? { problem: `${read.problem}.` } : core.VariantsPage.workbookCsv(read.parts);
+    if (book.problem) return { problem: book.problem };
+    return { text: book.csv.replace(/^\uFEFF/, ""), encoding: "utf-8", mark: true };
 }
 
 // A file is read as bytes: the core tells its encoding as tarvel-report

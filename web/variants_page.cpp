@@ -5,6 +5,7 @@
 #include <emscripten/val.h>
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -23,8 +24,8 @@
 #include "model/number.h"
 #include "model/utf8.h"
 #include "report/rounding.h"
-#include "tables/sheet.h"
 #include "tables/text_encoding.h"
+#include "tables/workbook_sheet.h"
 
 namespace tarvel {
 namespace {
@@ -74,6 +75,86 @@ struct GradedView {
     int nameColumn = 0;             // the column that heads each row: the student's, else the first
     val markCounts = val::array();  // with the five-point marks: how many got 5, 4, 3 and 2; else empty
     std::string markAverage;        // and their average to the hundredth; else ""
+};
+
+struct WorkbookView {
+    val problem = val::null();  // why the workbook cannot be read, or null
+    std::string csv;            // its first sheet as tarvel-report reads it
+};
+
+// A part's XML as the page's parser read it (web/workbook.js): its events
+// one after another, each field ended by a NUL: "<", the namespace, the
+// name, the count of attributes and each one's namespace, name and value;
+// ">" for an element's end; "t" and a text; "n" and a namespace's URI, which
+// the fields after it name by its number (from 1: 0 is none). Given to
+// `visitor` as an XML parser gives them.
+void ReplayXml(std::string_view events, std::string_view part, XmlVisitor& visitor) {
+    std::size_t at = 0;
+    const auto field = [&] {
+        const std::size_t end = events.find('\0', at);
+        if (end == std::string_view::npos) throw DamagedWorkbook("часть " + Quoted(part) + " прочитана не вся");
+        const std::string_view text = events.substr(at, end - at);
+        at = end + 1;
+        return text;
+    };
+    const auto number = [&] {
+        const std::string_view text = field();
+        std::size_t value = 0;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
+    };
+    std::vector<std::string_view> spaces{std::string_view()};
+    const auto space = [&] {
+        const std::size_t index = number();
+        if (index >= spaces.size()) throw DamagedWorkbook("часть " + Quoted(part) + " прочитана не вся");
+        return spaces[index];
+    };
+    std::vector<std::pair<std::string_view, std::string_view>> open;  // the elements not yet ended
+    std::vector<XmlAttribute> attributes;
+    while (at < events.size()) {
+        const std::string_view kind = field();
+        if (kind == "t") {
+            visitor.Text(field());
+        } else if (kind == "n") {
+            spaces.push_back(field());
+        } else if (kind == ">" && !open.empty()) {
+            visitor.End(open.back().first, open.back().second);
+            open.pop_back();
+        } else if (kind == "<") {
+            const std::string_view ns = space(), name = field();
+            attributes.resize(number());
+            for (XmlAttribute& attribute : attributes) {
+                attribute.ns = space();
+                attribute.name = field();
+                attribute.value = field();
+            }
+            open.emplace_back(ns, name);
+            visitor.Start({ns, name, attributes});
+        }
+    }
+}
+
+// A workbook's parts as the page unpacked them: a Map from each path in
+// the zip to its XML's events (ReplayXml), null for a part that is no XML,
+// or its text as it is ("mimetype").
+class PageParts final : public WorkbookParts {
+public:
+    explicit PageParts(val parts) : parts_(std::move(parts)) {}
+    bool Has(std::string_view name) const override { return parts_.call<bool>("has", std::string(name)); }
+    std::optional<std::string> Text(std::string_view name) const override {
+        const val text = parts_.call<val>("get", std::string(name));
+        return text.isString() ? std::optional(text.as<std::string>()) : std::nullopt;
+    }
+    bool Read(std::string_view name, XmlVisitor& visitor) const override {
+        if (!Has(name)) return false;
+        const std::optional<std::string> events = Text(name);
+        if (!events) throw DamagedWorkbook("часть " + Quoted(name) + " - не XML");
+        ReplayXml(*events, name, visitor);
+        return true;
+    }
+
+private:
+    val parts_;
 };
 
 // A mark's kind as the page's style names it.
@@ -223,20 +304,19 @@ public:
         return Graded([&] { return GradeAnswersText(answers, *key_, options); }, chartWidth, !options.marks.empty());
     }
 
-    // A workbook's first sheet, read by the page (cells as [row, column,
-    // value], from 0; a value a number or a text), as the CSV text the
-    // command line's workbook reader makes of it: a number as the program
-    // writes numbers, with the comma.
-    static std::string SheetCsvOf(const val& cells) {
-        SheetCells sheet;
-        const auto count = cells["length"].as<unsigned>();
-        for (unsigned i = 0; i < count; ++i) {
-            const val cell = cells[i];
-            const val value = cell[2];
-            sheet[cell[0].as<int>()][cell[1].as<int>()] =
-                value.isNumber() ? FormatNumber(Extended(value.as<double>()), ",") : value.as<std::string>();
-        }
-        return SheetCsv(sheet);
+    // A workbook's first sheet (its parts as the page unpacked and parsed
+    // them, PageParts) as the CSV text tarvel-report reads the workbook as.
+    static WorkbookView WorkbookCsv(const val& parts) {
+        WorkbookView view;
+        std::string problem;
+        std::optional<std::string> csv;
+        const std::optional<std::string> raised =
+            RaisedMessage([&] { csv = WorkbookPartsCsv(PageParts(parts), problem); });
+        if (csv)
+            view.csv = std::move(*csv);
+        else
+            view.problem = val(DisplayedMessage(raised.value_or(problem)));
+        return view;
     }
 
 private:
@@ -326,6 +406,9 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .field("nameColumn", &GradedView::nameColumn)
         .field("markCounts", &GradedView::markCounts)
         .field("markAverage", &GradedView::markAverage);
+    value_object<WorkbookView>("WorkbookView")
+        .field("problem", &WorkbookView::problem)
+        .field("csv", &WorkbookView::csv);
     class_<VariantsPage>("VariantsPage")
         .constructor<const std::string&>()
         .function("separator", &VariantsPage::Separator)
@@ -333,5 +416,5 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .function("grade", &VariantsPage::Grade)
         .class_function("encodingOf", &VariantsPage::EncodingOf)
         .class_function("notTextMessage", &VariantsPage::NotTextMessage)
-        .class_function("sheetCsv", &VariantsPage::SheetCsvOf);
+        .class_function("workbookCsv", &VariantsPage::WorkbookCsv);
 }

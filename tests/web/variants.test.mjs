@@ -8,13 +8,15 @@
 // Screenshots go to build-web/screenshots/.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { describe, test } from "node:test";
 import { desktop, fullPageShot, openAudited, openPage, phone, report, root, shots, withBrowser } from "./harness.mjs";
 
 const scratch = mkdtempSync(path.join(tmpdir(), "tarvel-variants-"));
+// The command line's reading of a workbook, printed (tests/workbook_csv.cpp).
+const workbookCsv = process.env.TARVEL_WORKBOOK_CSV || path.join(path.dirname(report), "../tests/workbook_csv");
 
 // tarvel-report --generate's table, and its Moodle file, for the same settings.
 function generated(arguments_) {
@@ -599,7 +601,7 @@ describe("variants.html", () => {
         }
     });
 
-    test("a workbook opened (.xlsx, .ods) is graded as tarvel-report --grade grades its sheet", async () => {
+    test("a workbook opened (.xlsx, .ods) reads as tarvel-report reads it and is graded as it grades it", async () => {
         const page = await openPage(browser, `${url}?n=3&seed=7`);
         await page.waitForSelector(".card");
         const cliGrade = (file) => spawnSync(report, ["--grade", file, "--generate", "3", "--seed", "7"],
@@ -613,25 +615,45 @@ describe("variants.html", () => {
         };
         const markCells = () => page.locator("#Graded table.graded-table tbody tr").evaluateAll((trs) =>
             trs.map((tr) => [...tr.querySelectorAll("td.mark")].map((cell) => cell.textContent)));
-        // The teacher's workbooks as LibreOffice saved them: tarvel-report's bytes.
-        for (const book of ["answers.xlsx", "answers.ods"]) {
-            const file = path.join(root, "tests/workbooks", book);
-            const cli = cliGrade(file);
-            assert.equal(cli.status, 1, cli.stderr.toString());
-            assert.deepEqual(await open(file), cli.stdout, book);
-        }
-
-        // A sheet's cells as the CSV text they must read as: graded, tarvel-report's bytes for that text.
-        const key = generated(["3", "--seed", "7"]).csv.trim().split("\n").slice(1).map((line) => line.split(";"));
-        const right = (variant) => key[variant - 1].slice(12, 15).map((text) => Number(Number(text.replace(",", ".")).toFixed(2)));
+        // The sheet's CSV text as the page reads it: its workbook reader and its core, as the page loads them.
+        const pageSheet = (file) => page.evaluate(async (bytes) => {
+            const { workbookParts } = await import("./workbook.js");
+            const core = await (await import("./tarvel-variants.js")).default();
+            const read = await workbookParts(new Uint8Array(bytes));
+            return read.problem ?? core.VariantsPage.workbookCsv(read.parts).csv;
+        }, [...readFileSync(file)]);
         const asCsv = (rows) => "\uFEFF" + rows.map((row) => row.map((cell) => typeof cell === "number"
             ? String(cell).replace(".", ",") : cell).join(";")).join("\n") + "\n";
-        const sameAsCsv = async (file, rows) => {
-            const typed = path.join(scratch, `${path.basename(file)}.csv`);
-            writeFileSync(typed, asCsv(rows));
-            const cli = cliGrade(typed);
-            assert.deepEqual(await open(file), cli.stdout, file);
+        // The page reads the workbook's sheet as tarvel-report does (the cells `rows`, where given), and
+        // grades it to tarvel-report's bytes where tarvel-report grades it.
+        const sameAsCli = async (file, rows) => {
+            const cli = spawnSync(workbookCsv, [file], { encoding: "utf8" });
+            assert.equal(cli.status, 0, cli.stderr);
+            // (Its byte-order mark the browser's decoder of the core's text leaves out; the page writes its own.)
+            assert.equal(await pageSheet(file), cli.stdout.replace(/^\uFEFF/, ""), file);
+            if (rows) assert.equal(cli.stdout, asCsv(rows), file);
+            const graded = cliGrade(file);
+            if (graded.status <= 1) assert.deepEqual(await open(file), graded.stdout, file);
+            return graded.status;
         };
+
+        // Every workbook of tests/workbooks: LibreOffice's and openpyxl's, typed cells, 1904, ISO dates, rows
+        // repeated, a form's export, errors; all but the two of dates alone are answer tables.
+        const books = readdirSync(path.join(root, "tests/workbooks")).filter((name) => /\.(xlsx|ods)$/.test(name));
+        assert.ok(books.length >= 11, books.join());
+        const graded = [];
+        for (const book of books) {
+            if (await sameAsCli(path.join(root, "tests/workbooks", book)) <= 1) graded.push(book);
+        }
+        assert.deepEqual(graded, books.filter((book) => !book.startsWith("dates_")));
+        // (A formula's error is an answer not read, not a missing one.)
+        await open(path.join(root, "tests/workbooks/typed_cells.ods"));
+        assert.deepEqual((await markCells())[0].slice(0, 2),
+                         ["не прочитано: «#DIV/0!» - не число", "не прочитано: «#VALUE!» - не число"]);
+
+        // Sheets made here, from the key: graded, tarvel-report's bytes.
+        const key = generated(["3", "--seed", "7"]).csv.trim().split("\n").slice(1).map((line) => line.split(";"));
+        const right = (variant) => key[variant - 1].slice(12, 15).map((text) => Number(Number(text.replace(",", ".")).toFixed(2)));
 
         // Written by openpyxl: inline strings, a date-time, a yes/no, an error, rows past the 10th.
         const header = ["Отметка времени", "Адрес электронной почты", "ФИО", "Вариант", "y, л", "R, л", "t, сут."];
@@ -655,18 +677,17 @@ book.save(sys.argv[1])`;
         const made = spawnSync("/usr/bin/python3", ["-c", script, xlsx], { input: JSON.stringify([header, ...students]) });
         assert.equal(made.status, 0, made.stderr.toString());
         assert.match(spawnSync("unzip", ["-p", xlsx, "xl/worksheets/sheet1.xml"]).stdout.toString(), /t="inlineStr"/);
-        await sameAsCsv(xlsx, [header, ...students.map(([time, ...rest]) => [
-            time.date.replace("T", " ").replace(/ 1(\d):/, (_, h) => ` ${10 + Number(h)}:`),
-            ...rest.map((cell) => cell === true ? "TRUE" : cell)])]);
+        await sameAsCli(xlsx, [header, ...students.map(([time, ...rest]) => [
+            time.date.replace(/^(\d+)-(\d+)-(\d+)T/, "$3.$2.$1 "), ...rest.map((cell) => cell === true ? "ИСТИНА" : cell)])]);
         const marks = await markCells();
         assert.equal(marks.length, 12);
         assert.equal(marks[4][0], "не прочитано: «#VALUE!» - не число");
-        assert.equal(marks[7][1], "не прочитано: «TRUE» - не число");
+        assert.equal(marks[7][1], "не прочитано: «ИСТИНА» - не число");
         assert.deepEqual(marks[11], ["верно", "верно", "верно"]);  // the 14th row of the sheet
         assert.match(marks[10][2], /^неверно/);
 
-        // Dates and times in the teacher's columns, as their formats show them (Excel's own formats as a
-        // Russian Excel shows them: 14 is 18.12.2026).
+        // Dates and times in the teacher's columns, whatever their formats' order and parts: the date, the time
+        // to the second, [h] as all the hours.
         const datesScript = `
 import sys, datetime, openpyxl
 book = openpyxl.Workbook()
@@ -681,9 +702,9 @@ book.save(sys.argv[1])`;
         const dates = path.join(scratch, "dates.xlsx");
         const datesMade = spawnSync("/usr/bin/python3", ["-c", datesScript, dates, ...right(1).map(String)]);
         assert.equal(datesMade.status, 0, datesMade.stderr.toString());
-        await sameAsCsv(dates, [["ФИО", "Вариант", "y", "R", "t", "Сдано", "Срок", "Время", "Длительность", "Минуты", "День"],
-                                ["Анна", 1, ...right(1), "18.12.2026 10:00:30", "18 декабря 2026", "10:00 AM", "36:00:00", "00:30",
-                                 "18.12.2026"]]);
+        await sameAsCli(dates, [["ФИО", "Вариант", "y", "R", "t", "Сдано", "Срок", "Время", "Длительность", "Минуты", "День"],
+                                ["Анна", 1, ...right(1), "18.12.2026 10:00:30", "18.12.2026", "10:00:00", "36:00:00",
+                                 "00:00:30", "18.12.2026"]]);
 
         // Made by LibreOffice from a CSV a Russian teacher typed: a date-time, a percent, numbers with the comma.
         const typedCsv = path.join(scratch, "lo.csv");
@@ -701,14 +722,11 @@ book.save(sys.argv[1])`;
         const content = spawnSync("unzip", ["-p", ods, "content.xml"]).stdout.toString();
         assert.match(content, /office:value-type="date"/);
         assert.match(content, /office:value-type="percentage"/);
-        // The time as LibreOffice shows it: its own CSV of the sheet says.
-        office(["--convert-to", "csv:Text - txt - csv (StarCalc):59,34,76,1", ods], path.join(scratch, "shown"));
-        const shownTimes = readFileSync(path.join(scratch, "shown", "lo.csv"), "utf8").trim().split("\n").slice(1)
-            .map((line) => line.split(";")[0]);
-        await sameAsCsv(ods, [loRows[0], ...loRows.slice(1).map((row, i) => [shownTimes[i], ...row.slice(1, 6), 0.5])]);
+        await sameAsCli(ods, [loRows[0], ...loRows.slice(1).map((row) => [...row.slice(0, 6), 0.5])]);
         assert.deepEqual(await markCells(), Array(3).fill(["верно", "верно", "верно"]));
 
-        // What only a hand-made .ods shows: rows and cells repeated, spaces kept, an error's result, yes/no, a time.
+        // What only a hand-made .ods shows: rows and cells repeated, spaces kept, an error's result, yes/no, a time,
+        // an entity and a CDATA section.
         const cell = (value, type = "float", more = "") => type === "float"
             ? `<table:table-cell office:value-type="float" office:value="${value}"${more}><text:p>${value}</text:p></table:table-cell>`
             : `<table:table-cell office:value-type="${type}"${more}><text:p>${value}</text:p></table:table-cell>`;
@@ -718,7 +736,7 @@ book.save(sys.argv[1])`;
             `<table:table-row>${["ФИО", "Вариант", "y", "R", "t", "Время", "Сдано"].map((h) => cell(h, "string")).join("")}</table:table-row>`,
             `<table:table-row table:number-rows-repeated="2">${cell("Анна<text:s text:c=\"2\"/>Петрова", "string")}${cell(1)}${cell(y1)}${cell(r1)}${cell(t1)}` +
                 `${cell("10:05", "time", ' office:time-value="PT10H05M00S"')}${cell("ИСТИНА", "boolean", ' office:boolean-value="true"')}</table:table-row>`,
-            `<table:table-row>${cell("Борис", "string")}${cell(2, "float", ' table:number-columns-repeated="2"')}` +
+            `<table:table-row>${cell("Борис &amp; <![CDATA[Ко]]>", "string")}${cell(2, "float", ' table:number-columns-repeated="2"')}` +
                 "<table:covered-table-cell/><table:table-cell table:formula=\"of:=1/0\" office:value-type=\"float\" office:value=\"0\" " +
                 'calcext:value-type="error"><text:p>#DIV/0!</text:p></table:table-cell>' +
                 `<table:table-cell table:number-columns-repeated="3"/></table:table-row>`,
@@ -732,9 +750,9 @@ with zipfile.ZipFile(sys.argv[1], "w") as book:
     book.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet", zipfile.ZIP_STORED)
     book.writestr("content.xml", sys.stdin.read(), zipfile.ZIP_DEFLATED)`, handMade], { input: contentXml });
         assert.equal(zipped.status, 0, zipped.stderr.toString());
-        const anna = ["Анна  Петрова", 1, y1, r1, t1, "10:05", "TRUE"];
-        await sameAsCsv(handMade, [["ФИО", "Вариант", "y", "R", "t", "Время", "Сдано"], anna, anna,
-                                   ["Борис", 2, 2, "", "#DIV/0!", "", ""]]);
+        const anna = ["Анна  Петрова", 1, y1, r1, t1, "10:05:00", "ИСТИНА"];
+        await sameAsCli(handMade, [["ФИО", "Вариант", "y", "R", "t", "Время", "Сдано"], anna, anna,
+                                   ["Борис & Ко", 2, 2, "", "#DIV/0!", "", ""]]);
         // (The repeated row is the row repeated: the grading's rule for a repeat then holds, whatever it is.)
         const handMarks = await markCells();
         assert.equal(handMarks.length, 3);
@@ -744,7 +762,7 @@ with zipfile.ZipFile(sys.argv[1], "w") as book:
         // A zip that is no workbook, and a workbook whose sheet XML is broken: said, nothing graded.
         for (const [name, files, message] of [
             ["notes.xlsx", [["readme.txt", "x"]], "это не таблица .xlsx или .ods и не CSV."],
-            ["broken.ods", [["content.xml", "<office:document-content"]], "таблицу .xlsx или .ods не удалось прочитать: content.xml - не XML."],
+            ["broken.ods", [["content.xml", "<office:document-content"]], "таблицу .xlsx или .ods не удалось прочитать: часть «content.xml» - не XML."],
         ]) {
             const file = path.join(scratch, name);
             const zip = spawnSync("/usr/bin/python3", ["-c", `
