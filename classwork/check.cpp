@@ -161,6 +161,19 @@ std::optional<double> EconomicQuantity(const At& at, const std::string& j, std::
     return std::sqrt(2 * (*k + *f) * *d / *h);
 }
 
+// The data's name for what h (or i) as the problem states it for its own
+// period is, over the one converted into the demand's (12 for an annual
+// rate in a monthly problem); none where the two periods are one.
+constexpr std::string_view kUnconvertedFactor = "holding's own period";
+
+// A tier's holding left in its own period: i·c# or h, times that factor.
+std::optional<double> UnconvertedHolding(const At& at, const std::string& j) {
+    const auto factor = at(kUnconvertedFactor);
+    if (!factor) return std::nullopt;
+    if (const auto i = at("i")) return Times(at("c" + j), *i * *factor);
+    return Times(at("h" + j), *factor);
+}
+
 constexpr MistakeRule kScheduleMistakes[] = {
     {"EOQ", true, "без множителя 2 под корнем",
      [](const At& at, const std::string& j) { return Times(at("EOQ" + j), 1 / std::sqrt(2.0)); }},
@@ -168,6 +181,10 @@ constexpr MistakeRule kScheduleMistakes[] = {
      [](const At& at, const std::string&) { return at("i"); }},
     {"EOQ", true, "EOQ# с h = i: доля хранения не умножена на цену c#",
      [](const At& at, const std::string& j) { return EconomicQuantity(at, j, at("i")); }},
+    {"h", true, kUnconvertedHolding,
+     [](const At& at, const std::string& j) { return at("i") ? UnconvertedHolding(at, j) : std::nullopt; }},
+    {"EOQ", true, kUnconvertedHolding,
+     [](const At& at, const std::string& j) { return EconomicQuantity(at, j, UnconvertedHolding(at, j)); }},
     {"EOQ", true, "хранение по цене первой ступени, без скидки",
      [](const At& at, const std::string& j) -> std::optional<double> {
          const auto i = at("i"), c1 = at("c1");
@@ -339,7 +356,13 @@ StepValues ExerciseData(const Exercise& exercise, const DecimalSeparator& separa
     const ExerciseRun run = RunExercise(separator, exercise);
     if (!exercise.schedule) return WindowData(run.window.Inputs(), separator);
     const std::optional<ScheduleProblem> problem = ProblemOf(run, exercise, separator);
-    return problem ? ScheduleData(*problem) : StepValues{};
+    if (!problem) return {};
+    StepValues data = ScheduleData(*problem);
+    if (problem->holding.given) {
+        data.emplace_back(kUnconvertedFactor, static_cast<double>(PeriodsPerYear(problem->units.period)) /
+                                                  PeriodsPerYear(problem->units.HoldingPeriod()));
+    }
+    return data;
 }
 
 }  // namespace

@@ -158,6 +158,9 @@ struct WrongValue {
 // unrounded, the other discount, ...). Only values other than the answer's
 // own are given; none where the exercise has no answer.
 std::vector<WrongValue> MistakesOf(const Exercise& exercise, const DecimalSeparator& separator);
+// The mistake of a holding given for its own period and used unconverted
+// (the catalogue's and the check's name).
+inline constexpr std::string_view kUnconvertedHolding = "хранение не пересчитано на период спроса";
 
 // The rule a card states for its answers: how each asked number is
 // rounded and written ("y и R - с точностью до 0,01; ...").
