@@ -67,10 +67,12 @@ std::vector<std::string> WrongBeneath(const StepDefinition& definition, const st
 StepValues Slips(const Exercise& exercise, const DecimalSeparator& separator, const std::vector<Step>& model,
                  const StepValues& given);
 
+// The decimals a step is asked to: the hundredth, or none.
+int DecimalsOf(const StepDefinition& definition) { return definition.rule == StepRule::Whole ? 0 : 2; }
+
 // Whether a value is the step's: to the hundredth, or the whole number.
 bool Agrees(const StepDefinition& definition, double value, double right) {
-    const double tolerance = definition.rule == StepRule::Whole ? 0 : 0.005;
-    return std::abs(value - right) <= tolerance + SameValueSlack(right);
+    return IsRightAnswer(value, right, DecimalsOf(definition));
 }
 
 // A typical mistake at a step: its name and the value it gives, computed
@@ -159,6 +161,19 @@ std::optional<double> EconomicQuantity(const At& at, const std::string& j, std::
     return std::sqrt(2 * (*k + *f) * *d / *h);
 }
 
+// The data's name for what h (or i) as the problem states it for its own
+// period is, over the one converted into the demand's (12 for an annual
+// rate in a monthly problem); none where the two periods are one.
+constexpr std::string_view kUnconvertedFactor = "holding's own period";
+
+// A tier's holding left in its own period: i·c# or h, times that factor.
+std::optional<double> UnconvertedHolding(const At& at, const std::string& j) {
+    const auto factor = at(kUnconvertedFactor);
+    if (!factor) return std::nullopt;
+    if (const auto i = at("i")) return Times(at("c" + j), *i * *factor);
+    return Times(at("h" + j), *factor);
+}
+
 constexpr MistakeRule kScheduleMistakes[] = {
     {"EOQ", true, "без множителя 2 под корнем",
      [](const At& at, const std::string& j) { return Times(at("EOQ" + j), 1 / std::sqrt(2.0)); }},
@@ -166,6 +181,10 @@ constexpr MistakeRule kScheduleMistakes[] = {
      [](const At& at, const std::string&) { return at("i"); }},
     {"EOQ", true, "EOQ# с h = i: доля хранения не умножена на цену c#",
      [](const At& at, const std::string& j) { return EconomicQuantity(at, j, at("i")); }},
+    {"h", true, kUnconvertedHolding,
+     [](const At& at, const std::string& j) { return at("i") ? UnconvertedHolding(at, j) : std::nullopt; }},
+    {"EOQ", true, kUnconvertedHolding,
+     [](const At& at, const std::string& j) { return EconomicQuantity(at, j, UnconvertedHolding(at, j)); }},
     {"EOQ", true, "хранение по цене первой ступени, без скидки",
      [](const At& at, const std::string& j) -> std::optional<double> {
          const auto i = at("i"), c1 = at("c1");
@@ -337,7 +356,13 @@ StepValues ExerciseData(const Exercise& exercise, const DecimalSeparator& separa
     const ExerciseRun run = RunExercise(separator, exercise);
     if (!exercise.schedule) return WindowData(run.window.Inputs(), separator);
     const std::optional<ScheduleProblem> problem = ProblemOf(run, exercise, separator);
-    return problem ? ScheduleData(*problem) : StepValues{};
+    if (!problem) return {};
+    StepValues data = ScheduleData(*problem);
+    if (problem->holding.given) {
+        data.emplace_back(kUnconvertedFactor, static_cast<double>(PeriodsPerYear(problem->units.period)) /
+                                                  PeriodsPerYear(problem->units.HoldingPeriod()));
+    }
+    return data;
 }
 
 }  // namespace
@@ -377,21 +402,15 @@ At ValueIn(const StepValues& values) {
     return [&values](std::string_view symbol) { return ValueOf(values, symbol); };
 }
 
-// How near a value must be to a mistake's to be that mistake: the step's
-// own rule, whatever the digits the student wrote ("2" for R is 2,00, not
-// anything from 1,5 to 2,5); an unrounded value at a whole step (t before
-// its rounding) to the hundredth.
-double MistakeTolerance(const StepDefinition& definition, double mistake) {
-    return definition.rule == StepRule::Whole && mistake == std::floor(mistake) ? 0 : 0.005;
-}
-
 // Of `mistakes`, the names of those a value meets at the step.
 std::vector<std::string> NamesMet(const StepDefinition& definition, const std::vector<StepMistake>& mistakes,
                                   double value) {
     std::vector<std::string> met;
     for (const StepMistake& m : mistakes) {
-        const bool close = std::abs(value - m.value) <= MistakeTolerance(definition, m.value) + SameValueSlack(m.value);
-        if (close && std::find(met.begin(), met.end(), m.name) == met.end()) met.push_back(m.name);
+        // By the step's own rule, whatever the digits the student wrote.
+        if (MeetsMistake(value, m.value, DecimalsOf(definition)) &&
+            std::find(met.begin(), met.end(), m.name) == met.end())
+            met.push_back(m.name);
     }
     return met;
 }
@@ -400,7 +419,7 @@ std::vector<std::string> NamesMet(const StepDefinition& definition, const std::v
 // rounded so ("559" for 559,02): as the grading says it.
 bool RoundedCoarser(const StepDefinition& definition, const WrittenNumber& number, std::optional<double> right) {
     if (definition.rule != StepRule::Hundredths || number.decimals >= 2 || !right) return false;
-    return std::abs(number.value - *right) <= 0.5 * std::pow(10.0, -number.decimals) + SameValueSlack(*right);
+    return Within(number.value, *right, HalfLastDecimal(number.decimals));
 }
 
 // The mistakes a value meets on the student's own numbers and on the

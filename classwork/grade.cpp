@@ -38,29 +38,15 @@ std::string Joined(const std::vector<std::string>& parts) {
     return joined;
 }
 
-// The mistakes an answer's value meets: those within the card's rounding
-// (exact), and the names to give: the exact ones alone where there are any
-// (another met only through the coarser rounding the student wrote is a
-// coincidence), else those within the student's rounding.
-struct MetMistakes {
-    std::vector<std::string> exact, named;
-};
-MetMistakes MistakesMet(const KeyRow& variant, const AskedNumber& asked, double value, double tolerance,
-                        double coarse) {
-    MetMistakes met;
-    std::vector<std::string> coarser;
-    const auto add = [](std::vector<std::string>& names, const std::string& name) {
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    };
+// The names of the mistakes an answer's value meets, by the card's rule
+// (MeetsMistake): the digits written do not widen it.
+std::vector<std::string> MistakesMet(const KeyRow& variant, const AskedNumber& asked, double value) {
+    std::vector<std::string> names;
     for (const WrongValue& wrong : variant.mistakes) {
-        if (wrong.number != asked.name) continue;
-        const double distance = std::abs(value - wrong.value);
-        if (distance <= coarse + SameValueSlack(wrong.value)) add(coarser, wrong.name);
-        if (distance <= tolerance + SameValueSlack(wrong.value)) met.exact.push_back(wrong.name);
+        if (wrong.number != asked.name || !MeetsMistake(value, wrong.value, asked.decimals)) continue;
+        if (std::find(names.begin(), names.end(), wrong.name) == names.end()) names.push_back(wrong.name);
     }
-    for (const std::string& name : met.exact) add(met.named, name);
-    if (met.named.empty()) met.named = std::move(coarser);
-    return met;
+    return names;
 }
 
 }  // namespace
@@ -103,21 +89,15 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& 
         return mark;
     }
     const double value = read->value;
-    const int written = read->decimals;
-    const double tolerance = Tolerance(asked);
-    // A mistake matches within the card's rounding, or within the rounding
-    // the student wrote (3,3 for 3,333...).
-    const double coarse = std::max(tolerance, 0.5 * std::pow(10.0, -written));
-    const MetMistakes met = MistakesMet(variant, asked, value, tolerance, coarse);
-    const std::vector<std::string>& exact = met.exact;
-    std::vector<std::string> names = met.named;
-    if (std::abs(value - right->value) <= tolerance + SameValueSlack(right->value)) {
-        mark.kind = exact.empty() ? MarkKind::Right : MarkKind::Unclear;
-        mark.text = exact.empty() ? "верно" : "верно, но то же даёт ошибка: " + Joined(exact);
+    std::vector<std::string> names = MistakesMet(variant, asked, value);
+    if (IsRightAnswer(value, right->value, asked.decimals)) {
+        mark.kind = names.empty() ? MarkKind::Right : MarkKind::Unclear;
+        mark.text = names.empty() ? "верно" : "верно, но то же даёт ошибка: " + Joined(names);
         return mark;
     }
-    if (names.empty() && written < asked.decimals &&
-        std::abs(value - right->value) <= coarse + SameValueSlack(right->value)) {
+    // The right value rounded to fewer decimals than asked ("312" for 312,5).
+    if (names.empty() && read->decimals < asked.decimals &&
+        Within(value, right->value, HalfLastDecimal(read->decimals))) {
         names.push_back(asked.decimals == 2 ? "округлено грубее, чем до 0,01" : "округлено грубее, чем нужно");
     }
     mark.kind = names.empty() ? MarkKind::Wrong : MarkKind::Mistake;

@@ -54,8 +54,7 @@ std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells
         const NumberScan reading = ScanNumber(written, NumberSyntax::Table());
         bool agrees = false;
         if (const std::optional<double> value = DoubleValue(reading)) {
-            const double half = 0.5 * std::pow(10.0, -static_cast<double>(reading.number->fraction.size()));
-            agrees = std::abs(*value - right->value) <= half + SameValueSlack(right->value);
+            agrees = Within(*value, right->value, HalfLastDecimal(static_cast<int>(reading.number->fraction.size())));
         }
         if (!agrees) {
             found.push_back(std::string(number.name) + " = " + Quoted(cells[at]) + ", по данным варианта " +

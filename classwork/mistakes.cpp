@@ -10,7 +10,8 @@
 //   its break is the answer, and its break where its EOQ is; the other
 //   discount (all-units for incremental and the reverse); with a holding
 //   rate, the holding at the first tier's price for every tier; R = D·L
-//   where orders are in transit.
+//   where orders are in transit; with the holding for its own period, h
+//   (or i) taken for the demand's period unconverted.
 #include <cmath>
 #include <optional>
 #include <string>
@@ -146,6 +147,12 @@ void ScheduleMistakes(const ExerciseRun& run, const ScheduleTerms& terms, const 
     // as the periods that many days would be).
     if (const int days = problem.units.daysPerPeriod; days > 1) {
         catalogue.Add("t0", solution.cycle / days, "t0 = y/D оставлено в долях периода, а не в рабочих днях");
+    }
+    // h (or i) as stated for its own period, taken for the demand's.
+    if (problem.holding.given) {
+        ScheduleProblem unconverted = problem;
+        unconverted.holding.value = *problem.holding.given;
+        AddSolution(unconverted, SolveSchedule(unconverted), std::string(kUnconvertedHolding), catalogue);
     }
 }
 

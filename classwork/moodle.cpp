@@ -67,11 +67,10 @@ struct Written {
 };
 Written WrittenAs(const AskedNumber& asked, double value) {
     const DecimalSeparator point = DecimalSeparator::Accept(".");
-    AskedNumber written = asked;
-    if (asked.decimals == 0 && value != std::floor(value)) written.decimals = 2;
-    std::string text = RoundedText(MoodleNumber(value), written.decimals, point, Zeros::Kept);
+    const int decimals = WrittenDecimals(asked.decimals, value);
+    std::string text = RoundedText(MoodleNumber(value), decimals, point, Zeros::Kept);
     const double rounded = ext::ToDouble(ParseNumber(text, point));
-    return {std::move(text), rounded, written.decimals, Tolerance(written)};
+    return {std::move(text), rounded, decimals, AskedTolerance(decimals)};
 }
 
 // One alternative of a sub-answer: the value listed, the range around it
@@ -96,7 +95,7 @@ double Narrowed(double range, double room, const Written& written) {
 
 // The wrong values of an asked number as a student writes them, one
 // alternative a written value, each with the mistakes the grading names for
-// that answer (those within its tolerance). A value no answer can have (a
+// that answer (MeetsMistake). A value no answer can have (a
 // negative one) is left out, and so is one the right answer's range holds.
 std::vector<Alternative> WrongAlternatives(const AskedNumber& asked, const Alternative& right,
                                            const std::vector<WrongValue>& wrong) {
@@ -115,9 +114,7 @@ std::vector<Alternative> WrongAlternatives(const AskedNumber& asked, const Alter
         const double at = alternative.written.value;
         for (const WrongValue& mistake : wrong) {
             if (mistake.number != asked.name) continue;
-            const bool met =
-                std::abs(at - mistake.value) <= alternative.written.tolerance + SameValueSlack(mistake.value);
-            if (met &&
+            if (MeetsMistake(at, mistake.value, asked.decimals) &&
                 std::find(alternative.names.begin(), alternative.names.end(), mistake.name) == alternative.names.end())
                 alternative.names.push_back(mistake.name);
         }

@@ -2,6 +2,7 @@
 // rule, the rounding a card asks for, the teacher's key as a table, and the
 // three-digit key that tells two variants' answers apart.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,18 @@ std::vector<AskedNumber> AskedNumbers(ExerciseKind kind, const std::optional<Pro
                    : AskedNumber{"t0", "раб. дн.", "cycle_days", 2, &Answer::cycleDays}};
 }
 
-double Tolerance(const AskedNumber& number) { return number.decimals == 0 ? 0.0 : number.decimals == 1 ? 0.05 : 0.005; }
+double HalfLastDecimal(int decimals) {
+    // 0,5 over a power of ten held exactly: the nearest double to the half (0,005 for 2).
+    double power = 1;
+    for (int i = 0; i < decimals; ++i) power *= 10;
+    return 0.5 / power;
+}
+
+double AskedTolerance(int decimals) { return decimals == 0 ? 0.0 : HalfLastDecimal(decimals); }
+
+double Tolerance(const AskedNumber& number) { return AskedTolerance(number.decimals); }
+
+int WrittenDecimals(int decimals, double value) { return decimals == 0 && value != std::floor(value) ? 2 : decimals; }
 
 std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator) {
     const std::string hundredth = "0" + separator.Text() + "01";

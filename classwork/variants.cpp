@@ -303,11 +303,14 @@ bool CountedUnit(std::string_view unit) {
 // and its holding, as a share of the price for the period, as a textbook
 // has it: 10 to 40 % a year, that share of it for a shorter period (its
 // start-up days of 365), i in thousandths, h in thousandths of a dollar.
+// A holding given for its own period is drawn so for that period (the
+// garage's day among them), and converted into the demand's for h0.
 // A counted unit's demand is a whole number of units, the nearest.
 struct PeriodDraw {
     std::int64_t days = 1;
     std::int64_t demandCents = 0;
-    std::int64_t holding = 0;  // i in thousandths; h in cents (a day) or thousandths of a dollar
+    std::int64_t holding = 0;  // i in thousandths; h in cents (the garage's day) or thousandths of a dollar
+    bool inCents = false;      // h in cents
     double h0 = 0;             // h at the first tier's price c0, dollars a unit a period
 };
 
@@ -317,18 +320,23 @@ PeriodDraw DrawPeriod(RandomStream& random, const ProblemUnits& units, const Com
     draw.days = units.daysPerPeriod;
     draw.demandCents = common.cars * common.litresCents * draw.days;
     if (CountedUnit(units.unit)) draw.demandCents = (draw.demandCents + 50) / 100 * 100;
+    // h in cents where a period has one working day (a longer one's too,
+    // as its sets have always been written), unless its holding has a period of its own.
+    draw.inCents = !rate && draw.days == 1 && !units.holdingPeriod;
     const double price = static_cast<double>(c0) / 100;
-    if (units.period == Period::Day) {
+    if (units.period == Period::Day && !units.holdingPeriod) {
         draw.holding = rate ? random.Between(2, 15) : random.Between(1, 9);
         draw.h0 = rate ? static_cast<double>(draw.holding) / 1000 * price : static_cast<double>(draw.holding) / 100;
         return draw;
     }
-    const std::int64_t calendar = StartDaysPerPeriod(units.period);
+    const Period holding = units.HoldingPeriod();
+    const std::int64_t calendar = StartDaysPerPeriod(holding);
     const std::int64_t least = std::max<std::int64_t>(1, 100 * calendar / 365),
                        most = std::max(least, 400 * calendar / 365);
     const std::int64_t share = random.Between(least, most);  // thousandths of the price
     draw.holding = rate ? share : std::max<std::int64_t>(1, share * c0 / 100);
     draw.h0 = static_cast<double>(draw.holding) / 1000 * (rate ? price : 1.0);
+    if (units.holdingPeriod) draw.h0 = draw.h0 * PeriodsPerYear(holding) / PeriodsPerYear(units.period);
     return draw;
 }
 
@@ -426,7 +434,7 @@ std::optional<Drawn> Generator::DrawSchedule(RandomStream& random, const Variant
         terms.holdingRate = Thousandths(holding, separator_);
     } else {
         assignments.emplace_back(Field::Label_h,
-                                 period.days > 1 ? Thousandths(holding, separator_) : Hundredths(holding, separator_));
+                                 period.inCents ? Hundredths(holding, separator_) : Thousandths(holding, separator_));
     }
     assignments.emplace_back(Field::Label_K, std::to_string(common.orderCost));
 

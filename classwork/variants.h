@@ -106,14 +106,43 @@ std::vector<AskedNumber> AskedNumbers(ExerciseKind kind, const std::optional<Pro
 // settings and number and opens «Проверить себя»: "index.html?v=5&s=7" (a
 // unit in its own letters, as a card prints it).
 std::string CheckAddress(const VariantSet& set, const Variant& variant, std::string_view site);
-// How far from the value an answer rounded as asked may lie: half its last
-// decimal (0 for a whole number). The quiz accepts within it.
-double Tolerance(const AskedNumber& number);
-
 // How far a value may be from `value` and still be the same value (the last
 // of fifteen printed digits): the mistakes, the grading and the key's check
 // of its own answers all compare so.
 inline double SameValueSlack(double value) { return 1e-9 * std::max(1.0, std::abs(value)); }
+
+// Half the last decimal of a number written to `decimals` ("3,3": 0,05;
+// "7": 0,5).
+double HalfLastDecimal(int decimals);
+// Whether `value` lies within `tolerance` of `target`, or no further than
+// the last of its printed digits (SameValueSlack).
+inline bool Within(double value, double target, double tolerance) {
+    return std::abs(value - target) <= tolerance + SameValueSlack(target);
+}
+
+// How far from the value an answer rounded as asked to `decimals` may lie:
+// half its last decimal (0 for a whole number). The quiz accepts within it.
+double AskedTolerance(int decimals);
+double Tolerance(const AskedNumber& number);
+// The decimals a value of a number asked to `decimals` is written to: those,
+// or the hundredth where a whole number is asked and the value is not whole
+// (t before its rounding).
+int WrittenDecimals(int decimals, double value);
+
+// An answer judged by the card's rule for a number asked to `decimals`,
+// whatever digits the student wrote ("2" for R asked to 0,01 is 2,00, not
+// anything from 1,5 to 2,5): the grading, the check and the quiz judge
+// alike here.
+// Whether it is the number's right value: within half the last decimal
+// asked, exactly for a whole number.
+inline bool IsRightAnswer(double answer, double right, int decimals) {
+    return Within(answer, right, AskedTolerance(decimals));
+}
+// Whether it is a mistake's value: so too, and an answer that is not whole
+// where a whole number is asked (an unrounded t) to the hundredth.
+inline bool MeetsMistake(double answer, double mistake, int decimals) {
+    return Within(answer, mistake, AskedTolerance(WrittenDecimals(decimals, answer)));
+}
 
 // A value that a typical mistake gives for an asked number, and the
 // mistake's short Russian name.
@@ -129,6 +158,9 @@ struct WrongValue {
 // unrounded, the other discount, ...). Only values other than the answer's
 // own are given; none where the exercise has no answer.
 std::vector<WrongValue> MistakesOf(const Exercise& exercise, const DecimalSeparator& separator);
+// The mistake of a holding given for its own period and used unconverted
+// (the catalogue's and the check's name).
+inline constexpr std::string_view kUnconvertedHolding = "хранение не пересчитано на период спроса";
 
 // The rule a card states for its answers: how each asked number is
 // rounded and written ("y и R - с точностью до 0,01; ...").

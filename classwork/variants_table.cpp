@@ -38,9 +38,9 @@ std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separat
 
 namespace {
 
-// A batch column's heading on a page, in the card's words and symbols; a
-// column without one keeps its name.
-std::string DataTitle(const std::string& column) {
+// A batch column's heading on a page, in the card's words and symbols, its
+// sums in the set's `money`; a column without one keeps its name.
+std::string DataTitle(const std::string& column, const std::string& money) {
     static constexpr std::pair<std::string_view, std::string_view> kTitles[] = {
         {"LabeledEdit2", "машин в день"},
         {"LabeledEdit1", "л на машину"},
@@ -57,10 +57,15 @@ std::string DataTitle(const std::string& column) {
         {"unit", "единица"},
         {"period", "период"},
         {"days_per_period", "рабочих дней"},
+        {"holding_period", "период хранения"},
+        {"currency", "валюта"},
         {"digits", "знаков"},
     };
     for (const auto& [name, title] : kTitles) {
-        if (column == name) return std::string(title);
+        if (column != name) continue;
+        std::string text(title);
+        if (const std::size_t sign = text.find('$'); sign != std::string::npos) text.replace(sign, 1, money);
+        return text;
     }
     return column;
 }
@@ -81,7 +86,7 @@ KeyTable KeyWithData(const VariantSet& set, const DecimalSeparator& separator) {
     key.dataHeadings = {"Вариант"};
     key.dataHeadings.insert(key.dataHeadings.end(), columns.begin(), columns.end());
     key.dataTitles = {"Вариант"};
-    for (const std::string& column : columns) key.dataTitles.push_back(DataTitle(column));
+    for (const std::string& column : columns) key.dataTitles.push_back(DataTitle(column, set.settings.units.Money()));
     for (const Variant& variant : set.variants) {
         std::vector<KeyCell> row{{std::to_string(variant.number), static_cast<double>(variant.number)}};
         const CsvRow cells = BatchRowOf(variant.exercise, columns);

@@ -235,7 +235,7 @@ void Finish(ReadCall& call) {
                                  call.Text(Option::Holding),
                                  call.Text(Option::Tiers),
                                  {call.Text(Option::Unit), call.Text(Option::Period), call.Text(Option::DaysPerPeriod),
-                                  std::nullopt, call.Text(Option::Currency)}});
+                                  call.Text(Option::HoldingPeriod), call.Text(Option::Currency)}});
     }
 }
 

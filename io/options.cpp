@@ -16,9 +16,10 @@ namespace {
 constexpr std::array kPrices = {Field::Label_c1, Field::Label_c2, Field::Label_q};
 // --grade takes its key from a file or makes it again.
 constexpr std::array kGradeWith = {
-    Option::Key,      Option::Generate, Option::Seed,  Option::Kind,    Option::Discount,
-    Option::Holding,  Option::Tiers,    Option::Unit,  Option::Period,  Option::DaysPerPeriod,
-    Option::Currency, Option::Chart,    Option::Marks, Option::Student, Option::CarryForwardOption,
+    Option::Key,      Option::Generate,      Option::Seed,          Option::Kind,
+    Option::Discount, Option::Holding,       Option::Tiers,         Option::Unit,
+    Option::Period,   Option::DaysPerPeriod, Option::HoldingPeriod, Option::Currency,
+    Option::Chart,    Option::Marks,         Option::Student,       Option::CarryForwardOption,
     Option::Gradebook};
 
 // The choices, each in its enum's order (ExerciseKind, DiscountKind and
@@ -125,12 +126,13 @@ constexpr OptionSpec kOptions[] = {
      .name = "--holding-period",
      .choices = kPeriods,
      .missing = "периода хранения",
-     .help = "период h (или i) в шкале, если не период спроса\n"
+     .help = "период h (или i) в шкале и вариантах, если не период спроса\n"
              "(годовая доля при месячном спросе; по умолчанию период --period);\n"
              "ход решения пересчитывает: в году 365 дней, 52 недели, 12 месяцев, 4 квартала",
      .batchColumn = "holding_period",
      .addressKey = "holding_period",
      .needs = Option::Schedule,
+     .orNeeds = Option::Generate,
      .refused = "период хранения - {choices}, а не "},
     {.id = Option::Currency,
      .name = "--currency",

@@ -23,7 +23,9 @@ std::optional<Enum> ReadChoice(Option id, const std::string& text, std::optional
     return choice;
 }
 
-bool UnitsGiven(const UnitTexts& units) { return units.unit || units.period || units.days || units.currency; }
+bool UnitsGiven(const UnitTexts& units) {
+    return units.unit || units.period || units.days || units.holdingPeriod || units.currency;
+}
 
 // What a window's set cannot be given, the money named where it was.
 std::string ScheduleOnly(const UnitTexts& units) {
@@ -137,6 +139,7 @@ VariantSettingTexts SettingTextsOf(const AddressQuery& query, std::string_view c
         {OptionOf(Option::Unit).addressKey, &texts.units.unit},
         {OptionOf(Option::Period).addressKey, &texts.units.period},
         {OptionOf(Option::DaysPerPeriod).addressKey, &texts.units.days},
+        {OptionOf(Option::HoldingPeriod).addressKey, &texts.units.holdingPeriod},
         {OptionOf(Option::Currency).addressKey, &texts.units.currency}};
     for (const auto& [key, text] : query) {
         if (key == countKey) texts.count = text;
@@ -158,7 +161,8 @@ std::string SettingsQuery(const VariantSettings& settings, bool encoded) {
         const UnitTexts units = UnitTextsOf(settings.units);
         for (const auto& [option, text] :
              {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
-              std::pair{Option::DaysPerPeriod, units.days}, std::pair{Option::Currency, units.currency}}) {
+              std::pair{Option::DaysPerPeriod, units.days}, std::pair{Option::HoldingPeriod, units.holdingPeriod},
+              std::pair{Option::Currency, units.currency}}) {
             if (text) query += "&" + pair(OptionOf(option).addressKey, encoded ? PercentEncoded(*text) : *text);
         }
     }
@@ -187,6 +191,7 @@ constexpr CardKey kCardKeys[] = {
     {"u", Option::Unit},
     {"p", Option::Period, {}, "dwmqy"},
     {"w", Option::DaysPerPeriod},
+    {"x", Option::HoldingPeriod, {}, "dwmqy"},
     {"m", Option::Currency},
 };
 
@@ -241,6 +246,7 @@ std::string CardQuery(const VariantSettings& settings, int number) {
     if (units.unit) add(CardKeyOf(Option::Unit).key, PercentEncoded(*units.unit, true));
     if (units.period) choice(Option::Period, settings.units.period);
     if (units.days) add(CardKeyOf(Option::DaysPerPeriod).key, *units.days);
+    if (units.holdingPeriod) choice(Option::HoldingPeriod, *settings.units.holdingPeriod);
     if (units.currency) add(CardKeyOf(Option::Currency).key, PercentEncoded(*units.currency, true));
     return query;
 }

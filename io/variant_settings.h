@@ -83,6 +83,8 @@ std::string SettingsQuery(const VariantSettings& settings, bool encoded = true);
 //   t  tiers: the fewest and the most as two digits ("24"), or one ("3")
 //   u  unit, as written          p  period: d, w, m, q, y
 //   w  working days in the period, where not its start-up
+//   x  the holding's own period (хранение), where not the demand's: as p
+//   m  the money, as written, where not «$»
 // The page gives the kind. No key is a letter the pages' own addresses use
 // ("D", "K", "L", "h", the window's field names), and no code is i, l or o,
 // which print like 1 and 0. A setting that joins the generator gets a

@@ -32,6 +32,8 @@ TEST(Generate, TheTableIsWhatTheBatchWritesForItsExercises) {
          "--tiers", "2-5"},
         {"--generate", "30", "--seed", "7", "--kind", "schedule", "--unit", "шт.", "--period", "год",
          "--days-per-period", "250"},
+        {"--generate", "30", "--seed", "7", "--kind", "schedule", "--holding", "mixed", "--period", "месяц",
+         "--holding-period", "год", "--currency", "руб."},
     };
     for (const auto& call : calls) {
         SCOPED_TRACE(call.size());
@@ -43,6 +45,12 @@ TEST(Generate, TheTableIsWhatTheBatchWritesForItsExercises) {
         const bool inPeriods = std::find(call.begin(), call.end(), "--period") != call.end();
         EXPECT_EQ(lines[0].find(";cycle;cycle_days;") != std::string::npos, inPeriods) << lines[0];
         EXPECT_EQ(lines[0].find("cycle_days") != std::string::npos, inPeriods) << lines[0];
+        // A holding for its own period in its column, each row's.
+        const bool holdingPeriod = std::find(call.begin(), call.end(), "--holding-period") != call.end();
+        EXPECT_EQ(lines[0].find(";holding_period;") != std::string::npos, holdingPeriod) << lines[0];
+        if (holdingPeriod) {
+            EXPECT_NE(lines[1].find(";месяц;;год;руб.;"), std::string::npos) << lines[1];
+        }
         // The exercise's columns alone, through --batch: the same table, byte for byte.
         const std::string header = lines[0];
         const std::size_t exerciseColumns =

@@ -280,6 +280,41 @@ TEST(Grade, AMistakeMetExactlyIsNamedAlone) {
     EXPECT_EQ(GradeAnswer("6,65", r, key.variants[0]).text, "неверно: взят расход масла на машину вместо D");
 }
 
+// A mistake is met by the card's rule for the number, not by the digits the
+// student wrote: «2» for R (asked to 0,01) is 2,00, so it meets neither R = L
+// (2,2) nor the litres a car times L (2,09), as the check judges it too; the
+// right value rounded coarsely still says so, and t written unrounded is
+// that mistake to the hundredth (6,22 for 6,221..., but not 6,2).
+TEST(Grade, AMistakeIsMetByTheCardsRuleNotTheDigitsWritten) {
+    const GradingKey key = ReadGradingKey("variant;Label_L;LabeledEdit1\n1;2,2;0,95\n");
+    ASSERT_FALSE(key.problem) << *key.problem;
+    const std::vector<AskedNumber> asked = AskedNumbers(ExerciseKind::Window);
+    const KeyRow& variant = key.variants[0];
+    const struct {
+        std::size_t number;
+        const char* answer;
+        const char* mark;
+    } cases[] = {
+        {1, "2", "неверно"},
+        {1, "2,1", "неверно"},
+        {1, "2,2", "неверно: R = L: срок не умножен на дневной спрос D"},
+        {1, "2,20", "неверно: R = L: срок не умножен на дневной спрос D"},
+        {1, "2,09", "неверно: взят расход масла на машину вместо D"},
+        {1, "261", "неверно: округлено грубее, чем до 0,01"},
+        {1, "261,25", "верно"},
+        {2, "6", "верно"},
+        {2, "6,22", "неверно: t не округлено до целых суток"},
+        {2, "6,2", "неверно"},
+        {2, "7", "неверно: t округлено в другую сторону"},
+        {2, "8,42", "неверно: t = y/D: не вычтен запас R"},
+        {2, "8,4", "неверно"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(GradeAnswer(c.answer, asked[c.number], variant).text, c.mark)
+            << asked[c.number].name << " = " << c.answer;
+    }
+}
+
 // A student's later row replaces the earlier one (the same name, written
 // otherwise): the earlier is marked so and left out of the summary, and the
 // five-point mark comes from the teacher's thresholds.

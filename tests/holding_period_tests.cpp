@@ -4,6 +4,7 @@
 // option's refusals, every face's round trip, the money in every text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -11,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "classwork/grade.h"
+#include "classwork/moodle.h"
 #include "classwork/variants.h"
 #include "classwork/variants_table.h"
 #include "cli_runner.h"
@@ -176,9 +179,7 @@ TEST(HoldingPeriod, RefusedWithTheReason) {
         {{"--schedule", "0:5", "--holding-period", "годы"},
          "период хранения - день, неделя, месяц, квартал или год, а не «годы»"},
         {{"--schedule", "0:5", "--holding-period"}, "--holding-period без периода хранения"},
-        {{"--holding-period", "год"}, "--holding-period относится к --schedule"},
-        {{"--generate", "3", "--kind", "schedule", "--holding-period", "год"},
-         "--holding-period относится к --schedule"},
+        {{"--holding-period", "год"}, "--holding-period относится к --schedule или --generate"},
         {{"--schedule", "0:5", "--currency"}, "--currency без валюты"},
         {{"--currency", "руб."}, "--currency относится к --schedule или --generate"},
         {{"--schedule", "0:5", "--currency", ""}, "валюта - короткий текст, до 10 знаков (руб., у.е.), а не «»"},
@@ -195,6 +196,18 @@ TEST(HoldingPeriod, RefusedWithTheReason) {
     EXPECT_EQ(ReadReportArguments({"--generate", "3", "--currency", "руб."}).generate->problem,
               "скидка, хранение, ступени, единица, период и валюта задаются только для вариантов с расписанием цен "
               "(schedule)");
+    // A class's schedules take the holding's period; a window's set has none.
+    EXPECT_EQ(ReadReportArguments({"--generate", "3", "--holding-period", "год"}).generate->problem,
+              "скидка, хранение, ступени, единица и период задаются только для вариантов с расписанием цен (schedule)");
+    EXPECT_EQ(
+        ReadReportArguments({"--generate", "3", "--kind", "schedule", "--holding-period", "годы"}).generate->problem,
+        "период хранения - день, неделя, месяц, квартал или год, а не «годы»");
+    const ReportOptions generate =
+        ReadReportArguments({"--generate", "3", "--kind", "schedule", "--period", "месяц", "--holding-period", "год"});
+    ASSERT_TRUE(generate.generate);
+    EXPECT_EQ(generate.generate->problem, std::nullopt);
+    EXPECT_EQ(generate.generate->settings.units.holdingPeriod, Period::Year);
+    EXPECT_EQ(RunCall({"--generate", "3", "--kind", "schedule", "--holding-period", "год"}).status, 0);
     // A batch row's cell: its row's error, in its column; the next row answered.
     const Outcome batch =
         RunCall({"--batch", "-"}, ",", "schedule;holding_period;currency\n0:5;век;\n0:5;;\n0:5;;у.е.\n");
@@ -240,18 +253,88 @@ TEST(HoldingPeriod, ComesBackFromEveryFace) {
     EXPECT_EQ(std::count(plainHeader.begin(), plainHeader.end(), "currency"), 0);
     EXPECT_EQ(std::count(plainHeader.begin(), plainHeader.end(), "holding_period"), 0);
 
-    // A class's set carries its money in the settings' address.
+    // A class's set carries its holding's period and its money in the settings' address.
     VariantSettings settings;
     settings.kind = ExerciseKind::Schedule;
+    settings.units.holdingPeriod = Period::Year;
     settings.units.currency = "у.е.";
     const std::string query = SettingsQuery(settings, false);
-    EXPECT_TRUE(query.ends_with("&currency=у.е.")) << query;
+    EXPECT_TRUE(query.ends_with("&holding_period=год&currency=у.е.")) << query;
     AddressQuery pairs;
     std::istringstream parts(query);
     for (std::string pair; std::getline(parts, pair, '&');) {
         pairs.emplace_back(pair.substr(0, pair.find('=')), pair.substr(pair.find('=') + 1));
     }
     EXPECT_TRUE(ReadVariantSettings(SettingTextsOf(pairs, "n")).settings == settings);
+}
+
+// The holding as stated for its own period, used in the demand's unconverted,
+// is a typical mistake where the two periods differ, and only there: the
+// grading names it by each asked number it moves. Monthly demand 1000 шт.,
+// K = 2000 руб., 24 % a year read as 24 % a month: h1 = 24, EOQ1 =
+// √(2·2000·1000/24) = 408,25 in tier 1 at 100 руб., t0 = 408,25/1000 of a
+// 30-day month = 12,25 working days (R stays 200, the answer's own).
+TEST(HoldingPeriod, TheUnconvertedHoldingIsANamedMistake) {
+    const auto keyOf = [](const char* holdingPeriod) {
+        return ReadGradingKey(std::string("Label_D;Label_K;Label_L;schedule;holding_rate;unit;period;holding_period\n"
+                                          "1000;2000;6;0:100 1000:98 3000:96;24%;шт.;месяц;") +
+                              holdingPeriod + "\n");
+    };
+    const GradingKey key = keyOf("год");
+    ASSERT_FALSE(key.problem) << *key.problem;
+    const KeyRow& variant = key.variants[0];
+    std::vector<std::pair<std::string, double>> named;
+    for (const WrongValue& wrong : variant.mistakes) {
+        if (wrong.name == kUnconvertedHolding) named.emplace_back(wrong.number, wrong.value);
+    }
+    ASSERT_EQ(named.size(), 4U);
+    EXPECT_EQ(named[0].first, "y");
+    EXPECT_NEAR(named[0].second, 408.248290463863, 1e-9);
+    EXPECT_EQ(named[1], (std::pair<std::string, double>{"t0", named[0].second / 1000 * 30}));
+    EXPECT_EQ(named[2], (std::pair<std::string, double>{"c", 100}));
+    EXPECT_EQ(named[3], (std::pair<std::string, double>{"j", 1}));
+    const std::vector<AskedNumber> asked = AskedNumbers(ExerciseKind::Schedule, variant.answer.units);
+    EXPECT_EQ(GradeAnswer("408,25", asked[0], variant).text, "неверно: хранение не пересчитано на период спроса");
+    EXPECT_EQ(GradeAnswer("3000", asked[0], variant).text, "верно");
+    // The same period for both, or none given: no such mistake.
+    for (const char* same : {"месяц", ""}) {
+        const GradingKey plain = keyOf(same);
+        ASSERT_FALSE(plain.problem) << *plain.problem;
+        for (const WrongValue& wrong : plain.variants[0].mistakes) EXPECT_NE(wrong.name, kUnconvertedHolding) << same;
+    }
+}
+
+// A class's set with the holding for a year in monthly problems: each card
+// states h or i a year, each variant's catalogue has the unconverted holding,
+// and the quiz names it.
+TEST(HoldingPeriod, AClassSetStatesTheHoldingInItsOwnPeriod) {
+    VariantSettings settings;
+    settings.count = 8;
+    settings.seed = 11;
+    settings.kind = ExerciseKind::Schedule;
+    settings.holding = HoldingChoice::Mixed;
+    settings.units = {"шт.", Period::Month, 30, Period::Year, "руб."};
+    const DecimalSeparator comma = DecimalSeparator::Comma();
+    const VariantSet set = GenerateVariants(settings, comma);
+    ASSERT_EQ(set.variants.size(), 8U);
+    for (const Variant& variant : set.variants) {
+        SCOPED_TRACE(variant.number);
+        ASSERT_GE(variant.statement.size(), 2U);
+        EXPECT_EQ(Spaced(variant.statement[1]).rfind("Хранение 1 шт. в год — ", 0), 0U) << variant.statement[1];
+        EXPECT_TRUE(variant.exercise.schedule->units == settings.units);
+        const std::vector<WrongValue> mistakes = MistakesOf(variant.exercise, comma);
+        EXPECT_TRUE(std::any_of(mistakes.begin(), mistakes.end(), [](const WrongValue& wrong) {
+            return wrong.number == "y" && wrong.name == kUnconvertedHolding;
+        }));
+    }
+    // The key's data carries the holding's period in its column.
+    const KeyTable key = KeyWithData(set, comma);
+    const auto column = std::find(key.dataHeadings.begin(), key.dataHeadings.end(), "holding_period");
+    ASSERT_NE(column, key.dataHeadings.end());
+    const auto at = static_cast<std::size_t>(column - key.dataHeadings.begin());
+    EXPECT_EQ(key.dataTitles[at], "период хранения");
+    EXPECT_EQ(key.dataRows[0][at].text, "год");
+    EXPECT_NE(MoodleQuiz(set, comma).find("#неверно: хранение не пересчитано на период спроса"), std::string::npos);
 }
 
 // "руб." after every sum of the statement, the answer, the working and the

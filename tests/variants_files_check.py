@@ -80,9 +80,18 @@ def moodle_grade(alternatives, response):
 ASKED = {"window": ["order_quantity", "reorder_point", "interval"],
          "schedule": ["order_quantity", "price", "tier", "reorder_point", "cycle"]}
 ASKED_LETTERS = {"window": ["y", "R", "t"], "schedule": ["y", "c", "j", "R", "t0"]}
-TOLERANCE = {"order_quantity": 0.005, "reorder_point": 0.005, "price": 0.005, "cycle": 0.005,
+TOLERANCE = {"order_quantity": 0.005, "reorder_point": 0.005, "price": 0.005, "cycle": 0.005, "cycle_days": 0.005,
              "interval": 0.0, "tier": 0.0}
 DECIMALS = {column: 2 if tolerance else 0 for column, tolerance in TOLERANCE.items()}
+
+
+def asked_of(kind, arguments):
+    """The key's columns of the asked numbers: a set in a period longer than a
+    day asks t0 in working days."""
+    columns = ASKED[kind]
+    if "--period" in arguments and arguments[arguments.index("--period") + 1] != "день":
+        columns = [("cycle_days" if column == "cycle" else column) for column in columns]
+    return columns
 
 
 def seed_of(arguments):
@@ -160,15 +169,19 @@ def statements_of(report, key, arguments):
     fields = [name for name in key[0] if name.startswith("Label") or name.startswith("LabeledEdit")]
     result = []
     for row in key:
-        call = [report] + [f"{name}={row[name]}" for name in fields if row[name] and name != "Label_D"]
+        # D where the row gives it, not the cars and litres a car (a period's set).
+        own_demand = not any(row[name] for name in fields if name.startswith("LabeledEdit"))
+        call = [report] + [f"{name}={row[name]}" for name in fields if row[name] and (name != "Label_D" or own_demand)]
         if "schedule" in row and row["schedule"]:
             call += ["--schedule", row["schedule"]]
             if row["discount"] == "incremental":
                 call += ["--incremental"]
             if row["holding_rate"]:
                 call += ["--holding-rate", row["holding_rate"]]
-            if row.get("currency"):
-                call += ["--currency", row["currency"]]
+            for option, column in (("--unit", "unit"), ("--period", "period"), ("--days-per-period", "days_per_period"),
+                                   ("--holding-period", "holding_period"), ("--currency", "currency")):
+                if row.get(column):
+                    call += [option, row[column]]
         out = subprocess.run(call, capture_output=True, text=True, env={**os.environ, "LC_ALL": "C"}).stdout
         result.append(out.split("\n\n")[0].splitlines())
     return result
@@ -219,7 +232,7 @@ def check_feedback_is_the_grading(report, kind, arguments, marks):
         assert cell[letter + ": оценка"] == feedback, (variant, letter, written, cell[letter + ": оценка"], feedback)
 
 
-def check_key_xlsx(raw, key, kind, seed):
+def check_key_xlsx(raw, key, kind, seed, asked):
     import openpyxl  # Debian's python3-openpyxl
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "key.xlsx")
@@ -234,7 +247,7 @@ def check_key_xlsx(raw, key, kind, seed):
     for row, expected in zip(rows[3:33], key):
         cells = dict(zip(headings, row))
         assert cells["Вариант"] == int(expected["variant"])
-        for letter, column in zip(ASKED_LETTERS[kind], ASKED[kind]):
+        for letter, column in zip(ASKED_LETTERS[kind], asked):
             whole = expected[column]
             if TOLERANCE[column]:
                 assert isinstance(cells[letter], (int, float)), (letter, cells[letter])
@@ -272,7 +285,8 @@ def check_key_pdf(raw, key, seed):
     after = page.split("Данные вариантов", 1)[1].split("\n")
     assert sum(1 for line in after if line.strip()) >= 2, page[-300:]
     # The data's headings and cells in Russian: no batch column's name, no discount's.
-    for name in ("LabeledEdit", "Label_", "all-units", "incremental", "holding_rate", "schedule"):
+    for name in ("LabeledEdit", "Label_", "all-units", "incremental", "holding_rate", "holding_period", "currency",
+                 "schedule"):
         assert name not in text, (name, text[text.find(name) - 200:text.find(name) + 50])
     # No text under 8 pt: a word's box is its font's height, 1.164 em in DejaVu Sans.
     with tempfile.TemporaryDirectory() as folder:
@@ -285,6 +299,7 @@ def check_key_pdf(raw, key, seed):
 
 def check(report, kind, arguments):
     seed = seed_of(arguments)
+    asked = asked_of(kind, arguments)
     key, files = generate(report, arguments + ["--site", "https://school.example/tarvel"],
                           {"--moodle": "quiz.xml", "--cards": "cards.pdf"})
     # The cards state what the quiz states (the window's words, each number
@@ -297,7 +312,7 @@ def check(report, kind, arguments):
         same_key, file = generate(report, arguments, {"--key": name})
         assert same_key == key
         if name == "key.xlsx":
-            check_key_xlsx(file["--key"], key, kind, seed)
+            check_key_xlsx(file["--key"], key, kind, seed, asked)
         elif name == "key.pdf":
             check_key_pdf(file["--key"], key, seed)
         else:
@@ -320,18 +335,18 @@ def check(report, kind, arguments):
         assert question.find("questiontext").get("format") == "html"
         text = question.findtext("questiontext/text")
         found = list(SUBANSWER.finditer(text))
-        assert len(found) == len(ASKED[kind]), (name, text)
+        assert len(found) == len(asked), (name, text)
         # No brace outside the sub-answers: the statement holds none the importer could read.
         assert "{" not in SUBANSWER.sub("", text) and "}" not in SUBANSWER.sub("", text), name
-        for match, column in zip(found, ASKED[kind]):
+        for match, column in zip(found, asked):
             # The right answer as the card asks it («1993.59», not every digit).
             assert Decimal(match.group(1)) == half_up(row[column], DECIMALS[column]), (name, column, match.group(1))
             assert match.group(1) == written_to_the_rule(match.group(1), DECIMALS[column]), (name, match.group(1))
             for wrong in re.finditer(ALTERNATIVE, match.group(4)):
                 assert wrong.group(3).startswith("неверно: "), wrong.group(3)
         parts = [moodle_alternatives(part.group(3)) for part in MOODLE_PART.finditer(text)]
-        assert len(parts) == len(ASKED[kind]), (name, len(parts))
-        for alternatives, column, letter in zip(parts, ASKED[kind], ASKED_LETTERS[kind]):
+        assert len(parts) == len(asked), (name, len(parts))
+        for alternatives, column, letter in zip(parts, asked, ASKED_LETTERS[kind]):
             assert alternatives[0][0] == 1.0 and alternatives[0][3] == "верно", (name, alternatives[0])
             # Every answer the grading takes as right, Moodle takes as right:
             # the key's value within the card's rounding, both ends.
@@ -381,6 +396,10 @@ def main():
     # Two tiers' prices a cent apart (variant 14: 2,01 and 2 $), each its own alternative.
     check(report, "schedule", ["--seed", "4242", "--kind", "schedule", "--discount", "mixed", "--holding", "mixed"])
     check(report, "schedule", ["--seed", "7", "--kind", "schedule", "--currency", "руб."])
+    # A textbook's monthly demand with the holding for a year, in roubles: the
+    # cards state h (or i) a year, the quiz and the grading go by it converted.
+    check(report, "schedule", ["--seed", "7", "--kind", "schedule", "--holding", "mixed", "--period", "месяц",
+                               "--holding-period", "год", "--currency", "руб."])
 
 
 if __name__ == "__main__":

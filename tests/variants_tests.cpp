@@ -161,7 +161,9 @@ TEST(Variants, TheCheckNamesEveryMistakeTheGradingNames) {
          {Settings(12, 5, ExerciseKind::Window), Settings(12, 5, ExerciseKind::Schedule),
           Settings(12, 5, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 5),
           InUnits(Settings(12, 5, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
-                  {"шт.", Period::Year, 250})}) {
+                  {"шт.", Period::Year, 250}),
+          InUnits(Settings(12, 5, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                  {"шт.", Period::Month, 30, Period::Year, "руб."})}) {
         for (const Variant& variant : GenerateVariants(settings, kComma).variants) {
             for (const WrongValue& wrong : MistakesOf(variant.exercise, kComma)) {
                 SCOPED_TRACE(std::to_string(variant.number) + " " + std::string(wrong.number) + " = " +
@@ -356,6 +358,9 @@ TEST(Variants, ACardsQueryReadsBackAsItsSettings) {
         {InUnits(Settings(2, 1, ExerciseKind::Schedule), {"шт.", Period::Quarter, 90}), 2},
         {InUnits(Settings(2, 1, ExerciseKind::Schedule), {"", Period::Week, 5}), 2},
         {InUnits(Settings(2, 1, ExerciseKind::Schedule), {"шт.", Period::Month, 22, std::nullopt, "руб."}), 2},
+        {InUnits(Settings(2, 1, ExerciseKind::Schedule), {"шт.", Period::Month, 30, Period::Year, "руб."}), 2},
+        {InUnits(Settings(2, 1, ExerciseKind::Schedule), {"", Period::Day, 1, Period::Year}), 2},
+        {InUnits(Settings(2, 1, ExerciseKind::Schedule), {"", Period::Year, 250, Period::Month}), 2},
     };
     for (const Case& c : cases) {
         const std::string card = CardQuery(c.settings, c.number);
@@ -367,6 +372,10 @@ TEST(Variants, ACardsQueryReadsBackAsItsSettings) {
         earlier.replace(0, earlier.find('&'), "check=" + std::to_string(c.number));
         EXPECT_EQ(read(earlier, ExerciseKind::Window).settings, c.settings) << earlier;
     }
+    // The holding's own period by its letter (x, as p: d, w, m, q, y), beside the demand's.
+    EXPECT_EQ(
+        CardQuery(InUnits(Settings(2, 1, ExerciseKind::Schedule), {"шт.", Period::Month, 30, Period::Year, "руб."}), 2),
+        "v=2&s=1&d=a&r=c&t=24&u=шт.&p=m&x=y&m=руб.");
     // A set over 99 gives its size, for the titles' width; a smaller one does not.
     EXPECT_EQ(CardQuery(Settings(150, 7, ExerciseKind::Window), 3), "v=3&s=7&n=150");
     EXPECT_EQ(CardCheckOf(query("v=3&s=7&n=150"), ExerciseKind::Window)->count, "150");
@@ -548,7 +557,9 @@ TEST(Variants, TheQuizGivesEachAnswerTheGradingsMark) {
          {Settings(30, 4242, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed), kMixedSchedule,
           Settings(30, 7, ExerciseKind::Window),
           InUnits(Settings(12, 5, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
-                  {"шт.", Period::Year, 250})}) {
+                  {"шт.", Period::Year, 250}),
+          InUnits(Settings(12, 5, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                  {"шт.", Period::Month, 30, Period::Year, "руб."})}) {
         const VariantSet set = GenerateVariants(settings, kComma);
         const GradingKey key = KeyOfSet(set, kComma);
         const auto questions = QuizSubAnswers(MoodleQuiz(set, kComma));
