@@ -1,5 +1,7 @@
 // tarvel-report: prints the exercise and its answer for the given field texts.
 #include <QGuiApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -16,7 +18,16 @@ int main(int argc, char** argv) {
     int qtArgc = 3;
     char program[] = "tarvel-report", platform[] = "-platform", offscreen[] = "offscreen";
     char* qtArgv[] = {program, platform, offscreen, nullptr};
+    // Qt asks for the session's runtime folder, which a terminal without a
+    // login session (su, ssh as another user, a container, cron) lacks, and
+    // says so on stderr: a private folder of its own stands in, removed at
+    // the end.
+    std::optional<QTemporaryDir> runtimeDir;
     std::optional<QGuiApplication> application;
-    if (tarvel::PaintsChart(options)) application.emplace(qtArgc, qtArgv);
+    if (tarvel::PaintsChart(options)) {
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.emplace().isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
+        application.emplace(qtArgc, qtArgv);
+    }
     return tarvel::RunReport(options, tarvel::RegionalDecimalSeparator(), std::cout, std::cerr, &std::cin);
 }
