@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package in build-release/ (cpack -G DEB) and prints its
-# path.
+# path. The tests are not built there (the test command runs them in its
+# own builds): the package's build is the programs' alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib.sh
-PRESET=release scripts/build.sh >/dev/null
+PRESET=release scripts/build.sh -DBUILD_TESTING=OFF >/dev/null
 make_deb build-release
