@@ -1,6 +1,6 @@
 // tarvel-report: prints the exercise and its answer for the given field texts.
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <iostream>
 #include <optional>
