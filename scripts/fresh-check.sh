@@ -93,7 +93,9 @@ cleanup() {
     for dir in "$base" $root; do
         grep -o " $dir[^ ]*" /proc/mounts | sort -r | xargs -r -n 1 umount -l 2>/dev/null || true
     done
-    for dir in "${cgroups[@]}"; do rmdir "$dir" 2>/dev/null || true; done
+    for dir in "${cgroups[@]}"; do  # empty once the step's last processes are gone
+        for _ in $(seq 50); do rmdir "$dir" 2>/dev/null && break; sleep 0.1; done
+    done
     if [ "$keep" = 1 ]; then echo "The roots are kept: $base (debootstrap's) $root"
     else rm -rf --one-file-system "$base" $root; fi
 }
@@ -161,7 +163,7 @@ with open(log, "ab") as out:
             break
         if not data:
             break
-        out.write(data.replace(b"\r\n", b"\n"))
+        out.write(re.sub(rb"\x1b\[[0-9;]*m", b"", data.replace(b"\r\n", b"\n")))  # without colours
         out.flush()
         tail = (tail + data)[-300:]
         if re.search(rb"\[sudo\] password for [^:\n]*: *$", tail):
@@ -306,7 +308,7 @@ open_window() {
         scripts/open.sh & app=$!
         id=""
         for _ in $(seq 1800); do
-            id=$(xwininfo -root -tree 2>/dev/null | awk "/\"Управление запасами\"/ && /677x410/ {print \$1; exit}")
+            id=$(xwininfo -root -tree 2>/dev/null | grep -F "(\"tarvel\" \"tarvel\")  677x410+" | awk "{print \$1; exit}")
             [ -n "$id" ] && break
             kill -0 $app 2>/dev/null || { echo "the open command ended"; exit 1; }
             sleep 0.5
