@@ -32,6 +32,7 @@ apt_quietly() {
 install_missing() {
     local missing=() package start
     for package in "$@"; do
+        [[ " ${missing[*]} " != *" $package "* ]] || continue  # named twice
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$package")
     done
