@@ -153,7 +153,9 @@ pid, fd = pty.fork()
 if pid == 0:
     os.execvp(command[0], command)
 fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 160, 0, 0))
-signal.signal(signal.SIGTERM, lambda *_: os.kill(pid, signal.SIGKILL))
+# Told to end: the whole session goes (a server holds the terminal, and the
+# namespace outlives unshare once chroot has changed the user).
+signal.signal(signal.SIGTERM, lambda *_: os.killpg(pid, signal.SIGKILL))
 prompts, tail = 0, b""
 with open(log, "ab") as out:
     while True:
@@ -262,7 +264,7 @@ serve_page() {
     set +m  # the server in the step's process group, which an interruption ends
     rm -f "$out/web.pid"
     as_newcomer web 'scripts/web.sh' &
-    local web=$! served=0
+    local job=$! web served=0
     while [ ! -s "$out/web.pid" ]; do sleep 0.1; done
     web=$(cat "$out/web.pid")  # the terminal's, which ends the namespace when told
     for _ in $(seq 1800); do
@@ -288,7 +290,7 @@ for path in files:
 print(f"web: http://127.0.0.1:8080/ served all {len(files)} files of build-web/dist/, each as built")
 EOF
     kill -TERM "$web"
-    wait "$web" 2>/dev/null || true
+    wait "$job" 2>/dev/null || true  # the terminal gone, its prompts counted
     return $status
 }
 
@@ -362,7 +364,7 @@ for name in $steps; do
     web) step web serve_page ;;
     open) step open open_window ;;
     esac
-    prompts=$(cat "$out/$name.prompts")
+    prompts=$(cat "$out/$name.prompts" 2>/dev/null) || { echo "the $name command's prompts were not counted" >&2; exit 1; }
     [ "$prompts" -le 1 ] || { echo "the $name command asked for sudo's password $prompts times" >&2; summary; exit 1; }
     measure "$name" "$size"
 done
