@@ -20,7 +20,9 @@ jobs=$(nproc)
 case "$target" in
 arm64)
     build=build-arm64
-    PRESET=arm64 scripts/build.sh
+    # Without GCC's note that passing a pair of doubles changed in GCC 10.1:
+    # every object here is built by the one compiler.
+    PRESET=arm64 scripts/build.sh -DCMAKE_CXX_FLAGS=-Wno-psabi
     # Every suite, the window's offscreen too, under qemu-aarch64.
     ctest --preset arm64 -j"$jobs"
 

@@ -13,7 +13,7 @@ built=build-release/packaging
 findings=$(desktop-file-validate packaging/ru.tarvel.Tarvel.desktop 2>&1) && [ -z "$findings" ] ||
     { echo "desktop-file-validate: $findings" >&2; exit 1; }
 echo "desktop-file-validate: no finding"
-appstreamcli validate --no-net --strict "$built/ru.tarvel.Tarvel.metainfo.xml" | sed 's/^/appstreamcli validate: /'
+appstreamcli validate --no-net --strict "$built/ru.tarvel.Tarvel.metainfo.xml" | sed '/^$/d; s/^/appstreamcli validate: /'
 for page in "$built"/man/*.1 "$built"/man/ru/*.1; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     if [ -n "$warnings" ]; then
