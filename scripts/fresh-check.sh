@@ -373,5 +373,5 @@ printf '%s\n' "${disk[@]}"
 if [ -f "$out/test.log" ]; then
     echo "== the test command's phases (its own summary)"
     sed -n '/^== all passed/,$p' "$out/test.log"
-    echo "the README says: $(grep -o '[0-9]* min [0-9]* s on [0-9]* cores[^;]*' README.md | head -n 1)"
+    echo "the README says: $(tr '\n' ' ' <README.md | grep -o 'included: [0-9]* min [0-9]* s, measured on [0-9-]* with [^(]*' | head -n 1)"
 fi
