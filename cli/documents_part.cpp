@@ -1,8 +1,11 @@
 // libtarvel-documents.so: the documents part's table (cli/documents.h), on
 // the functions themselves, and Qt's application object for those that
 // paint, made at the first of them.
+#include <QFile>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "chart/chart_file.h"
 #include "cli/cards.h"
@@ -22,12 +25,28 @@ std::unique_ptr<QGuiApplication>& Application() {
     return application;
 }
 
+// Qt asks for the session's runtime folder, which a terminal without a
+// login session (su, ssh as another user, a container, cron) lacks, and
+// says so on stderr: a private folder of its own stands in, removed when
+// the part finishes.
+std::optional<QTemporaryDir>& RuntimeFolder() {
+    static std::optional<QTemporaryDir> folder;
+    return folder;
+}
+
 void StartPainting() {
     if (QGuiApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && RuntimeFolder().emplace().isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(RuntimeFolder()->path()));
     static int argc = 3;
     static char program[] = "tarvel-report", platform[] = "-platform", offscreen[] = "offscreen";
     static char* argv[] = {program, platform, offscreen, nullptr};
     Application() = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+void FinishPainting() {
+    Application().reset();
+    RuntimeFolder().reset();
 }
 
 TextWidth ChartTextWidth(const std::string& path) {
@@ -62,7 +81,7 @@ const DocumentsPart kPart{
     .writeKeyPdf = &PaintKeyPdf,
     .workbookAsCsv = &WorkbookAsCsv,
     .regionalDecimalSeparator = &RegionalDecimalSeparator,
-    .finish = [] { Application().reset(); },
+    .finish = &FinishPainting,
 };
 
 }  // namespace

@@ -14,14 +14,16 @@ cd "$(dirname "$0")/.."
 . scripts/lib.sh
 target=${1:-}
 [ "$target" = arm64 ] || [ "$target" = wasm ] || { echo "usage: $0 arm64|wasm" >&2; exit 2; }
-scripts/setup.sh  # the host's tools (and, for arm64, the host build to compare with)
+# The host's tools (and, for arm64, the host build to compare with) and the
+# target's.
+scripts/setup.sh "$([ "$target" = wasm ] && echo web || echo arm64)"
 jobs=$(nproc)
 case "$target" in
 arm64)
-    dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64
-    install_missing g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64 libxlsxwriter-dev:arm64 liborcus-dev:arm64 libqrencode-dev:arm64 libexpat1-dev:arm64 >/dev/null
     build=build-arm64
-    PRESET=arm64 scripts/build.sh
+    # Without GCC's note that passing a pair of doubles changed in GCC 10.1:
+    # every object here is built by the one compiler.
+    PRESET=arm64 scripts/build.sh -DCMAKE_CXX_FLAGS=-Wno-psabi
     # Every suite, the window's offscreen too, under qemu-aarch64.
     ctest --preset arm64 -j"$jobs"
 
@@ -42,7 +44,6 @@ arm64)
 wasm)
     # Emscripten and node, and what the page's build uses (the WebAssembly
     # build makes the page too: fonttools, pngquant).
-    scripts/setup.sh web >/dev/null
     # The preset gives node the path of Debian's node modules (acorn, for
     # emscripten's optimizer) and runs the tests with node's fetch off, which
     # cannot load the module by its file path.

@@ -5,18 +5,62 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# Where the package managers' own output goes: one line a step on the
+# terminal, their progress in this file (shown when a step fails).
+apt_log() {
+    local log
+    log="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/apt.log"
+    mkdir -p "${log%/*}"
+    echo "$log"
+}
+
+# Runs a package manager's command as root, its output to the log; on
+# failure prints the log's end and fails.
+apt_quietly() {
+    local log
+    log=$(apt_log)
+    echo "\$ $*" >>"$log"
+    as_root env DEBIAN_FRONTEND=noninteractive "$@" >>"$log" 2>&1 || {
+        tail -n 40 "$log" >&2
+        echo "failed: $* (whole log: $log)" >&2
+        return 1
+    }
+}
+
 # Installs the Debian packages of those named that are missing (NAME or
-# NAME:ARCH), with apt-get, without recommended packages.
+# NAME:ARCH), with apt-get, without recommended packages, in one call.
 install_missing() {
-    local missing=() package
+    local missing=() package start
     for package in "$@"; do
+        [[ " ${missing[*]} " != *" $package "* ]] || continue  # named twice
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    start=$(date +%s)
+    echo "Installing ${#missing[@]} packages with apt-get: ${missing[*]}"
+    apt_quietly apt-get update -qq
+    apt_quietly apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends "${missing[@]}"
+    echo "Installed ${#missing[@]} packages and what they need in $(($(date +%s) - start)) s (apt-get's log: $(apt_log))"
+}
+
+# Asks for sudo's password once, now, and keeps its permission alive until
+# the calling script ends, so that a long run asks nothing later (Debian's
+# sudo forgets it after 15 minutes). Nothing to do as root or where sudo
+# asks no password. $1: what root is needed for, said before asking.
+keep_root() {
+    [ "$(id -u)" -eq 0 ] && return 0
+    sudo -n true 2>/dev/null || {
+        echo "sudo $1: its password is asked once, now"
+        sudo -v
+    }
+    local caller=$$
+    (while kill -0 "$caller" 2>/dev/null; do
+        sleep 50
+        sudo -n -v 2>/dev/null || exit 0
+    done) >/dev/null 2>&1 &
+    ROOT_KEEPER=$!
+    trap 'kill "$ROOT_KEEPER" 2>/dev/null || true' EXIT
 }
 
 # Generates the named locales (ru_RU.UTF-8, ...) that are not yet there.

@@ -12,11 +12,11 @@ built_debs=$(scripts/package.sh)
 mapfile -t debs <<<"$built_debs"
 built=build-release/packaging
 
-echo "== desktop-file-validate"
-desktop-file-validate packaging/ru.tarvel.Tarvel.desktop
-echo "== appstreamcli validate"
-appstreamcli validate --no-net "$built/ru.tarvel.Tarvel.metainfo.xml"
-echo "== man --warnings"
+# Both validators quiet: a hint or an info is a finding too.
+findings=$(desktop-file-validate packaging/ru.tarvel.Tarvel.desktop 2>&1) && [ -z "$findings" ] ||
+    { echo "desktop-file-validate: $findings" >&2; exit 1; }
+echo "desktop-file-validate: no finding"
+appstreamcli validate --no-net --strict "$built/ru.tarvel.Tarvel.metainfo.xml" | sed '/^$/d; s/^/appstreamcli validate: /'
 for page in "$built"/man/*.1 "$built"/man/ru/*.1; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     if [ -n "$warnings" ]; then
@@ -24,13 +24,14 @@ for page in "$built"/man/*.1 "$built"/man/ru/*.1; do
         exit 1
     fi
 done
+echo "man --warnings: no warning on the manual pages"
 
 package() { printf '%s\n' "${debs[@]}" | grep "/$1_"; }
-apt_get() { as_root env DEBIAN_FRONTEND=noninteractive apt-get "$@" -y -qq --no-install-recommends >/dev/null; }
+apt_get() { apt_quietly apt-get "$@" -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends; }
 
 # The command line alone: no graphics stack, and a plain answer.
-echo "== install $(package tarvel-report) alone"
 apt_get install "$(package tarvel-report)"
+echo "installed alone: $(package tarvel-report)"
 depends=$(dpkg -s tarvel-report | grep '^Depends:')
 echo "tarvel-report $depends"
 if grep -qiE 'qt|x11|xcb|gl|fontconfig|xlsxwriter|orcus|boost' <<<"$depends"; then
@@ -49,8 +50,8 @@ message=$(/usr/bin/tarvel-report --chart "$folder/chart.png" 2>&1 >/dev/null) ||
     { echo "--chart without tarvel-documents: status $status, $message" >&2; exit 1; }
 echo "/usr/bin/tarvel-report --chart chart.png, alone: $message"
 
-echo "== install $(package tarvel-documents) $(package tarvel)"
 apt_get install "$(package tarvel-documents)" "$(package tarvel)"
+echo "installed: $(package tarvel-documents) $(package tarvel)"
 dpkg -s tarvel-documents tarvel | grep -E '^(Package|Version|Depends):'
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$folder /usr/bin/tarvel-report --chart "$folder/chart.png" >/dev/null
 file "$folder/chart.png" | grep -q "PNG image data" || { echo "no PNG chart from /usr/bin/tarvel-report" >&2; exit 1; }
@@ -60,9 +61,8 @@ QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/tarvel >/dev/null 2>&1 || status=$?
 [ "$status" -eq 124 ] || { echo "/usr/bin/tarvel ended with status $status within 3 s" >&2; exit 1; }
 echo "/usr/bin/tarvel: running after 3 s"
 
-echo "== remove"
 apt_get remove tarvel tarvel-documents tarvel-report
 for file in /usr/bin/tarvel /usr/bin/tarvel-report /usr/lib/tarvel /usr/share/applications/ru.tarvel.Tarvel.desktop; do
     [ ! -e "$file" ] || { echo "$file is still there after removal" >&2; exit 1; }
 done
-echo "package check: passed"
+echo "removed: its programs and menu entry gone; package check passed"

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running Tarvel need on Debian 12
-# (or a derivative), skipping packages that are already there.
+# (or a derivative), skipping packages that are already there, with one
+# apt-get call.
 #   scripts/setup.sh        the desktop program, its tests and tools
 #   scripts/setup.sh web    also the web page's: emscripten, node and npm,
 #                           and Chromium for the browser tests
+#   scripts/setup.sh arm64  also the arm64 cross-build's: the compiler,
+#                           qemu-user and the libraries for arm64
+#   scripts/setup.sh all    all of these (the test command's, at its start)
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
@@ -28,7 +32,8 @@ packages=(
     locales                 # the locales the tests run the program under (below)
     dpkg-dev file desktop-file-utils appstream man-db  # the package: dpkg-shlibdeps (which needs file) and its checks
 )
-if [ "${1:-}" = web ]; then
+want() { for word in "${@:2}"; do [ "$word" = "$1" ] || [ "$word" = all ] && return 0; done; return 1; }
+if want web "$@"; then
     packages+=(emscripten googletest python3 chromium fonttools python3-brotli pngquant terser poppler-utils
                node-qrcode-generator)  # the teacher's page's QR codes on its printed cards
     # node and npm: Debian's (Node.js 18 in Debian 12), unless a node with its
@@ -36,6 +41,11 @@ if [ "${1:-}" = web ]; then
     # 1.61, the last that runs on Node.js 18 (1.62 wants 20).
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
+fi
+if want arm64 "$@"; then
+    dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64
+    packages+=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libgtest-dev:arm64 libxlsxwriter-dev:arm64
+        liborcus-dev:arm64 libexpat1-dev:arm64 libqrencode-dev:arm64)
 fi
 
 install_missing "${packages[@]}"

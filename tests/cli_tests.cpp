@@ -242,6 +242,24 @@ TEST(ReportProgram, ExitStatusesAndStreams) {
     EXPECT_NE(bytes.out.find("по \xff\xfe доллара"), std::string::npos);
 }
 
+// A terminal without a login session (su, ssh as another user, a container,
+// cron) has no XDG_RUNTIME_DIR: stderr stays empty there, for a plain call and
+// for a painted chart, and the folder that stands in for it goes.
+TEST(ReportProgram, QuietWithoutARuntimeFolder) {
+    std::string temporary = ::testing::TempDir() + "tarvel-report-tmp.XXXXXX";
+    ASSERT_NE(mkdtemp(temporary.data()), nullptr);
+    const std::string chart = temporary + "/chart.png";
+    for (const std::string& arguments : {std::string("Label_D=187,5"), "--chart '" + chart + "'"}) {
+        SCOPED_TRACE(arguments);
+        const Outcome run = RunProgram("-u XDG_RUNTIME_DIR TMPDIR='" + temporary + "'", arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_FALSE(ReadFile(chart).empty());
+    std::remove(chart.c_str());
+    EXPECT_EQ(rmdir(temporary.c_str()), 0) << "something left in " << temporary;
+}
+
 TEST(ReportProgram, TakesTheSeparatorFromTheRegionalSettings) {
     const struct {
         const char* environment;
