@@ -139,6 +139,11 @@ void ScheduleMistakes(const ExerciseRun& run, const ScheduleTerms& terms, const 
         first.holding = {false, ext::Mul(problem.holding.value, problem.schedule.tiers.front().price)};
         AddSolution(first, SolveSchedule(first), "хранение по цене первой ступени, без скидки", catalogue);
     }
+    // The average price paid a unit taken for the tier's price c (the check's
+    // own named slip).
+    if (const std::optional<AnswerNumber>& average = run.ok.answer.averagePrice) {
+        catalogue.Add("c", average->value, "взята средняя цена заказа, а не цена ступени");
+    }
     if (solution.ordersInTransit >= 1) {
         catalogue.Add("R", ext::ToDouble(ext::Mul(problem.demand, problem.leadPeriods)),
                       "R = D·L: не учтены заказы в пути");
