@@ -514,6 +514,8 @@ TEST(ExerciseForms, ArgumentsAreReadOnceIntoValues) {
         {{"--grade", "a.csv", "--marks", "70,50,85"},
          "--marks: три порога в процентах по возрастанию, от 0 до 100, например 50,70,85: «70,50,85»"},
         {{"--batch", "t.csv", "--json"}, "--batch читает поля из таблицы и не сочетается с другими аргументами"},
+        {{"--generate", "3", "--key", "k.xlsx", "--key", "k.pdf"}, "--key указан дважды: «k.xlsx» и «k.pdf»"},
+        {{"--generate", "3", "--seed", "1", "--seed=2"}, "--seed указан дважды: «1» и «2»"},
     };
     for (const auto& [arguments, problem] : refused) EXPECT_EQ(ReadReportArguments(arguments).problem, problem);
     // Upper case is a file's kind too.
