@@ -133,7 +133,9 @@ void ScheduleMistakes(const ExerciseRun& run, const ScheduleTerms& terms, const 
     const bool incremental = problem.discount == DiscountKind::Incremental;
     swapped.discount = incremental ? DiscountKind::AllUnits : DiscountKind::Incremental;
     AddSolution(swapped, SolveSchedule(swapped),
-                incremental ? "скидка понята как на весь заказ" : "скидка понята как на литры сверх порога", catalogue);
+                incremental ? "скидка понята как на весь заказ"
+                            : "скидка понята как на " + problem.units.Items() + " сверх порога",
+                catalogue);
     if (problem.holding.isRate) {
         ScheduleProblem first = problem;
         first.holding = {false, ext::Mul(problem.holding.value, problem.schedule.tiers.front().price)};
