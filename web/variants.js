@@ -208,13 +208,16 @@ function controlSettings() {
         period: schedule && $("Period").value !== "день" ? $("Period").value : null,
         days: schedule && $("Period").value !== "день" && $("DaysPerPeriod").value.trim() !== ""
             ? $("DaysPerPeriod").value : null,
+        holdingPeriod: schedule && $("HoldingPeriod").value !== "" ? $("HoldingPeriod").value : null,
+        currency: schedule && $("Currency").value.trim() !== "" ? $("Currency").value : null,
     };
 }
 
 function create(settings = controlSettings()) {
     performance.mark("tarvel-variants-create-start");
     const set = page.generate(settings.n, settings.seed ?? freshSeed(), settings.kind, settings.discount,
-        settings.holding, settings.tiers, settings.unit, settings.period, settings.days);
+        settings.holding, settings.tiers, settings.unit, settings.period, settings.days, settings.holdingPeriod,
+        settings.currency);
     if (set.problem !== null) {
         showError(set.problem);
         return;
@@ -409,6 +412,8 @@ const fromAddress = {
     unit: query.get("unit"),
     period: query.get("period"),
     days: query.get("days_per_period"),
+    holdingPeriod: query.get("holding_period"),
+    currency: query.get("currency"),
 };
 $("Count").value = fromAddress.n;
 $("Seed").value = fromAddress.seed ?? "";
@@ -416,10 +421,12 @@ if (fromAddress.kind === "schedule") $("KindSchedule").checked = true;
 for (const [name, id] of [["discount", "Discount"], ["holding", "Holding"]]) {
     if ([...$(id).options].some((option) => option.value === fromAddress[name])) $(id).value = fromAddress[name];
 }
-for (const [name, id] of [["tiers", "Tiers"], ["unit", "Unit"], ["days", "DaysPerPeriod"]]) {
+for (const [name, id] of [["tiers", "Tiers"], ["unit", "Unit"], ["days", "DaysPerPeriod"], ["currency", "Currency"]]) {
     if (fromAddress[name] !== null) $(id).value = fromAddress[name];
 }
-if ([...$("Period").options].some((option) => option.value === fromAddress.period)) $("Period").value = fromAddress.period;
+for (const [name, id] of [["period", "Period"], ["holdingPeriod", "HoldingPeriod"]]) {
+    if ([...$(id).options].some((option) => option.value === fromAddress[name])) $(id).value = fromAddress[name];
+}
 showKind();
 document.documentElement.dataset.ready = "true";
 if (query.has("n")) requestAnimationFrame(() => create(fromAddress));
