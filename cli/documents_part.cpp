@@ -2,6 +2,9 @@
 // the functions themselves, and Qt's application object for those that
 // paint, made at the first of them.
 #include <QGuiApplication>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
 #include <memory>
 
 #include "chart/chart_file.h"
@@ -22,8 +25,26 @@ std::unique_ptr<QGuiApplication>& Application() {
     return application;
 }
 
+// Qt's messages as it writes them, but its note that XDG_RUNTIME_DIR is
+// not set: a document painted without a display never uses that
+// directory, and a teacher's terminal often has none.
+QtMessageHandler& QtHandler() {
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+void QtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (QtHandler()) {
+        QtHandler()(type, context, message);
+        return;
+    }
+    std::fputs((qFormatLogMessage(type, context, message) + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+}
+
 void StartPainting() {
     if (QGuiApplication::instance()) return;
+    QtHandler() = qInstallMessageHandler(QtMessage);
     static int argc = 3;
     static char program[] = "tarvel-report", platform[] = "-platform", offscreen[] = "offscreen";
     static char* argv[] = {program, platform, offscreen, nullptr};
