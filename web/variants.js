@@ -111,6 +111,7 @@ function qrCode(text) {
     const svg = document.createElementNS(ns, "svg");
     svg.setAttribute("viewBox", `-4 -4 ${count + 8} ${count + 8}`);
     svg.setAttribute("class", "qr");
+    svg.style.setProperty("--modules", String(count + 8));  // printed no smaller than a module's least side
     svg.setAttribute("role", "img");
     svg.setAttribute("aria-label", "QR-код адреса проверки");
     svg.setAttribute("shape-rendering", "crispEdges");

@@ -250,6 +250,24 @@ describe("variants.html", () => {
         await page.context().close();
     });
 
+    test("every card's QR code of a long address reads from its print at 150 dpi", async () => {
+        const page = await openPage(browser, `${url}?n=30&seed=2027&kind=schedule&discount=mixed&holding=mixed` +
+                                             "&unit=шт.&period=месяц&holding_period=год&currency=руб.");
+        await page.waitForSelector(".card");
+        await page.emulateMedia({ media: "print" });
+        const addresses = await page.locator(".card .check a").allTextContents();
+        assert.equal(addresses.length, 30);
+        const file = path.join(scratch, "long-addresses.pdf");
+        writeFileSync(file, await page.pdf({ format: "A4", printBackground: true }));  // the browser's own margins
+        spawnSync("pdftoppm", ["-r", "150", "-png", file, path.join(scratch, "long-addresses")]);
+        const scanned = readdirSync(scratch).filter((name) => /^long-addresses-\d+\.png$/.test(name)).flatMap((name) =>
+            spawnSync("zbarimg", ["--raw", "-q", path.join(scratch, name)], { encoding: "utf8" }).stdout.split("\n")
+                .filter(Boolean));
+        assert.deepEqual(scanned.sort(), [...addresses].sort());
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
     test("an answer right on the student's own earlier one counts as the teacher chooses, as --carry-forward does",
          async () => {
         const page = await openPage(browser, `${url}?n=3&seed=7`);
