@@ -257,6 +257,10 @@ describe("variants.html", () => {
         await page.emulateMedia({ media: "print" });
         const addresses = await page.locator(".card .check a").allTextContents();
         assert.equal(addresses.length, 30);
+        // Each blank with its unit on one line beside the larger code («t0 = ___ раб. дн.» broke at «дн.»).
+        const tall = await page.locator(".card .blanks li").evaluateAll((items) => items.filter((li) =>
+            li.getBoundingClientRect().height > 1.8 * parseFloat(getComputedStyle(li).fontSize)).map((li) => li.textContent));
+        assert.deepEqual(tall, []);
         const file = path.join(scratch, "long-addresses.pdf");
         writeFileSync(file, await page.pdf({ format: "A4", printBackground: true }));  // the browser's own margins
         spawnSync("pdftoppm", ["-r", "150", "-png", file, path.join(scratch, "long-addresses")]);
