@@ -501,8 +501,8 @@ std::string RowsLine(const GradedTable& graded) {
     if (!graded.problemLines.empty()) {
         std::string lines;
         for (std::size_t line : graded.problemLines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-        parts.push_back("проверены не полностью: " + std::to_string(graded.problemLines.size()) + " (строки " + lines +
-                        ")");
+        parts.push_back("проверены не полностью: " + std::to_string(graded.problemLines.size()) +
+                        (graded.problemLines.size() == 1 ? " (строка " : " (строки ") + lines + ")");
     }
     std::string rows = "строк: " + std::to_string(graded.rows);
     for (std::size_t i = 0; i < parts.size(); ++i) rows += (i == 0 ? ", из них " : ", ") + parts[i];

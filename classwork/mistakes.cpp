@@ -133,11 +133,18 @@ void ScheduleMistakes(const ExerciseRun& run, const ScheduleTerms& terms, const 
     const bool incremental = problem.discount == DiscountKind::Incremental;
     swapped.discount = incremental ? DiscountKind::AllUnits : DiscountKind::Incremental;
     AddSolution(swapped, SolveSchedule(swapped),
-                incremental ? "скидка понята как на весь заказ" : "скидка понята как на литры сверх порога", catalogue);
+                incremental ? "скидка понята как на весь заказ"
+                            : "скидка понята как на " + problem.units.Items() + " сверх порога",
+                catalogue);
     if (problem.holding.isRate) {
         ScheduleProblem first = problem;
         first.holding = {false, ext::Mul(problem.holding.value, problem.schedule.tiers.front().price)};
         AddSolution(first, SolveSchedule(first), "хранение по цене первой ступени, без скидки", catalogue);
+    }
+    // The average price paid a unit taken for the tier's price c (the check's
+    // own named slip).
+    if (const std::optional<AnswerNumber>& average = run.ok.answer.averagePrice) {
+        catalogue.Add("c", average->value, "взята средняя цена заказа, а не цена ступени");
     }
     if (solution.ordersInTransit >= 1) {
         catalogue.Add("R", ext::ToDouble(ext::Mul(problem.demand, problem.leadPeriods)),

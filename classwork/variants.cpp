@@ -493,7 +493,7 @@ std::vector<CoverageRow> CoverageOf(const VariantSet& set) {
         count("скидка на весь заказ", [](const VariantCase& c) { return c.discount == DiscountKind::AllUnits; });
     }
     if (discount != DiscountChoice::AllUnits) {
-        count("скидка на литры сверх порога",
+        count("скидка на " + set.settings.units.Items() + " сверх порога",
               [](const VariantCase& c) { return c.discount == DiscountKind::Incremental; });
     }
     if (holding != HoldingChoice::Rate) {

@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,9 +22,10 @@ namespace {
 
 constexpr double kPageWidth = 595.2756;  // A4 in points
 constexpr double kPageHeight = 841.8898;
-constexpr double kMargin = 20;    // inside a card, points
-constexpr double kMark = 10;      // a cut mark's length
-constexpr double kCodeSize = 64;  // a card's QR code with its quiet zone, points
+constexpr double kMargin = 20;        // inside a card, points
+constexpr double kMark = 10;          // a cut mark's length
+constexpr double kCodeSize = 64;      // a card's QR code with its quiet zone, points, at the least
+constexpr double kLeastModule = 1.6;  // a module's side, points: a long address's code grows to keep it
 
 // Draws text wrapped at words within `width` from `top`; gives the top of
 // what follows.
@@ -35,14 +37,18 @@ double Paragraph(QPainter& painter, const QString& text, double left, double top
 }
 
 // The QR code of `text` (8-bit, UTF-8, error correction M), its quiet zone
-// of four modules inside `size`, as one filled path: no seam between modules.
-void DrawCode(QPainter& painter, const std::string& text, QPointF at, double size) {
+// of four modules inside its square, as one filled path: no seam between
+// modules. The square's top right corner at `corner`, its side kCodeSize
+// or more: a code of many modules (a site's long address) keeps them at
+// kLeastModule, which a page scanned at 150 dpi still reads.
+void DrawCode(QPainter& painter, const std::string& text, QPointF corner) {
     const std::unique_ptr<QRcode, decltype(&QRcode_free)> code(QRcode_encodeString8bit(text.c_str(), 0, QR_ECLEVEL_M),
                                                                &QRcode_free);
     if (!code) return;
     constexpr int kQuiet = 4;
     const int width = code->width;
-    const double module = size / (width + 2 * kQuiet);
+    const double module = std::max(kCodeSize / (width + 2 * kQuiet), kLeastModule);
+    const QPointF at(corner.x() - module * (width + 2 * kQuiet), corner.y());
     QPainterPath dark;
     const auto isDark = [&](int row, int column) { return (code->data[row * width + column] & 1) != 0; };
     for (int row = 0; row < width; ++row) {
@@ -89,7 +95,7 @@ std::vector<QString> AddressLines(const QString& address, const QFontMetricsF& m
 // whose 1, l, 0 and O differ.
 void DrawCheck(QPainter& painter, const std::string& address, double left, double width, double codeTop,
                double bottom) {
-    DrawCode(painter, address, QPointF(left + width - kCodeSize, codeTop), kCodeSize);
+    DrawCode(painter, address, QPointF(left + width, codeTop));
     const QFont mono = PrintMonoFont(7.5);
     const std::vector<QString> lines = AddressLines(PrintText(address), QFontMetricsF(mono, painter.device()), width);
     double y = bottom - 10 * static_cast<double>(lines.size()) - 9;

@@ -16,6 +16,7 @@
 #include "classwork/grade.h"
 #include "classwork/variants.h"
 #include "cli/table_input.h"
+#include "io/batch.h"
 #include "model/error.h"
 #include "model/utf8.h"
 
@@ -101,11 +102,7 @@ int RunGradeCall(const ReportOptions& options, const DecimalSeparator& separator
         }
     }
     if (!graded.problemLines.empty()) {
-        err << kPrefix << "ошибки в " << graded.problemLines.size() << " из " << graded.rows << " строк, в строках";
-        for (std::size_t i = 0; i < graded.problemLines.size() && i < 10; ++i) {
-            err << (i ? ", " : " ") << graded.problemLines[i];
-        }
-        err << (graded.problemLines.size() > 10 ? ", …" : "") << '\n';
+        err << kPrefix << RowErrorsText(graded.problemLines, graded.rows) << '\n';
         status = kExitError;
     }
     return status;

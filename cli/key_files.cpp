@@ -172,9 +172,9 @@ public:
     KeyPages(QPdfWriter& writer, QPainter& painter) : writer_(writer), painter_(painter) {}
 
     // A title stays with what follows it: on the page of the table's
-    // headings and first row.
+    // headings and first rows.
     void Title(const std::string& title, double points = 12) {
-        NewPageUnless(points + 12 + 2 * kRow);
+        NewPageUnless(points + 12 + (1 + kKeptRows) * kRow);
         painter_.setFont(PrintFont(points, true));
         painter_.drawText(QRectF(kMargin, y_, Width() - 2 * kMargin, 20), Qt::AlignLeft | Qt::AlignVCenter,
                           PrintText(title));
@@ -214,6 +214,9 @@ public:
 
 private:
     static constexpr double kMargin = 36, kBody = 9, kRow = 15, kPad = 5;
+    // A table's headings never end a page with fewer of its rows than this
+    // (or than all of a shorter table's).
+    static constexpr std::size_t kKeptRows = 3;
     double Width() const { return writer_.pageLayout().paintRectPoints().width(); }
     double Height() const { return writer_.pageLayout().paintRectPoints().height(); }
 
@@ -239,7 +242,7 @@ private:
             y_ += kRow;
             if (heading) painter_.drawLine(QPointF(kMargin, y_), QPointF(x, y_));
         };
-        NewPageUnless(2 * kRow);
+        NewPageUnless(static_cast<double>(1 + std::min(rows.size(), kKeptRows)) * kRow);
         line(headings, true);
         for (const auto& row : rows) {
             if (NewPageUnless(kRow)) line(headings, true);

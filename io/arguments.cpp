@@ -61,6 +61,12 @@ ScheduleTerms& Terms(ReportOptions& options) {
 // (the reason in options.problem).
 bool TakeValue(const OptionSpec& option, std::string value, ReadCall& call) {
     ReportOptions& options = call.options;
+    // A second value would silently replace the first (a second file
+    // never written): the call says so instead.
+    if (const std::optional<std::string>& first = call.Text(option.id)) {
+        options.problem = std::string(option.name) + " указан дважды: " + Quoted(*first) + " и " + Quoted(value);
+        return false;
+    }
     if (!option.extensions.empty() && !TakesFile(option, value)) {
         options.problem = Refused(option, value);
         return false;

@@ -17,6 +17,7 @@
 #include "model/schedule.h"
 #include "model/utf8.h"
 #include "report/report.h"
+#include "report/russian.h"
 #include "tables/csv.h"
 #include "tables/text_encoding.h"
 
@@ -504,9 +505,7 @@ void Batch::WriteRow(const DecimalSeparator& separator, const CsvRecord& record)
 int Batch::Finish() {
     if (failed_.empty()) return kExitOk;
     out_.flush();
-    err_ << kPrefix << "ошибки в " << failed_.size() << " из " << rows_ << " строк, в строках";
-    for (std::size_t i = 0; i < failed_.size() && i < 10; ++i) err_ << (i ? ", " : " ") << failed_[i];
-    err_ << (failed_.size() > 10 ? ", …" : "") << '\n';
+    err_ << kPrefix << RowErrorsText(failed_, rows_) << '\n';
     return kExitError;
 }
 
@@ -591,6 +590,15 @@ int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
 }
 
 }  // namespace
+
+std::string RowErrorsText(const std::vector<std::size_t>& lines, std::size_t rows) {
+    const std::string total = std::to_string(rows);
+    std::string text = "ошибки в " + std::to_string(lines.size()) + " из " + total + " " +
+                       std::string(Agreeing(total, {"строки", "строк", "строк", "строки"})) +
+                       (lines.size() == 1 ? ", в строке" : ", в строках");
+    for (std::size_t i = 0; i < lines.size() && i < 10; ++i) text += (i ? ", " : " ") + std::to_string(lines[i]);
+    return text + (lines.size() > 10 ? ", …" : "");
+}
 
 int RunBatch(std::istream& in, const std::optional<DecimalSeparator>& decimalMark, std::ostream& out,
              std::ostream& err) {

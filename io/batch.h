@@ -106,4 +106,8 @@ BatchAnswer AnswerExercise(const DecimalSeparator& separator, const Exercise& ex
 CsvRow AnsweredHeader(CsvRow names, const std::vector<const AnswerColumn*>& columns);
 CsvRow AnsweredRow(CsvRow cells, const BatchAnswer& answer);
 
+// The message on a table's rows with errors: "ошибки в 2 из 6 строк, в
+// строках 3, 7" (the first ten lines), "ошибки в 1 из 21 строки, в строке 4".
+std::string RowErrorsText(const std::vector<std::size_t>& lines, std::size_t rows);
+
 }  // namespace tarvel

@@ -68,6 +68,8 @@ struct ProblemUnits {
     bool Garage() const { return unit.empty() && period == Period::Day; }
     Period HoldingPeriod() const { return holdingPeriod.value_or(period); }
     std::string Money() const { return currency.empty() ? std::string("$") : currency; }
+    // What a discount is on: "скидка на литры сверх порога", or "на единицы".
+    std::string Items() const { return unit.empty() ? std::string("литры") : std::string("единицы"); }
 };
 
 struct ScheduleProblem {

@@ -48,17 +48,17 @@ struct Words {
     std::string daily = "Дневной";    // the demand's
     std::string perUnit = "за литр";  // a price's
     std::string ofUnit = "литра";     // "от цены литра"
-    std::string items = "литры";      // "действует на все литры заказа"
+    std::string items;                // "действует на все литры заказа"
     NounForms period;                 // "года" after t0's number
     std::string money = "$";          // after a sum
     std::string holdingPer;           // the holding's period: "в сутки", ... "в год"
 
-    explicit Words(const ProblemUnits& units) : money(units.Money()), holdingPer(PerPeriod(units.HoldingPeriod())) {
+    explicit Words(const ProblemUnits& units)
+        : items(units.Items()), money(units.Money()), holdingPer(PerPeriod(units.HoldingPeriod())) {
         if (!units.unit.empty()) {
             unit = units.unit;
             perUnit = "за 1" + std::string(kNoBreak) + unit;
             ofUnit = "1" + std::string(kNoBreak) + unit;
-            items = "единицы";
         }
         switch (units.period) {
             case Period::Day:

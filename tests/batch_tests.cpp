@@ -90,6 +90,25 @@ TEST(ReportBatch, AnswersEachRowAsOneCallDoes) {
     EXPECT_EQ(batch.err, "tarvel-report: --batch: ошибки в 2 из 6 строк, в строках 3, 7\n");
 }
 
+// The rows with errors agree with their numbers: one line or several, and
+// the rows' count after «из».
+TEST(Batch, TheRowsWithErrorsAgreeWithTheirNumbers) {
+    const struct {
+        std::vector<std::size_t> lines;
+        std::size_t rows;
+        std::string text;
+    } cases[] = {
+        {{3, 7}, 6, "ошибки в 2 из 6 строк, в строках 3, 7"},
+        {{7}, 10, "ошибки в 1 из 10 строк, в строке 7"},
+        {{4}, 21, "ошибки в 1 из 21 строки, в строке 4"},
+        {{5}, 2, "ошибки в 1 из 2 строк, в строке 5"},
+        {{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         12,
+         "ошибки в 11 из 12 строк, в строках 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, …"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RowErrorsText(c.lines, c.rows), c.text);
+}
+
 std::string Utf16LE(const std::string& ascii) {
     std::string text = "\xFF\xFE";
     for (char c : ascii) text += std::string{c, '\0'};
@@ -514,6 +533,8 @@ TEST(ExerciseForms, ArgumentsAreReadOnceIntoValues) {
         {{"--grade", "a.csv", "--marks", "70,50,85"},
          "--marks: три порога в процентах по возрастанию, от 0 до 100, например 50,70,85: «70,50,85»"},
         {{"--batch", "t.csv", "--json"}, "--batch читает поля из таблицы и не сочетается с другими аргументами"},
+        {{"--generate", "3", "--key", "k.xlsx", "--key", "k.pdf"}, "--key указан дважды: «k.xlsx» и «k.pdf»"},
+        {{"--generate", "3", "--seed", "1", "--seed=2"}, "--seed указан дважды: «1» и «2»"},
     };
     for (const auto& [arguments, problem] : refused) EXPECT_EQ(ReadReportArguments(arguments).problem, problem);
     // Upper case is a file's kind too.

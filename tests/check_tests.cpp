@@ -309,6 +309,17 @@ TEST(Check, TheCatalogueNamesOnlyMistakesThatCanBeMade) {
     EXPECT_FALSE(has(names({"Label_D=5", "Label_K=10", "Label_h=1", "Label_c1=2", "Label_c2=1", "Label_q=15"}, "t"),
                      "t округлено в другую сторону"));
     EXPECT_TRUE(has(names({}, "t"), "t округлено в другую сторону"));
+    // The average price paid a unit for c, as the check names it: only where
+    // the discount is on the units above a tier's start and the tier is not
+    // the first.
+    const std::vector<std::string> schedule{
+        "--schedule", "0:2,25 2900:2,1 33800:1,98", "--holding-rate", "0,02", "Label_D=2891", "Label_K=76",
+        "Label_L=16"};
+    std::vector<std::string> incremental = schedule;
+    incremental.emplace_back("--incremental");
+    constexpr std::string_view kAverage = "взята средняя цена заказа, а не цена ступени";
+    EXPECT_TRUE(has(names(incremental, "c"), kAverage));
+    EXPECT_FALSE(has(names(schedule, "c"), kAverage));
 }
 
 TEST(Check, TheJsonGivesTheVerdictsAsValues) {

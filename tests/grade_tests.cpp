@@ -658,7 +658,7 @@ TEST(Grade, TheSummaryCountsEachKindOfMarkExactly) {
               (CsvRow{"R", "2 из 6 (33 %)", "1", "1", "1", "1", "R = L: срок не умножен на дневной спрос D - 1"}));
     EXPECT_EQ(lines[3], (CsvRow{"t", "1 из 6 (17 %), верно при своих прежних ответах: 1", "1", "1", "2", "0",
                                 "взят ym, хотя q в зоне 2: заказывают q - 1"}));
-    EXPECT_EQ(lines[4], CsvRow{"строк: 6, из них проверены не полностью: 1 (строки 4)"});
+    EXPECT_EQ(lines[4], CsvRow{"строк: 6, из них проверены не полностью: 1 (строка 4)"});
     const std::vector<BarGroup> bars = SummaryBars(graded.summary);
     ASSERT_EQ(bars.size(), 3U);
     for (const BarGroup& group : bars) EXPECT_EQ(group.title.substr(group.title.find(':')), ": 6\xC2\xA0ответов");

@@ -33,8 +33,9 @@ def needed(program):
 
 
 def run(runner, program, arguments, folder, environment=None):
-    env = {key: value for key, value in os.environ.items() if not key.startswith("LC_")}
-    env.update(LC_ALL="C.UTF-8", QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=folder, **(environment or {}))
+    env = {key: value for key, value in os.environ.items() if not key.startswith("LC_") and key != "XDG_RUNTIME_DIR"}
+    env.update({"LC_ALL": "C.UTF-8", "QT_QPA_PLATFORM": "offscreen", "XDG_RUNTIME_DIR": folder, **(environment or {})})
+    env = {key: value for key, value in env.items() if value is not None}
     return subprocess.run([*runner, program, *arguments], capture_output=True, cwd=folder, env=env)
 
 
@@ -85,6 +86,14 @@ def main():
         graded = run(runner, program, ["--grade", WORKBOOK, "--generate", "30", "--seed", "7"], folder)
         if graded.returncode not in (0, 1) or not graded.stdout.decode().startswith("\ufeffФИО;Вариант;"):
             failures.append(f"--grade answers.xlsx: {graded.returncode} {graded.stderr.decode()}")
+
+        # Painted documents say nothing of Qt's runtime directory, which
+        # they never use (a teacher's terminal often has none set).
+        for arguments in (["--generate", "2", "--seed", "1", "--cards", "painted-cards.pdf"],
+                          ["--generate", "2", "--seed", "1", "--key", "painted-key.pdf"], ["--chart", "painted.png"]):
+            done = run(runner, program, arguments, folder, {"XDG_RUNTIME_DIR": None})
+            if done.returncode != 0 or "QStandardPaths" in done.stderr.decode():
+                failures.append(f"{arguments} without XDG_RUNTIME_DIR: {done.returncode} {done.stderr.decode()!r}")
 
         # The program without its part.
         alone = os.path.join(folder, "alone")

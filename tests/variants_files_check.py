@@ -284,6 +284,11 @@ def check_key_pdf(raw, key, seed):
     page = next(page for page in text.split("\f") if "Данные вариантов" in page)
     after = page.split("Данные вариантов", 1)[1].split("\n")
     assert sum(1 for line in after if line.strip()) >= 2, page[-300:]
+    # Nor the coverage's with fewer than three of its rows (seed 2027 in
+    # pieces a month left one at the foot of the data's last page).
+    page = next(page for page in text.split("\f") if "Покрытие" in page)
+    after = page.split("Покрытие", 1)[1].split("\n")
+    assert sum(1 for line in after if line.strip()) >= 1 + 3, page[-300:]
     # The data's headings and cells in Russian: no batch column's name, no discount's.
     for name in ("LabeledEdit", "Label_", "all-units", "incremental", "holding_rate", "holding_period", "currency",
                  "schedule"):
@@ -400,6 +405,8 @@ def main():
     # cards state h (or i) a year, the quiz and the grading go by it converted.
     check(report, "schedule", ["--seed", "7", "--kind", "schedule", "--holding", "mixed", "--period", "месяц",
                                "--holding-period", "год", "--currency", "руб."])
+    check(report, "schedule", ["--seed", "2027", "--kind", "schedule", "--discount", "mixed", "--holding", "mixed",
+                               "--unit", "шт.", "--period", "месяц", "--holding-period", "год", "--currency", "руб."])
 
 
 if __name__ == "__main__":

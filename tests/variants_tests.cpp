@@ -265,6 +265,32 @@ TEST(Variants, ASetInItsOwnUnitAndPeriodSpeaksThemAndAsksT0InWorkingDays) {
     EXPECT_EQ(key.rows[0].back().text, set.variants[0].answer.cycleDays->text);
 }
 
+// A set in its own unit says what the discount is on as its cards do, in
+// the coverage and in the mistake named for the other discount: units, not
+// litres (the garage's litres stay).
+TEST(Variants, TheDiscountIsOnTheSetsOwnUnits) {
+    const struct {
+        ProblemUnits units;
+        std::string items;
+    } cases[] = {{{"шт.", Period::Month, 30}, "единицы"}, {{}, "литры"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        const VariantSet set = GenerateVariants(
+            InUnits(Settings(12, 7, ExerciseKind::Schedule, DiscountChoice::Mixed, HoldingChoice::Mixed, 2, 4),
+                    c.units),
+            kComma);
+        const std::string coverage = "скидка на " + c.items + " сверх порога";
+        EXPECT_TRUE(std::any_of(set.coverage.begin(), set.coverage.end(),
+                                [&](const CoverageRow& row) { return row.name == coverage; }));
+        const std::string misread = "скидка понята как на " + c.items + " сверх порога";
+        bool named = false;
+        for (const Variant& variant : set.variants) {
+            for (const WrongValue& wrong : MistakesOf(variant.exercise, kComma)) named = named || wrong.name == misread;
+        }
+        EXPECT_TRUE(named);
+    }
+}
+
 // A unit that is counted has a whole demand, in every period (a year's in
 // «шт.» drew «49612,5 шт.»); a measured one keeps its hundredths, and the
 // garage's litres their draws (the digests above).

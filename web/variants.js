@@ -111,6 +111,7 @@ function qrCode(text) {
     const svg = document.createElementNS(ns, "svg");
     svg.setAttribute("viewBox", `-4 -4 ${count + 8} ${count + 8}`);
     svg.setAttribute("class", "qr");
+    svg.style.setProperty("--modules", String(count + 8));  // printed no smaller than a module's least side
     svg.setAttribute("role", "img");
     svg.setAttribute("aria-label", "QR-код адреса проверки");
     svg.setAttribute("shape-rendering", "crispEdges");
@@ -208,13 +209,16 @@ function controlSettings() {
         period: schedule && $("Period").value !== "день" ? $("Period").value : null,
         days: schedule && $("Period").value !== "день" && $("DaysPerPeriod").value.trim() !== ""
             ? $("DaysPerPeriod").value : null,
+        holdingPeriod: schedule && $("HoldingPeriod").value !== "" ? $("HoldingPeriod").value : null,
+        currency: schedule && $("Currency").value.trim() !== "" ? $("Currency").value : null,
     };
 }
 
 function create(settings = controlSettings()) {
     performance.mark("tarvel-variants-create-start");
     const set = page.generate(settings.n, settings.seed ?? freshSeed(), settings.kind, settings.discount,
-        settings.holding, settings.tiers, settings.unit, settings.period, settings.days);
+        settings.holding, settings.tiers, settings.unit, settings.period, settings.days, settings.holdingPeriod,
+        settings.currency);
     if (set.problem !== null) {
         showError(set.problem);
         return;
@@ -409,6 +413,8 @@ const fromAddress = {
     unit: query.get("unit"),
     period: query.get("period"),
     days: query.get("days_per_period"),
+    holdingPeriod: query.get("holding_period"),
+    currency: query.get("currency"),
 };
 $("Count").value = fromAddress.n;
 $("Seed").value = fromAddress.seed ?? "";
@@ -416,10 +422,12 @@ if (fromAddress.kind === "schedule") $("KindSchedule").checked = true;
 for (const [name, id] of [["discount", "Discount"], ["holding", "Holding"]]) {
     if ([...$(id).options].some((option) => option.value === fromAddress[name])) $(id).value = fromAddress[name];
 }
-for (const [name, id] of [["tiers", "Tiers"], ["unit", "Unit"], ["days", "DaysPerPeriod"]]) {
+for (const [name, id] of [["tiers", "Tiers"], ["unit", "Unit"], ["days", "DaysPerPeriod"], ["currency", "Currency"]]) {
     if (fromAddress[name] !== null) $(id).value = fromAddress[name];
 }
-if ([...$("Period").options].some((option) => option.value === fromAddress.period)) $("Period").value = fromAddress.period;
+for (const [name, id] of [["period", "Period"], ["holdingPeriod", "HoldingPeriod"]]) {
+    if ([...$(id).options].some((option) => option.value === fromAddress[name])) $(id).value = fromAddress[name];
+}
 showKind();
 document.documentElement.dataset.ready = "true";
 if (query.has("n")) requestAnimationFrame(() => create(fromAddress));

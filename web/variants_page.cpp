@@ -226,15 +226,16 @@ public:
     // The settings' texts (null: not given); the seed must be given. The
     // set made is the key the answers are graded by.
     VariantsView Generate(const std::string& count, val seed, val kind, val discount, val holding, val tiers, val unit,
-                          val period, val days) {
+                          val period, val days, val holdingPeriod, val currency) {
         VariantsView view;
-        const VariantSettingTexts texts{count,
-                                        Optional(seed),
-                                        Optional(kind),
-                                        Optional(discount),
-                                        Optional(holding),
-                                        Optional(tiers),
-                                        {Optional(unit), Optional(period), Optional(days)}};
+        const VariantSettingTexts texts{
+            count,
+            Optional(seed),
+            Optional(kind),
+            Optional(discount),
+            Optional(holding),
+            Optional(tiers),
+            {Optional(unit), Optional(period), Optional(days), Optional(holdingPeriod), Optional(currency)}};
         const ReadSettings read = ReadVariantSettings(texts);
         if (read.problem) {
             view.problem = val(DisplayedMessage(*read.problem));

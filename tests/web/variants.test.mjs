@@ -99,6 +99,29 @@ describe("variants.html", () => {
         assert.equal(await download(page, "#KeyCsv"), annual.csv);
         assert.equal(await download(page, "#MoodleXml"), annual.moodle);
         assert.match(page.url(), /tiers=2-5&unit=%D1%88%D1%82\.&period=%D0%B3%D0%BE%D0%B4&days_per_period=250$/);
+
+        // Monthly demand with an annual holding, in roubles: the command line's own set, and the same set
+        // again from its address.
+        await page.selectOption("#Period", "месяц");
+        await retype(page, "#DaysPerPeriod", "30");
+        await page.selectOption("#HoldingPeriod", "год");
+        await retype(page, "#Currency", "руб.");
+        await page.click("#Create");
+        await page.waitForFunction(() => document.querySelector(".card .statement p").textContent.startsWith("Месячный"));
+        assert.match(await page.locator(".card").first().textContent(), /в\sгод\s—\sh\s=\s[\d,]+\sруб\./);
+        const monthly = generated(["12", "--seed", "7", "--kind", "schedule", "--discount", "mixed", "--holding",
+                                   "mixed", "--tiers", "2-5", "--unit", "шт.", "--period", "месяц",
+                                   "--days-per-period", "30", "--holding-period", "год", "--currency", "руб."]);
+        assert.equal(await download(page, "#KeyCsv"), monthly.csv);
+        assert.equal(await download(page, "#MoodleXml"), monthly.moodle);
+        assert.match(page.url(), /&holding_period=%D0%B3%D0%BE%D0%B4&currency=%D1%80%D1%83%D0%B1\.$/);
+        const again = await openPage(browser, page.url());
+        await again.waitForSelector(".card");
+        assert.equal(await again.locator("#HoldingPeriod").inputValue(), "год");
+        assert.equal(await again.locator("#Currency").inputValue(), "руб.");
+        assert.equal(await download(again, "#KeyCsv"), monthly.csv);
+        assert.deepEqual(again.problems, []);
+        await again.context().close();
         assert.deepEqual(page.problems, []);
         await page.context().close();
     });
@@ -223,6 +246,28 @@ describe("variants.html", () => {
         const scanned = spawnSync("zbarimg", ["--raw", "-q", path.join(shots, "variants-schedule-print.png")],
                                   { encoding: "utf8" }).stdout.split("\n").filter(Boolean);
         assert.deepEqual(scanned.sort(), looks.slice(0, 4).map((look) => look.text).sort());
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("every card's QR code of a long address reads from its print at 150 dpi", async () => {
+        const page = await openPage(browser, `${url}?n=30&seed=2027&kind=schedule&discount=mixed&holding=mixed` +
+                                             "&unit=шт.&period=месяц&holding_period=год&currency=руб.");
+        await page.waitForSelector(".card");
+        await page.emulateMedia({ media: "print" });
+        const addresses = await page.locator(".card .check a").allTextContents();
+        assert.equal(addresses.length, 30);
+        // Each blank with its unit on one line beside the larger code («t0 = ___ раб. дн.» broke at «дн.»).
+        const tall = await page.locator(".card .blanks li").evaluateAll((items) => items.filter((li) =>
+            li.getBoundingClientRect().height > 1.8 * parseFloat(getComputedStyle(li).fontSize)).map((li) => li.textContent));
+        assert.deepEqual(tall, []);
+        const file = path.join(scratch, "long-addresses.pdf");
+        writeFileSync(file, await page.pdf({ format: "A4", printBackground: true }));  // the browser's own margins
+        spawnSync("pdftoppm", ["-r", "150", "-png", file, path.join(scratch, "long-addresses")]);
+        const scanned = readdirSync(scratch).filter((name) => /^long-addresses-\d+\.png$/.test(name)).flatMap((name) =>
+            spawnSync("zbarimg", ["--raw", "-q", path.join(scratch, name)], { encoding: "utf8" }).stdout.split("\n")
+                .filter(Boolean));
+        assert.deepEqual(scanned.sort(), [...addresses].sort());
         assert.deepEqual(page.problems, []);
         await page.context().close();
     });
