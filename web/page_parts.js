@@ -269,7 +269,8 @@ export function selfCheck({ open, list, said, address, separator }) {
             row.verdict.textContent = v ? [v.text, shown].filter(Boolean).join("; ") : "";
             row.hint.textContent = v ? v.hint : "";
             const judged = Boolean(v) && v.verdict !== "blank";
-            row.input.setAttribute("aria-invalid", String(judged && v.verdict !== "right"));
+            // A step right on the student's own earlier numbers counts as right: not announced as invalid.
+            row.input.setAttribute("aria-invalid", String(judged && v.verdict !== "right" && v.verdict !== "rightOnYours"));
             row.reveal.disabled = Boolean(v) && v.verdict === "right";
         }
         const v = typed && verdicts.get(typed);

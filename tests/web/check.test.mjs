@@ -75,6 +75,8 @@ describe("«Проверить себя»", () => {
         assert.match(described, /Verdict_TCU1/);
         assert.match(await page.locator("label[for=Step_TCU1]").textContent(), /^TCU1 — /);
         assert.equal(await page.locator("#Step_ym").getAttribute("aria-invalid"), "true");
+        // TCU1 is right on the student's own ym: a screen reader is not told it is invalid.
+        assert.equal(await page.locator("#Step_TCU1").getAttribute("aria-invalid"), "false");
         assert.equal(await page.locator("#Step_y").getAttribute("aria-invalid"), "false");
 
         // The hint: the formula with the student's own numbers; the value only when asked, and then said.
