@@ -211,8 +211,9 @@ std::vector<StepDefinition> ReorderStepDefinitions(const ScheduleProblem& proble
     std::vector<StepDefinition> definitions;
     // In a period longer than a day, t0 and Le in working days, as the cards ask t0 (N of them a period).
     const bool inDays = time == StepTime::WorkingDays && problem.units.daysPerPeriod > 1;
+    // Its unit says in what: "раб. дн." or "сут.".
     definitions.push_back({"t0",
-                           inDays ? "время между заказами, рабочие дни" : "время между заказами",
+                           "время между заказами",
                            inDays ? "y/D·N" : "y/D",
                            {"y"},
                            StepRule::Hundredths,

@@ -176,7 +176,8 @@ ScheduleCaptions CaptionsOf(const ProblemUnits& units) {
             "от, " + w.unit,
             CostsHeading(units),
             "Стоимость заказа K, " + w.money,
-            "цена, " + w.money};
+            "цена, " + w.money,
+            "на " + w.items + " сверх порога"};
 }
 
 std::vector<std::string> ScheduleStatement(const ScheduleProblem& problem, const DecimalSeparator& separator) {

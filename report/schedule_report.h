@@ -23,6 +23,7 @@ std::string CostAxisTitle(const ProblemUnits& units);
 // money, in a problem's words (the garage's: "Дневной спрос D, л", ...).
 struct ScheduleCaptions {
     std::string demand, holding, rate, holdingChoice, rateChoice, incremental, prices, from, chart, orderCost, price;
+    std::string threshold;  // the incremental discount's name: "на литры сверх порога"
 };
 ScheduleCaptions CaptionsOf(const ProblemUnits& units);
 

@@ -111,11 +111,19 @@ function unitTexts() {
     };
 }
 
+// The garage's cars and oil a car make its D in litres a day: a problem in
+// its own unit or period, or one whose D the address gave, has no such
+// fields.
+let demandGiven = false;
+
 function showUnits() {
     const isDay = period.selectedIndex === 0;
     days.hidden = isDay;
     $("DaysLabel").hidden = isDay;
     captions = captionsNow();
+    for (const id of ["LabeledEdit2", "CarsLabel", "LabeledEdit1", "OilLabel"]) {
+        $(id).hidden = demandGiven || !captions.garage;
+    }
     for (const [id, text] of [["DemandLabel", captions.demand], ["Label_hLabel", captions.holding],
                               ["RateLabel", captions.rate], ["HoldingChoice", captions.holdingChoice],
                               ["RateChoice", captions.rateChoice], ["IncrementalChoice", captions.incremental],
@@ -358,6 +366,7 @@ const card = await checking.card([...asked], "schedule");
 
 const startErrors = [];
 const fromAddress = core.SchedulePage.readAddress(card ? card.pairs : [...asked]);
+demandGiven = fromAddress.fields.some((field) => field.id === "Label_D");
 for (const { id, text } of fromAddress.fields) {
     const pasted = form.setText(id, text);
     $(id).value = pasted.text;

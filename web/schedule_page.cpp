@@ -64,6 +64,7 @@ struct AddressView {
 // The captions that name the unit and the period.
 struct CaptionsView {
     std::string demand, holding, rate, holdingChoice, rateChoice, incremental, prices, from, chart, orderCost, price;
+    bool garage = false;  // the garage's litres a day: D may come from its cars and oil
 };
 
 struct TierRowView {
@@ -237,7 +238,7 @@ public:
         ReadUnits({unit, period, std::nullopt, HoldingPeriodText(holdingPeriod), currency}, units);
         const ScheduleCaptions c = CaptionsOf(units);
         return {c.demand, c.holding, c.rate,  c.holdingChoice, c.rateChoice, c.incremental,
-                c.prices, c.from,    c.chart, c.orderCost,     c.price};
+                c.prices, c.from,    c.chart, c.orderCost,     c.price,      units.Garage()};
     }
     // A period's working days at its start-up.
     static int StartDays(const std::string& period) {
@@ -341,7 +342,8 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .field("from", &CaptionsView::from)
         .field("chart", &CaptionsView::chart)
         .field("orderCost", &CaptionsView::orderCost)
-        .field("price", &CaptionsView::price);
+        .field("price", &CaptionsView::price)
+        .field("garage", &CaptionsView::garage);
     value_object<TierRowView>("TierRowView").field("cells", &TierRowView::cells).field("chosen", &TierRowView::chosen);
     value_object<ScheduleOkView>("ScheduleOkView")
         .field("lines", &ScheduleOkView::lines)

@@ -205,14 +205,36 @@ function controlSettings() {
         discount: schedule ? $("Discount").value : null,
         holding: schedule ? $("Holding").value : null,
         tiers: schedule ? $("Tiers").value : null,
-        unit: schedule && $("Unit").value.trim() !== "" ? $("Unit").value : null,
-        period: schedule && $("Period").value !== "день" ? $("Period").value : null,
-        days: schedule && $("Period").value !== "день" && $("DaysPerPeriod").value.trim() !== ""
-            ? $("DaysPerPeriod").value : null,
-        holdingPeriod: schedule && $("HoldingPeriod").value !== "" ? $("HoldingPeriod").value : null,
-        currency: schedule && $("Currency").value.trim() !== "" ? $("Currency").value : null,
+        ...unitSettings(schedule),
     };
 }
+
+// The schedule's units as the controls hold them; null: the start-up's (and
+// all of them for a set of the window's exercise).
+function unitSettings(schedule = true) {
+    const text = (id) => (schedule && $(id).value.trim() !== "" ? $(id).value : null);
+    const period = schedule && $("Period").value !== "день" ? $("Period").value : null;
+    return {
+        unit: text("Unit"),
+        period,
+        days: period !== null ? text("DaysPerPeriod") : null,
+        holdingPeriod: schedule && $("HoldingPeriod").value !== "" ? $("HoldingPeriod").value : null,
+        currency: text("Currency"),
+    };
+}
+
+// The holding's and the discount's choices speak the unit, the money and
+// the periods as they are set.
+function showChoices() {
+    const units = unitSettings();
+    const choices = core.VariantsPage.choices(units.unit, units.period, units.holdingPeriod, units.currency);
+    for (const [select, value, text] of [["Holding", "constant", choices.holding], ["Holding", "rate", choices.rate],
+                                         ["Discount", "incremental", choices.incremental]]) {
+        $(select).querySelector(`option[value=${value}]`).textContent = text;
+    }
+}
+for (const id of ["Unit", "Currency"]) $(id).addEventListener("input", showChoices);
+for (const id of ["Period", "HoldingPeriod"]) $(id).addEventListener("change", showChoices);
 
 function create(settings = controlSettings()) {
     performance.mark("tarvel-variants-create-start");
@@ -429,6 +451,7 @@ for (const [name, id] of [["period", "Period"], ["holdingPeriod", "HoldingPeriod
     if ([...$(id).options].some((option) => option.value === fromAddress[name])) $(id).value = fromAddress[name];
 }
 showKind();
+showChoices();
 document.documentElement.dataset.ready = "true";
 if (query.has("n")) requestAnimationFrame(() => create(fromAddress));
 

@@ -19,11 +19,13 @@
 #include "classwork/variants.h"
 #include "classwork/variants_table.h"
 #include "io/arguments.h"
+#include "io/options.h"
 #include "model/error.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"
 #include "report/rounding.h"
+#include "report/schedule_report.h"
 #include "tables/text_encoding.h"
 #include "tables/workbook_sheet.h"
 
@@ -47,6 +49,11 @@ struct CardView {
 struct CoverageView {
     std::string name;
     int count = 0;
+};
+
+// The schedule's choices' texts: h given, i given, the incremental discount.
+struct ChoicesView {
+    std::string holding, rate, incremental;
 };
 
 struct VariantsView {
@@ -253,6 +260,16 @@ public:
         return view;
     }
 
+    // The schedule's choices of the holding and the discount in the words of
+    // the settings' unit, money and periods (null: the start-up's), as far
+    // as they can be read.
+    static ChoicesView Choices(val unit, val period, val holdingPeriod, val currency) {
+        ProblemUnits units;
+        ReadUnits({Optional(unit), Optional(period), std::nullopt, Optional(holdingPeriod), Optional(currency)}, units);
+        const ScheduleCaptions captions = CaptionsOf(units);
+        return {captions.holdingChoice, captions.rateChoice, captions.threshold};
+    }
+
     // The encoding of a file's first bytes as the browser's TextDecoder
     // names it ("utf-8", "utf-16le", "utf-16be", "windows-1251"), with
     // "+mark" where they start with a byte-order mark, or "" for a file that
@@ -383,6 +400,10 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .field("footer", &CardView::footer)
         .field("check", &CardView::check);
     value_object<CoverageView>("CoverageView").field("name", &CoverageView::name).field("count", &CoverageView::count);
+    value_object<ChoicesView>("ChoicesView")
+        .field("holding", &ChoicesView::holding)
+        .field("rate", &ChoicesView::rate)
+        .field("incremental", &ChoicesView::incremental);
     value_object<VariantsView>("VariantsView")
         .field("problem", &VariantsView::problem)
         .field("seed", &VariantsView::seed)
@@ -415,6 +436,7 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .function("separator", &VariantsPage::Separator)
         .function("generate", &VariantsPage::Generate)
         .function("grade", &VariantsPage::Grade)
+        .class_function("choices", &VariantsPage::Choices)
         .class_function("encodingOf", &VariantsPage::EncodingOf)
         .class_function("notTextMessage", &VariantsPage::NotTextMessage)
         .class_function("workbookCsv", &VariantsPage::WorkbookCsv);

@@ -179,6 +179,42 @@ describe("the schedule page", () => {
         await page.context().close();
     });
 
+    test("the garage's cars and oil stay with its litres a day: a problem in its own unit, a card, an address's D",
+         async () => {
+        const garage = ["#LabeledEdit2", "#LabeledEdit1", "label[for=LabeledEdit2]", "label[for=LabeledEdit1]"];
+        const shown = async (page) => Promise.all(garage.map((selector) => page.locator(selector).isVisible()));
+        const page = await openAudited(browser, url, desktop);
+        assert.deepEqual(await shown(page), [true, true, true, true]);
+        // Typed with real keys: another unit hides them, the litres again show them; a period other than the day
+        // hides them.
+        for (const [unit, periodName, seen] of [["шт.", "день", false], ["л", "день", true], ["л", "месяц", false],
+                                                ["", "день", true]]) {
+            await retype(page, page.locator("#Unit"), unit);
+            await page.selectOption("#Period", periodName);
+            assert.deepEqual(await shown(page), [seen, seen, seen, seen], `${unit} ${periodName}`);
+            assert.equal(await page.locator("#Label_D").isVisible(), true);
+        }
+        await page.audit("the garage's fields hidden and shown again");
+        await page.context().close();
+        // A card's address, as tarvel-report --cards prints it: its D, no cars or oil; t0's step names its unit once.
+        const card = await openAudited(browser, `${url}?v=1&s=2027&d=a&r=c&t=24&u=шт.&p=m&x=y&m=руб.`, phone);
+        await card.waitForSelector("#CheckSteps li");
+        assert.deepEqual(await shown(card), [false, false, false, false]);
+        assert.equal(await card.locator("#Label_D").inputValue(), "1271");
+        assert.equal(await card.locator("#DemandLabel").textContent(), "Месячный спрос D, шт.");
+        const labels = await card.locator("#CheckSteps label").allTextContents();
+        assert.equal(labels.find((label) => label.startsWith("t0 ")), "t0 — время между заказами, раб. дн.");
+        assert.equal(labels.find((label) => label.startsWith("Le ")), "Le — остаток срока выполнения заказа, раб. дн.");
+        await card.audit("a card in its own unit, on a phone");
+        await fullPageShot(card, path.join(shots, "schedule-card-own-unit-phone.png"));
+        await card.context().close();
+        // An address with its D, in litres a day: D as it gave it, no cars or oil to contradict it.
+        const given = await openPage(browser, `${url}?D=156,25&K=20&L=2&h=0,02&tiers=0:3+600:2,95`);
+        assert.deepEqual(await shown(given), [false, false, false, false]);
+        assert.equal(await given.locator("#Label_D").inputValue(), "156,25");
+        await given.context().close();
+    });
+
     test("a monthly problem with an annual rate in рубли: the holding's period chosen and the money typed with real keys, on a phone",
          async () => {
         const page = await openAudited(browser, url, phone);

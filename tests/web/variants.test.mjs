@@ -159,6 +159,55 @@ describe("variants.html", () => {
         await page.context().close();
     });
 
+    test("the holding's and the discount's choices speak the unit, the money and the periods set, as the cards do",
+         async () => {
+        const nb = "\u00a0";
+        const choices = async (page) => [
+            ...await page.locator("#Holding option").allTextContents(),
+            ...await page.locator("#Discount option").allTextContents(),
+        ];
+        const garage = ["h, $ за литр в сутки", "доля i цены литра в сутки", "то и другое поровну", "на весь заказ",
+                        "на литры сверх порога", "та и другая поровну"];
+        const page = await openAudited(browser, url, phone);
+        assert.deepEqual(await choices(page), garage);
+        await page.click("#KindSchedule");
+        // Typed with real keys, each setting as it changes.
+        await retype(page, "#Unit", "шт.");
+        assert.deepEqual(await choices(page), ["h, $ за 1 шт. в сутки", `доля i цены 1${nb}шт. в сутки`,
+                                               "то и другое поровну", "на весь заказ", "на единицы сверх порога",
+                                               "та и другая поровну"]);
+        await page.selectOption("#Period", "месяц");
+        await page.selectOption("#HoldingPeriod", "год");
+        await retype(page, "#Currency", "руб.");
+        const own = ["h, руб. за 1 шт. в год", `доля i цены 1${nb}шт. в год`, "то и другое поровну", "на весь заказ",
+                     "на единицы сверх порога", "та и другая поровну"];
+        assert.deepEqual(await choices(page), own);
+        await page.audit("the choices in the settings' own words, on a phone");
+        await fullPageShot(page, path.join(shots, "variants-choices-own-unit-phone.png"));
+        // The holding's period as the demand's: the month's.
+        await page.selectOption("#HoldingPeriod", "");
+        assert.equal(await page.locator("#Holding option").first().textContent(), "h, руб. за 1 шт. в месяц");
+        // The cards say the same words.
+        const cards = path.join(scratch, "choices.pdf");
+        const run = spawnSync(report, ["--generate", "4", "--seed", "11", "--kind", "schedule", "--discount", "incremental",
+                                       "--unit", "шт.", "--period", "месяц", "--holding-period", "год",
+                                       "--currency", "руб.", "--cards", cards], { env: { ...process.env, LC_ALL: "C" } });
+        assert.equal(run.status, 0);
+        const card = cardText(cards, 0).split(/\s+/).join(" ");
+        assert.match(card, /Хранение 1 шт\. в год — h = [\d,]+ руб\./);
+        assert.match(card, /Скидка на единицы сверх порога/);
+        // Emptied, the unit and the money are the garage's again; from an address, the address's.
+        await retype(page, "#Unit", "");
+        await retype(page, "#Currency", "");
+        await page.selectOption("#Period", "день");
+        assert.deepEqual(await choices(page), garage);
+        await page.context().close();
+        const opened = await openPage(browser, `${url}?kind=schedule&unit=${encodeURIComponent("кг")}&period=${
+            encodeURIComponent("неделя")}&currency=${encodeURIComponent("у.е.")}`);
+        assert.deepEqual((await choices(opened)).slice(0, 2), ["h, у.е. за 1 кг в неделю", `доля i цены 1${nb}кг в неделю`]);
+        await opened.context().close();
+    });
+
     test("bad settings show the core's message in the box; the set on screen stays", async () => {
         const page = await openPage(browser, `${url}?n=4&seed=1`);
         await page.waitForSelector(".card");
