@@ -228,6 +228,12 @@ constexpr MistakeRule kScheduleMistakes[] = {
          if (!y || !d || *d == 0 || at("N") == 1.0) return std::nullopt;
          return *y / *d;
      }},
+    {"n", false, "n = 0: не учтены заказы в пути (L ≥ t0)",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto l = at("L"), t0 = at("t0");
+         if (!l || !t0 || !(*t0 > 0) || *l < *t0) return std::nullopt;
+         return 0.0;
+     }},
     {"Le", false, "Le = L: заказы в пути не учтены", [](const At& at, const std::string&) { return at("L"); }},
     {"R", false, "R = D·L: не учтены заказы в пути",
      [](const At& at, const std::string&) -> std::optional<double> {

@@ -201,6 +201,11 @@ TEST(Check, EachStepIsRightOnTheModelsOrTheStudentsOwnNumbersOrItsMistakeIsNamed
          "Le=8 R=1250",
          {"Le = 8: неверно: Le = L: заказы в пути не учтены", "R = 1250: верно при вашем Le = 8"},
          1},
+        {"a schedule: no order in transit counted though L ≥ t0",
+         {"--schedule", "0:3 200:2,8 1000:2,7 2000:2,68", "Label_L=8"},
+         "t0=6,4 n=0",
+         {"t0 = 6,4: верно", "n = 0: неверно: n = 0: не учтены заказы в пути (L ≥ t0)"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
