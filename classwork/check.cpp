@@ -228,6 +228,12 @@ constexpr MistakeRule kScheduleMistakes[] = {
          if (!y || !d || *d == 0 || at("N") == 1.0) return std::nullopt;
          return *y / *d;
      }},
+    {"n", false, "n = 0: не учтены заказы в пути (L ≥ t0)",
+     [](const At& at, const std::string&) -> std::optional<double> {
+         const auto l = at("L"), t0 = at("t0");
+         if (!l || !t0 || !(*t0 > 0) || *l < *t0) return std::nullopt;
+         return 0.0;
+     }},
     {"Le", false, "Le = L: заказы в пути не учтены", [](const At& at, const std::string&) { return at("L"); }},
     {"R", false, "R = D·L: не учтены заказы в пути",
      [](const At& at, const std::string&) -> std::optional<double> {
@@ -473,10 +479,15 @@ std::string VerdictText(const StepVerdict& verdict, const Step& step, const Step
 }
 
 // The hint: the step's formula, then with the student's numbers put in
-// where it names any.
-std::string HintOf(const StepDefinition& definition, const StepValues& world, const DecimalSeparator& separator) {
-    const std::string filled = FilledExpression(definition, world, separator);
-    const bool numbers = filled != definition.expression;
+// where it names any and every step it names has a number (a tier without a
+// candidate has no cost: numbers beside its symbol would read as a slip).
+std::string HintOf(const StepDefinition& definition, const Judging& judging, const DecimalSeparator& separator) {
+    std::vector<std::string> unfilled;
+    const std::string filled = FilledExpression(definition, judging.world, separator, &unfilled);
+    const bool stepLeft = std::any_of(unfilled.begin(), unfilled.end(), [&](const std::string& word) {
+        return word != definition.symbol && StepOf(judging.model, word) != nullptr;
+    });
+    const bool numbers = filled != definition.expression && !stepLeft;
     return Formula(definition) + (numbers ? "; с вашими числами: " + definition.symbol + " = " + filled : "");
 }
 
@@ -515,7 +526,7 @@ StepVerdict Judge(const Step& step, const WrittenStep* written, const Judging& j
     StepVerdict verdict;
     verdict.definition = step.definition;
     verdict.written = written ? written->text : "";
-    verdict.hint = HintOf(step.definition, judging.world, separator);
+    verdict.hint = HintOf(step.definition, judging, separator);
     const auto read = judging.read.find(step.definition.symbol);
     if (!written) {
         verdict.kind = VerdictKind::Blank;

@@ -110,7 +110,7 @@ StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator)
 }
 
 std::string FilledExpression(const StepDefinition& definition, const StepValues& values,
-                             const DecimalSeparator& separator) {
+                             const DecimalSeparator& separator, std::vector<std::string>* unfilled) {
     const std::string& expression = definition.expression;
     std::string filled;
     for (std::size_t at = 0; at < expression.size();) {
@@ -127,6 +127,7 @@ std::string FilledExpression(const StepDefinition& definition, const StepValues&
             word = word.substr(0, word.size() - 1) + std::to_string(static_cast<int>(*j));
         const std::optional<double> value = word == definition.symbol ? std::nullopt : ValueOf(values, word);
         filled += value ? ShortNumber(*value, separator) : word;
+        if (!value && unfilled) unfilled->push_back(word);
         at = end;
     }
     return filled;

@@ -99,8 +99,8 @@ StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator)
 // The formula's right side with each symbol in it put as a number (six
 // significant digits: a student's own are as they wrote them, a computed
 // one as a person writes it down): the step's uses from `values` first,
-// then the data.
+// then the data. `unfilled`, where given, gets the symbols left as they are.
 std::string FilledExpression(const StepDefinition& definition, const StepValues& values,
-                             const DecimalSeparator& separator);
+                             const DecimalSeparator& separator, std::vector<std::string>* unfilled = nullptr);
 
 }  // namespace tarvel

@@ -201,6 +201,11 @@ TEST(Check, EachStepIsRightOnTheModelsOrTheStudentsOwnNumbersOrItsMistakeIsNamed
          "Le=8 R=1250",
          {"Le = 8: неверно: Le = L: заказы в пути не учтены", "R = 1250: верно при вашем Le = 8"},
          1},
+        {"a schedule: no order in transit counted though L ≥ t0",
+         {"--schedule", "0:3 200:2,8 1000:2,7 2000:2,68", "Label_L=8"},
+         "t0=6,4 n=0",
+         {"t0 = 6,4: верно", "n = 0: неверно: n = 0: не учтены заказы в пути (L ≥ t0)"},
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,13 +246,21 @@ TEST(Check, EveryHintWithTheStudentsNumbersHasNumbersInIt) {
                   "  подсказка: cost3 = c3·D + (K + F3)·D/q3 + h3·q3/2; с вашими числами: cost3 = 2,7·156,25 + (20 + "
                   "0)·156,25/1000 + 0,02·1000/2",
                   "j = 2: неверно: взят кандидат ступени 2",
-                  "  подсказка: j = номер наименьшего из затрат cost1; cost2; cost3; cost4; с вашими числами: j = "
-                  "номер наименьшего из затрат cost1; 448,68; 1; 440,313",
+                  // Tier 1 has no candidate, so no cost: its symbol among numbers would read as a slip.
+                  "  подсказка: j = номер наименьшего из затрат cost1; cost2; cost3; cost4",
                   "y = 5: неверно",
                   "  подсказка: y = qj; с вашими числами: y = 559,017",
                   "c = 5: неверно",
                   "  подсказка: c = cj; с вашими числами: c = 2,8",
               }));
+    // A step named in a hint without a number of its own (a tier with no
+    // candidate has no cost): the hint gives the formula alone.
+    const testing::Outcome noCandidate =
+        RunCall({"--check", "cost2=6411,57 j=1", "--schedule", "0:3 500:2,5 1000:2", "--incremental", "--hint"});
+    EXPECT_EQ(Lines(noCandidate.out),
+              (std::vector<std::string>{"cost2 = 6411,57: неверно (не вычисляется: у ступени нет кандидата)",
+                                        "  подсказка: cost2 = c2·D + (K + F2)·D/q2 + h2·q2/2", "j = 1: неверно",
+                                        "  подсказка: j = номер наименьшего из затрат cost1; cost2; cost3"}));
     // Incremental: c is the tier's own price, in the hint as in the grading.
     const testing::Outcome incremental =
         RunCall({"--check", "c=90,89", "--schedule", "0:100 600:95 1000:90", "--incremental", "Label_D=100", "--hint"});

@@ -480,6 +480,41 @@ TEST(Variants, TheKeysDataOnAPageIsInRussian) {
     EXPECT_EQ(discounts, (std::set<std::string>{"на весь заказ", "сверх порога"}));
 }
 
+// A page's working days are the card's: where a row leaves them to the
+// period's start-up (the batch cell empty, as --batch reads it back), the
+// page shows that number, as the card states it.
+TEST(Variants, TheKeysPageShowsTheWorkingDaysTheCardStates) {
+    struct Case {
+        Period period;
+        int days;
+        std::string cell, shown;
+    };
+    const Case cases[] = {
+        {Period::Month, 30, "", "30"},
+        {Period::Week, 7, "", "7"},
+        {Period::Year, 365, "", "365"},
+        {Period::Month, 22, "22", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.days);
+        VariantSettings settings = Settings(3, 7, ExerciseKind::Schedule);
+        settings.units = {"шт.", c.period, c.days};
+        const VariantSet set = GenerateVariants(settings, kComma);
+        const KeyTable key = KeyWithData(set, kComma);
+        const auto column = std::find(key.dataHeadings.begin(), key.dataHeadings.end(), "days_per_period");
+        ASSERT_NE(column, key.dataHeadings.end());
+        const auto at = static_cast<std::size_t>(column - key.dataHeadings.begin());
+        for (std::size_t v = 0; v < set.variants.size(); ++v) {
+            const KeyCell& cell = key.dataRows[v][at];
+            EXPECT_EQ(cell.text, c.cell);
+            EXPECT_EQ(cell.shown, c.shown);
+            std::string statement;
+            for (const std::string& line : set.variants[v].statement) statement += line + "\n";
+            EXPECT_NE(statement.find(std::to_string(c.days)), std::string::npos) << statement;
+        }
+    }
+}
+
 // The quiz keeps a statement's text as text: markup and the cloze syntax's
 // braces become entities, so the importer finds neither a tag nor a
 // sub-answer in it.
