@@ -2,6 +2,7 @@
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -123,7 +124,11 @@ bool ZipSizesFit(std::string_view bytes) {
                LittleEndian(bytes, at + unpacked, 4) <= kMostPartBytes;
     };
     std::size_t at = LittleEndian(bytes, end + 16, 4);
-    for (std::uint32_t part = 0; part < LittleEndian(bytes, end + 10, 2); ++part) {
+    // The directory's two counts (this disk's parts, all parts) may differ
+    // in a damaged file, and the zip reader takes this disk's: the larger
+    // of the two is checked.
+    const std::uint32_t parts = std::max(LittleEndian(bytes, end + 8, 2), LittleEndian(bytes, end + 10, 2));
+    for (std::uint32_t part = 0; part < parts; ++part) {
         if (at + 46 > bytes.size() || bytes.substr(at, 4) != std::string_view("PK\x01\x02", 4)) return false;
         if (!fits(at, 20, 24)) return false;
         const std::size_t local = LittleEndian(bytes, at + 42, 4);

@@ -64,6 +64,32 @@ struct CellCase {
 // Each typed cell as the sheet shows it (a date by its format, in the
 // program's order), rows from the 10th to the 100th in their places, the
 // cells of a repeated run each read; the same in both locales.
+// A zip whose directory counts its parts two ways (this disk's, all) and
+// whose part past the smaller count claims to unpack to 4 GB is refused
+// with a reason, not allocated (the fuzzer's finding: the reader takes this
+// disk's count).
+TEST(Workbook, APartClaimingGigabytesIsRefusedWhateverTheDirectorysCount) {
+    std::string bytes = Bytes("answers_openpyxl.xlsx");
+    const std::size_t end = bytes.rfind(std::string("PK\x05\x06", 4));
+    ASSERT_NE(end, std::string::npos);
+    const auto le = [&](std::size_t at, int count) {
+        std::uint32_t value = 0;
+        for (int k = count - 1; k >= 0; --k) value = value << 8 | static_cast<unsigned char>(bytes[at + k]);
+        return value;
+    };
+    const std::uint32_t parts = le(end + 10, 2);
+    ASSERT_GE(parts, 2U);
+    // The last part's unpacked size in the directory: 0xFC000013.
+    std::size_t at = le(end + 16, 4);
+    for (std::uint32_t part = 0; part + 1 < parts; ++part) at += 46 + le(at + 28, 2) + le(at + 30, 2) + le(at + 32, 2);
+    bytes.replace(at + 24, 4, std::string("\x13\x00\x00\xFC", 4));
+    // All parts: one fewer than this disk's.
+    bytes[end + 10] = static_cast<char>(parts - 1);
+    std::string problem;
+    EXPECT_EQ(WorkbookAsCsv(bytes, problem), std::nullopt);
+    EXPECT_NE(problem.find("размерами, которых не может быть"), std::string::npos) << problem;
+}
+
 TEST(Workbook, TypedCellsReadAsTheSheetShowsThem) {
     const CellCase cases[] = {
         {"A2", "Отметка времени", "Отметка времени"},
