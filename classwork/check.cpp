@@ -75,30 +75,6 @@ bool Agrees(const StepDefinition& definition, double value, double right) {
     return IsRightAnswer(value, right, DecimalsOf(definition));
 }
 
-// A typical mistake at a step: its name and the value it gives, computed
-// in a world (the model's numbers, or the student's carried forward).
-struct StepMistake {
-    std::string name;
-    double value;
-};
-
-// A step's value in a world (a datum's too), where it has one.
-using At = std::function<std::optional<double>(std::string_view)>;
-
-// A typical mistake: the step it is made at (a schedule's tier steps by
-// their letters, "q" for q1, q2, ...: `indexed`), its name ("#" stands for
-// the tier's number), and the value it gives in a world, where it applies.
-// The grading's catalogue (MistakesOf) names the mistakes of the asked
-// steps (y, R, t; y, c, j, R, t0) on the model's numbers; these rules extend
-// it to every step and to the student's own numbers, and a mistake both
-// know goes by the catalogue's name.
-struct MistakeRule {
-    std::string_view step;
-    bool indexed;
-    std::string_view name;
-    std::optional<double> (*value)(const At& at, const std::string& tier);
-};
-
 std::optional<double> Times(std::optional<double> a, double b) {
     if (!a) return std::nullopt;
     return *a * b;
@@ -242,24 +218,6 @@ constexpr MistakeRule kScheduleMistakes[] = {
          return *d * *l / *n;
      }},
 };
-
-// The mistakes of `rules` at a step, in a world.
-std::vector<StepMistake> MistakesAt(std::span<const MistakeRule> rules, const std::string& symbol, const At& at) {
-    std::vector<StepMistake> found;
-    for (const MistakeRule& rule : rules) {
-        const bool indexed = rule.indexed && symbol.rfind(rule.step, 0) == 0 && symbol.size() > rule.step.size() &&
-                             symbol[rule.step.size()] >= '0' && symbol[rule.step.size()] <= '9';
-        if (!indexed && !(!rule.indexed && symbol == rule.step)) continue;
-        const std::string tier = indexed ? symbol.substr(rule.step.size()) : "";
-        const std::optional<double> value = rule.value(at, tier);
-        if (!value || !std::isfinite(*value)) continue;
-        std::string name(rule.name);
-        for (std::size_t at_ = name.find('#'); at_ != std::string::npos; at_ = name.find('#'))
-            name.replace(at_, 1, tier);
-        found.push_back({std::move(name), *value});
-    }
-    return found;
-}
 
 // The student's numbers that later steps are computed on: in the working's
 // order, each that is not what the steps before it give (their slips, and

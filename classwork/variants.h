@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "io/variant_settings.h"
+#include "methods/method.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "model/schedule.h"
@@ -144,13 +145,6 @@ inline bool MeetsMistake(double answer, double mistake, int decimals) {
     return Within(answer, mistake, AskedTolerance(WrittenDecimals(decimals, answer)));
 }
 
-// A value that a typical mistake gives for an asked number, and the
-// mistake's short Russian name.
-struct WrongValue {
-    std::string_view number;  // AskedNumber::name
-    double value = 0;
-    std::string name;
-};
 // The typical mistakes of an exercise, computed by the model from the same
 // exercise (classwork/mistakes.cpp has the catalogue): the branches not
 // taken (ym for q, q for ym, another tier's candidate, R = D·L without the
