@@ -529,7 +529,7 @@ std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units) 
             return UnitFault{Option::Unit, "единица - короткий текст, до " + std::to_string(kLongestUnit) +
                                                " знаков, а не " + Quoted(*texts.unit)};
         }
-        units.unit = *texts.unit == "л" ? "" : *texts.unit;
+        units.unit = *texts.unit == ProblemUnits::kLitres ? "" : *texts.unit;
     }
     if (texts.period) {
         const std::optional<Period> period = ChoiceOf<Period>(Option::Period, *texts.period);
