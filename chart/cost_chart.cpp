@@ -127,6 +127,7 @@ public:
         return inside;
     }
 
+    // The grid and its ticks' numbers, the axes' titles and the legend: the frame's.
     void AddGrid(ChartScene& scene) const { cost_frame::AddGrid(scene, axes_, chart_.separator); }
 
     // Each tier's curve thin across the plot, then the cost paid in bold, a

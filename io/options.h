@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+// The units' reader and the exercise's arguments and address, which read
+// this table, come with it for the callers that use them.
 #include "io/exercise_address.h"
 #include "io/unit_texts.h"
 #include "model/exercise.h"
