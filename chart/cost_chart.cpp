@@ -6,129 +6,19 @@
 #include <utility>
 #include <variant>
 
+#include "chart/cost_chart_frame.h"
 #include "chart/label_placement.h"
 
 namespace tarvel {
 
+using namespace cost_frame;
+
 namespace {
-
-// A tier's curve and its legend, in turn: the window's two tiers are the
-// first two (blue, orange).
-constexpr Rgba kTierColours[] = {{52, 101, 164}, {206, 92, 0},  {78, 154, 6}, {117, 80, 123},
-                                 {193, 125, 17}, {0, 128, 128}, {164, 0, 0},  {85, 87, 83}};
-constexpr Rgba kPaid{30, 30, 30};
-constexpr Rgba kMarker{122, 31, 92};
-constexpr Rgba kGrid{225, 225, 225};
-constexpr Rgba kBlack{0, 0, 0};
-constexpr Rgba kWhite{255, 255, 255};
-constexpr Rgba kBandName{90, 90, 90};
-
-constexpr double kLegendRowStep = 24;
 
 // At most this many markers are labelled (a schedule of nine tiers, as many
 // as get their own curves); more are drawn without labels, and the
 // working's table names them.
 constexpr std::size_t kLabelledMarkers = 8;
-
-// A chart's height and its plot.
-struct PlotFrame {
-    double height = 0;
-    ChartRect plot;
-};
-
-// The frame at a chart's width, with two rows of labels above the plot and
-// one of the legend below: narrower than the desktop's, the chart keeps a
-// plot some 200 pixels high, and its left margin (room for the dollars'
-// ticks and title) shrinks, but never below `leftAtLeast`.
-PlotFrame FrameAt(double width, double leftAtLeast = 0) {
-    const bool wide = width >= kWideChartWidth;
-    PlotFrame frame;
-    frame.height = wide ? kChartHeight : std::max(340.0, 0.6 * width + 180);
-    const double plotLeft = std::max(wide ? 90.0 : 64.0, leftAtLeast);
-    frame.plot = {plotLeft, 62, width - plotLeft - 30, frame.height - 62 - 92};
-    return frame;
-}
-
-// The dollars' upright title stands 10 to 30 pixels from the chart's left
-// edge; the ticks' numbers end 6 pixels left of the plot and keep 6 pixels
-// clear of the title.
-constexpr double kTitleRight = 30, kTickGap = 6, kTitleGap = 6;
-
-// The frame once the rows of the markers' labels above the plot and of the
-// legend below it are known: the plot moves down under the labels, and the
-// chart grows by them and the legend's further rows.
-PlotFrame WithRows(PlotFrame frame, int labelRows, int legendRows) {
-    const double top = kLabelRowTop + labelRows * kLabelRowStep + 10;
-    frame.height += top - frame.plot.y + (legendRows - 1) * kLegendRowStep;
-    frame.plot.y = top;
-    return frame;
-}
-
-// A plot's scales: litres across from 0 to xMax, dollars up from yMin to yMax.
-struct Axes {
-    ChartRect plot;
-    double xMax = 1, yMin = 0, yMax = 1;
-    double X(double litres) const { return plot.x + plot.width * litres / xMax; }
-    double Y(double dollars) const { return plot.Bottom() - plot.height * (dollars - yMin) / (yMax - yMin); }
-};
-
-// An entry of the legend: a stroke, a band's shade or the answer's dot, and
-// its text.
-struct LegendEntry {
-    Pen pen;
-    std::string label;
-    std::optional<Rgba> shade;
-    bool dot = false;
-};
-
-Text Label(std::string text, ChartRect box, HAlign h, VAlign v, Rgba color) {
-    return Text{std::move(text), box, h, v, color, {}, 0};
-}
-
-// A round step for about `count` ticks over `range`: 1, 2 or 5 times a power of ten.
-double TickStep(double range, int count) {
-    const double raw = range / count;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double factor : {1.0, 2.0, 5.0}) {
-        if (raw <= factor * power) return factor * power;
-    }
-    return 10 * power;
-}
-
-// The dollars' ticks up a plot `height` pixels high: about one in seventy
-// (6 on the desktop's chart), each where it stands and the round value its
-// number shows.
-struct Tick {
-    double at, value;
-};
-std::vector<Tick> DollarTicks(double yMin, double yMax, double height) {
-    const double step = TickStep(yMax - yMin, std::max(3, static_cast<int>(height / 66)));
-    std::vector<Tick> ticks;
-    for (double y = std::ceil(yMin / step) * step; y <= yMax; y += step)
-        ticks.push_back({y, std::round(y / step) * step});
-    return ticks;
-}
-
-// The legend's entries in rows, each entry with its left edge: from the
-// plot's left edge (on a chart narrower than the desktop's, from near the
-// chart's), on to the next row where an entry would pass the right edge.
-std::vector<std::vector<std::pair<std::size_t, double>>> LegendRows(const std::vector<LegendEntry>& legend,
-                                                                    const TextWidth& width, double chartWidth,
-                                                                    double plotLeft) {
-    const double left = chartWidth >= kChartWidth ? plotLeft : 12;
-    std::vector<std::vector<std::pair<std::size_t, double>>> rows(1);
-    double x = left;
-    for (std::size_t i = 0; i < legend.size(); ++i) {
-        const double entryWidth = 34 + width(legend[i].label);
-        if (!rows.back().empty() && x + entryWidth > chartWidth - 8) {
-            rows.emplace_back();
-            x = left;
-        }
-        rows.back().emplace_back(i, x);
-        x += entryWidth + 28;
-    }
-    return rows;
-}
 
 // The markers' labels placed in rows above the plot (PlaceMarkerLabels),
 // each as wide as its text and two pixels; none where there are too many.
@@ -237,24 +127,8 @@ public:
         return inside;
     }
 
-    // The grid, with the ticks' numbers in the regional format: about one
-    // tick a hundred pixels across, one in seventy up (8 and 6 on the
-    // desktop's chart).
-    void AddGrid(ChartScene& scene) const {
-        const ChartRect& plot = axes_.plot;
-        const double xStep = TickStep(axes_.xMax, std::max(3, static_cast<int>(plot.width / 97)));
-        for (double x = 0; x <= axes_.xMax + xStep * 1e-9; x += xStep) {
-            scene.shapes.emplace_back(Segment{{axes_.X(x), plot.y}, {axes_.X(x), plot.Bottom()}, {kGrid, 1}});
-            scene.shapes.emplace_back(
-                Label(Number(x), {axes_.X(x) - 50, plot.Bottom() + 4, 100, 18}, HAlign::Center, VAlign::Top, kBlack));
-        }
-        for (const Tick& tick : DollarTicks(axes_.yMin, axes_.yMax, plot.height)) {
-            const double y = axes_.Y(tick.at);
-            scene.shapes.emplace_back(Segment{{plot.x, y}, {plot.Right(), y}, {kGrid, 1}});
-            scene.shapes.emplace_back(
-                Label(Number(tick.value), {0, y - 9, plot.x - kTickGap, 18}, HAlign::Right, VAlign::Center, kBlack));
-        }
-    }
+    // The grid and its ticks' numbers, the axes' titles and the legend: the frame's.
+    void AddGrid(ChartScene& scene) const { cost_frame::AddGrid(scene, axes_, chart_.separator); }
 
     // Each tier's curve thin across the plot, then the cost paid in bold, a
     // stroke for each run of samples in one tier (none below a minimum
@@ -352,40 +226,13 @@ public:
         scene.shapes.emplace_back(Label(AnswerText(chart_), place->box, HAlign::Center, VAlign::Center, kPaid));
     }
 
-    // The axes' titles, and the legend below the plot.
     void AddAxesAndLegend(ChartScene& scene, const std::vector<LegendEntry>& legend) const {
-        const ChartRect& plot = axes_.plot;
-        scene.shapes.emplace_back(Label("Размер заказа, " + chart_.unit, {plot.x, plot.Bottom() + 24, plot.width, 20},
-                                        HAlign::Center, VAlign::Center, kBlack));
-        Text upwards =
-            Label(chart_.costAxis, {-plot.height / 2, -10, plot.height, 20}, HAlign::Center, VAlign::Center, kBlack);
-        upwards.origin = {20, plot.y + plot.height / 2};
-        upwards.rotation = -90;
-        scene.shapes.emplace_back(std::move(upwards));
-
-        const double y = plot.Bottom() + 56;
-        const auto rows = LegendRows(legend, width_, chart_.width, plot.x);
-        for (std::size_t row = 0; row < rows.size(); ++row) {
-            for (const auto& [index, x] : rows[row]) {
-                const LegendEntry& entry = legend[index];
-                const double top = y + static_cast<double>(row) * kLegendRowStep;
-                if (entry.shade) {
-                    scene.shapes.emplace_back(Frame{{x, top + 3, 28, 12}, {kBandName, 1}, true, *entry.shade});
-                } else if (entry.dot) {
-                    scene.shapes.emplace_back(Dot{{x + 14, top + 9}, 7, {kWhite, 2}, kPaid});
-                } else {
-                    scene.shapes.emplace_back(Segment{{x, top + 9}, {x + 28, top + 9}, entry.pen});
-                }
-                scene.shapes.emplace_back(Label(entry.label, {x + 34, top, width_(entry.label) + 4, 18}, HAlign::Left,
-                                                VAlign::Center, kBlack));
-            }
-        }
+        cost_frame::AddAxesAndLegend(scene, axes_, chart_, legend, width_);
     }
 
     static Rgba Colour(std::size_t curve) { return kTierColours[curve % std::size(kTierColours)]; }
 
 private:
-    std::string Number(double value) const { return FormatNumber(value, chart_.separator); }
     ChartPoint AnswerPoint() const { return {axes_.X(chart_.quantity), axes_.Y(chart_.quantityCost)}; }
 
     // The widest stretch of a band between the markers' lines inside it,

@@ -4,8 +4,8 @@
 // or breaks, the answer's dot and the legend. An exercise's chart computes
 // what it shows into a CostChart (chart/exercise_chart.h: the window's two
 // tiers with the zones and ym, q, Q; chart/schedule_chart.h: any schedule's
-// tiers and breaks); drawing it computes nothing more and cannot fail.
-// Standard C++ only.
+// tiers and breaks); drawing it computes nothing more and cannot fail. Its
+// frame, grid, axes and legend: chart/cost_chart_frame.h. Standard C++ only.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "chart/scene.h"
 #include "model/error.h"
 #include "model/number.h"
+#include "model/schedule_problem.h"
 
 namespace tarvel {
 
@@ -87,9 +88,9 @@ struct CostChart {
     std::vector<TierCurve> curves;  // thin, in the tiers' colours in turn
     std::vector<ChartBand> bands;
     BandNames bandNames = BandNames::FittedOrUpwards;
-    std::vector<ChartMarker> markers;       // labelled where there are at most six
-    double quantity = 0, quantityCost = 0;  // the answer, y, and its daily cost
-    std::string unit = "л";                 // the quantity's, across and at the answer
+    std::vector<ChartMarker> markers;         // labelled where there are at most six
+    double quantity = 0, quantityCost = 0;    // the answer, y, and its daily cost
+    std::string unit{ProblemUnits::kLitres};  // the quantity's, across and at the answer
     std::string costAxis = "Затраты в день, $";
 
     // A chart `chartWidth` pixels wide (kept to the narrowest), with the

@@ -20,11 +20,7 @@ namespace {
 
 // The decimal mark of a key's numbers, as the batch decides a table's.
 DecimalSeparator KeySeparator(const CsvTable& table, const std::vector<BatchColumn>& columns) {
-    for (std::size_t i = 0; i < table.records.size() && i < kDecimalMarkRows; ++i) {
-        if (const auto mark = RowDecimalMark(columns, table.records[i].cells))
-            return DecimalSeparator::Accept(std::string(1, *mark));
-    }
-    return DelimiterDecimalMark(table.delimiter);
+    return TableDecimalMark(columns, table.records, table.delimiter);
 }
 
 KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {

@@ -15,6 +15,7 @@
 
 #include "cli/print_pages.h"
 #include "model/number.h"
+#include "model/utf8.h"
 
 namespace tarvel {
 
@@ -24,13 +25,9 @@ namespace {
 
 // A column's width in characters: its longest text, within reason.
 double ColumnWidth(const std::string& heading, const std::vector<std::vector<KeyCell>>& rows, std::size_t column) {
-    const auto characters = [](const std::string& text) {
-        return static_cast<std::size_t>(std::count_if(
-            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-    };
-    std::size_t widest = std::max<std::size_t>(8, characters(heading));
+    std::size_t widest = std::max<std::size_t>(8, Characters(heading));
     for (const auto& row : rows) {
-        if (column < row.size()) widest = std::max(widest, characters(row[column].text));
+        if (column < row.size()) widest = std::max(widest, Characters(row[column].text));
     }
     return static_cast<double>(std::min<std::size_t>(widest, 60)) + 1;
 }

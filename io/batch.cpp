@@ -28,135 +28,6 @@ namespace {
 constexpr std::size_t kBlock = 64 * 1024;
 constexpr const char* kPrefix = "tarvel-report: --batch: ";
 
-// --- The header ------------------------------------------------------------------
-
-// The columns of the options that have one (options.h).
-constexpr std::pair<Option, BatchColumnKind> kOptionColumns[] = {
-    {Option::Schedule, BatchColumnKind::Schedule},
-    {Option::Incremental, BatchColumnKind::Discount},
-    {Option::HoldingRate, BatchColumnKind::HoldingRate},
-    {Option::Unit, BatchColumnKind::Unit},
-    {Option::Period, BatchColumnKind::Period},
-    {Option::DaysPerPeriod, BatchColumnKind::DaysPerPeriod},
-    {Option::HoldingPeriod, BatchColumnKind::HoldingPeriod},
-    {Option::Currency, BatchColumnKind::Currency},
-    {Option::Digits, BatchColumnKind::Digits}};
-
-// The fields, then the options' columns (options.h).
-std::vector<BatchColumn> KnownColumns() {
-    std::vector<BatchColumn> known;
-    for (Field field : kAllFields) known.push_back({BatchColumnKind::Field, field, std::string(FieldName(field))});
-    for (const OptionSpec& option : Options()) {
-        if (option.batchColumn.empty()) continue;
-        const auto kind = std::find_if(std::begin(kOptionColumns), std::end(kOptionColumns),
-                                       [&](const auto& column) { return column.first == option.id; });
-        known.push_back({kind->second, Field::Label_D, std::string(option.batchColumn)});
-    }
-    return known;
-}
-
-// Levenshtein's distance between two names.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-}  // namespace
-
-std::optional<std::string> ReadBatchHeader(const CsvRow& names, std::vector<BatchColumn>& columns) {
-    const std::vector<BatchColumn> known = KnownColumns();
-    for (const std::string& name : names) {
-        const std::string folded = Folded(name);
-        BatchColumn column;
-        const BatchColumn* nearest = nullptr;
-        std::size_t distance = 3;  // what counts as near: two edits
-        for (const BatchColumn& candidate : known) {
-            const std::size_t d = EditDistance(folded, Folded(candidate.name));
-            if (d == 0) column = candidate;
-            if (d < distance) {
-                distance = d;
-                nearest = &candidate;
-            }
-        }
-        if (distance > 0 && nearest && !folded.empty()) {
-            return "столбец " + Quoted(name) + " - не поле программы; возможно, имелось в виду " + nearest->name;
-        }
-        const bool twice = std::any_of(columns.begin(), columns.end(), [&](const BatchColumn& before) {
-            return column.kind != BatchColumnKind::Teacher && before.kind == column.kind && before.name == column.name;
-        });
-        if (twice) return "столбец " + column.name + " назван в заголовке дважды";
-        columns.push_back(column);
-    }
-    return std::nullopt;
-}
-
-namespace {
-
-// --- Numbers in cells ----------------------------------------------------------------
-
-// The cell's number (a table's syntax: either mark, spaced digit groups)
-// written with the key's decimal mark and no groups; any other cell as it
-// is, for the window's rule to read or refuse.
-std::string NormalizedNumber(std::string_view cell, const DecimalSeparator& separator) {
-    const NumberScan scan = ScanNumber(cell, NumberSyntax::Table());
-    return scan.number ? FieldText(*scan.number, separator) : std::string(cell);
-}
-
-// The decimal mark a cell's number shows, if it shows one.
-std::optional<char> Mark(std::string_view cell) {
-    const NumberScan scan = ScanNumber(cell, NumberSyntax::Table());
-    if (!scan.number || scan.number->mark.empty()) return std::nullopt;
-    return scan.number->mark.front();
-}
-
-// A holding rate's cell so written, a percent's sign or word kept after it.
-std::string NormalizedRate(const std::string& cell, const DecimalSeparator& separator) {
-    const RateText rate = SplitRate(cell);
-    return NormalizedNumber(rate.number, separator) + cell.substr(rate.number.size());
-}
-
-// A schedule's text with each tier's numbers so written, its spaces kept.
-std::string NormalizedSchedule(const std::string& cell, const DecimalSeparator& separator) {
-    std::string text;
-    std::size_t copied = 0;
-    ForEachTier(cell, [&](const TierText& tier) {
-        text.append(cell, copied, tier.at - copied);
-        text += tier.colon ? NormalizedNumber(tier.from, separator) + ":" + NormalizedNumber(tier.price, separator)
-                           : std::string(tier.whole);
-        copied = tier.at + tier.whole.size();
-        return true;
-    });
-    return text + cell.substr(copied);
-}
-
-// The decimal mark a cell's number shows, if it shows one.
-std::optional<char> MarkOf(const std::string& cell, BatchColumnKind kind) {
-    if (kind == BatchColumnKind::Schedule) {
-        std::optional<char> mark;
-        ForEachTier(cell, [&](const TierText& tier) {
-            for (const std::string_view part : {tier.from, tier.price}) {
-                mark = Mark(part);
-                if (mark) return false;
-            }
-            return true;
-        });
-        return mark;
-    }
-    if (kind == BatchColumnKind::HoldingRate) return Mark(SplitRate(cell).number);
-    if (kind != BatchColumnKind::Field) return std::nullopt;
-    return Mark(cell);
-}
-
 // --- Messages ------------------------------------------------------------------------
 
 // A message's text with the characters one cannot see shown by their code
@@ -189,184 +60,6 @@ struct Table {
 };
 
 }  // namespace
-
-namespace {
-
-// The header's order of the fields: the window's, Label_D last (the batch
-// pastes it last whatever its column).
-std::vector<Field> FieldsInTableOrder() {
-    std::vector<Field> fields;
-    for (Field field : kAllFields) {
-        if (field != Field::Label_D) fields.push_back(field);
-    }
-    fields.push_back(Field::Label_D);
-    return fields;
-}
-
-std::string_view ColumnOf(Option option) { return OptionOf(option).batchColumn; }
-
-}  // namespace
-
-CsvRow BatchHeaderOf(std::span<const Exercise> exercises) {
-    CsvRow header;
-    for (Field field : FieldsInTableOrder()) {
-        const bool set = std::any_of(exercises.begin(), exercises.end(), [&](const Exercise& exercise) {
-            return std::any_of(exercise.assignments.begin(), exercise.assignments.end(),
-                               [&](const auto& assignment) { return assignment.first == field; });
-        });
-        if (set) header.emplace_back(FieldName(field));
-    }
-    if (std::any_of(exercises.begin(), exercises.end(), [](const Exercise& e) { return e.schedule.has_value(); })) {
-        for (Option option : {Option::Schedule, Option::Incremental, Option::HoldingRate}) {
-            header.emplace_back(ColumnOf(option));
-        }
-    }
-    // A problem's own unit and period where one has them.
-    const auto any = [&](auto given) {
-        return std::any_of(exercises.begin(), exercises.end(),
-                           [&](const Exercise& e) { return e.schedule && given(e.schedule->units); });
-    };
-    if (any([](const ProblemUnits& u) { return !u.unit.empty() || u.period != Period::Day || u.daysPerPeriod != 1; })) {
-        for (Option option : {Option::Unit, Option::Period, Option::DaysPerPeriod}) {
-            header.emplace_back(ColumnOf(option));
-        }
-    }
-    if (any([](const ProblemUnits& u) { return u.holdingPeriod.has_value(); })) {
-        header.emplace_back(ColumnOf(Option::HoldingPeriod));
-    }
-    if (any([](const ProblemUnits& u) { return !u.currency.empty(); })) header.emplace_back(ColumnOf(Option::Currency));
-    if (std::any_of(exercises.begin(), exercises.end(),
-                    [](const Exercise& e) { return e.schedule && e.schedule->digits; })) {
-        header.emplace_back(ColumnOf(Option::Digits));
-    }
-    return header;
-}
-
-namespace {
-
-// A schedule's cell under an option's column; empty under any other.
-std::string ScheduleCell(const ScheduleTerms& terms, std::string_view name) {
-    const UnitTexts units = UnitTextsOf(terms.units);
-    const std::optional<std::string> digits =
-        terms.digits ? std::optional(std::to_string(*terms.digits)) : std::nullopt;
-    const std::pair<Option, std::optional<std::string>> cells[] = {
-        {Option::Schedule, terms.tiers},
-        {Option::Incremental, std::string(ChoiceName(Option::Incremental, terms.discount))},
-        {Option::HoldingRate, terms.holdingRate},
-        {Option::Unit, units.unit},
-        {Option::Period, units.period},
-        {Option::DaysPerPeriod, units.days},
-        {Option::HoldingPeriod, units.holdingPeriod},
-        {Option::Currency, units.currency},
-        {Option::Digits, digits}};
-    for (const auto& [option, text] : cells) {
-        if (name == ColumnOf(option)) return text.value_or("");
-    }
-    return "";
-}
-
-}  // namespace
-
-CsvRow BatchRowOf(const Exercise& exercise, const CsvRow& header) {
-    CsvRow row(header.size());
-    for (std::size_t i = 0; i < header.size(); ++i) {
-        const std::string& name = header[i];
-        if (const std::optional<Field> field = FieldByName(name)) {
-            // The last text a field is given is the one it keeps.
-            for (const auto& [assigned, text] : exercise.assignments) {
-                if (assigned == *field) row[i] = text;
-            }
-        } else if (exercise.schedule) {
-            row[i] = ScheduleCell(*exercise.schedule, name);
-        }
-    }
-    return row;
-}
-
-std::optional<char> RowDecimalMark(const std::vector<BatchColumn>& columns, const CsvRow& cells) {
-    for (std::size_t i = 0; i < cells.size() && i < columns.size(); ++i) {
-        if (const auto mark = MarkOf(cells[i], columns[i].kind)) return mark;
-    }
-    return std::nullopt;
-}
-
-DecimalSeparator DelimiterDecimalMark(char delimiter) { return DecimalSeparator::Accept(delimiter == ',' ? "." : ","); }
-
-RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow& cells,
-                          const DecimalSeparator& separator) {
-    RowExercise row;
-    Exercise& exercise = row.exercise;
-    std::optional<std::string> demand;
-    ScheduleTerms terms;
-    UnitTexts units;
-    std::optional<std::string> digits;
-    for (std::size_t i = 0; i < columns.size() && i < cells.size(); ++i) {
-        const std::string& cell = cells[i];
-        if (cell.empty()) continue;
-        const BatchColumn& column = columns[i];
-        switch (column.kind) {
-            case BatchColumnKind::Field:
-                if (column.field == Field::Label_D) {
-                    demand = NormalizedNumber(cell, separator);
-                } else {
-                    exercise.assignments.emplace_back(column.field, NormalizedNumber(cell, separator));
-                }
-                break;
-            case BatchColumnKind::Schedule:
-                exercise.schedule.emplace();
-                terms.tiers = NormalizedSchedule(cell, separator);
-                break;
-            case BatchColumnKind::Discount:
-                if (const auto kind = ChoiceOf<DiscountKind>(Option::Incremental, Folded(cell))) {
-                    terms.discount = *kind;
-                } else {
-                    row.error = std::string(ColumnOf(Option::Incremental)) + ": " +
-                                ChoicesInWords(OptionOf(Option::Incremental)) + ", а не " + Quoted(cell);
-                    row.errorAt = std::string(ColumnOf(Option::Incremental));
-                }
-                break;
-            case BatchColumnKind::HoldingRate:
-                terms.holdingRate = NormalizedRate(cell, separator);
-                break;
-            case BatchColumnKind::Unit:
-                units.unit = cell;
-                break;
-            case BatchColumnKind::Period:
-                units.period = Folded(cell);
-                break;
-            case BatchColumnKind::DaysPerPeriod:
-                units.days = cell;
-                break;
-            case BatchColumnKind::HoldingPeriod:
-                units.holdingPeriod = Folded(cell);
-                break;
-            case BatchColumnKind::Currency:
-                units.currency = cell;
-                break;
-            case BatchColumnKind::Digits:
-                digits = cell;
-                break;
-            case BatchColumnKind::Teacher:
-                break;
-        }
-    }
-    if (demand) exercise.assignments.emplace_back(Field::Label_D, *demand);
-    if (exercise.schedule) {
-        if (const std::optional<UnitFault> fault = ReadUnits(units, terms.units); fault && !row.error) {
-            row.error = fault->message;
-            row.errorAt = std::string(ColumnOf(fault->at));
-        }
-        if (digits && !row.error) {
-            if (const std::optional<std::string> problem = ReadDigits(*digits, terms.digits)) {
-                row.error = *problem;
-                row.errorAt = std::string(ColumnOf(Option::Digits));
-            }
-        }
-        exercise.schedule = terms;
-    }
-    return row;
-}
-
 namespace {
 
 // One variant: the window's start-up state; the row's field cells pasted in
@@ -541,15 +234,12 @@ std::optional<CsvRecord> Batch::ReadNames() {
 DecimalSeparator Batch::DecideSeparator(const std::optional<DecimalSeparator>& decimalMark,
                                         std::vector<CsvRecord>& waiting) {
     if (decimalMark) return *decimalMark;
-    while (waiting.size() < kDecimalMarkRows) {
+    return TableDecimalMark(table_.columns, reader_->Delimiter(), [&]() -> const CsvRecord* {
         std::optional<CsvRecord> record = reader_->Next();
-        if (!record) break;
+        if (!record) return nullptr;
         waiting.push_back(std::move(*record));
-        if (const auto mark = RowDecimalMark(table_.columns, waiting.back().cells)) {
-            return DecimalSeparator::Accept(std::string(1, *mark));
-        }
-    }
-    return DelimiterDecimalMark(reader_->Delimiter());
+        return &waiting.back();
+    });
 }
 
 void Batch::WriteHeader(const CsvRow& names) {
@@ -575,10 +265,10 @@ int Batch::Run(const std::optional<DecimalSeparator>& decimalMark) {
         return kExitUsage;
     }
     table_.withSchedule = std::any_of(table_.columns.begin(), table_.columns.end(), [](const BatchColumn& column) {
-        return column.kind == BatchColumnKind::Schedule;
+        return column.kind == BatchColumnKind::Option && column.option == Option::Schedule;
     });
     const bool withPeriod = std::any_of(table_.columns.begin(), table_.columns.end(), [](const BatchColumn& column) {
-        return column.kind == BatchColumnKind::Period;
+        return column.kind == BatchColumnKind::Option && column.option == Option::Period;
     });
     table_.answerColumns = BatchAnswerColumns(table_.withSchedule, withPeriod);
     std::vector<CsvRecord> waiting;

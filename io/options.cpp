@@ -310,24 +310,6 @@ constexpr bool InTheirOwnOrder() {
 }
 static_assert(InTheirOwnOrder());
 
-// The schedule's address keys, read from the table as the program is
-// built: a page that reads its address carries them, not the table.
-constexpr std::string_view AddressKey(Option id) { return kOptions[static_cast<std::size_t>(id)].addressKey; }
-constexpr std::string_view kTiersKey = AddressKey(Option::Schedule);
-constexpr std::string_view kDiscountKey = AddressKey(Option::Incremental);
-constexpr std::string_view kRateKey = AddressKey(Option::HoldingRate);
-// ... and the discount's names, as a batch row and an address write them.
-constexpr std::string_view DiscountName(DiscountKind kind) {
-    return kOptions[static_cast<std::size_t>(Option::Incremental)].choices[static_cast<std::size_t>(kind)];
-}
-
-// Characters, not bytes, of UTF-8 text.
-std::size_t Width(std::string_view text) {
-    std::size_t width = 0;
-    for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return width;
-}
-
 void Replace(std::string& text, std::string_view what, std::string_view with) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size())) {
         text.replace(at, what.size(), with);
@@ -399,182 +381,6 @@ bool TakesFile(const OptionSpec& option, std::string_view path) {
                        [&](std::string_view extension) { return HasExtension(path, extension); });
 }
 
-std::vector<std::string> ArgumentsOf(const Exercise& exercise) {
-    std::vector<std::string> arguments;
-    for (const auto& [field, text] : exercise.assignments)
-        arguments.push_back(std::string(FieldName(field)) + "=" + text);
-    if (!exercise.schedule) return arguments;
-    arguments.emplace_back(OptionOf(Option::Schedule).name);
-    arguments.push_back(exercise.schedule->tiers);
-    if (exercise.schedule->discount == DiscountKind::Incremental) {
-        arguments.emplace_back(OptionOf(Option::Incremental).name);
-    }
-    if (exercise.schedule->holdingRate) {
-        arguments.emplace_back(OptionOf(Option::HoldingRate).name);
-        arguments.push_back(*exercise.schedule->holdingRate);
-    }
-    const UnitTexts units = UnitTextsOf(exercise.schedule->units);
-    const std::optional<std::string> digits =
-        exercise.schedule->digits ? std::optional(std::to_string(*exercise.schedule->digits)) : std::nullopt;
-    for (const auto& [id, text] :
-         {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
-          std::pair{Option::DaysPerPeriod, units.days}, std::pair{Option::HoldingPeriod, units.holdingPeriod},
-          std::pair{Option::Currency, units.currency}, std::pair{Option::Digits, digits}}) {
-        if (!text) continue;
-        arguments.emplace_back(OptionOf(id).name);
-        arguments.push_back(*text);
-    }
-    return arguments;
-}
-
-namespace {
-
-// The window's fields in a schedule page's address, in the order it reads them.
-constexpr std::pair<Field, std::string_view> kFieldAddressKeys[] = {
-    {Field::Label_D, "D"}, {Field::Label_K, "K"}, {Field::Label_L, "L"}, {Field::Label_h, "h"}};
-
-}  // namespace
-
-AddressQuery ScheduleAddressOf(const Exercise& exercise) {
-    AddressQuery query;
-    if (!exercise.schedule) return query;
-    const ScheduleTerms& terms = *exercise.schedule;
-    for (const auto& fieldKey : kFieldAddressKeys) {
-        if (fieldKey.first == Field::Label_h && terms.holdingRate) continue;
-        const auto given = std::find_if(exercise.assignments.rbegin(), exercise.assignments.rend(),
-                                        [&](const auto& assignment) { return assignment.first == fieldKey.first; });
-        if (given != exercise.assignments.rend()) query.emplace_back(fieldKey.second, given->second);
-    }
-    if (terms.holdingRate) query.emplace_back(kRateKey, *terms.holdingRate);
-    if (terms.discount == DiscountKind::Incremental)
-        query.emplace_back(kDiscountKey, DiscountName(DiscountKind::Incremental));
-    const UnitTexts units = UnitTextsOf(terms.units);
-    if (units.unit) query.emplace_back(AddressKey(Option::Unit), *units.unit);
-    if (units.period) query.emplace_back(AddressKey(Option::Period), *units.period);
-    if (units.days) query.emplace_back(AddressKey(Option::DaysPerPeriod), *units.days);
-    if (units.holdingPeriod) query.emplace_back(AddressKey(Option::HoldingPeriod), *units.holdingPeriod);
-    if (units.currency) query.emplace_back(AddressKey(Option::Currency), *units.currency);
-    if (terms.digits) query.emplace_back(AddressKey(Option::Digits), std::to_string(*terms.digits));
-    query.emplace_back(kTiersKey, terms.tiers);
-    return query;
-}
-
-Exercise ExerciseOfScheduleAddress(const AddressQuery& query) {
-    // A key given twice: its first value, as an address's reading in a browser takes it.
-    const auto valueOf = [&](std::string_view key) -> std::optional<std::string> {
-        const auto at = std::find_if(query.begin(), query.end(), [&](const auto& pair) { return pair.first == key; });
-        return at == query.end() ? std::nullopt : std::optional<std::string>(at->second);
-    };
-    Exercise exercise;
-    for (const auto& [field, key] : kFieldAddressKeys) {
-        if (std::optional<std::string> text = valueOf(key)) exercise.assignments.emplace_back(field, std::move(*text));
-    }
-    std::optional<std::string> tiers = valueOf(kTiersKey);
-    if (!tiers) return exercise;
-    ScheduleTerms& terms = exercise.schedule.emplace();
-    terms.tiers = std::move(*tiers);
-    if (valueOf(kDiscountKey) == DiscountName(DiscountKind::Incremental)) {
-        terms.discount = DiscountKind::Incremental;
-    }
-    terms.holdingRate = valueOf(kRateKey);
-    // A unit or period the address cannot give is left at its start-up, as
-    // an unknown key is.
-    ProblemUnits units;
-    if (!ReadUnits({valueOf(AddressKey(Option::Unit)), valueOf(AddressKey(Option::Period)),
-                    valueOf(AddressKey(Option::DaysPerPeriod)), valueOf(AddressKey(Option::HoldingPeriod)),
-                    valueOf(AddressKey(Option::Currency))},
-                   units)) {
-        terms.units = units;
-    } else {
-        terms.units.daysPerPeriod = StartDaysPerPeriod(terms.units.period);
-    }
-    if (const std::optional<std::string> digits = valueOf(AddressKey(Option::Digits))) {
-        ReadDigits(*digits, terms.digits);  // one it cannot read: all digits, as without it
-    }
-    return exercise;
-}
-
-namespace {
-
-// The longest a period's working days may be: its calendar's.
-constexpr int kPeriodLength[] = {1, 7, 31, 92, kMostDaysPerPeriod};
-constexpr std::size_t kLongestUnit = 20;      // characters
-constexpr std::size_t kLongestCurrency = 10;  // characters
-
-// The holding's period and the money: the holding's period kept only where
-// it is not the problem's.
-std::optional<UnitFault> ReadHoldingAndMoney(const UnitTexts& texts, ProblemUnits& units) {
-    if (texts.holdingPeriod) {
-        const std::optional<Period> period = ChoiceOf<Period>(Option::Period, *texts.holdingPeriod);
-        if (!period) {
-            return UnitFault{Option::HoldingPeriod, Refused(OptionOf(Option::HoldingPeriod), *texts.holdingPeriod)};
-        }
-        units.holdingPeriod = *period == units.period ? std::nullopt : period;
-    }
-    if (texts.currency) {
-        if (texts.currency->find_first_not_of(' ') == std::string::npos || Width(*texts.currency) > kLongestCurrency) {
-            return UnitFault{Option::Currency, "валюта - короткий текст, до " + std::to_string(kLongestCurrency) +
-                                                   " знаков (руб., у.е.), а не " + Quoted(*texts.currency)};
-        }
-        units.currency = *texts.currency == "$" ? "" : *texts.currency;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units) {
-    if (texts.unit) {
-        if (texts.unit->empty() || Width(*texts.unit) > kLongestUnit) {
-            return UnitFault{Option::Unit, "единица - короткий текст, до " + std::to_string(kLongestUnit) +
-                                               " знаков, а не " + Quoted(*texts.unit)};
-        }
-        units.unit = *texts.unit == "л" ? "" : *texts.unit;
-    }
-    if (texts.period) {
-        const std::optional<Period> period = ChoiceOf<Period>(Option::Period, *texts.period);
-        if (!period) return UnitFault{Option::Period, Refused(OptionOf(Option::Period), *texts.period)};
-        units.period = *period;
-    }
-    if (std::optional<UnitFault> fault = ReadHoldingAndMoney(texts, units)) return fault;
-    units.daysPerPeriod = StartDaysPerPeriod(units.period);
-    if (!texts.days) return std::nullopt;
-    const int most = kPeriodLength[static_cast<std::size_t>(units.period)];
-    if (units.period == Period::Day) {
-        return UnitFault{Option::DaysPerPeriod, "рабочие дни задаются только для периода длиннее дня"};
-    }
-    const std::string& days = *texts.days;
-    const std::optional<std::uint64_t> value =
-        days.size() <= 3 ? WholeNumber(days, static_cast<std::uint64_t>(most)) : std::nullopt;
-    if (!value || *value < 1) {
-        return UnitFault{Option::DaysPerPeriod,
-                         "рабочих дней в периоде «" + std::string(ChoiceName(Option::Period, units.period)) +
-                             "» - целое от 1 до " + std::to_string(most) + ", а не " + Quoted(days)};
-    }
-    units.daysPerPeriod = static_cast<int>(*value);
-    return std::nullopt;
-}
-
-std::optional<std::string> ReadDigits(const std::string& text, std::optional<int>& digits) {
-    // Two digits at most: "015" is not how a person writes 15.
-    const std::optional<std::uint64_t> value = text.size() <= 2 ? WholeNumber(text, kMostDigits) : std::nullopt;
-    if (!value) {
-        return "знаков после запятой - целое от 0 до " + std::to_string(kMostDigits) + ", а не " + Quoted(text);
-    }
-    digits = static_cast<int>(*value);
-    return std::nullopt;
-}
-
-UnitTexts UnitTextsOf(const ProblemUnits& units) {
-    UnitTexts texts;
-    if (!units.unit.empty()) texts.unit = units.unit;
-    if (units.period != Period::Day) texts.period = std::string(ChoiceName(Option::Period, units.period));
-    if (units.daysPerPeriod != StartDaysPerPeriod(units.period)) texts.days = std::to_string(units.daysPerPeriod);
-    if (units.holdingPeriod) texts.holdingPeriod = std::string(ChoiceName(Option::Period, *units.holdingPeriod));
-    if (!units.currency.empty()) texts.currency = units.currency;
-    return texts;
-}
-
 std::string OptionsHelp(std::string_view separator) {
     // "  --name VALUE" in a column 14 characters wide (two spaces after a
     // longer one), the help beside it, its further lines under it.
@@ -590,7 +396,7 @@ std::string OptionsHelp(std::string_view separator) {
             head += ' ';
             head += value;
         }
-        const std::size_t width = Width(head);
+        const std::size_t width = Characters(head);
         head += width < kColumn ? std::string(kColumn - width, ' ') : "  ";
         std::string text(option.help);
         Replace(text, "{sep}", separator);

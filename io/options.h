@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+// The units' reader and the exercise's arguments and address, which read
+// this table, come with it for the callers that use them.
+#include "io/exercise_address.h"
+#include "io/unit_texts.h"
 #include "model/exercise.h"
 #include "model/input_set.h"
 
@@ -92,30 +96,6 @@ struct OptionSpec {
 std::span<const OptionSpec> Options();
 const OptionSpec& OptionOf(Option id);
 
-// A problem's unit and period read from their texts as a face gives them
-// (the command line's values, a batch row's cells, an address's keys;
-// none: not given): the unit as written ("л" is the garage's litres), the
-// period among --period's choices, the working days in it a whole number
-// up to the period's length, given only for a period longer than a day
-// (its start-up, StartDaysPerPeriod, where none is), the holding's period
-// among the same choices (the problem's own: none), the money as written
-// ("$": the start-up's). The message of the first that cannot be read, the
-// units left as far as they were read.
-struct UnitTexts {
-    std::optional<std::string> unit, period, days, holdingPeriod{}, currency{};
-};
-struct UnitFault {
-    Option at;  // Unit, Period, DaysPerPeriod, HoldingPeriod or Currency
-    std::string message;
-};
-std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units);
-// ... and written back: the texts of those that differ from the start-up.
-UnitTexts UnitTextsOf(const ProblemUnits& units);
-
-// The answer's decimals as a face gives them: a whole number from 0 to
-// kMostDigits; the message where it is none.
-std::optional<std::string> ReadDigits(const std::string& text, std::optional<int>& digits);
-
 // Whether it takes a value (a flag does not).
 inline bool TakesValue(const OptionSpec& option) { return !option.missing.empty(); }
 
@@ -149,24 +129,6 @@ std::string Refused(const OptionSpec& option, std::string_view value);
 bool HasExtension(std::string_view path, std::string_view extension);
 // Whether a file's name has one of the kinds the option takes.
 bool TakesFile(const OptionSpec& option, std::string_view path);
-
-// An exercise as tarvel-report's arguments: FIELD=TEXT in order, then
-// --schedule TIERS, --incremental and --holding-rate RATE where it has a
-// schedule.
-std::vector<std::string> ArgumentsOf(const Exercise& exercise);
-
-// A page's address: its keys and texts, in order.
-using AddressQuery = std::vector<std::pair<std::string, std::string>>;
-
-// The schedule page's address of an exercise with a schedule: the texts of
-// D, K, L and h (h not with a holding rate) under their keys (D, K, L, h),
-// then the schedule's options' under theirs (rate, discount=incremental,
-// tiers). Nothing for an exercise without a schedule.
-AddressQuery ScheduleAddressOf(const Exercise& exercise);
-
-// An address's exercise: the fields of known keys in the order D, K, L, h,
-// and a schedule where the address gives its tiers. Other keys are left.
-Exercise ExerciseOfScheduleAddress(const AddressQuery& query);
 
 // The help's lines of the options, with the program's decimal separator.
 std::string OptionsHelp(std::string_view separator);

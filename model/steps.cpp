@@ -144,7 +144,7 @@ std::string Indexed(std::string_view symbol, std::size_t j) { return std::string
 }  // namespace
 
 std::vector<StepDefinition> ScheduleStepDefinitions(const ScheduleProblem& problem, StepTime time) {
-    const std::string unit = problem.units.unit.empty() ? "л" : problem.units.unit;
+    const std::string unit = problem.units.UnitWord();
     const bool incremental = problem.discount == DiscountKind::Incremental;
     const std::size_t n = problem.schedule.tiers.size();
     std::vector<StepDefinition> definitions;
@@ -208,7 +208,7 @@ std::vector<StepDefinition> ScheduleStepDefinitions(const ScheduleProblem& probl
 }
 
 std::vector<StepDefinition> ReorderStepDefinitions(const ScheduleProblem& problem, StepTime time) {
-    const std::string unit = problem.units.unit.empty() ? "л" : problem.units.unit;
+    const std::string unit = problem.units.UnitWord();
     std::vector<StepDefinition> definitions;
     // In a period longer than a day, t0 and Le in working days, as the cards ask t0 (N of them a period).
     const bool inDays = time == StepTime::WorkingDays && problem.units.daysPerPeriod > 1;

@@ -42,7 +42,7 @@ NounForms PeriodNoun(Period period) {
 // The words of a problem's unit and period: the garage's litres a day, or
 // the problem's own ("шт.", "в год").
 struct Words {
-    std::string unit = "л";
+    std::string unit;                 // "л", or the problem's own
     std::string per = "в сутки";      // a cost's or a demand's period
     std::string in = "в сутках";      // "в году 250 рабочих дней"
     std::string daily = "Дневной";    // the demand's
@@ -54,9 +54,11 @@ struct Words {
     std::string holdingPer;           // the holding's period: "в сутки", ... "в год"
 
     explicit Words(const ProblemUnits& units)
-        : items(units.Items()), money(units.Money()), holdingPer(PerPeriod(units.HoldingPeriod())) {
+        : unit(units.UnitWord()),
+          items(units.Items()),
+          money(units.Money()),
+          holdingPer(PerPeriod(units.HoldingPeriod())) {
         if (!units.unit.empty()) {
-            unit = units.unit;
             perUnit = "за 1" + std::string(kNoBreak) + unit;
             ofUnit = "1" + std::string(kNoBreak) + unit;
         }
@@ -148,7 +150,7 @@ std::string PlaceName(Place place) {
 
 }  // namespace
 
-std::string UnitText(const ProblemUnits& units) { return Words(units).unit; }
+std::string UnitText(const ProblemUnits& units) { return units.UnitWord(); }
 
 namespace {
 
@@ -164,7 +166,7 @@ std::string CostAxisTitle(const ProblemUnits& units) { return CostsHeading(units
 
 ScheduleCaptions CaptionsOf(const ProblemUnits& units) {
     const Words w(units);
-    const std::string one = units.unit.empty() ? "1 л" : "1 " + w.unit;
+    const std::string one = "1 " + w.unit;
     const std::string perUnit = units.unit.empty() ? "за литр" : "за " + one;
     return {w.daily + " спрос D, " + w.unit,
             "Хранение " + one + " " + w.holdingPer + " h, " + w.money,

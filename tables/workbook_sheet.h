@@ -4,57 +4,23 @@
 // command line's (liborcus, expat) and the teacher's page's (the browser's
 // own), so that a workbook reads alike wherever it is opened.
 //
-// A cell's text is, by what the cell holds:
-// - text (shared, inline or a formula's): as written; ODS text paragraphs
-//   joined by a line break;
-// - a number (a percent, a currency amount, a formula's result too): its
-//   value as the program writes numbers, with the comma, whatever the
-//   format shows (15 % is 0,15; 432,00 ₽ is 432);
-// - a date or a time (an .ods date or time cell; an .xlsx number whose
-//   format shows a date or a time, DateTimePartsOf): DateTimeText;
-// - yes/no: «ИСТИНА» or «ЛОЖЬ», as a Russian spreadsheet shows them;
-// - a formula's error («#VALUE!», «Err:502»): the error as saved, which no
-//   reader takes for a number, so a graded answer is «не прочитано»;
-// - a formula with no saved result (a file no spreadsheet has recalculated):
-//   «=» and its formula, unreadable for the same reason;
-// - nothing: an empty cell. Repeated cells and rows (.ods) are each read.
+//
+// A cell's text is as tables/cell_text.h says.
 #pragma once
 
+#include <cstddef>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "tables/cell_text.h"
+#include "tables/sheet.h"
+
 namespace tarvel {
-
-// What a date-time format shows of its value: the date, the time of day,
-// or hours counted past a day ("[h]:mm").
-struct DateTimeParts {
-    bool date = false;
-    bool time = false;
-    bool elapsedHours = false;
-    bool Any() const { return date || time; }
-};
-
-// An .xlsx number format's code read for its date and time parts, in its
-// first section, without quoted text, escaped characters and bracketed
-// colours, locales or conditions: "y" or "d" (or "m" with neither "h" nor
-// "s") show the date, "h" or "s" the time, "[h]" hours past a day. Nothing
-// for a number format ("0.00%", "# ##0,00 ₽", "General").
-DateTimeParts DateTimePartsOf(std::string_view formatCode);
-// Excel's built-in formats by their number (14-22, 27-36, 45-47, 50-58).
-DateTimeParts DateTimePartsOfBuiltIn(int formatId);
-
-// A date-time value, `seconds` from 30.12.1899 00:00 (an .xlsx serial
-// times 86 400, rounded to the second), as this program writes dates
-// whatever order the format gives: «ДД.ММ.ГГГГ» for the date, «ЧЧ:ММ:СС»
-// for the time (to the second, even where the format shows minutes only:
-// a form's timestamp keeps what it holds), both with a space between
-// («18.12.2026 10:00:00»); the time of day, or all the hours with
-// `elapsedHours` («36:00:00»). Nothing for a value outside 01.01.0001 -
-// 31.12.9999 (the cell is then written as its number).
-std::optional<std::string> DateTimeText(long long seconds, DateTimeParts parts);
 
 // An element as an XML parser reads it, its namespaces resolved: each name
 // in its namespace's URI ("" for none; a namespace's own declarations are
@@ -98,6 +64,35 @@ struct SheetUnreadable : std::runtime_error {
 SheetUnreadable DamagedWorkbook(const std::string& what);
 
 inline constexpr const char* kNotAWorkbook = "это не таблица .xlsx или .ods и не CSV";
+
+inline constexpr const char* kNoSheet = "в книге нет ни одного листа";
+
+// A sheet's rows and columns, as both formats bound them.
+inline constexpr long long kSheetRows = 1048576;
+inline constexpr long long kSheetColumns = 16384;
+// What a workbook may hold: its filled cells, and the cells of its table
+// (the rows from the header to the last times the widest row).
+inline constexpr std::size_t kMostFilledCells = 2'000'000;
+inline constexpr std::size_t kMostTableCells = 20'000'000;
+
+// The sheet's filled cells by row and column, from 0, as a format's reader
+// finds them; more than kMostFilledCells throw SheetUnreadable.
+class SheetGrid {
+public:
+    void Set(long long row, long long column, std::string text) {
+        if (text.empty()) return;
+        std::string& cell = rows_[static_cast<int>(row)][static_cast<int>(column)];
+        if (cell.empty() && ++filled_ > kMostFilledCells) {
+            throw SheetUnreadable("в книге больше 2 000 000 заполненных ячеек");
+        }
+        cell = std::move(text);
+    }
+    const SheetCells& All() const { return rows_; }
+
+private:
+    SheetCells rows_;
+    std::size_t filled_ = 0;
+};
 
 // A workbook's zip, its parts by their paths ("xl/workbook.xml").
 class WorkbookParts {
