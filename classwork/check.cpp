@@ -9,7 +9,7 @@
 
 #include "classwork/variants.h"
 #include "classwork/written.h"
-#include "form/exercise_run.h"
+#include "methods/exercise_run.h"
 #include "model/utf8.h"
 #include "report/report.h"
 #include "tables/csv.h"

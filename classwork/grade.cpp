@@ -9,8 +9,8 @@
 
 #include "classwork/check.h"
 #include "classwork/written.h"
-#include "form/exercise_run.h"
 #include "io/batch.h"
+#include "methods/exercise_run.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"

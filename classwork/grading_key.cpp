@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "classwork/grade.h"
-#include "form/exercise_run.h"
 #include "io/batch.h"
+#include "methods/exercise_run.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"

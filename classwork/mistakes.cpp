@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "classwork/variants.h"
-#include "form/exercise_run.h"
+#include "methods/exercise_run.h"
 #include "model/error.h"
 #include "model/extended.h"
 #include "model/price_break.h"

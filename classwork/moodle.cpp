@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "form/exercise_run.h"
+#include "methods/exercise_run.h"
 #include "model/extended.h"
 #include "report/rounding.h"
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "classwork/random.h"
-#include "form/exercise_run.h"
+#include "methods/exercise_run.h"
 #include "model/error.h"
 #include "model/extended.h"
 #include "model/price_break.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "classwork/check.h"
-#include "form/exercise_run.h"
 #include "io/exit_status.h"
+#include "methods/exercise_run.h"
 
 namespace tarvel {
 

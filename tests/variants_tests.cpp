@@ -15,7 +15,7 @@
 #include "classwork/moodle.h"
 #include "classwork/variants.h"
 #include "classwork/variants_table.h"
-#include "form/exercise_run.h"
+#include "methods/exercise_run.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/schedule.h"
