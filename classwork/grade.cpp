@@ -10,7 +10,6 @@
 #include "classwork/check.h"
 #include "classwork/written.h"
 #include "io/batch.h"
-#include "methods/exercise_run.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"
@@ -141,8 +140,7 @@ void CarryForwardMark(Mark& mark, const AskedNumber* number, const StepValues& g
     if (!number || (mark.kind != MarkKind::Wrong && mark.kind != MarkKind::Mistake)) return;
     const std::optional<double> value = ValueOf(given, number->name);
     if (!value) return;
-    const std::optional<std::vector<std::string>> yours =
-        RightOnTheirOwn(variant.exercise, variant.separator, given, number->name, *value);
+    const std::optional<std::vector<std::string>> yours = RightOnTheirOwn(variant.solved, given, number->name, *value);
     if (!yours) return;
     std::string names;
     for (std::size_t i = 0; i < yours->size(); ++i) {

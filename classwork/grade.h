@@ -14,6 +14,7 @@
 #include "chart/grade_chart_scene.h"
 #include "classwork/variants.h"
 #include "classwork/written.h"
+#include "methods/method.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "report/report.h"
@@ -22,7 +23,7 @@
 namespace tarvel {
 
 // A variant of the key: the name the answers give it ("7"), its exercise,
-// its answer and its mistakes.
+// its answer, its mistakes and its steps, solved once for all its rows.
 struct KeyRow {
     std::string name;
     ExerciseKind kind = ExerciseKind::Window;
@@ -30,6 +31,7 @@ struct KeyRow {
     DecimalSeparator separator = DecimalSeparator::Comma();  // its texts'
     Answer answer;
     std::vector<WrongValue> mistakes;
+    SolvedSteps solved;  // what a carried answer is judged on
     // Where the key's own answer columns disagree with what its data give
     // ("y = 412, по данным варианта 411,89"): the grading goes by the data.
     std::vector<std::string> disagreements;

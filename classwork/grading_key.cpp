@@ -9,6 +9,7 @@
 #include "classwork/grade.h"
 #include "io/batch.h"
 #include "methods/exercise_run.h"
+#include "methods/solved.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"
@@ -33,8 +34,10 @@ KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSep
     variant.kind = exercise.schedule ? ExerciseKind::Schedule : ExerciseKind::Window;
     variant.exercise = exercise;
     variant.separator = separator;
-    variant.answer = RunExercise(separator, exercise).ok.answer;
-    variant.mistakes = MistakesOf(exercise, separator);
+    const ExerciseRun run = RunExercise(separator, exercise);
+    variant.answer = run.ok.answer;
+    variant.solved = SolvedStepsOf(run, exercise, separator);
+    variant.mistakes = variant.solved.wrongValues;
     return variant;
 }
 
