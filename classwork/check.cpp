@@ -235,7 +235,7 @@ StepVerdict Judge(const Step& step, const WrittenStep* written, const Judging& j
     StepVerdict verdict;
     verdict.definition = step.definition;
     verdict.written = written ? written->text : "";
-    verdict.hint = HintOf(step.definition, judging, separator);
+    if (options.hints) verdict.hint = HintOf(step.definition, judging, separator);
     const auto read = judging.read.find(step.definition.symbol);
     if (!written) {
         verdict.kind = VerdictKind::Blank;

@@ -42,6 +42,7 @@ struct CheckOptions {
     bool reveal = false;                // show each wrong step's own value
     std::vector<std::string> revealed;  // ... or those of these steps
     bool everyStep = false;             // a verdict for the steps not written too (Blank)
+    bool hints = true;                  // each verdict's hint (none where it is not shown)
 };
 
 // The exercise's steps (its method's), computed on `assumed` (a test's
