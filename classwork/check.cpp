@@ -299,6 +299,10 @@ std::optional<std::vector<std::string>> RightOnTheirOwn(const SolvedSteps& solve
     for (const auto& g : given) {
         if (g.first != symbol) others.push_back(g);
     }
+    // Resting on no wrong number of theirs, it is not right on them: the
+    // steps on their numbers are not computed.
+    std::vector<std::string> wrong = WrongBeneath(step->definition, model, others);
+    if (wrong.empty()) return std::nullopt;
     const auto onTheirs = [&](const std::vector<Step>& carried) {
         const Step* own = StepOf(carried, symbol);
         return own && own->value && Agrees(step->definition, value, *own->value);
@@ -306,8 +310,6 @@ std::optional<std::vector<std::string>> RightOnTheirOwn(const SolvedSteps& solve
     std::vector<Step> onSlips;
     const StepValues slips = Slips(solved, others, onSlips);
     if (!onTheirs(onSlips) && !onTheirs(StepsAsWritten(solved, others, slips, onSlips))) return std::nullopt;
-    std::vector<std::string> wrong = WrongBeneath(step->definition, model, others);
-    if (wrong.empty()) return std::nullopt;
     return wrong;
 }
 
