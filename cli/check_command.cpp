@@ -60,8 +60,8 @@ int RunCheckCall(const ReportOptions& options, const DecimalSeparator& separator
     }
     // A step the exercise does not have is said, and the others judged.
     for (const std::string& unknown : read.unknown) err << "tarvel-report: --check: " << unknown << "\n";
-    const std::vector<StepVerdict> verdicts =
-        CheckSteps(solved, read.steps, CheckOptions{options.reveal, {}, false, options.hints || options.json}, separator);
+    const std::vector<StepVerdict> verdicts = CheckSteps(
+        solved, read.steps, CheckOptions{options.reveal, {}, false, options.hints || options.json}, separator);
     bool allRight = read.unknown.empty();
     for (const StepVerdict& verdict : verdicts) allRight = allRight && verdict.kind == VerdictKind::Right;
     if (options.json) {
