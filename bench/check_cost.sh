@@ -5,7 +5,10 @@
 # a --check of the window's eight steps, a --check of a price schedule's
 # steps and --grade of a class of 30 rows; each beyond the start-up (less
 # --version's count) and, for the checks, over the plain answer's, for the
-# grading a row's.
+# grading a row's. --version prints the usage text (some 77 K instructions a
+# plain answer does not spend), so the same is given counted inside the call
+# alone (callgrind's --toggle-collect on RunReport: the loader, the static
+# set-up and the exit left out).
 # Usage: bench/check_cost.sh [BUILD-FOLDER]   (default build-release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,26 +43,30 @@ calls=(
     "--grade, $rows rows|--grade|$folder/answers.csv|--key|$folder/key.csv"
 )
 count() {
-    (cd "$folder" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$report" "$@" 2>&1 >/dev/null || true) |
+    (cd "$folder" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null || true) |
         sed -n 's/.*I *refs: *//p' | tr -d , || true
 }
-declare -A counted
-LC_ALL=C printf '%-32s %14s %18s %10s\n' "call" "instructions" "beyond start-up" "ratio"
+# A measure's ratio: a check's over the plain answer's, the grading's a row.
+ratio() {
+    case $1 in
+        --check*) LC_ALL=C printf '%.1f x' "$(echo "$2 / $3" | bc -l)" ;;
+        --grade*) LC_ALL=C printf '%.0f a row' "$(echo "$2 / $rows" | bc -l)" ;;
+    esac
+}
+declare -A counted inside
 for entry in "${calls[@]}"; do
     name=${entry%%|*}
     IFS='|' read -r -a arguments <<<"${entry#*|}"
-    counted[$name]=$(count "${arguments[@]}")
+    counted[$name]=$(count "$report" "${arguments[@]}")
+    inside[$name]=$(count --toggle-collect='tarvel::RunReport*' "$report" "${arguments[@]}")
 done
 start=${counted[--version]}
 plain=$((counted["a plain answer"] - start))
+plainInside=${inside["a plain answer"]}
+LC_ALL=C printf '%-30s %12s %16s %-12s %12s %s\n' "call" "instructions" "beyond start-up" "ratio" "in the call" "ratio"
 for entry in "${calls[@]}"; do
     name=${entry%%|*}
-    total=${counted[$name]}
-    beyond=$((total - start))
-    case $name in
-        --check*) ratio=$(LC_ALL=C printf '%.1f x the answer' "$(echo "$beyond / $plain" | bc -l)") ;;
-        --grade*) ratio=$(LC_ALL=C printf '%.0f a row' "$(echo "$beyond / $rows" | bc -l)") ;;
-        *) ratio="" ;;
-    esac
-    LC_ALL=C printf '%-32s %14s %18s %s\n' "$name" "$total" "$beyond" "$ratio"
+    beyond=$((counted[$name] - start))
+    LC_ALL=C printf '%-30s %12s %16s %-12s %12s %s\n' "$name" "${counted[$name]}" "$beyond" \
+        "$(ratio "$name" "$beyond" "$plain")" "${inside[$name]}" "$(ratio "$name" "${inside[$name]}" "$plainInside")"
 done
