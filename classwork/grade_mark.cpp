@@ -51,11 +51,12 @@ std::string VariantName(std::string_view text) {
 
 Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant) {
     Mark mark;
-    if (WithoutUnit(text, asked.unit).empty()) {
+    // A number read is an answer (a text of a unit alone reads as none).
+    const std::optional<WrittenNumber> read = ReadWrittenNumber(text, asked.unit);
+    if (!read && WithoutUnit(text, asked.unit).empty()) {
         mark.text = "нет ответа";
         return mark;
     }
-    const std::optional<WrittenNumber> read = ReadWrittenNumber(text, asked.unit);
     const std::optional<AnswerNumber>& right = variant.answer.*asked.value;
     if (!read) {
         mark.kind = MarkKind::Unread;
