@@ -9,6 +9,7 @@
 #include "classwork/grader.h"
 #include "classwork/written.h"
 #include "io/batch.h"
+#include "methods/solved.h"
 #include "model/number.h"
 #include "model/utf8.h"
 #include "tables/csv.h"
@@ -62,8 +63,7 @@ std::optional<std::string> Grader::Columns() {
         if (!studentAt_) return "в таблице ответов нет столбца " + Quoted(*options_.studentColumn);
         if (!gradebookAt_) gradebookAt_ = studentAt_;
     }
-    std::vector<AskedNumber> all = AskedNumbers(ExerciseKind::Window);
-    for (const AskedNumber& number : AskedNumbers(ExerciseKind::Schedule)) all.push_back(number);
+    const std::vector<AskedNumber> all = EveryAskedNumber();
     for (std::size_t i = 0; i < table_.header.size(); ++i) {
         if (AskedOf(table_.header[i], all)) asked_.push_back({i, table_.header[i]});
     }

@@ -31,7 +31,7 @@ DecimalSeparator KeySeparator(const CsvTable& table, const std::vector<BatchColu
 KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {
     KeyRow variant;
     variant.name = std::move(name);
-    variant.kind = exercise.schedule ? ExerciseKind::Schedule : ExerciseKind::Window;
+    variant.kind = KindOf(exercise);
     variant.exercise = exercise;
     variant.separator = separator;
     const ExerciseRun run = RunExercise(separator, exercise);

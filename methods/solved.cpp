@@ -1,5 +1,7 @@
 #include "methods/solved.h"
 
+#include <utility>
+
 #include "methods/price_break/price_break_method.h"
 #include "methods/schedule/schedule_method.h"
 
@@ -7,6 +9,16 @@ namespace tarvel {
 
 std::vector<AskedNumber> AskedNumbersOf(ExerciseKind kind, const std::optional<ProblemUnits>& units) {
     return kind == ExerciseKind::Window ? PriceBreakAskedNumbers() : ScheduleAskedNumbers(units);
+}
+
+std::vector<AskedNumber> EveryAskedNumber() {
+    std::vector<AskedNumber> all = PriceBreakAskedNumbers();
+    for (AskedNumber& number : ScheduleAskedNumbers(std::nullopt)) all.push_back(std::move(number));
+    return all;
+}
+
+ExerciseKind KindOf(const Exercise& exercise) {
+    return exercise.schedule ? ExerciseKind::Schedule : ExerciseKind::Window;
 }
 
 std::vector<WrongValue> WrongValuesOf(const ExerciseRun& run, const Exercise& exercise,

@@ -16,6 +16,13 @@ namespace tarvel {
 // The numbers a card of the kind asks, in the card's order.
 std::vector<AskedNumber> AskedNumbersOf(ExerciseKind kind, const std::optional<ProblemUnits>& units = std::nullopt);
 
+// The numbers any card asks, each method's in turn (a table's columns may
+// be any of them).
+std::vector<AskedNumber> EveryAskedNumber();
+
+// The method an exercise is solved by.
+ExerciseKind KindOf(const Exercise& exercise);
+
 // The typical mistakes' values of the asked numbers, from the exercise's
 // run: only values other than the answer's own; none where the run has an
 // error.
