@@ -96,11 +96,22 @@ std::string Written(double value, const DecimalSeparator& separator) { return Fo
 // student's numbers, the steps computed on them, and both worlds' values
 // (each step's and the data's) for the mistakes and the hints.
 struct Judging {
-    std::vector<Step> model, carried, carriedAsWritten;
-    StepValues given, world, modelWorld;
+    const SolvedSteps* solved = nullptr;
+    std::vector<Step> model, carried;
+    StepValues given, slips, world, modelWorld;
     std::span<const MistakeRule> mistakes;
     std::vector<WrongValue> catalogue;                       // the asked steps' mistakes, by their symbols
     std::map<std::string, WrittenNumber, std::less<>> read;  // the student's numbers, each read once
+
+    // The steps on every number as written, computed where a step first
+    // needs them (a step right on the model's numbers does not).
+    const std::vector<Step>& CarriedAsWritten() const {
+        if (!carriedAsWritten) carriedAsWritten = StepsAsWritten(*solved, given, slips, carried);
+        return *carriedAsWritten;
+    }
+
+private:
+    mutable std::optional<std::vector<Step>> carriedAsWritten;
 };
 
 StepValues WorldOf(const std::vector<Step>& steps, const StepValues& given, const StepValues& data) {
@@ -218,7 +229,7 @@ void JudgeNumber(StepVerdict& verdict, const Step& step, const WrittenNumber& nu
     };
     if (step.value && Agrees(step.definition, number.value, *step.value)) {
         verdict.kind = VerdictKind::Right;
-    } else if (onTheirs(judging.carried) || onTheirs(judging.carriedAsWritten)) {
+    } else if (onTheirs(judging.carried) || onTheirs(judging.CarriedAsWritten())) {
         verdict.kind = verdict.yours.empty() ? VerdictKind::Right : VerdictKind::RightOnYours;
     } else {
         verdict.mistakes = MistakesMet(step, number.value, judging, !verdict.yours.empty());
@@ -272,8 +283,8 @@ std::vector<StepVerdict> CheckSteps(const SolvedSteps& solved, const std::vector
             judging.given.emplace_back(step.symbol, number->value);
         }
     }
-    const StepValues slips = Slips(solved, judging.given, judging.carried);
-    judging.carriedAsWritten = StepsAsWritten(solved, judging.given, slips, judging.carried);
+    judging.solved = &solved;
+    judging.slips = Slips(solved, judging.given, judging.carried);
     judging.world = WorldOf(judging.carried, judging.given, solved.data);
     judging.modelWorld = WorldOf(judging.model, {}, solved.data);
 
