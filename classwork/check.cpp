@@ -179,6 +179,7 @@ std::string VerdictText(const StepVerdict& verdict, const Step& step, const Step
                         const DecimalSeparator& separator) {
     switch (verdict.kind) {
         case VerdictKind::Right:
+        case VerdictKind::Unclear:  // the grading's alone
             return "верно";
         case VerdictKind::RightOnYours: {
             std::vector<std::string> yours;
@@ -324,10 +325,7 @@ std::optional<std::vector<std::string>> RightOnTheirOwn(const SolvedSteps& solve
     return wrong;
 }
 
-std::string_view VerdictName(VerdictKind kind) {
-    static constexpr std::string_view kNames[] = {"right", "rightOnYours", "mistake", "wrong", "unread", "blank"};
-    return kNames[static_cast<std::size_t>(kind)];
-}
+std::string_view VerdictName(VerdictKind kind) { return NamesOf(kind).check; }
 
 std::string VerdictLine(const StepVerdict& verdict) {
     std::string line = verdict.definition.symbol + " = " + verdict.written + ": " + verdict.text;

@@ -15,12 +15,14 @@
 #include "model/exercise.h"
 #include "model/number.h"
 #include "model/steps.h"
+#include "report/judgement.h"
 
 namespace tarvel {
 
 // Blank: a step not written (with CheckOptions::everyStep), its hint and,
 // where asked, its value.
-enum class VerdictKind { Right, RightOnYours, Mistake, Wrong, Unread, Blank };
+// (report/judgement.h, the grading's vocabulary too).
+using VerdictKind = Judgement;
 
 // A verdict's kind as the JSON and the pages name it: "right", "rightOnYours",
 // "mistake", "wrong", "unread", "blank".

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/grade_chart_scene.h"
 #include "classwork/check.h"
 #include "methods/method.h"
 #include "methods/solved.h"
@@ -125,6 +126,21 @@ TEST(SolvedSteps, OutliveTheRunTheyWereMadeFromAndGiveTheStepsOnAStudentsNumbers
         const std::vector<Step> expected = ExerciseSteps(exercise, kComma, assumed);
         ASSERT_EQ(on.size(), expected.size());
         for (std::size_t i = 0; i < on.size(); ++i) EXPECT_EQ(on[i].value, expected[i].value);
+    }
+}
+
+TEST(Judgement, TheCheckAndTheGradingNameOneJudgementEachByItsOwnWord) {
+    struct Case {
+        Judgement judgement;
+        std::string_view check, mark;
+    };
+    for (const Case& c :
+         {Case{VerdictKind::Right, "right", "right"}, Case{VerdictKind::RightOnYours, "rightOnYours", "carried"},
+          Case{MarkKind::Carried, "rightOnYours", "carried"}, Case{VerdictKind::Mistake, "mistake", "mistake"},
+          Case{VerdictKind::Wrong, "wrong", "wrong"}, Case{VerdictKind::Unread, "unread", "unread"},
+          Case{VerdictKind::Blank, "blank", "unanswered"}, Case{MarkKind::Unclear, "", "unclear"}}) {
+        EXPECT_EQ(VerdictName(c.judgement), c.check);
+        EXPECT_EQ(NamesOf(c.judgement).mark, c.mark);
     }
 }
 
