@@ -1,6 +1,6 @@
 // A price schedule's answer, as OK gives it: the problem read from its
 // texts, solved, restated and answered, with the working and the chart where
-// asked for. An exercise with a schedule is answered here (form/exercise_run.h
+// asked for. An exercise with a schedule is answered here (methods/exercise_run.h
 // gives it the window's texts).
 #pragma once
 

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "chart/scene.h"
+#include "report/judgement.h"
 
 namespace tarvel {
 
 // What became of one answer, as the grading marks it and its summary's bars
-// show it: right, wrong with a typical mistake named, wrong, unanswered,
-// unreadable, or right but written more loosely than asked (a right bar).
-// Carried: wrong, but right on the student's own earlier answers.
-enum class MarkKind { Right, Mistake, Wrong, Unanswered, Unread, Unclear, Carried };
+// show it (report/judgement.h, the check's vocabulary too).
+using MarkKind = Judgement;
 
 struct Bar {
     std::string label;  // "верно", a mistake's name, ...

@@ -9,7 +9,8 @@
 
 #include "classwork/variants.h"
 #include "classwork/written.h"
-#include "form/exercise_run.h"
+#include "methods/method.h"
+#include "methods/solved.h"
 #include "model/utf8.h"
 #include "report/report.h"
 #include "tables/csv.h"
@@ -17,40 +18,6 @@
 namespace tarvel {
 
 namespace {
-
-bool IsApart(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';' || c == ','; }
-
-// The signs a step's symbol and its number stand apart by: "=", and the
-// approximately sign a student writes for a rounded value ("Q≈26,18").
-constexpr std::string_view kEquals[] = {"=", "≈", "~"};
-
-// Where a step begins at `at`: a symbol after the text's start or a
-// separator, then "=" or "≈" (spaces allowed around it). The symbol's end
-// and the value's start.
-std::optional<std::pair<std::size_t, std::size_t>> StepStart(std::string_view text, std::size_t at) {
-    if (at > 0 && !IsApart(text[at - 1])) return std::nullopt;
-    if (at >= text.size() || !IsSymbolCharacter(text[at]) || (text[at] >= '0' && text[at] <= '9')) return std::nullopt;
-    std::size_t end = at;
-    while (end < text.size() && IsSymbolCharacter(text[end])) ++end;
-    std::size_t equals = end;
-    while (equals < text.size() && text[equals] == ' ') ++equals;
-    for (std::string_view sign : kEquals) {
-        if (text.substr(equals, sign.size()) == sign) return std::pair{end, equals + sign.size()};
-    }
-    return std::nullopt;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsApart(text.back())) text.remove_suffix(1);
-    while (!text.empty() && IsApart(text.front())) text.remove_prefix(1);
-    return text;
-}
-
-std::string SymbolsInWords(const std::vector<StepDefinition>& definitions) {
-    std::string words;
-    for (const StepDefinition& definition : definitions) words += (words.empty() ? "" : ", ") + definition.symbol;
-    return words;
-}
 
 const Step* StepOf(const std::vector<Step>& steps, std::string_view symbol) {
     const auto found =
@@ -64,9 +31,6 @@ const Step* StepOf(const std::vector<Step>& steps, std::string_view symbol) {
 std::vector<std::string> WrongBeneath(const StepDefinition& definition, const std::vector<Step>& model,
                                       const StepValues& given);
 
-StepValues Slips(const Exercise& exercise, const DecimalSeparator& separator, const std::vector<Step>& model,
-                 const StepValues& given);
-
 // The decimals a step is asked to: the hundredth, or none.
 int DecimalsOf(const StepDefinition& definition) { return definition.rule == StepRule::Whole ? 0 : 2; }
 
@@ -75,166 +39,32 @@ bool Agrees(const StepDefinition& definition, double value, double right) {
     return IsRightAnswer(value, right, DecimalsOf(definition));
 }
 
-std::optional<double> Times(std::optional<double> a, double b) {
-    if (!a) return std::nullopt;
-    return *a * b;
-}
-
-constexpr MistakeRule kWindowMistakes[] = {
-    {"ym", false, "без множителя 2 под корнем: √(K·D/h)",
-     [](const At& at, const std::string&) { return Times(at("ym"), 1 / std::sqrt(2.0)); }},
-    {"ym", false, "не извлечён корень: 2·K·D/h",
-     [](const At& at, const std::string&) { return Times(at("ym"), at("ym").value_or(0)); }},
-    {"TCU1", false, "TCU1 по цене c2, а не c1",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         const auto tcu1 = at("TCU1"), c1 = at("c1"), c2 = at("c2"), d = at("D");
-         if (!tcu1 || !c1 || !c2 || !d) return std::nullopt;
-         return *tcu1 - (*c1 - *c2) * *d;
-     }},
-    {"TCU1", false, "TCU1 без стоимости покупки c1·D",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         const auto tcu1 = at("TCU1"), c1 = at("c1"), d = at("D");
-         if (!tcu1 || !c1 || !d) return std::nullopt;
-         return *tcu1 - *c1 * *d;
-     }},
-    {"Q", false, "взят меньший корень",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         // The roots' product is the constant term 2·K·D/h.
-         const auto q = at("Q"), d = at("D"), k = at("K"), h = at("h");
-         if (!q || !d || !k || !h) return std::nullopt;
-         return 2 * *k * *d / *h / *q;
-     }},
-    {"zone", false, "зоны 1 и 3 перепутаны",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         const auto zone = at("zone");
-         if (!zone || *zone == 2) return std::nullopt;
-         return 4 - *zone;
-     }},
-    {"y", false, "взят ym, хотя q в зоне 2: заказывают q",
-     [](const At& at, const std::string&) { return at("zone") == 2.0 ? at("ym") : std::nullopt; }},
-    {"y", false, "взят порог q, хотя q в зоне 1: заказывают ym",
-     [](const At& at, const std::string&) { return at("zone") == 1.0 ? at("q") : std::nullopt; }},
-    {"y", false, "взят порог q, хотя q в зоне 3: заказывают ym",
-     [](const At& at, const std::string&) { return at("zone") == 3.0 ? at("q") : std::nullopt; }},
-    {"t", false, "t не округлено до целых суток",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         const auto y = at("y"), r = at("R"), d = at("D");
-         if (!y || !r || !d) return std::nullopt;
-         return (*y - *r) / *d;
-     }},
-    {"t", false, "t = y/D: не вычтен запас R",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         const auto y = at("y"), d = at("D");
-         if (!y || !d) return std::nullopt;
-         return std::nearbyint(*y / *d);
-     }},
-};
-
-// A tier's EOQ on a holding cost `h`: √(2·(K + Fj)·D/h).
-std::optional<double> EconomicQuantity(const At& at, const std::string& j, std::optional<double> h) {
-    const auto k = at("K"), f = at("F" + j), d = at("D");
-    if (!h || !k || !f || !d || *h <= 0) return std::nullopt;
-    return std::sqrt(2 * (*k + *f) * *d / *h);
-}
-
-// The data's name for what h (or i) as the problem states it for its own
-// period is, over the one converted into the demand's (12 for an annual
-// rate in a monthly problem); none where the two periods are one.
-constexpr std::string_view kUnconvertedFactor = "holding's own period";
-
-// A tier's holding left in its own period: i·c# or h, times that factor.
-std::optional<double> UnconvertedHolding(const At& at, const std::string& j) {
-    const auto factor = at(kUnconvertedFactor);
-    if (!factor) return std::nullopt;
-    if (const auto i = at("i")) return Times(at("c" + j), *i * *factor);
-    return Times(at("h" + j), *factor);
-}
-
-constexpr MistakeRule kScheduleMistakes[] = {
-    {"EOQ", true, "без множителя 2 под корнем",
-     [](const At& at, const std::string& j) { return Times(at("EOQ" + j), 1 / std::sqrt(2.0)); }},
-    {"h", true, "h# = i: доля хранения не умножена на цену c#",
-     [](const At& at, const std::string&) { return at("i"); }},
-    {"EOQ", true, "EOQ# с h = i: доля хранения не умножена на цену c#",
-     [](const At& at, const std::string& j) { return EconomicQuantity(at, j, at("i")); }},
-    {"h", true, kUnconvertedHolding,
-     [](const At& at, const std::string& j) { return at("i") ? UnconvertedHolding(at, j) : std::nullopt; }},
-    {"EOQ", true, kUnconvertedHolding,
-     [](const At& at, const std::string& j) { return EconomicQuantity(at, j, UnconvertedHolding(at, j)); }},
-    {"EOQ", true, "хранение по цене первой ступени, без скидки",
-     [](const At& at, const std::string& j) -> std::optional<double> {
-         const auto i = at("i"), c1 = at("c1");
-         if (j == "1" || !i || !c1) return std::nullopt;
-         return EconomicQuantity(at, j, *i * *c1);
-     }},
-    {"q", true, "взят EOQ#, хотя он ниже начала ступени b#",
-     [](const At& at, const std::string& j) -> std::optional<double> {
-         const auto eoq = at("EOQ" + j), from = at("b" + j);
-         return eoq && from && *eoq < *from ? eoq : std::nullopt;
-     }},
-    {"q", true, "взято начало ступени b#, хотя EOQ# в ней",
-     [](const At& at, const std::string& j) -> std::optional<double> {
-         const auto eoq = at("EOQ" + j), from = at("b" + j);
-         return eoq && from && *eoq >= *from ? from : std::nullopt;
-     }},
-    {"cost", true, "без стоимости покупки c#·D",
-     [](const At& at, const std::string& j) -> std::optional<double> {
-         const auto cost = at("cost" + j), c = at("c" + j), d = at("D");
-         if (!cost || !c || !d) return std::nullopt;
-         return *cost - *c * *d;
-     }},
-    {"c", false, "взята средняя цена заказа, а не цена ступени",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         const auto j = at("j"), y = at("y");
-         if (!j || !y || *y <= 0) return std::nullopt;
-         const std::string tier = std::to_string(static_cast<int>(*j));
-         const auto c = at("c" + tier), f = at("F" + tier);
-         if (!c || !f || *f == 0) return std::nullopt;
-         return *c + *f / *y;
-     }},
-    {"t0", false, "t0 = D/y: дробь перевёрнута",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         const auto y = at("y"), d = at("D");
-         if (!y || !d || *y == 0 || at("N") != 1.0) return std::nullopt;
-         return *d / *y;
-     }},
-    {"t0", false, "t0 = y/D оставлено в долях периода, а не в рабочих днях",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         const auto y = at("y"), d = at("D");
-         if (!y || !d || *d == 0 || at("N") == 1.0) return std::nullopt;
-         return *y / *d;
-     }},
-    {"n", false, "n = 0: не учтены заказы в пути (L ≥ t0)",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         const auto l = at("L"), t0 = at("t0");
-         if (!l || !t0 || !(*t0 > 0) || *l < *t0) return std::nullopt;
-         return 0.0;
-     }},
-    {"Le", false, "Le = L: заказы в пути не учтены", [](const At& at, const std::string&) { return at("L"); }},
-    {"R", false, "R = D·L: не учтены заказы в пути",
-     [](const At& at, const std::string&) -> std::optional<double> {
-         const auto d = at("D"), l = at("L"), n = at("N");
-         if (!d || !l || !n) return std::nullopt;
-         return *d * *l / *n;
-     }},
-};
-
 // The student's numbers that later steps are computed on: in the working's
 // order, each that is not what the steps before it give (their slips, and
 // what follows from them); a number that only rounds the step's value is
 // left out, so that its rounding is not carried on.
-StepValues Slips(const Exercise& exercise, const DecimalSeparator& separator, const std::vector<Step>& model,
-                 const StepValues& given) {
+StepValues Slips(const SolvedSteps& solved, const StepValues& given, std::vector<Step>& onSlips) {
     StepValues slips;
-    for (const Step& step : model) {
+    // The steps on the slips so far: the model's until the first, computed
+    // again only where one more is found.
+    onSlips = solved.steps;
+    for (const Step& step : solved.steps) {
         const std::optional<double> theirs = ValueOf(given, step.definition.symbol);
         if (!theirs) continue;
-        const std::vector<Step> onSlips = ExerciseSteps(exercise, separator, slips);
         const Step* own = StepOf(onSlips, step.definition.symbol);
-        if (!own || !own->value || !Agrees(step.definition, *theirs, *own->value))
+        if (!own || !own->value || !Agrees(step.definition, *theirs, *own->value)) {
             slips.emplace_back(step.definition.symbol, *theirs);
+            onSlips = solved.stepsOn(slips);
+        }
     }
     return slips;
+}
+
+// The steps on the student's numbers as written: those on the slips where
+// every number is one.
+std::vector<Step> StepsAsWritten(const SolvedSteps& solved, const StepValues& given, const StepValues& slips,
+                                 const std::vector<Step>& onSlips) {
+    return given == slips ? onSlips : solved.stepsOn(given);
 }
 
 std::vector<std::string> WrongBeneath(const StepDefinition& definition, const std::vector<Step>& model,
@@ -262,94 +92,26 @@ std::vector<std::string> WrongBeneath(const StepDefinition& definition, const st
 
 std::string Written(double value, const DecimalSeparator& separator) { return FormatNumber(value, separator); }
 
-}  // namespace
-
-WrittenSteps ReadWrittenSteps(std::string_view text, const std::vector<StepDefinition>& definitions) {
-    WrittenSteps read;
-    // Each step's symbol and where its number begins, as the text is read
-    // on: a step's number runs to the next step's symbol, the last one's to
-    // the text's end.
-    std::optional<std::pair<std::string_view, std::size_t>> open;
-    std::size_t first = text.size();
-    const auto close = [&](std::size_t end) {
-        if (!open || !read.problem.empty()) return;
-        const std::string_view name = open->first;
-        const std::size_t from = open->second;
-        const auto definition = std::find_if(definitions.begin(), definitions.end(),
-                                             [&](const StepDefinition& s) { return Folded(s.symbol) == Folded(name); });
-        if (definition == definitions.end()) {
-            read.unknown.push_back("нет шага " + Quoted(name) + ", он не проверен: шаги - " +
-                                   SymbolsInWords(definitions));
-        } else if (std::any_of(read.steps.begin(), read.steps.end(),
-                               [&](const WrittenStep& s) { return s.symbol == definition->symbol; })) {
-            read.problem = "шаг " + definition->symbol + " дан дважды";
-        } else {
-            read.steps.push_back({definition->symbol, std::string(Trimmed(text.substr(from, end - from)))});
-        }
-    };
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const auto start = StepStart(text, at);
-        if (!start) continue;
-        close(at);
-        if (!open) first = at;
-        open = std::pair{text.substr(at, start->first - at), start->second};
-        at = start->second - 1;
-    }
-    close(text.size());
-    if (!open) {
-        read.problem = "нет ни одного шага: шаг - ИМЯ=ЧИСЛО, например ym=559,02; шаги - " + SymbolsInWords(definitions);
-    } else if (!Trimmed(text.substr(0, first)).empty()) {
-        read.problem = "шаг - ИМЯ=ЧИСЛО, а не " + Quoted(Trimmed(text.substr(0, first)));
-    }
-    if (!read.problem.empty()) read.steps.clear();
-    return read;
-}
-
-namespace {
-
-// The exercise's schedule read, where it has one (an unreadable one: none).
-std::optional<ScheduleProblem> ProblemOf(const ExerciseRun& run, const Exercise& exercise,
-                                         const DecimalSeparator& separator) {
-    std::optional<ScheduleProblem> problem;
-    DisplayedError([&] { problem = ReadScheduleProblem(ScheduleTextsOf(run.window, *exercise.schedule), separator); });
-    return problem;
-}
-
-// The numbers the formulas name besides the steps.
-StepValues ExerciseData(const Exercise& exercise, const DecimalSeparator& separator) {
-    const ExerciseRun run = RunExercise(separator, exercise);
-    if (!exercise.schedule) return WindowData(run.window.Inputs(), separator);
-    const std::optional<ScheduleProblem> problem = ProblemOf(run, exercise, separator);
-    if (!problem) return {};
-    StepValues data = ScheduleData(*problem);
-    if (problem->holding.given) {
-        data.emplace_back(kUnconvertedFactor, static_cast<double>(PeriodsPerYear(problem->units.period)) /
-                                                  PeriodsPerYear(problem->units.HoldingPeriod()));
-    }
-    return data;
-}
-
-}  // namespace
-
-std::vector<Step> ExerciseSteps(const Exercise& exercise, const DecimalSeparator& separator,
-                                const StepValues& assumed) {
-    const ExerciseRun run = RunExercise(separator, exercise);
-    if (!exercise.schedule) return WindowSteps(run.window.Inputs(), separator, assumed);
-    const std::optional<ScheduleProblem> problem = ProblemOf(run, exercise, separator);
-    return problem ? ScheduleSteps(*problem, assumed) : std::vector<Step>{};
-}
-
-namespace {
-
 // What a student's steps are judged against: the model's steps, the
 // student's numbers, the steps computed on them, and both worlds' values
 // (each step's and the data's) for the mistakes and the hints.
 struct Judging {
-    std::vector<Step> model, carried, carriedAsWritten;
-    StepValues given, world, modelWorld;
+    const SolvedSteps* solved = nullptr;
+    std::vector<Step> model, carried;
+    StepValues given, slips, world, modelWorld;
     std::span<const MistakeRule> mistakes;
     std::vector<WrongValue> catalogue;                       // the asked steps' mistakes, by their symbols
     std::map<std::string, WrittenNumber, std::less<>> read;  // the student's numbers, each read once
+
+    // The steps on every number as written, computed where a step first
+    // needs them (a step right on the model's numbers does not).
+    const std::vector<Step>& CarriedAsWritten() const {
+        if (!carriedAsWritten) carriedAsWritten = StepsAsWritten(*solved, given, slips, carried);
+        return *carriedAsWritten;
+    }
+
+private:
+    mutable std::optional<std::vector<Step>> carriedAsWritten;
 };
 
 StepValues WorldOf(const std::vector<Step>& steps, const StepValues& given, const StepValues& data) {
@@ -417,6 +179,7 @@ std::string VerdictText(const StepVerdict& verdict, const Step& step, const Step
                         const DecimalSeparator& separator) {
     switch (verdict.kind) {
         case VerdictKind::Right:
+        case VerdictKind::Unclear:  // the grading's alone
             return "верно";
         case VerdictKind::RightOnYours: {
             std::vector<std::string> yours;
@@ -467,7 +230,7 @@ void JudgeNumber(StepVerdict& verdict, const Step& step, const WrittenNumber& nu
     };
     if (step.value && Agrees(step.definition, number.value, *step.value)) {
         verdict.kind = VerdictKind::Right;
-    } else if (onTheirs(judging.carried) || onTheirs(judging.carriedAsWritten)) {
+    } else if (onTheirs(judging.carried) || onTheirs(judging.CarriedAsWritten())) {
         verdict.kind = verdict.yours.empty() ? VerdictKind::Right : VerdictKind::RightOnYours;
     } else {
         verdict.mistakes = MistakesMet(step, number.value, judging, !verdict.yours.empty());
@@ -484,7 +247,7 @@ StepVerdict Judge(const Step& step, const WrittenStep* written, const Judging& j
     StepVerdict verdict;
     verdict.definition = step.definition;
     verdict.written = written ? written->text : "";
-    verdict.hint = HintOf(step.definition, judging, separator);
+    if (options.hints) verdict.hint = HintOf(step.definition, judging, separator);
     const auto read = judging.read.find(step.definition.symbol);
     if (!written) {
         verdict.kind = VerdictKind::Blank;
@@ -502,13 +265,18 @@ StepVerdict Judge(const Step& step, const WrittenStep* written, const Judging& j
 
 }  // namespace
 
-std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSeparator& separator,
-                                    const std::vector<WrittenStep>& written, const CheckOptions& options) {
+std::vector<Step> ExerciseSteps(const Exercise& exercise, const DecimalSeparator& separator,
+                                const StepValues& assumed) {
+    const SolvedSteps solved = SolvedStepsOf(exercise, separator);
+    return assumed.empty() ? solved.steps : solved.stepsOn(assumed);
+}
+
+std::vector<StepVerdict> CheckSteps(const SolvedSteps& solved, const std::vector<WrittenStep>& written,
+                                    const CheckOptions& options, const DecimalSeparator& separator) {
     Judging judging;
-    judging.model = ExerciseSteps(exercise, separator);
-    judging.mistakes = exercise.schedule ? std::span<const MistakeRule>(kScheduleMistakes)
-                                         : std::span<const MistakeRule>(kWindowMistakes);
-    judging.catalogue = MistakesOf(exercise, separator);
+    judging.model = solved.steps;
+    judging.mistakes = solved.mistakeRules;
+    judging.catalogue = solved.wrongValues;
     for (const WrittenStep& step : written) {
         const Step* definition = StepOf(judging.model, step.symbol);
         if (const auto number = ReadWrittenNumber(step.text, definition ? definition->definition.unit : "")) {
@@ -516,11 +284,10 @@ std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSepar
             judging.given.emplace_back(step.symbol, number->value);
         }
     }
-    judging.carried = ExerciseSteps(exercise, separator, Slips(exercise, separator, judging.model, judging.given));
-    judging.carriedAsWritten = ExerciseSteps(exercise, separator, judging.given);
-    const StepValues data = ExerciseData(exercise, separator);
-    judging.world = WorldOf(judging.carried, judging.given, data);
-    judging.modelWorld = WorldOf(judging.model, {}, data);
+    judging.solved = &solved;
+    judging.slips = Slips(solved, judging.given, judging.carried);
+    judging.world = WorldOf(judging.carried, judging.given, solved.data);
+    judging.modelWorld = WorldOf(judging.model, {}, solved.data);
 
     std::vector<StepVerdict> verdicts;
     for (const Step& step : judging.model) {
@@ -535,31 +302,30 @@ std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSepar
     return verdicts;
 }
 
-std::optional<std::vector<std::string>> RightOnTheirOwn(const Exercise& exercise, const DecimalSeparator& separator,
-                                                        const StepValues& given, std::string_view symbol,
-                                                        double value) {
-    const std::vector<Step> model = ExerciseSteps(exercise, separator);
+std::optional<std::vector<std::string>> RightOnTheirOwn(const SolvedSteps& solved, const StepValues& given,
+                                                        std::string_view symbol, double value) {
+    const std::vector<Step>& model = solved.steps;
     const Step* step = StepOf(model, symbol);
     if (!step || (step->value && Agrees(step->definition, value, *step->value))) return std::nullopt;
     StepValues others;
     for (const auto& g : given) {
         if (g.first != symbol) others.push_back(g);
     }
-    const auto onTheirs = [&](const StepValues& assumed) {
-        const std::vector<Step> carried = ExerciseSteps(exercise, separator, assumed);
+    // Resting on no wrong number of theirs, it is not right on them: the
+    // steps on their numbers are not computed.
+    std::vector<std::string> wrong = WrongBeneath(step->definition, model, others);
+    if (wrong.empty()) return std::nullopt;
+    const auto onTheirs = [&](const std::vector<Step>& carried) {
         const Step* own = StepOf(carried, symbol);
         return own && own->value && Agrees(step->definition, value, *own->value);
     };
-    if (!onTheirs(Slips(exercise, separator, model, others)) && !onTheirs(others)) return std::nullopt;
-    std::vector<std::string> wrong = WrongBeneath(step->definition, model, others);
-    if (wrong.empty()) return std::nullopt;
+    std::vector<Step> onSlips;
+    const StepValues slips = Slips(solved, others, onSlips);
+    if (!onTheirs(onSlips) && !onTheirs(StepsAsWritten(solved, others, slips, onSlips))) return std::nullopt;
     return wrong;
 }
 
-std::string_view VerdictName(VerdictKind kind) {
-    static constexpr std::string_view kNames[] = {"right", "rightOnYours", "mistake", "wrong", "unread", "blank"};
-    return kNames[static_cast<std::size_t>(kind)];
-}
+std::string_view VerdictName(VerdictKind kind) { return NamesOf(kind).check; }
 
 std::string VerdictLine(const StepVerdict& verdict) {
     std::string line = verdict.definition.symbol + " = " + verdict.written + ": " + verdict.text;

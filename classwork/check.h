@@ -10,35 +10,19 @@
 #include <string_view>
 #include <vector>
 
+#include "classwork/check_written.h"
+#include "methods/method.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "model/steps.h"
+#include "report/judgement.h"
 
 namespace tarvel {
 
-// A step as the student wrote it: "ym=559,02".
-struct WrittenStep {
-    std::string symbol;
-    std::string text;
-};
-
-// The steps of a text of SYMBOL=NUMBER pairs, apart by spaces, commas or
-// semicolons ("ym=559,02 zone=2 y=1 000 R=312,5 л t=4", "Q≈26,18"); a
-// number may have digit groups and a unit after it.
-struct WrittenSteps {
-    std::vector<WrittenStep> steps;
-    // A message for each step that `definitions` does not have, left out
-    // of the check ("нет шага «F2», он не проверен: шаги - ...").
-    std::vector<std::string> unknown;
-    // Where the text gives no step, a step twice, or a text before the
-    // first step: the message (and no steps).
-    std::string problem;
-};
-WrittenSteps ReadWrittenSteps(std::string_view text, const std::vector<StepDefinition>& definitions);
-
 // Blank: a step not written (with CheckOptions::everyStep), its hint and,
 // where asked, its value.
-enum class VerdictKind { Right, RightOnYours, Mistake, Wrong, Unread, Blank };
+// (report/judgement.h, the grading's vocabulary too).
+using VerdictKind = Judgement;
 
 // A verdict's kind as the JSON and the pages name it: "right", "rightOnYours",
 // "mistake", "wrong", "unread", "blank".
@@ -60,22 +44,25 @@ struct CheckOptions {
     bool reveal = false;                // show each wrong step's own value
     std::vector<std::string> revealed;  // ... or those of these steps
     bool everyStep = false;             // a verdict for the steps not written too (Blank)
+    bool hints = true;                  // each verdict's hint (none where it is not shown)
 };
 
-// The exercise's steps (the window's, or its schedule's).
+// The exercise's steps (its method's), computed on `assumed` (a test's
+// and the page's list of the steps: the check itself takes SolvedSteps).
 std::vector<Step> ExerciseSteps(const Exercise& exercise, const DecimalSeparator& separator,
                                 const StepValues& assumed = {});
 
-// Each written step's verdict, in the working's order.
-std::vector<StepVerdict> CheckSteps(const Exercise& exercise, const DecimalSeparator& separator,
-                                    const std::vector<WrittenStep>& written, const CheckOptions& options = {});
+// Each written step's verdict, in the working's order, judged on the
+// exercise's steps solved once (SolvedStepsOf).
+std::vector<StepVerdict> CheckSteps(const SolvedSteps& solved, const std::vector<WrittenStep>& written,
+                                    const CheckOptions& options, const DecimalSeparator& separator);
 
 // Whether `value` of the step `symbol` is right on the student's own other
 // numbers `given`, though not on the model's: the student's wrong steps it
 // rests on, in the working's order; none where it is not (or is simply
 // right, or rests on no wrong step).
-std::optional<std::vector<std::string>> RightOnTheirOwn(const Exercise& exercise, const DecimalSeparator& separator,
-                                                        const StepValues& given, std::string_view symbol, double value);
+std::optional<std::vector<std::string>> RightOnTheirOwn(const SolvedSteps& solved, const StepValues& given,
+                                                        std::string_view symbol, double value);
 
 // "ym = 600: неверно" as a line.
 std::string VerdictLine(const StepVerdict& verdict);

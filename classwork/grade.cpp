@@ -1,110 +1,23 @@
 #include "classwork/grade.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <map>
 #include <set>
 #include <utility>
 
-#include "classwork/check.h"
+#include "classwork/grader.h"
 #include "classwork/written.h"
-#include "form/exercise_run.h"
 #include "io/batch.h"
-#include "model/extended.h"
+#include "methods/solved.h"
 #include "model/number.h"
 #include "model/utf8.h"
-#include "report/russian.h"
 #include "tables/csv.h"
 #include "tables/text_encoding.h"
 
 namespace tarvel {
 
-namespace {
-
-// A student as compared: the cell folded, its inner spaces as one.
-std::string StudentName(std::string_view cell) {
-    std::string name;
-    for (char c : Folded(cell)) {
-        if (c == ' ' && (name.empty() || name.back() == ' ')) continue;
-        name += c;
-    }
-    return name;
-}
-
-std::string Joined(const std::vector<std::string>& parts) {
-    std::string joined;
-    for (const std::string& part : parts) joined += (joined.empty() ? "" : "; ") + part;
-    return joined;
-}
-
-// The names of the mistakes an answer's value meets, by the card's rule
-// (MeetsMistake): the digits written do not widen it.
-std::vector<std::string> MistakesMet(const KeyRow& variant, const AskedNumber& asked, double value) {
-    std::vector<std::string> names;
-    for (const WrongValue& wrong : variant.mistakes) {
-        if (wrong.number != asked.name || !MeetsMistake(value, wrong.value, asked.decimals)) continue;
-        if (std::find(names.begin(), names.end(), wrong.name) == names.end()) names.push_back(wrong.name);
-    }
-    return names;
-}
-
-}  // namespace
-
-std::string HeadingName(std::string_view name) {
-    std::string folded = Folded(name);
-    if (const std::size_t comma = folded.find(','); comma != std::string::npos)
-        folded = Folded(folded.substr(0, comma));
-    if (folded == "вариант" || folded == "номер варианта" || folded == "№ варианта") return "variant";
-    return folded;
-}
-
-std::string VariantName(std::string_view text) {
-    const std::size_t last = text.find_last_of("0123456789");
-    if (last == std::string_view::npos) return HeadingName(text);
-    std::size_t first = last;
-    while (first > 0 && text[first - 1] >= '0' && text[first - 1] <= '9') --first;
-    std::string digits(text.substr(first, last + 1 - first));
-    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    return digits;
-}
-
-Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant) {
-    Mark mark;
-    if (WithoutUnit(text, asked.unit).empty()) {
-        mark.text = "нет ответа";
-        return mark;
-    }
-    const std::optional<WrittenNumber> read = ReadWrittenNumber(text, asked.unit);
-    const std::optional<AnswerNumber>& right = variant.answer.*asked.value;
-    if (!read) {
-        mark.kind = MarkKind::Unread;
-        mark.text = "не прочитано: " + Quoted(text) + " - не число";
-        return mark;
-    }
-    mark.value = read->value;
-    if (!right) {
-        mark.kind = MarkKind::Unread;
-        mark.text = "не прочитано: в ключе нет ответа";
-        return mark;
-    }
-    const double value = read->value;
-    std::vector<std::string> names = MistakesMet(variant, asked, value);
-    if (IsRightAnswer(value, right->value, asked.decimals)) {
-        mark.kind = names.empty() ? MarkKind::Right : MarkKind::Unclear;
-        mark.text = names.empty() ? "верно" : "верно, но то же даёт ошибка: " + Joined(names);
-        return mark;
-    }
-    // The right value rounded to fewer decimals than asked ("312" for 312,5).
-    if (names.empty() && read->decimals < asked.decimals &&
-        Within(value, right->value, HalfLastDecimal(read->decimals))) {
-        names.push_back(asked.decimals == 2 ? "округлено грубее, чем до 0,01" : "округлено грубее, чем нужно");
-    }
-    mark.kind = names.empty() ? MarkKind::Wrong : MarkKind::Mistake;
-    mark.text = names.empty() ? "неверно" : "неверно: " + Joined(names);
-    mark.names = names;
-    return mark;
-}
+namespace grading {
 
 namespace {
 
@@ -118,97 +31,16 @@ const AskedNumber* AskedOf(std::string_view heading, const std::vector<AskedNumb
     return nullptr;
 }
 
-// One row graded, before the rows are written: a student's later row may
-// still replace it.
-struct GradedRow {
-    std::size_t line = 0;
-    CsvRow cells;
-    std::vector<std::optional<Mark>> marks;  // a mark an asked column (none: not asked of the variant's kind)
-    const KeyRow* variant = nullptr;
-    std::string problem;                    // why it is not graded whole (RowProblem adds the answers not read)
-    std::string student;                    // who wrote it, as compared; empty: unknown
-    std::optional<std::size_t> replacedBy;  // the line of the student's later row
-    int halves = 0, asked = 0;              // the score, in halves of a point
-    bool unread = false;
-    bool repeated = false;       // the same bytes as an earlier row: a note, not an error
-    bool unclosedQuote = false;  // its quote never closed: its line read as it stands
-};
+}  // namespace
 
-// A wrong answer right on the student's own other answers becomes a
-// carried one: «верно при ваших y и R».
-// `given`: the row's answers read, by their steps' symbols.
-void CarryForwardMark(Mark& mark, const AskedNumber* number, const StepValues& given, const KeyRow& variant) {
-    if (!number || (mark.kind != MarkKind::Wrong && mark.kind != MarkKind::Mistake)) return;
-    const std::optional<double> value = ValueOf(given, number->name);
-    if (!value) return;
-    const std::optional<std::vector<std::string>> yours =
-        RightOnTheirOwn(variant.exercise, variant.separator, given, number->name, *value);
-    if (!yours) return;
-    std::string names;
-    for (std::size_t i = 0; i < yours->size(); ++i) {
-        names += (i == 0 ? "" : i + 1 == yours->size() ? " и " : ", ") + (*yours)[i];
+std::string StudentName(std::string_view cell) {
+    std::string name;
+    for (char c : Folded(cell)) {
+        if (c == ' ' && (name.empty() || name.back() == ' ')) continue;
+        name += c;
     }
-    mark.kind = MarkKind::Carried;
-    mark.text = (yours->size() == 1 ? "верно при вашем " : "верно при ваших ") + names;
-    mark.names.clear();
+    return name;
 }
-
-class Grader {
-public:
-    Grader(const CsvTable& table, const GradingKey& key, const GradingOptions& options)
-        : table_(table), key_(key), options_(options) {
-        for (std::size_t i = 0; i < key.variants.size(); ++i) byName_.emplace(key.variants[i].name, i);
-    }
-
-    std::optional<std::string> Columns();
-    // A row into the file's bytes and the rows shown (`shown`, where they differ: a half point's mark).
-    void Write(const CsvRow& row, GradedTable& graded, std::vector<std::optional<MarkKind>> marks = {},
-               const CsvRow* shown = nullptr) const {
-        graded.bytes += CsvLine(row, table_.delimiter, table_.lineEnd.c_str());
-        graded.shown.push_back(shown ? *shown : row);
-        marks.resize(row.size());
-        graded.shownMarks.push_back(std::move(marks));
-    }
-    GradedRow Row(const CsvRecord& record);
-    // The row's asked answers marked, the carried ones among them, and its score.
-    void Mark(GradedRow& row) const;
-    // Marks the rows a student's later row replaces.
-    static void Replace(std::vector<GradedRow>& rows);
-    void Count(const GradedRow& row);
-    void WriteRow(const GradedRow& row, GradedTable& graded) const;
-    void Summary(GradedTable& graded) const;
-    CsvRow Header() const;
-    // The students' last rows as the gradebook's lines.
-    Gradebook GradebookOf(const std::vector<GradedRow>& rows) const;
-
-private:
-    struct Column {
-        std::size_t at = 0;
-        std::string heading;
-    };
-    // The cells of a score («балл», «процент», «оценка»); a half point with `mark`.
-    CsvRow ScoreCells(const GradedRow& row, const DecimalSeparator& mark) const;
-    // The five-point mark of a scored row, 2 to 5, where the marks are asked for.
-    std::optional<int> FivePointMark(const GradedRow& row) const;
-    // Why a row is not graded whole: its own problem, then each answer that could not be read.
-    std::string RowProblem(const GradedRow& row) const;
-    // The decimal mark most of the answers' numbers show; where none shows one, the delimiter's custom.
-    DecimalSeparator AnswersMark() const;
-
-    const CsvTable& table_;
-    const GradingKey& key_;
-    const GradingOptions& options_;
-    std::map<std::string, std::size_t> byName_;
-    std::size_t variantAt_ = 0;
-    std::optional<std::size_t> studentAt_;
-    std::optional<std::size_t> gradebookAt_;  // the column Moodle finds a student by: the e-mail, else --student's
-    DecimalSeparator fileMark_ = DecimalSeparator::Comma();
-    std::vector<Column> asked_;
-    std::map<std::string, std::size_t> seen_;  // rows as read, to the line first seen
-    std::vector<NumberSummary> summary_;
-    std::vector<std::map<std::string, int>> counts_;
-    std::set<std::string> disagreeing_;  // the key's variants whose answers disagree with their data
-};
 
 std::optional<std::string> Grader::Columns() {
     const auto column = [&](auto matches) -> std::optional<std::size_t> {
@@ -231,8 +63,7 @@ std::optional<std::string> Grader::Columns() {
         if (!studentAt_) return "в таблице ответов нет столбца " + Quoted(*options_.studentColumn);
         if (!gradebookAt_) gradebookAt_ = studentAt_;
     }
-    std::vector<AskedNumber> all = AskedNumbers(ExerciseKind::Window);
-    for (const AskedNumber& number : AskedNumbers(ExerciseKind::Schedule)) all.push_back(number);
+    const std::vector<AskedNumber> all = EveryAskedNumber();
     for (std::size_t i = 0; i < table_.header.size(); ++i) {
         if (AskedOf(table_.header[i], all)) asked_.push_back({i, table_.header[i]});
     }
@@ -339,44 +170,8 @@ void Grader::Replace(std::vector<GradedRow>& rows) {
     }
 }
 
-void Grader::Count(const GradedRow& row) {
-    if (row.replacedBy) return;
-    if (row.variant && !row.variant->disagreements.empty()) disagreeing_.insert(row.variant->name);
-    for (std::size_t c = 0; c < row.marks.size(); ++c) {
-        if (!row.marks[c]) continue;
-        NumberSummary& summary = summary_[c];
-        switch (row.marks[c]->kind) {
-            case MarkKind::Right:
-                ++summary.right;
-                break;
-            case MarkKind::Unclear:
-                ++summary.unclear;
-                break;
-            case MarkKind::Carried:
-                ++summary.carried;
-                break;
-            case MarkKind::Mistake:
-                ++summary.named;
-                break;
-            case MarkKind::Wrong:
-                ++summary.wrong;
-                break;
-            case MarkKind::Unanswered:
-                ++summary.unanswered;
-                break;
-            case MarkKind::Unread:
-                ++summary.unread;
-                break;
-        }
-        for (const std::string& name : row.marks[c]->names) ++counts_[c][name];
-    }
-}
-
-// Whole percent, half up, of a part of a whole.
 int Percent(int part, int whole) { return (200 * part + whole) / (2 * whole); }
 
-// A share in percent with a point, to the hundredth (half up), without
-// trailing zeros: "66.67", "50", "100".
 std::string PercentWithPoint(int part, int whole) {
     const long long hundredths = (20000LL * part + whole) / (2LL * whole);
     std::string text = std::to_string(hundredths / 100);
@@ -438,46 +233,6 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
     Write(out, graded, std::move(kinds), &shown);
 }
 
-Gradebook Grader::GradebookOf(const std::vector<GradedRow>& rows) const {
-    Gradebook book;
-    if (!gradebookAt_) {
-        book.problem =
-            "для журнала оценок Moodle нужен столбец, по которому Moodle узнаёт ученика: "
-            "адрес электронной почты («Email») или столбец --student (имя пользователя, "
-            "идентификационный номер)";
-        return book;
-    }
-    book.heading = table_.header[*gradebookAt_];
-    std::map<std::string, std::size_t> at;  // a student's line, by the name as compared
-    for (const GradedRow& row : rows) {
-        const std::string& who = row.cells[*gradebookAt_];
-        // A row without a name is left out: Moodle would give its grade to the line above's student.
-        if (row.replacedBy || row.repeated) continue;
-        if (StudentName(who).empty()) {
-            book.unnamed.push_back(row.line);
-            continue;
-        }
-        GradebookRow line;
-        line.student = who.substr(who.find_first_not_of(" \t"));
-        line.student.erase(line.student.find_last_not_of(" \t") + 1);
-        const bool scored = row.variant && row.asked > 0;
-        line.percent = scored ? PercentWithPoint(row.halves, 2 * row.asked) : "-";
-        std::vector<std::string> feedback;
-        for (std::size_t c = 0; c < asked_.size(); ++c) {
-            if (row.marks[c]) feedback.push_back(asked_[c].heading + ": " + row.marks[c]->text);
-        }
-        if (!row.problem.empty()) feedback.push_back(row.problem);
-        line.feedback = Joined(feedback);
-        const auto [found, first] = at.try_emplace(StudentName(who), book.rows.size());
-        if (first) {
-            book.rows.push_back(std::move(line));
-        } else {
-            book.rows[found->second] = std::move(line);
-        }
-    }
-    return book;
-}
-
 CsvRow Grader::Header() const {
     CsvRow header;
     for (std::size_t i = 0; i < table_.header.size(); ++i) {
@@ -493,62 +248,7 @@ CsvRow Grader::Header() const {
     return header;
 }
 
-// The summary's last line: the rows, those replaced and those not graded whole.
-std::string RowsLine(const GradedTable& graded) {
-    std::vector<std::string> parts;
-    if (graded.replaced > 0) parts.push_back("заменены более поздним ответом: " + std::to_string(graded.replaced));
-    if (graded.repeated > 0) parts.push_back("повторы строк: " + std::to_string(graded.repeated));
-    if (!graded.problemLines.empty()) {
-        std::string lines;
-        for (std::size_t line : graded.problemLines) lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-        parts.push_back("проверены не полностью: " + std::to_string(graded.problemLines.size()) +
-                        (graded.problemLines.size() == 1 ? " (строка " : " (строки ") + lines + ")");
-    }
-    std::string rows = "строк: " + std::to_string(graded.rows);
-    for (std::size_t i = 0; i < parts.size(); ++i) rows += (i == 0 ? ", из них " : ", ") + parts[i];
-    return rows;
-}
-
-std::string Share(int part, int whole) {
-    if (whole == 0) return "-";
-    return std::to_string(part) + " из " + std::to_string(whole) + " (" + std::to_string(Percent(part, whole)) + " %)";
-}
-
-void Grader::Summary(GradedTable& graded) const {
-    graded.summary = summary_;
-    for (std::size_t c = 0; c < summary_.size(); ++c) {
-        auto& mistakes = graded.summary[c].mistakes;
-        mistakes.assign(counts_[c].begin(), counts_[c].end());
-        std::stable_sort(mistakes.begin(), mistakes.end(),
-                         [](const auto& a, const auto& b) { return a.second > b.second; });
-    }
-    Write({}, graded);
-    Write({"сводка", "верно", "неверно: ошибка названа", "неверно", "нет ответа", "не прочитано", "частые ошибки"},
-          graded);
-    for (const NumberSummary& s : graded.summary) {
-        const int graded_ = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread + s.carried;
-        std::string right = Share(s.right + s.unclear, graded_);
-        if (s.unclear > 0) right += ", из них не различить с ошибкой: " + std::to_string(s.unclear);
-        if (s.carried > 0) right += ", верно при своих прежних ответах: " + std::to_string(s.carried);
-        std::string frequent;
-        for (std::size_t i = 0; i < s.mistakes.size() && i < 3; ++i) {
-            frequent += (i ? "; " : "") + s.mistakes[i].first + " - " + std::to_string(s.mistakes[i].second);
-        }
-        Write({s.name, right, std::to_string(s.named), std::to_string(s.wrong), std::to_string(s.unanswered),
-               std::to_string(s.unread), frequent},
-              graded);
-    }
-    Write({RowsLine(graded)}, graded);
-    if (!disagreeing_.empty()) {
-        std::string names;
-        for (const std::string& name : disagreeing_) names += (names.empty() ? "" : ", ") + name;
-        Write({"ответы ключа расходятся с данными вариантов " + names +
-               ": оценено по данным (исправьте данные варианта, если ответ ключа верен)"},
-              graded);
-    }
-}
-
-}  // namespace
+}  // namespace grading
 
 std::optional<std::size_t> StudentColumnOf(const CsvRow& header) {
     for (std::string_view heading : kStudentHeadings) {
@@ -559,30 +259,10 @@ std::optional<std::size_t> StudentColumnOf(const CsvRow& header) {
     return std::nullopt;
 }
 
-std::vector<BarGroup> SummaryBars(const std::vector<NumberSummary>& summary) {
-    std::vector<BarGroup> groups;
-    for (const NumberSummary& s : summary) {
-        BarGroup group;
-        const int answers = s.right + s.unclear + s.named + s.wrong + s.unanswered + s.unread + s.carried;
-        group.title = s.name + ": " + Counted(std::to_string(answers), {"ответ", "ответа", "ответов", "ответа"});
-        group.bars.push_back({"верно", s.right + s.unclear, MarkKind::Right});
-        if (s.carried > 0) group.bars.push_back({"верно при своих прежних ответах", s.carried, MarkKind::Carried});
-        for (const auto& [name, count] : s.mistakes) group.bars.push_back({name, count, MarkKind::Mistake});
-        if (s.wrong > 0) group.bars.push_back({"неверно, ошибка не названа", s.wrong, MarkKind::Wrong});
-        if (s.unanswered > 0) group.bars.push_back({"нет ответа", s.unanswered, MarkKind::Unanswered});
-        if (s.unread > 0) group.bars.push_back({"не прочитано", s.unread, MarkKind::Unread});
-        groups.push_back(std::move(group));
-    }
-    return groups;
-}
-
-std::string GradebookCsv(const Gradebook& gradebook) {
-    std::string csv = CsvLine({gradebook.heading, "процент", "отзыв"}, ',', "\n");
-    for (const GradebookRow& row : gradebook.rows) csv += CsvLine({row.student, row.percent, row.feedback}, ',', "\n");
-    return csv;
-}
-
 namespace {
+
+using grading::GradedRow;
+using grading::Grader;
 
 // Grades a table read; the graded table in UTF-8.
 GradedTable GradeTable(const std::optional<CsvTable>& table, const std::string& problem, const GradingKey& key,

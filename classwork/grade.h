@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "chart/grade_chart_scene.h"
+#include "classwork/grade_mark.h"
+#include "classwork/grading_key.h"
 #include "classwork/variants.h"
 #include "classwork/written.h"
 #include "model/exercise.h"
@@ -20,50 +22,6 @@
 #include "tables/csv.h"
 
 namespace tarvel {
-
-// A variant of the key: the name the answers give it ("7"), its exercise,
-// its answer and its mistakes.
-struct KeyRow {
-    std::string name;
-    ExerciseKind kind = ExerciseKind::Window;
-    Exercise exercise;
-    DecimalSeparator separator = DecimalSeparator::Comma();  // its texts'
-    Answer answer;
-    std::vector<WrongValue> mistakes;
-    // Where the key's own answer columns disagree with what its data give
-    // ("y = 412, по данным варианта 411,89"): the grading goes by the data.
-    std::vector<std::string> disagreements;
-};
-
-struct GradingKey {
-    std::vector<KeyRow> variants;
-    std::optional<std::string> problem;  // why the key cannot be read
-};
-
-// The key of a generated set.
-GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator);
-// A key as --generate or --batch writes it (any encoding and delimiter the
-// batch reads): each row's exercise is answered again; its variant is the
-// `variant` column, or the row's number where the table has none.
-GradingKey ReadGradingKey(std::string_view bytes);
-
-struct Mark {
-    MarkKind kind = MarkKind::Unanswered;
-    std::string text;                // the cell: "верно", "неверно: ...", ...
-    std::vector<std::string> names;  // the mistakes named
-    std::optional<double> value;     // the number read, where the text is one
-};
-
-// A heading as compared, as teachers write them: folded, a unit after a
-// comma left out («y, л», «t, сут.»), the variant's column by its Russian
-// names too («Вариант», «Номер варианта»): "variant".
-std::string HeadingName(std::string_view name);
-// A variant's name as matched: its last run of digits without leading
-// zeros ("Вариант 07" and "7" are one), else its heading's name.
-std::string VariantName(std::string_view text);
-
-// Grades one answer's text for an asked number of a variant.
-Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& variant);
 
 // An asked number's line of the summary.
 struct NumberSummary {

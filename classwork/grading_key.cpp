@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "classwork/grade.h"
-#include "form/exercise_run.h"
 #include "io/batch.h"
+#include "methods/exercise_run.h"
+#include "methods/solved.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"
@@ -26,11 +27,13 @@ DecimalSeparator KeySeparator(const CsvTable& table, const std::vector<BatchColu
 KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {
     KeyRow variant;
     variant.name = std::move(name);
-    variant.kind = exercise.schedule ? ExerciseKind::Schedule : ExerciseKind::Window;
+    variant.kind = KindOf(exercise);
     variant.exercise = exercise;
     variant.separator = separator;
-    variant.answer = RunExercise(separator, exercise).ok.answer;
-    variant.mistakes = MistakesOf(exercise, separator);
+    const ExerciseRun run = RunExercise(separator, exercise);
+    variant.answer = run.ok.answer;
+    variant.solved = SolvedStepsOf(run, exercise, separator);
+    variant.mistakes = variant.solved.wrongValues;
     return variant;
 }
 

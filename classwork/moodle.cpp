@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "form/exercise_run.h"
+#include "methods/exercise_run.h"
+#include "methods/solved.h"
 #include "model/extended.h"
 #include "report/rounding.h"
 
@@ -159,8 +160,7 @@ std::string SubAnswer(const AskedNumber& asked, const AnswerNumber& right, const
 
 // The general feedback, which Moodle shows once the attempt is reviewed: the
 // working, a paragraph a step, with the variant's own numbers.
-std::string WorkedSolution(const Variant& variant, const DecimalSeparator& separator) {
-    const ExerciseRun run = RunExercise(separator, variant.exercise, OkRequest{.working = true, .chart = std::nullopt});
+std::string WorkedSolution(const ExerciseRun& run) {
     std::string html;
     for (const std::string& line : run.ok.working) {
         html += html.empty() ? "<p><strong>" + Html(line) + "</strong></p>\n" : "<p>" + Html(line) + "</p>\n";
@@ -179,7 +179,10 @@ std::string MoodleQuiz(const VariantSet& set, const DecimalSeparator& separator)
            "</text></category>\n  </question>\n";
     const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind, set.settings.units);
     for (const Variant& variant : set.variants) {
-        const std::vector<WrongValue> wrong = MistakesOf(variant.exercise, separator);
+        // One run a variant: its working, and its mistakes' values from it.
+        const ExerciseRun run =
+            RunExercise(separator, variant.exercise, OkRequest{.working = true, .chart = std::nullopt});
+        const std::vector<WrongValue> wrong = WrongValuesOf(run, variant.exercise, separator);
         std::string html;
         for (const std::string& line : variant.statement) html += "<p>" + Html(line) + "</p>\n";
         html += "<p>" + Html("Ответ (" + AnswerRule(set.settings.kind, separator) + "):") + "</p>\n";
@@ -193,7 +196,7 @@ std::string MoodleQuiz(const VariantSet& set, const DecimalSeparator& separator)
         xml += "  <question type=\"cloze\">\n";
         xml += "    <name><text>" + Xml(VariantTitle(variant, set) + ", зерно " + seed) + "</text></name>\n";
         xml += "    <questiontext format=\"html\"><text><![CDATA[" + html + "]]></text></questiontext>\n";
-        xml += "    <generalfeedback format=\"html\"><text><![CDATA[" + WorkedSolution(variant, separator) +
+        xml += "    <generalfeedback format=\"html\"><text><![CDATA[" + WorkedSolution(run) +
                "]]></text></generalfeedback>\n";
         xml += "    <penalty>0.3333333</penalty>\n    <hidden>0</hidden>\n";
         xml += "  </question>\n";

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "classwork/variants.h"
+#include "methods/exercise_run.h"
+#include "methods/solved.h"
 #include "report/rounding.h"
 #include "report/russian.h"
 #include "report/schedule_report.h"
@@ -14,19 +16,11 @@
 namespace tarvel {
 
 std::vector<AskedNumber> AskedNumbers(ExerciseKind kind, const std::optional<ProblemUnits>& units) {
-    if (kind == ExerciseKind::Window) {
-        return {{"y", "л", "order_quantity", 2, &Answer::orderQuantity},
-                {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
-                {"t", "сут.", "interval", 0, &Answer::interval}};
-    }
-    const std::string unit = units ? UnitText(*units) : "л";
-    const bool inDays = !units || units->period == Period::Day;
-    return {{"y", unit, "order_quantity", 2, &Answer::orderQuantity},
-            {"c", units ? units->Money() : "$", "price", 2, &Answer::price},
-            {"j", "", "tier", 0, &Answer::tier},
-            {"R", unit, "reorder_point", 2, &Answer::reorderPoint},
-            inDays ? AskedNumber{"t0", "сут.", "cycle", 2, &Answer::cycle}
-                   : AskedNumber{"t0", "раб. дн.", "cycle_days", 2, &Answer::cycleDays}};
+    return AskedNumbersOf(kind, units);
+}
+
+std::vector<WrongValue> MistakesOf(const Exercise& exercise, const DecimalSeparator& separator) {
+    return WrongValuesOf(RunExercise(separator, exercise), exercise, separator);
 }
 
 double HalfLastDecimal(int decimals) {

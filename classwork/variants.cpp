@@ -10,7 +10,8 @@
 #include <utility>
 
 #include "classwork/random.h"
-#include "form/exercise_run.h"
+#include "methods/exercise_run.h"
+#include "methods/solved.h"
 #include "model/error.h"
 #include "model/extended.h"
 #include "model/price_break.h"
@@ -95,7 +96,8 @@ struct Drawn {
     VariantCase covers;
     std::vector<std::string> statement;
     Answer answer;
-    std::string answerKey;  // y, R and t to three digits
+    std::string answerKey;          // y, R and t to three digits
+    std::vector<WrongValue> wrong;  // its typical mistakes' values, from the run that answered it
 };
 
 class Generator {
@@ -113,7 +115,7 @@ private:
     // tolerance: neither it nor its rounding can pass for the answer.
     bool Separated(const Drawn& drawn) const {
         const std::vector<AskedNumber> asked = AskedNumbers(settings_.kind, settings_.units);
-        for (const WrongValue& wrong : MistakesOf(drawn.exercise, separator_)) {
+        for (const WrongValue& wrong : drawn.wrong) {
             const auto number =
                 std::find_if(asked.begin(), asked.end(), [&](const AskedNumber& a) { return a.name == wrong.number; });
             const std::optional<AnswerNumber>& right = drawn.answer.*(number->value);
@@ -234,6 +236,7 @@ std::optional<Drawn> Generator::DrawWindow(RandomStream& random, const VariantCa
                        ClassifyThreshold(qd, RoundedTo(ym, 2), limit) == ClassifyThreshold(qd, ym, limit);
     if (!clear) return std::nullopt;
     drawn.answerKey = ThreeDigits(a.orderQuantity->text) + ThreeDigits(a.reorderPoint->text) + a.interval->text;
+    drawn.wrong = WrongValuesOf(run, drawn.exercise, separator_);
     return drawn;
 }
 
@@ -459,6 +462,7 @@ std::optional<Drawn> Generator::DrawSchedule(RandomStream& random, const Variant
     if (drawn.covers != target || !Clear(*solved)) return std::nullopt;
     drawn.answerKey =
         ThreeDigits(a.orderQuantity->text) + ThreeDigits(a.reorderPoint->text) + ThreeDigits(a.cycle->text);
+    drawn.wrong = WrongValuesOf(run, drawn.exercise, separator_);
     return drawn;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "io/variant_settings.h"
+#include "methods/asked.h"
 #include "methods/method.h"
 #include "model/exercise.h"
 #include "model/number.h"
@@ -88,17 +89,6 @@ inline constexpr double kDistinctLitres = 0.02;  // two candidates' quantities a
 // The settings must be as ReadVariantSettings gives them.
 VariantSet GenerateVariants(const VariantSettings& settings, const DecimalSeparator& separator);
 
-// An asked number of a card: y, R, t (the window's interval or a schedule's
-// cycle), and a schedule's price and tier.
-// A schedule in its own unit asks y and R in it; in a period longer than a
-// day, t0 in working days (the column cycle_days), as its answer gives them.
-struct AskedNumber {
-    std::string_view name;    // "y", "R", "t", "c", "j": the blank's letter
-    std::string unit;         // "л", "сут.", "$", "", or the problem's own
-    std::string_view column;  // the answer's column in the key (AnswerColumn's csvName, or cycle_days)
-    int decimals = 2;         // the card asks it rounded to so many decimals
-    std::optional<AnswerNumber> Answer::*value;
-};
 std::vector<AskedNumber> AskedNumbers(ExerciseKind kind, const std::optional<ProblemUnits>& units = std::nullopt);
 
 // The address of a card's own check on the pages: `site` (where the teacher
@@ -107,11 +97,6 @@ std::vector<AskedNumber> AskedNumbers(ExerciseKind kind, const std::optional<Pro
 // settings and number and opens «Проверить себя»: "index.html?v=5&s=7" (a
 // unit in its own letters, as a card prints it).
 std::string CheckAddress(const VariantSet& set, const Variant& variant, std::string_view site);
-// How far a value may be from `value` and still be the same value (the last
-// of fifteen printed digits): the mistakes, the grading and the key's check
-// of its own answers all compare so.
-inline double SameValueSlack(double value) { return 1e-9 * std::max(1.0, std::abs(value)); }
-
 // Half the last decimal of a number written to `decimals` ("3,3": 0,05;
 // "7": 0,5).
 double HalfLastDecimal(int decimals);
@@ -145,16 +130,14 @@ inline bool MeetsMistake(double answer, double mistake, int decimals) {
     return Within(answer, mistake, AskedTolerance(WrittenDecimals(decimals, answer)));
 }
 
-// The typical mistakes of an exercise, computed by the model from the same
-// exercise (classwork/mistakes.cpp has the catalogue): the branches not
+// The typical mistakes of an exercise, computed by its method from the same
+// exercise run once (WrongValuesOf in methods/solved.h, which takes a run
+// already made; each method's folder has its catalogue): the branches not
 // taken (ym for q, q for ym, another tier's candidate, R = D·L without the
 // orders in transit) and the wrong steps (R without D, t as y/D or
 // unrounded, the other discount, ...). Only values other than the answer's
 // own are given; none where the exercise has no answer.
 std::vector<WrongValue> MistakesOf(const Exercise& exercise, const DecimalSeparator& separator);
-// The mistake of a holding given for its own period and used unconverted
-// (the catalogue's and the check's name).
-inline constexpr std::string_view kUnconvertedHolding = "хранение не пересчитано на период спроса";
 
 // The rule a card states for its answers: how each asked number is
 // rounded and written ("y и R - с точностью до 0,01; ...").

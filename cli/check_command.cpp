@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "classwork/check.h"
-#include "form/exercise_run.h"
 #include "io/exit_status.h"
+#include "methods/exercise_run.h"
+#include "methods/solved.h"
 
 namespace tarvel {
 
@@ -44,8 +45,10 @@ int RunCheckCall(const ReportOptions& options, const DecimalSeparator& separator
         err << "tarvel-report: " << DisplayedMessage(*error) << "\n";
         return kExitError;
     }
+    // The exercise solved once, from its run: its steps and all the check needs.
+    const SolvedSteps solved = SolvedStepsOf(run, options.exercise, separator);
     std::vector<StepDefinition> definitions;
-    for (const Step& step : ExerciseSteps(options.exercise, separator)) definitions.push_back(step.definition);
+    for (const Step& step : solved.steps) definitions.push_back(step.definition);
     if (definitions.empty()) {
         err << "tarvel-report: --check: у задачи нет шагов\n";
         return kExitUsage;
@@ -57,8 +60,8 @@ int RunCheckCall(const ReportOptions& options, const DecimalSeparator& separator
     }
     // A step the exercise does not have is said, and the others judged.
     for (const std::string& unknown : read.unknown) err << "tarvel-report: --check: " << unknown << "\n";
-    const std::vector<StepVerdict> verdicts =
-        CheckSteps(options.exercise, separator, read.steps, CheckOptions{options.reveal, {}, false});
+    const std::vector<StepVerdict> verdicts = CheckSteps(
+        solved, read.steps, CheckOptions{options.reveal, {}, false, options.hints || options.json}, separator);
     bool allRight = read.unknown.empty();
     for (const StepVerdict& verdict : verdicts) allRight = allRight && verdict.kind == VerdictKind::Right;
     if (options.json) {

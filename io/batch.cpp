@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "form/exercise_run.h"
 #include "io/exit_status.h"
 #include "io/options.h"
+#include "methods/exercise_run.h"
 #include "model/input_set.h"
 #include "model/number.h"
 #include "model/schedule.h"

@@ -3,7 +3,7 @@
 // schedule in place of the window's one break, the schedule's terms. The
 // window's one-break exercise is the value without a schedule. Every face
 // reads it from its own form (command-line arguments, a batch row, a page's
-// address) and runs it the same way (form/exercise_run.h).
+// address) and runs it the same way (methods/exercise_run.h).
 #pragma once
 
 #include <optional>

@@ -4,7 +4,8 @@
 # of 10 000 tiers, the window's actions, start-up time and peak memory beside
 # an empty Qt window (all under a virtual X server), and tarvel-report
 # --batch beside one call a variant, and what a tarvel-report call costs from
-# its start (bench/cli_start.sh). STARTUP_RUNS sets the start-up runs
+# its start (bench/cli_start.sh), and what a --check and a class's --grade
+# cost in instructions (bench/check_cost.sh). STARTUP_RUNS sets the start-up runs
 # (default 41).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -41,3 +42,6 @@ echo "== tarvel-report --batch: peak memory by the table's length"
 python3 bench/batch_memory.py "$build"
 echo "== tarvel-report's start: instructions, relocations and libraries of a call"
 bench/cli_start.sh "$build"
+echo
+echo "== tarvel-report --check and --grade: instructions (callgrind)"
+bench/check_cost.sh "$build"

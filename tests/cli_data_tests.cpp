@@ -14,9 +14,9 @@
 
 #include "cli/report_command.h"
 #include "cli_runner.h"
-#include "form/exercise_run.h"
 #include "io/batch.h"
 #include "io/options.h"
+#include "methods/exercise_run.h"
 #include "model/number.h"
 #include "report/report.h"
 

@@ -20,6 +20,7 @@
 #include "io/batch.h"
 #include "io/options.h"
 #include "io/variant_settings.h"
+#include "methods/schedule/schedule_method.h"
 #include "model/number.h"
 #include "tables/csv.h"
 

@@ -15,7 +15,8 @@
 #include "classwork/moodle.h"
 #include "classwork/variants.h"
 #include "classwork/variants_table.h"
-#include "form/exercise_run.h"
+#include "methods/exercise_run.h"
+#include "methods/solved.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/schedule.h"
@@ -168,8 +169,9 @@ TEST(Variants, TheCheckNamesEveryMistakeTheGradingNames) {
             for (const WrongValue& wrong : MistakesOf(variant.exercise, kComma)) {
                 SCOPED_TRACE(std::to_string(variant.number) + " " + std::string(wrong.number) + " = " +
                              FormatNumber(wrong.value, kComma) + ": " + wrong.name);
-                const std::vector<StepVerdict> verdicts = CheckSteps(
-                    variant.exercise, kComma, {{std::string(wrong.number), FormatNumber(wrong.value, kComma)}}, {});
+                const std::vector<StepVerdict> verdicts =
+                    CheckSteps(SolvedStepsOf(variant.exercise, kComma),
+                               {{std::string(wrong.number), FormatNumber(wrong.value, kComma)}}, {}, kComma);
                 ASSERT_EQ(verdicts.size(), 1U);
                 EXPECT_EQ(verdicts[0].kind, VerdictKind::Mistake);
                 EXPECT_NE(std::find(verdicts[0].mistakes.begin(), verdicts[0].mistakes.end(), wrong.name),

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "form/exercise_run.h"
 #include "form/layout.h"
 #include "form/window_core.h"
+#include "methods/exercise_run.h"
 #include "test_inputs.h"
 
 namespace tarvel {

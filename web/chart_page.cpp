@@ -11,7 +11,7 @@
 
 #include "chart/chart_request.h"
 #include "chart/chart_svg.h"
-#include "form/exercise_run.h"
+#include "methods/exercise_run.h"
 #include "model/error.h"
 #include "web/page_address.h"
 

@@ -16,6 +16,7 @@
 #include "classwork/variants.h"
 #include "io/options.h"
 #include "io/variant_settings.h"
+#include "methods/solved.h"
 #include "model/error.h"
 #include "model/input_set.h"
 #include "web/page_address.h"
@@ -59,18 +60,18 @@ public:
     val Check(const val& address, const val& texts, const val& revealed) const {
         val verdicts = val::array();
         RaisedMessage([&] {
-            const Exercise exercise = ExerciseOf(address);
+            const SolvedSteps solved = SolvedStepsOf(ExerciseOf(address), separator_);
             std::vector<WrittenStep> written;
             CheckOptions options;
             options.everyStep = true;
-            for (const Step& step : ExerciseSteps(exercise, separator_)) {
+            for (const Step& step : solved.steps) {
                 const val text = texts[step.definition.symbol];
                 if (text.isString() && !text.as<std::string>().empty())
                     written.push_back({step.definition.symbol, text.as<std::string>()});
             }
             for (unsigned i = 0; i < revealed["length"].as<unsigned>(); ++i)
                 options.revealed.push_back(revealed[i].as<std::string>());
-            for (const StepVerdict& v : CheckSteps(exercise, separator_, written, options)) {
+            for (const StepVerdict& v : CheckSteps(solved, written, options, separator_)) {
                 verdicts.call<void>("push", val(VerdictView{v.definition.symbol, std::string(VerdictName(v.kind)),
                                                             v.text, v.hint, v.shown ? val(*v.shown) : val::null()}));
             }

@@ -16,11 +16,11 @@
 #include <utility>
 
 #include "chart/chart_svg.h"
-#include "form/exercise_run.h"
 #include "form/key_rules.h"
 #include "form/layout.h"
 #include "form/window_core.h"
 #include "io/options.h"
+#include "methods/exercise_run.h"
 #include "report/schedule_report.h"
 
 namespace tarvel {

@@ -11,10 +11,10 @@
 
 #include "answer/schedule_answer.h"
 #include "chart/cost_chart.h"
-#include "form/exercise_run.h"
 #include "form/key_rules.h"
 #include "form/window_core.h"
 #include "io/options.h"
+#include "methods/exercise_run.h"
 #include "model/error.h"
 #include "model/exercise.h"
 #include "model/input_set.h"

@@ -165,26 +165,7 @@ private:
 };
 
 // A mark's kind as the page's style names it.
-std::string MarkName(const std::optional<MarkKind>& mark) {
-    if (!mark) return "";
-    switch (*mark) {
-        case MarkKind::Right:
-            return "right";
-        case MarkKind::Unclear:
-            return "unclear";
-        case MarkKind::Mistake:
-            return "mistake";
-        case MarkKind::Wrong:
-            return "wrong";
-        case MarkKind::Unanswered:
-            return "unanswered";
-        case MarkKind::Unread:
-            return "unread";
-        case MarkKind::Carried:
-            return "carried";
-    }
-    return "";
-}
+std::string MarkName(const std::optional<MarkKind>& mark) { return mark ? std::string(NamesOf(*mark).mark) : ""; }
 
 // A file's bytes as the page's own copy (a Uint8Array).
 val Bytes(const std::string& bytes) {

@@ -1,4 +1,4 @@
-#include "form/exercise_run.h"
+#include "methods/exercise_run.h"
 
 #include <utility>
 
