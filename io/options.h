@@ -23,6 +23,7 @@ enum class Option {
     Json,
     Batch,
     DecimalSeparator,
+    Model,
     Schedule,
     Incremental,
     HoldingRate,
