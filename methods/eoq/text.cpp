@@ -24,7 +24,10 @@ public:
     // A time in days: "10 сут.", or working days of a longer period with the period's own.
     std::string Time(double periods, double days) const {
         if (problem_.units.period == Period::Day) return (*this)(days) + " сут.";
-        return (*this)(days) + " раб. дн. (" + (*this)(periods) + " периода)";
+        // A fraction of the period, its noun's genitive: "0,25 года".
+        constexpr std::string_view kOf[] = {"суток", "недели", "месяца", "квартала", "года"};
+        return (*this)(days) + " раб. дн. (" + (*this)(periods) + " " +
+               std::string(kOf[static_cast<std::size_t>(problem_.units.period)]) + ")";
     }
     std::string Per() const { return std::string(PerPeriod(problem_.units.period)); }
 
