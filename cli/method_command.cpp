@@ -229,8 +229,10 @@ std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std:
     const Method* method = MethodNamed(name);
     const std::optional<ExerciseKind> kind = method ? std::nullopt : ChoiceOf<ExerciseKind>(Option::Kind, name);
     if (!method && !kind) {
-        std::string names = ChoicesInWords(OptionOf(Option::Kind));
-        for (const Method& each : Methods()) names += ", " + std::string(each.name);
+        std::string names;
+        for (const std::string_view choice : OptionOf(Option::Kind).choices) names += std::string(choice) + ", ";
+        for (const Method& each : Methods()) names += std::string(each.name) + ", ";
+        names.resize(names.size() - 2);
         err << "tarvel-report: модель - " << names << ", а не " << Quoted(name) << "\n";
         return kExitUsage;
     }

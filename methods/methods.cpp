@@ -76,7 +76,7 @@ MethodValues ReadInputs(const Method& method, const MethodTexts& texts, const De
             throw Error("неизвестная величина " + Quoted(symbol) + ": модель " + std::string(method.name) +
                         " принимает " + Symbols(method));
         }
-        if (given[*at]) throw Error(std::string(method.inputs[*at].name) + " задана дважды");
+        if (given[*at]) throw Error(std::string(method.inputs[*at].name) + ": значение задано дважды");
         given[*at] = true;
         values.values[*at] = ReadValue(method.inputs[*at], text, separator);
     }
