@@ -36,9 +36,9 @@ struct MethodCall {
 };
 
 // The options a method's call takes, of the option table.
-constexpr Option kTaken[] = {Option::Explain,  Option::Json,          Option::Chart,  Option::Digits,
-                             Option::Unit,     Option::Period,        Option::DaysPerPeriod,
-                             Option::HoldingPeriod, Option::Currency, Option::Batch,  Option::Help};
+constexpr Option kTaken[] = {Option::Explain,  Option::Json,   Option::Chart,         Option::Digits,
+                             Option::Unit,     Option::Period, Option::DaysPerPeriod, Option::HoldingPeriod,
+                             Option::Currency, Option::Batch,  Option::Help};
 
 bool ReadOne(const std::vector<std::string>& arguments, std::size_t& i, MethodCall& call) {
     const std::string& argument = arguments[i];
@@ -127,8 +127,8 @@ int RunBatchOf(const Method& method, const std::string& path, std::ostream& out,
         return kExitUsage;
     }
     const DecimalSeparator separator = DelimiterDecimalMark(table->delimiter);
-    const SolvedRun sample = method.solve(method.read({{{"D", "1"}, {"K", "1"}, {"h", "1"}, {"L", "0"}}, {}, {}},
-                                                      separator), separator);
+    const SolvedRun sample =
+        method.solve(method.read({{{"D", "1"}, {"K", "1"}, {"h", "1"}, {"L", "0"}}, {}, {}}, separator), separator);
     CsvRow header = table->header;
     for (const MethodNumber& number : sample.numbers) header.emplace_back(number.jsonName);
     header.emplace_back("error");
@@ -277,8 +277,9 @@ std::string MethodsUsage() {
         for (const MethodInput& input : method.inputs) {
             usage += input.optional ? " [" + std::string(input.symbol) + "=…]" : " " + std::string(input.symbol) + "=…";
         }
-        usage += "\n                     [--unit ЕДИНИЦА] [--period ПЕРИОД [--days-per-period N]] [--digits N]\n"
-                 "                     [--explain] [--chart ФАЙЛ] [--json] | --batch ФАЙЛ\n";
+        usage +=
+            "\n                     [--unit ЕДИНИЦА] [--period ПЕРИОД [--days-per-period N]] [--digits N]\n"
+            "                     [--explain] [--chart ФАЙЛ] [--json] | --batch ФАЙЛ\n";
         usage += "                     " + std::string(method.title) + "\n";
     }
     return usage;

@@ -27,12 +27,12 @@ namespace tarvel {
 
 // What an input is measured in, as its value is read and its unit written.
 enum class InputUnit {
-    QuantityPerPeriod,  // units a period: D, a
-    MoneyPerOrder,      // K
-    MoneyPerUnitPeriod, // h, p: a unit's cost a period (the holding's period)
-    MoneyPerUnit,       // c
-    Rate,               // i: a fraction of the price (a percent accepted)
-    Days                // L
+    QuantityPerPeriod,   // units a period: D, a
+    MoneyPerOrder,       // K
+    MoneyPerUnitPeriod,  // h, p: a unit's cost a period (the holding's period)
+    MoneyPerUnit,        // c
+    Rate,                // i: a fraction of the price (a percent accepted)
+    Days                 // L
 };
 
 // The rule an input's value is held to on its own; the rules between
@@ -45,9 +45,9 @@ struct MethodInput {
     std::string_view name;    // "спрос за период D"
     InputUnit unit;
     bool optional = false;
-    bool percent = false;            // "20%" read as 0,2
-    std::string_view batchColumn;    // the batch's column
-    std::string_view addressKey;     // the page's address key
+    bool percent = false;          // "20%" read as 0,2
+    std::string_view batchColumn;  // the batch's column
+    std::string_view addressKey;   // the page's address key
     InputRule rule = InputRule::Positive;
     std::string_view valid;  // what the refusal says would be valid: "больше 0"
 };

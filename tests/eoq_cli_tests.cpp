@@ -36,8 +36,8 @@ TEST(EoqCall, AnswerAndWorking) {
 }
 
 TEST(EoqCall, JsonAndDigits) {
-    const auto call = RunCall({"--model", "eoq", "D=12000", "K=50", "h=2", "p=8", "a=30000", "L=5", "--period",
-                               "год", "--days-per-period", "300", "--json"});
+    const auto call = RunCall({"--model", "eoq", "D=12000", "K=50", "h=2", "p=8", "a=30000", "L=5", "--period", "год",
+                               "--days-per-period", "300", "--json"});
     ASSERT_EQ(call.status, 0) << call.err;
     const nlohmann::json json = nlohmann::json::parse(call.out);
     for (const char* key : {"orderQuantity", "cycleLength", "maxStock", "maxShortage", "runTime", "costPerPeriod",

@@ -24,18 +24,24 @@ struct Frame2 {
     }
 };
 
-void Label(ChartScene& scene, std::string text, ChartPoint at, HAlign align, const TextWidth& width, Rgba color = kInk) {
+void Label(ChartScene& scene, std::string text, ChartPoint at, HAlign align, const TextWidth& width,
+           Rgba color = kInk) {
     const double w = width(text);
     const double x = align == HAlign::Left ? at.x : align == HAlign::Right ? at.x - w : at.x - w / 2;
-    scene.shapes.push_back(Text{std::move(text), {x, at.y - kChartFontPixels / 2 - 2, w, kChartFontPixels + 4}, align,
-                                VAlign::Center, color, {}, 0});
+    scene.shapes.push_back(Text{std::move(text),
+                                {x, at.y - kChartFontPixels / 2 - 2, w, kChartFontPixels + 4},
+                                align,
+                                VAlign::Center,
+                                color,
+                                {},
+                                0});
 }
 
 void Axes(ChartScene& scene, const Frame2& f, const std::string& title, const std::string& xTitle,
           const TextWidth& width) {
     scene.shapes.push_back(Frame{f.area, Pen{kGrid, 1}, false, {}});
     Label(scene, title, {f.area.x, f.area.y - 14}, HAlign::Left, width);
-    Label(scene, xTitle, {f.area.Right(), f.area.Bottom() + 16}, HAlign::Right, width);
+    Label(scene, xTitle, {f.area.Right(), f.area.Bottom() + 34}, HAlign::Right, width);
 }
 
 void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s, const DecimalSeparator& sep,
@@ -68,10 +74,10 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
     scene.shapes.push_back(line);
     const auto n = [&](double v) { return ShortNumber(v, sep); };
     scene.shapes.push_back(Segment{f.At(0, top), f.At(3 * t0, top), Pen{kMark, 1, true}});
-    Label(scene, "Imax = " + n(top), {f.area.x - 4, f.At(0, top).y}, HAlign::Right, width);
+    Label(scene, "Imax = " + n(top), {f.area.x + 4, f.At(0, top).y - 10}, HAlign::Left, width);
     if (s.shortage > 0) {
         scene.shapes.push_back(Segment{f.At(0, low), f.At(3 * t0, low), Pen{kMark, 1, true}});
-        Label(scene, "w = " + n(s.shortage), {f.area.x - 4, f.At(0, low).y}, HAlign::Right, width);
+        Label(scene, "w = " + n(s.shortage), {f.area.x + 4, f.At(0, low).y + 10}, HAlign::Left, width);
     }
     Label(scene, "0", {f.area.x - 4, zeroLeft.y}, HAlign::Right, width);
     // The reorder point: the order Le before the third cycle's start.
@@ -79,23 +85,25 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
     const ChartPoint order = f.At(orderAt, s.reorderPoint), arrive = f.At(2 * t0, low);
     scene.shapes.push_back(Segment{f.At(0, s.reorderPoint), f.At(3 * t0, s.reorderPoint), Pen{kShortLine, 1, true}});
     scene.shapes.push_back(Dot{order, 4, Pen{kShortLine, 1}, kShortLine});
-    Label(scene, "R = " + n(s.reorderPoint), {f.area.Right() + 4 - 64, order.y - 12}, HAlign::Left, width, kShortLine);
+    Label(scene, "R = " + n(s.reorderPoint), {order.x + 8, order.y + 12}, HAlign::Left, width, kShortLine);
     const double y = f.area.Bottom() - 10;
     scene.shapes.push_back(Segment{{order.x, y}, {arrive.x, y}, Pen{kShortLine, 2}});
     Label(scene, "Le = " + n(s.effectiveLeadDays), {(order.x + arrive.x) / 2, y - 12}, HAlign::Center, width,
           kShortLine);
-    for (int c = 1; c <= 3; ++c) Label(scene, n(c * t0), {f.At(c * t0, 0).x, f.area.Bottom() + 16}, HAlign::Center, width);
+    for (int c = 1; c <= 3; ++c)
+        Label(scene, n(c * t0), {f.At(c * t0, 0).x, f.area.Bottom() + 16}, HAlign::Center, width);
 }
 
 void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s, const DecimalSeparator& sep,
               const TextWidth& width) {
     const double from = s.quantity * 0.3, to = s.quantity * 2.5;
     const EoqCostAt best = EoqCostOf(problem, s.quantity);
-    Frame2 f{{kPlotLeft, 400, kPlotRight - kPlotLeft, 260}, from, to, 0, best.total * 2.2};
-    Axes(scene, f, "Затраты " + std::string(PerPeriod(problem.units.period)) + ", " + problem.units.Money() +
-                       " (без закупки)",
+    Frame2 f{{kPlotLeft, 420, kPlotRight - kPlotLeft, 260}, from, to, 0, best.total * 2.2};
+    Axes(scene, f,
+         "Затраты " + std::string(PerPeriod(problem.units.period)) + ", " + problem.units.Money() + " (без закупки)",
          "размер заказа y, " + UnitText(problem.units), width);
-    Polyline setup{{}, Pen{kSetup, 2}}, hold{{}, Pen{kHold, 2}}, shortage{{}, Pen{kShortLine, 2}}, sum{{}, Pen{kSum, 2}};
+    Polyline setup{{}, Pen{kSetup, 2}}, hold{{}, Pen{kHold, 2}}, shortage{{}, Pen{kShortLine, 2}},
+        sum{{}, Pen{kSum, 2}};
     for (int i = 0; i <= 120; ++i) {
         const double y = from + (to - from) * i / 120;
         const EoqCostAt c = EoqCostOf(problem, y);
@@ -112,8 +120,8 @@ void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s
     const ChartPoint minimum = f.At(s.quantity, best.total);
     scene.shapes.push_back(Segment{minimum, f.At(s.quantity, 0), Pen{kMark, 1, true}});
     scene.shapes.push_back(Dot{minimum, 4, Pen{kSum, 1}, kSum});
-    Label(scene, "минимум: y* = " + ShortNumber(s.quantity, sep) + ", " + ShortNumber(best.total, sep), 
-          {minimum.x + 8, minimum.y - 14}, HAlign::Left, width);
+    Label(scene, "минимум: y* = " + ShortNumber(s.quantity, sep) + ", " + ShortNumber(best.total, sep),
+          {minimum.x + 8, minimum.y + 16}, HAlign::Left, width);
     double legend = f.area.y + 12;
     const auto key = [&](const std::string& text, Rgba color) {
         scene.shapes.push_back(Segment{{f.area.Right() - 180, legend}, {f.area.Right() - 160, legend}, Pen{color, 2}});
@@ -133,9 +141,9 @@ ChartScene EoqChart(const EoqProblem& problem, const EoqSolution& solution, cons
     ChartScene scene;
     scene.title = "Уровень запаса по времени и затраты за период в зависимости от размера заказа";
     scene.width = kWidth;
-    scene.height = 700;
-    scene.plot = {0, 0, kWidth, 700};
-    scene.shapes.push_back(FilledRect{{0, 0, kWidth, 700}, Rgba{255, 255, 255}});
+    scene.height = 720;
+    scene.plot = {0, 0, kWidth, 720};
+    scene.shapes.push_back(FilledRect{{0, 0, kWidth, 720}, Rgba{255, 255, 255}});
     StockPlot(scene, problem, solution, separator, width);
     CostPlot(scene, problem, solution, separator, width);
     return scene;

@@ -24,14 +24,14 @@ SolvedRun SolveEoq(const MethodValues& values, const DecimalSeparator& separator
 // A problem read: every cost for the problem's period (h and p converted
 // from the holding's own period where it is another).
 struct EoqProblem {
-    Extended demand;                 // D, units a period
-    Extended orderCost;              // K
-    Extended holding;                // h (i·c where a rate is given)
-    std::optional<Extended> shortage;    // p: backorders allowed
-    std::optional<Extended> production;  // a: produced at a units a period
-    Extended leadDays;               // L, days
-    std::optional<Extended> price;   // c
-    std::optional<Extended> rate;    // i
+    Extended demand;                                      // D, units a period
+    Extended orderCost;                                   // K
+    Extended holding;                                     // h (i·c where a rate is given)
+    std::optional<Extended> shortage;                     // p: backorders allowed
+    std::optional<Extended> production;                   // a: produced at a units a period
+    Extended leadDays;                                    // L, days
+    std::optional<Extended> price;                        // c
+    std::optional<Extended> rate;                         // i
     std::optional<Extended> holdingGiven, shortageGiven;  // h and p in their own period, where it is another
     ProblemUnits units;
     std::optional<int> digits;
@@ -41,17 +41,17 @@ EoqProblem EoqProblemOf(const MethodValues& values);
 
 // The solution: each number kept in 80 bits and rounded once.
 struct EoqSolution {
-    double k = 1;                    // 1 − D/a (1 without a)
-    double quantity = 0;             // y*
-    double shortage = 0;             // w* (0 without p)
-    double maxStock = 0;             // y*·k − w*
-    double cycle = 0, cycleDays = 0;  // t0 = y*/D, in periods and in working days
+    double k = 1;                            // 1 − D/a (1 without a)
+    double quantity = 0;                     // y*
+    double shortage = 0;                     // w* (0 without p)
+    double maxStock = 0;                     // y*·k − w*
+    double cycle = 0, cycleDays = 0;         // t0 = y*/D, in periods and in working days
     std::optional<double> runTime, runDays;  // y*/a
     double setupCost = 0, holdingCost = 0, shortageCost = 0, purchaseCost = 0, cost = 0;  // TCU's parts, TCU
-    std::int64_t ordersInTransit = 0;                // n
-    double effectiveLead = 0, effectiveLeadDays = 0;  // Le
-    double reorderPoint = 0;                          // R: the net stock at which to order
-    bool orderDuringRun = false;                      // R falls while a run is under way
+    std::int64_t ordersInTransit = 0;                                                     // n
+    double effectiveLead = 0, effectiveLeadDays = 0;                                      // Le
+    double reorderPoint = 0;      // R: the net stock at which to order
+    bool orderDuringRun = false;  // R falls while a run is under way
 };
 
 // The steps' values by symbol, some assumed (a student's): each later

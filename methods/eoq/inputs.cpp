@@ -11,8 +11,7 @@ namespace tarvel {
 namespace {
 
 constexpr MethodInput kInputs[] = {
-    {"D", "спрос за период D", InputUnit::QuantityPerPeriod, false, false, "D", "D", InputRule::Positive,
-     "больше 0"},
+    {"D", "спрос за период D", InputUnit::QuantityPerPeriod, false, false, "D", "D", InputRule::Positive, "больше 0"},
     {"K", "затраты на заказ (запуск партии) K", InputUnit::MoneyPerOrder, false, false, "K", "K", InputRule::Positive,
      "больше 0"},
     {"h", "затраты на хранение единицы за период h", InputUnit::MoneyPerUnitPeriod, true, false, "h", "h",
@@ -42,7 +41,8 @@ MethodValues ReadEoq(const MethodTexts& texts, const DecimalSeparator& separator
         throw Error("хранение задаётся одним способом: h или доля i цены c, а не обе величины сразу");
     }
     if (!v[kH] && !v[kI]) {
-        throw Error(std::string(kInputs[kH].name) + ": значение не задано - нужно h=ЧИСЛО, больше 0, или доля i=ЧИСЛО с ценой c=ЧИСЛО");
+        throw Error(std::string(kInputs[kH].name) +
+                    ": значение не задано - нужно h=ЧИСЛО, больше 0, или доля i=ЧИСЛО с ценой c=ЧИСЛО");
     }
     if (v[kI] && !v[kC]) {
         throw Error(std::string(kInputs[kI].name) + " задана без цены: нужна и цена единицы c=ЧИСЛО, больше 0");

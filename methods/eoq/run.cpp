@@ -11,8 +11,7 @@ SolvedRun SolveEoq(const MethodValues& values, const DecimalSeparator& separator
     run.method = "eoq";
     run.values = values;
     const auto number = [&](std::string_view name, std::optional<double> value) {
-        run.numbers.push_back(
-            {name, value, value ? FormatNumber(Extended(*value), separator) : std::string()});
+        run.numbers.push_back({name, value, value ? FormatNumber(Extended(*value), separator) : std::string()});
     };
     number("orderQuantity", s.quantity);
     number("cycleLength", s.cycleDays);

@@ -21,12 +21,14 @@ std::vector<StepDefinition> Definitions(const EoqProblem& problem, bool duringRu
     std::vector<StepDefinition> steps;
     if (a) steps.push_back({"k", "доля выпуска, идущая в запас", "1 − D/a", {}, StepRule::Hundredths, ""});
     steps.push_back({"y", "оптимальный размер " + std::string(a ? "партии" : "заказа"),
-                     p ? "√(2·K·D·(h + p)/(h·p" + k + "))" : a ? "√(2·K·D/(h·k))" : "√(2·K·D/h)",
+                     p   ? "√(2·K·D·(h + p)/(h·p" + k + "))"
+                     : a ? "√(2·K·D/(h·k))"
+                         : "√(2·K·D/h)",
                      a ? std::vector<std::string>{"k"} : std::vector<std::string>{}, StepRule::Hundredths, unit});
     if (p) {
         steps.push_back({"w", "наибольший дефицит", "y" + k + "·h/(h + p)",
-                         a ? std::vector<std::string>{"y", "k"} : std::vector<std::string>{"y"},
-                         StepRule::Hundredths, unit});
+                         a ? std::vector<std::string>{"y", "k"} : std::vector<std::string>{"y"}, StepRule::Hundredths,
+                         unit});
     }
     std::vector<std::string> stockUses{"y"};
     if (a) stockUses.push_back("k");
@@ -48,7 +50,8 @@ std::vector<StepDefinition> Definitions(const EoqProblem& problem, bool duringRu
     steps.push_back({"Le", "эффективный срок выполнения заказа", "L − n·t0", {"n", "t0"}, StepRule::Hundredths, days});
     std::string reorder = duringRun ? "(a − D)·(t0 − Le)" : "D·Le";
     if (u.daysPerPeriod != 1) reorder = duringRun ? "(a − D)·(t0 − Le)/N" : "D·Le/N";
-    std::vector<std::string> reorderUses = duringRun ? std::vector<std::string>{"t0", "Le"} : std::vector<std::string>{"Le"};
+    std::vector<std::string> reorderUses =
+        duringRun ? std::vector<std::string>{"t0", "Le"} : std::vector<std::string>{"Le"};
     if (p) {
         reorder += " − w";
         reorderUses.push_back("w");

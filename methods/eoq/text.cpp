@@ -49,8 +49,8 @@ std::string ReorderLine(const EoqSolution& s, const Words& n) {
                n.Items(s.reorderPoint) + ".";
     }
     if (s.reorderPoint < 0) {
-        return "заказ делается, когда дефицит достигает " + n.Items(-s.reorderPoint) + " (чистый запас R = " +
-               n.Items(s.reorderPoint) + ").";
+        return "заказ делается, когда дефицит достигает " + n.Items(-s.reorderPoint) +
+               " (чистый запас R = " + n.Items(s.reorderPoint) + ").";
     }
     return "заказ делается, когда чистый запас понижается до R = " + n.Items(s.reorderPoint) + ".";
 }
