@@ -40,36 +40,43 @@ constexpr Option kTaken[] = {Option::Explain,  Option::Json,   Option::Chart,   
                              Option::Unit,     Option::Period, Option::DaysPerPeriod, Option::HoldingPeriod,
                              Option::Currency, Option::Batch,  Option::Help};
 
-bool ReadOne(const std::vector<std::string>& arguments, std::size_t& i, MethodCall& call) {
+// The argument at `i` as `option`: none where it is not that option, else
+// whether the call is still good.
+std::optional<bool> TakeOption(const OptionSpec& option, const std::vector<std::string>& arguments, std::size_t& i,
+                               MethodCall& call) {
     const std::string& argument = arguments[i];
-    for (const Option id : kTaken) {
-        const OptionSpec& option = OptionOf(id);
-        const bool named = argument == option.name || (!option.alias.empty() && argument == option.alias);
-        if (!TakesValue(option)) {
-            if (!named) continue;
-            if (id == Option::Explain) call.explain = true;
-            if (id == Option::Json) call.json = true;
-            if (id == Option::Help) call.help = true;
-            return true;
-        }
-        const std::string prefix = std::string(option.name) + "=";
-        if (!named && argument.rfind(prefix, 0) != 0) continue;
-        if (named && i + 1 == arguments.size()) {
-            call.problem = std::string(option.name) + " без " + std::string(option.missing);
-            return false;
-        }
-        std::string value = named ? arguments[++i] : argument.substr(prefix.size());
-        if (call.Text(id)) {
-            call.problem = std::string(option.name) + " указан дважды";
-            return false;
-        }
-        if (!option.extensions.empty() && !TakesFile(option, value)) {
-            call.problem = Refused(option, value);
-            return false;
-        }
-        call.values.emplace_back(id, std::move(value));
+    const bool named = argument == option.name || (!option.alias.empty() && argument == option.alias);
+    if (!TakesValue(option)) {
+        if (!named) return std::nullopt;
+        call.explain = call.explain || option.id == Option::Explain;
+        call.json = call.json || option.id == Option::Json;
+        call.help = call.help || option.id == Option::Help;
         return true;
     }
+    const std::string prefix = std::string(option.name) + "=";
+    if (!named && argument.rfind(prefix, 0) != 0) return std::nullopt;
+    if (named && i + 1 == arguments.size()) {
+        call.problem = std::string(option.name) + " без " + std::string(option.missing);
+        return false;
+    }
+    std::string value = named ? arguments[++i] : argument.substr(prefix.size());
+    if (call.Text(option.id)) {
+        call.problem = std::string(option.name) + " указан дважды";
+        return false;
+    }
+    if (!option.extensions.empty() && !TakesFile(option, value)) {
+        call.problem = Refused(option, value);
+        return false;
+    }
+    call.values.emplace_back(option.id, std::move(value));
+    return true;
+}
+
+bool ReadOne(const std::vector<std::string>& arguments, std::size_t& i, MethodCall& call) {
+    for (const Option id : kTaken) {
+        if (const std::optional<bool> taken = TakeOption(OptionOf(id), arguments, i, call)) return *taken;
+    }
+    const std::string& argument = arguments[i];
     if (argument.rfind("--", 0) != 0) {
         if (std::optional<std::pair<std::string, std::string>> pair = SymbolPair(argument)) {
             call.inputs.push_back(std::move(*pair));
