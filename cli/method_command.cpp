@@ -137,7 +137,7 @@ int RunBatchOf(const Method& method, const std::string& path, std::ostream& out,
     const SolvedRun sample =
         method.solve(method.read({{{"D", "1"}, {"K", "1"}, {"h", "1"}, {"L", "0"}}, {}, {}}, separator), separator);
     CsvRow header = table->header;
-    for (const MethodNumber& number : sample.numbers) header.emplace_back(number.jsonName);
+    for (const std::string_view number : method.numbers) header.emplace_back(number);
     header.emplace_back("error");
     out << CsvLine(header, table->delimiter, table->lineEnd.c_str());
     int status = kExitOk;
@@ -161,7 +161,7 @@ int RunBatchOf(const Method& method, const std::string& path, std::ostream& out,
         } else {
             message = RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); });
         }
-        for (std::size_t i = 0; i < sample.numbers.size(); ++i) {
+        for (std::size_t i = 0; i < method.numbers.size(); ++i) {
             row.push_back(run && run->numbers[i].value ? run->numbers[i].text : std::string());
         }
         row.push_back(message.value_or(""));

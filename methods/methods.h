@@ -93,6 +93,9 @@ struct Method {
     std::string_view name;   // "eoq", as --model names it
     std::string_view title;  // Russian
     std::span<const MethodInput> inputs;
+    // The answer's numbers by their JSON names, in SolvedRun::numbers' order
+    // (the batch's answer columns).
+    std::span<const std::string_view> numbers;
     // Reads the texts (ReadInputs, then the rules between inputs); throws
     // Error with the message of the first that is wrong.
     MethodValues (*read)(const MethodTexts& texts, const DecimalSeparator& separator);

@@ -18,6 +18,7 @@ namespace tarvel {
 
 // The method's row of the table: its inputs, and its two functions.
 std::span<const MethodInput> EoqInputs();
+std::span<const std::string_view> EoqNumbers();
 MethodValues ReadEoq(const MethodTexts& texts, const DecimalSeparator& separator);
 SolvedRun SolveEoq(const MethodValues& values, const DecimalSeparator& separator);
 

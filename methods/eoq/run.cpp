@@ -1,8 +1,20 @@
 // The EOQ family solved once into a solved run: the answer's numbers, its
 // lines, the working, the steps and the chart.
+#include <iterator>
+
 #include "methods/eoq/eoq.h"
 
 namespace tarvel {
+
+namespace {
+
+constexpr std::string_view kNumbers[] = {"orderQuantity",   "cycleLength",       "maxStock",
+                                         "maxShortage",     "runTime",           "costPerPeriod",
+                                         "ordersInTransit", "effectiveLeadTime", "reorderPoint"};
+
+}  // namespace
+
+std::span<const std::string_view> EoqNumbers() { return kNumbers; }
 
 SolvedRun SolveEoq(const MethodValues& values, const DecimalSeparator& separator) {
     const EoqProblem problem = EoqProblemOf(values);
@@ -10,18 +22,20 @@ SolvedRun SolveEoq(const MethodValues& values, const DecimalSeparator& separator
     SolvedRun run;
     run.method = "eoq";
     run.values = values;
-    const auto number = [&](std::string_view name, std::optional<double> value) {
-        run.numbers.push_back({name, value, value ? FormatNumber(Extended(*value), separator) : std::string()});
-    };
-    number("orderQuantity", s.quantity);
-    number("cycleLength", s.cycleDays);
-    number("maxStock", s.maxStock);
-    number("maxShortage", s.shortage);
-    number("runTime", s.runDays);
-    number("costPerPeriod", s.cost);
-    number("ordersInTransit", static_cast<double>(s.ordersInTransit));
-    number("effectiveLeadTime", s.effectiveLeadDays);
-    number("reorderPoint", s.reorderPoint);
+    const std::optional<double> numbers[] = {s.quantity,
+                                             s.cycleDays,
+                                             s.maxStock,
+                                             s.shortage,
+                                             s.runDays,
+                                             s.cost,
+                                             static_cast<double>(s.ordersInTransit),
+                                             s.effectiveLeadDays,
+                                             s.reorderPoint};
+    static_assert(std::size(numbers) == std::size(kNumbers));
+    for (std::size_t i = 0; i < std::size(kNumbers); ++i) {
+        run.numbers.push_back(
+            {kNumbers[i], numbers[i], numbers[i] ? FormatNumber(Extended(*numbers[i]), separator) : std::string()});
+    }
     run.steps = EoqSolvedSteps(problem);
     run.answer = EoqAnswerLines(problem, s, separator);
     run.working = EoqWorkingLines(problem, run.steps.steps, s, separator);

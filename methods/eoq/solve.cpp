@@ -144,12 +144,10 @@ EoqCostAt EoqCostOf(const EoqProblem& problem, double quantity) {
     const Extended& h = problem.holding;
     const Extended w = problem.shortage ? Div(Mul(Mul(y, k), h), Add(h, *problem.shortage)) : Extended();
     const Extended stock = Sub(Mul(y, k), w), twice = Mul(Mul(two, y), k);
-    EoqCostAt cost;
-    cost.setup = ToDouble(Div(Mul(problem.orderCost, problem.demand), y));
-    cost.holding = ToDouble(Div(Mul(h, Mul(stock, stock)), twice));
-    if (problem.shortage) cost.shortage = ToDouble(Div(Mul(*problem.shortage, Mul(w, w)), twice));
-    cost.total = cost.setup + cost.holding + cost.shortage;
-    return cost;
+    const Extended setup = Div(Mul(problem.orderCost, problem.demand), y);
+    const Extended holding = Div(Mul(h, Mul(stock, stock)), twice);
+    const Extended shortage = problem.shortage ? Div(Mul(*problem.shortage, Mul(w, w)), twice) : Extended();
+    return {ToDouble(setup), ToDouble(holding), ToDouble(shortage), ToDouble(Add(Add(setup, holding), shortage))};
 }
 
 }  // namespace tarvel

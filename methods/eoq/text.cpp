@@ -64,7 +64,7 @@ std::vector<std::string> EoqAnswerLines(const EoqProblem& problem, const EoqSolu
     lines.push_back(std::string(problem.production ? "Оптимальный размер партии" : "Оптимальный размер заказа") +
                     " y* = " + n.Items(s.quantity) + ";");
     if (s.runTime) lines.push_back("партия выпускается за " + n.Time(*s.runTime, *s.runDays) + ";");
-    lines.push_back("наибольший запас " + n.Items(s.maxStock) + ";");
+    lines.push_back("наибольший запас Imax = " + n.Items(s.maxStock) + ";");
     if (problem.shortage) lines.push_back("наибольший дефицит w* = " + n.Items(s.shortage) + ";");
     lines.push_back("заказы следуют друг за другом через " + n.Time(s.cycle, s.cycleDays) + ";");
     lines.push_back("затраты " + n.Per() + " составят " + n.Money(s.cost) + ";");
