@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "tests/cli_runner.h"
@@ -106,6 +107,22 @@ TEST(EoqCall, Batch) {
     EXPECT_EQ(lines[0].rfind("D;K;h;p;a;L;orderQuantity;cycleLength;", 0), 0U) << lines[0];
     EXPECT_EQ(lines[1].rfind("100;100;0,02;;;12;1000;10;1000;0;;20;1;2;200;", 0), 0U) << lines[1];
     EXPECT_NE(lines[2].find("запас не накапливается"), std::string::npos) << lines[2];
+}
+
+// --chart FILE.svg: both plots with their marks, in the problem's numbers.
+TEST(EoqCall, ChartFile) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "tarvel-eoq-chart.svg";
+    const auto call =
+        RunCall({"--model", "eoq", "D=50", "K=200", "h=0,4", "p=1,2", "a=120", "L=9", "--chart", path.string()});
+    EXPECT_EQ(call.status, 0) << call.err;
+    std::ifstream file(path);
+    const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    EXPECT_EQ(svg.rfind("<svg", 0), 0U) << svg.substr(0, 80);
+    for (const char* mark : {"Imax = 147,902", "w = 49,3007", "R = 62,6376", "минимум: y* = 338,062"}) {
+        EXPECT_NE(svg.find(mark), std::string::npos) << mark;
+    }
+    EXPECT_EQ(RunCall({"--model", "eoq", "D=1", "K=1", "h=1", "L=1", "--chart", "x.gif"}).status, 2);
 }
 
 }  // namespace

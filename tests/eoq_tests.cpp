@@ -16,10 +16,14 @@
 //   backorders), as its Greenfield Hobby Shop exercise asks it.
 // - the production lot size (J. Heizer, B. Render, «Operations
 //   Management»): Q* = √(2DS/(H(1 − d/p))), Imax = Q(1 − d/p).
-// The program follows Anderson's net-stock reorder point, R = D·Le − w, and
-// where a produced lot's order falls while the run before it is under way
-// (Le longer than the time the stock takes to fall from Imax to −w), the
-// stock then rising from −w at a − D: R = (a − D)·(t0 − Le) − w.
+// - Russian methodical texts: «Модель с конечной интенсивностью поставок»
+//   (mydocx.ru/6-143260.html: the lot arrives at a rate above the use, k > r,
+//   or no stock builds up: the program's a > D) and «детерминированная модель
+//   с дефицитом» (student2.ru, 517967: the sawtooth below zero, the backlog
+//   met by the next delivery); both give the same y* and w* as above.
+// The Russian texts leave the reorder point out; the program follows Anderson's net-stock reorder point, R = D·Le − w,
+// and where a produced lot's order falls while the run before it is under way (Le longer than the time the stock takes
+// to fall from Imax to −w), the stock then rising from −w at a − D: R = (a − D)·(t0 − Le) − w.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -286,6 +290,34 @@ TEST(Eoq, NumbersInEitherMark) {
     const SolvedRun b = Solve({{"D", "12000"}, {"K", "50.5"}, {"i", "0,25"}, {"c", "8"}, {"L", "2"}});
     EXPECT_EQ(NumberOf(a, "orderQuantity"), NumberOf(b, "orderQuantity"));
     EXPECT_NEAR(*NumberOf(a, "orderQuantity"), std::sqrt(2 * 50.5 * 12000 / 2), 1e-9);
+}
+
+// h and p of another period than the demand's are converted into the
+// demand's (a year's 24 and 72 are a month's 2 and 6), and the slip of not
+// converting them is named at y.
+TEST(Eoq, HoldingOfAnotherPeriod) {
+    ProblemUnits month;
+    month.period = Period::Month;
+    month.daysPerPeriod = 30;
+    ProblemUnits yearly = month;
+    yearly.holdingPeriod = Period::Year;
+    const SolvedRun given = Solve({{"D", "1000"}, {"K", "100"}, {"h", "24"}, {"p", "72"}, {"L", "3"}}, yearly);
+    const SolvedRun converted = Solve({{"D", "1000"}, {"K", "100"}, {"h", "2"}, {"p", "6"}, {"L", "3"}}, month);
+    EXPECT_EQ(NumberOf(given, "orderQuantity"), NumberOf(converted, "orderQuantity"));
+    EXPECT_EQ(NumberOf(given, "costPerPeriod"), NumberOf(converted, "costPerPeriod"));
+    const At at = [&](std::string_view symbol) -> std::optional<double> {
+        for (const Step& step : given.steps.steps) {
+            if (step.definition.symbol == symbol) return step.value;
+        }
+        return ValueOf(given.steps.data, symbol);
+    };
+    bool named = false;
+    for (const StepMistake& mistake : MistakesAt(given.steps.mistakeRules, "y", at)) {
+        if (mistake.name != "h и p не переведены в период спроса") continue;
+        named = true;
+        EXPECT_NEAR(mistake.value, std::sqrt(2.0 * 100 * 1000 * (24 + 72) / (24.0 * 72)), 1e-9);
+    }
+    EXPECT_TRUE(named);
 }
 
 // The steps of the production model with shortages, and each step's mistakes.
