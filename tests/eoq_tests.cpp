@@ -394,5 +394,35 @@ TEST(Eoq, ChartMarksItsNumbers) {
     }
 }
 
+// No two of the chart's texts overlap, no curve crosses one, and each stays
+// in the picture, in every case of the table.
+TEST(Eoq, ChartTextsNeverCollide) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const SolvedRun run = Solve(c.inputs, c.days == 1 ? ProblemUnits{} : Year(c.days));
+        const ChartScene scene = run.chart(EstimatedTextWidth);
+        std::vector<std::pair<std::string, ChartRect>> inks;
+        for (const ChartShape& shape : scene.shapes) {
+            if (const Text* text = std::get_if<Text>(&shape))
+                inks.emplace_back(text->text, TextInk(*text, EstimatedTextWidth));
+        }
+        for (std::size_t i = 0; i < inks.size(); ++i) {
+            const ChartRect& ink = inks[i].second;
+            EXPECT_TRUE(ink.x >= 0 && ink.y >= 0 && ink.Right() <= scene.width && ink.Bottom() <= scene.height)
+                << inks[i].first;
+            for (std::size_t j = i + 1; j < inks.size(); ++j) {
+                EXPECT_FALSE(ink.Intersects(inks[j].second)) << inks[i].first << " / " << inks[j].first;
+            }
+            // ... and no curve runs through a mark's label.
+            for (const ChartShape& shape : scene.shapes) {
+                const Polyline* line = std::get_if<Polyline>(&shape);
+                for (std::size_t k = 1; line && k < line->points.size(); ++k) {
+                    EXPECT_FALSE(ink.CrossedBy(line->points[k - 1], line->points[k])) << inks[i].first;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvel

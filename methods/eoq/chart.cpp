@@ -4,6 +4,7 @@
 // shortage, their sum, the minimum marked).
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "methods/eoq/eoq.h"
 #include "report/schedule_report.h"
@@ -24,17 +25,53 @@ struct Frame2 {
     }
 };
 
-void Label(ChartScene& scene, std::string text, ChartPoint at, HAlign align, const TextWidth& width,
-           Rgba color = kInk) {
+Text LabelText(std::string text, ChartPoint at, HAlign align, const TextWidth& width, Rgba color) {
     const double w = width(text);
     const double x = align == HAlign::Left ? at.x : align == HAlign::Right ? at.x - w : at.x - w / 2;
-    scene.shapes.push_back(Text{std::move(text),
-                                {x, at.y - kChartFontPixels / 2 - 2, w, kChartFontPixels + 4},
-                                align,
-                                VAlign::Center,
-                                color,
-                                {},
-                                0});
+    return Text{std::move(text),
+                {x, at.y - kChartFontPixels / 2 - 2, w, kChartFontPixels + 4},
+                align,
+                VAlign::Center,
+                color,
+                {},
+                0};
+}
+
+void Label(ChartScene& scene, std::string text, ChartPoint at, HAlign align, const TextWidth& width,
+           Rgba color = kInk) {
+    scene.shapes.push_back(LabelText(std::move(text), at, align, width, color));
+}
+
+// Whether a text's ink stays in the picture clear of every text before it.
+bool Clear(const ChartScene& scene, const Text& text, const TextWidth& width) {
+    const ChartRect ink = TextInk(text, width);
+    if (ink.x < 0 || ink.y < 0 || ink.Right() > scene.width || ink.Bottom() > scene.height) return false;
+    return std::none_of(scene.shapes.begin(), scene.shapes.end(), [&](const ChartShape& shape) {
+        if (const Polyline* line = std::get_if<Polyline>(&shape)) {
+            for (std::size_t i = 1; i < line->points.size(); ++i) {
+                if (ink.CrossedBy(line->points[i - 1], line->points[i])) return true;
+            }
+            return false;
+        }
+        const Text* other = std::get_if<Text>(&shape);
+        return other && TextInk(*other, width).Intersects(ink);
+    });
+}
+
+// A mark's label at the first of its places where it is clear (the first where none is).
+struct Place {
+    ChartPoint at;
+    HAlign align;
+};
+void PlacedLabel(ChartScene& scene, const std::string& text, std::initializer_list<Place> places,
+                 const TextWidth& width, Rgba color = kInk) {
+    for (const Place& place : places) {
+        Text label = LabelText(text, place.at, place.align, width, color);
+        if (!Clear(scene, label, width)) continue;
+        scene.shapes.push_back(std::move(label));
+        return;
+    }
+    Label(scene, text, places.begin()->at, places.begin()->align, width, color);
 }
 
 void Axes(ChartScene& scene, const Frame2& f, const std::string& title, const std::string& xTitle,
@@ -85,13 +122,22 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
     const ChartPoint order = f.At(orderAt, s.reorderPoint), arrive = f.At(2 * t0, low);
     scene.shapes.push_back(Segment{f.At(0, s.reorderPoint), f.At(3 * t0, s.reorderPoint), Pen{kShortLine, 1, true}});
     scene.shapes.push_back(Dot{order, 4, Pen{kShortLine, 1}, kShortLine});
-    Label(scene, "R = " + n(s.reorderPoint), {order.x + 8, order.y + 12}, HAlign::Left, width, kShortLine);
+    PlacedLabel(scene, "R = " + n(s.reorderPoint),
+                {{{order.x + 8, order.y + 12}, HAlign::Left},
+                 {{order.x + 8, order.y - 12}, HAlign::Left},
+                 {{order.x - 8, order.y - 12}, HAlign::Right},
+                 {{order.x - 8, order.y + 12}, HAlign::Right}},
+                width, kShortLine);
     const double y = f.area.Bottom() - 10;
     scene.shapes.push_back(Segment{{order.x, y}, {arrive.x, y}, Pen{kShortLine, 2}});
-    Label(scene, "Le = " + n(s.effectiveLeadDays), {(order.x + arrive.x) / 2, y - 12}, HAlign::Center, width,
-          kShortLine);
+    PlacedLabel(scene, "Le = " + n(s.effectiveLeadDays),
+                {{{(order.x + arrive.x) / 2, y - 12}, HAlign::Center},
+                 {{order.x - 6, y}, HAlign::Right},
+                 {{arrive.x + 6, y}, HAlign::Left}},
+                width, kShortLine);
     for (int c = 1; c <= 3; ++c)
-        Label(scene, n(c * t0), {f.At(c * t0, 0).x, f.area.Bottom() + 16}, HAlign::Center, width);
+        Label(scene, n(c * t0), {f.At(c * t0, 0).x, f.area.Bottom() + 16}, c == 3 ? HAlign::Right : HAlign::Center,
+              width);
 }
 
 void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s, const DecimalSeparator& sep,
@@ -120,8 +166,18 @@ void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s
     const ChartPoint minimum = f.At(s.quantity, best.total);
     scene.shapes.push_back(Segment{minimum, f.At(s.quantity, 0), Pen{kMark, 1, true}});
     scene.shapes.push_back(Dot{minimum, 4, Pen{kSum, 1}, kSum});
-    Label(scene, "минимум: y* = " + ShortNumber(s.quantity, sep) + ", " + ShortNumber(best.total, sep),
-          {minimum.x + 8, minimum.y + 16}, HAlign::Left, width);
+    const std::string minimumText =
+        "минимум: y* = " + ShortNumber(s.quantity, sep) + ", " + ShortNumber(best.total, sep);
+    PlacedLabel(scene, minimumText,
+                {{{minimum.x + 8, minimum.y + 16}, HAlign::Left},
+                 {{minimum.x + 8, minimum.y + 34}, HAlign::Left},
+                 {{minimum.x - 8, minimum.y + 16}, HAlign::Right},
+                 {{minimum.x + 8, minimum.y - 16}, HAlign::Left},
+                 {{minimum.x - 8, minimum.y - 16}, HAlign::Right},
+                 {{minimum.x + 8, minimum.y + 52}, HAlign::Left},
+                 {{minimum.x + 8, minimum.y + 70}, HAlign::Left},
+                 {{f.area.x + 8, f.area.y + 14}, HAlign::Left}},
+                width);
     double legend = f.area.y + 12;
     const auto key = [&](const std::string& text, Rgba color) {
         scene.shapes.push_back(Segment{{f.area.Right() - 180, legend}, {f.area.Right() - 160, legend}, Pen{color, 2}});
@@ -141,9 +197,9 @@ ChartScene EoqChart(const EoqProblem& problem, const EoqSolution& solution, cons
     ChartScene scene;
     scene.title = "Уровень запаса по времени и затраты за период в зависимости от размера заказа";
     scene.width = kWidth;
-    scene.height = 720;
-    scene.plot = {0, 0, kWidth, 720};
-    scene.shapes.push_back(FilledRect{{0, 0, kWidth, 720}, Rgba{255, 255, 255}});
+    scene.height = 740;
+    scene.plot = {0, 0, kWidth, 740};
+    scene.shapes.push_back(FilledRect{{0, 0, kWidth, 740}, Rgba{255, 255, 255}});
     StockPlot(scene, problem, solution, separator, width);
     CostPlot(scene, problem, solution, separator, width);
     return scene;
