@@ -1,13 +1,12 @@
 #include "cli/method_command.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 
 #include "chart/chart_file.h"
+#include "cli/table_input.h"
 #include "io/batch.h"
 #include "io/exit_status.h"
 #include "io/options.h"
@@ -120,13 +119,12 @@ std::string Dump(const nlohmann::ordered_json& json) {
 // --batch FILE: a row a problem, the columns named by the inputs' symbols
 // (and the unit's options'); the same table with the answer's numbers, or a
 // row's message, after its cells.
-int RunBatchOf(const Method& method, const std::string& path, std::ostream& out, std::ostream& err) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        err << "tarvel-report: --batch: не удалось открыть " << Quoted(path) << "\n";
+int RunBatchOf(const Method& method, const std::string& path, std::ostream& out, std::ostream& err, std::istream* in) {
+    std::string bytes;
+    if (const std::optional<std::string> problem = ReadTableFile(path, in, bytes)) {
+        err << "tarvel-report: --batch: " << *problem << "\n";
         return kExitUsage;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string problem;
     const std::optional<CsvTable> table = ReadCsvTable(bytes, problem);
     if (!table) {
@@ -171,14 +169,15 @@ int RunBatchOf(const Method& method, const std::string& path, std::ostream& out,
     return status;
 }
 
-int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std::ostream& out, std::ostream& err) {
+int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
+              std::istream* in) {
     const Method& method = *call.method;
     if (const std::optional<std::string> batch = call.Text(Option::Batch)) {
         if (!call.inputs.empty()) {
             err << "tarvel-report: --batch читает величины из таблицы и не сочетается с ними\n";
             return kExitUsage;
         }
-        return RunBatchOf(method, *batch, out, err);
+        return RunBatchOf(method, *batch, out, err, in);
     }
     const DecimalSeparator separator = DecimalSeparator::Accept(regionalSeparator);
     MethodTexts texts;
@@ -220,7 +219,7 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
 }  // namespace
 
 std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std::string& regionalSeparator,
-                                 std::ostream& out, std::ostream& err) {
+                                 std::ostream& out, std::ostream& err, std::istream* in) {
     const OptionSpec& model = OptionOf(Option::Model);
     const std::string prefix = std::string(model.name) + "=";
     const auto at = std::find_if(arguments.begin(), arguments.end(), [&](const std::string& argument) {
@@ -270,7 +269,7 @@ std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std:
     }
     int status = kExitError;
     if (const std::optional<std::string> raised =
-            RaisedMessage([&] { status = RunMethod(call, regionalSeparator, out, err); })) {
+            RaisedMessage([&] { status = RunMethod(call, regionalSeparator, out, err, in); })) {
         err << "tarvel-report: " << *raised << "\n";
         return kExitError;
     }

@@ -14,8 +14,9 @@ namespace tarvel {
 // gives the exit status; a call that names no model, or "window" or
 // "schedule", is left to the window's command: nothing, with `arguments`
 // left without --model. A model's name that is none of them is a bad call.
+// `in`: what --batch - reads (standard input where null).
 std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std::string& regionalSeparator,
-                                 std::ostream& out, std::ostream& err);
+                                 std::ostream& out, std::ostream& err, std::istream* in = nullptr);
 
 // The help's lines of the methods' calls.
 std::string MethodsUsage();

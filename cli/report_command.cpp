@@ -227,7 +227,7 @@ int RunReportCommand(const std::vector<std::string>& arguments, const std::strin
                      std::ostream& err, std::istream* in) {
     // A method of the methods' table (--model NAME) runs on its own.
     std::vector<std::string> rest = arguments;
-    if (const std::optional<int> status = RunMethodCall(rest, regionalSeparator, out, err)) return *status;
+    if (const std::optional<int> status = RunMethodCall(rest, regionalSeparator, out, err, in)) return *status;
     return RunReport(ReadReportArguments(rest), regionalSeparator, out, err, in);
 }
 

@@ -107,6 +107,16 @@ TEST(EoqCall, Batch) {
     EXPECT_EQ(lines[0].rfind("D;K;h;p;a;L;orderQuantity;cycleLength;", 0), 0U) << lines[0];
     EXPECT_EQ(lines[1].rfind("100;100;0,02;;;12;1000;10;1000;0;;20;1;2;200;", 0), 0U) << lines[1];
     EXPECT_NE(lines[2].find("запас не накапливается"), std::string::npos) << lines[2];
+    // From standard input, a comma-separated table: its answers with the point.
+    const auto piped = RunCall({"--model", "eoq", "--batch", "-"}, ",",
+                               "D,K,h,L,period,days_per_period\n"
+                               "1000,100,2,3,,\n"
+                               "12000,50,2,20,год,250\n");
+    EXPECT_EQ(piped.status, 0) << piped.out;
+    const std::vector<std::string> rows = Lines(piped.out);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[1].rfind("1000,100,2,3,,,316.227766016838,", 0), 0U) << rows[1];
+    EXPECT_EQ(rows[2].rfind("12000,50,2,20,год,250,774.596669241483,16.1374306091976,", 0), 0U) << rows[2];
 }
 
 // --chart FILE.svg: both plots with their marks, in the problem's numbers.
