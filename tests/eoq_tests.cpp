@@ -354,6 +354,7 @@ TEST(Eoq, StepsAndMistakes) {
         {"Imax", "дефицит w не вычтен", y * k},
         {"t0", "t0 = D/y вместо y/D", 50 / y},
         {"TCU", "затраты от дефицита не учтены", 200 * 50 / y + 0.4 * stock * stock / (2 * y * k)},
+        {"TCU", "k = 1 − D/a не учтён", 200 * 50 / y + 0.4 * stock * stock / (2 * y) + 1.2 * w * w / (2 * y)},
         {"R", "R = D·L: эффективный срок Le не учтён", 50.0 * 19},
         {"R", "дефицит w не вычтен", 50 * *at("Le")},
     };
@@ -374,9 +375,21 @@ TEST(Eoq, StepsAndMistakes) {
         }
         return ValueOf(year.steps.data, symbol);
     };
+    const double t0 = std::sqrt(2.0 * 50 * 12000 / 2) / 12000;  // in years
     const std::vector<StepMistake> n = MistakesAt(year.steps.mistakeRules, "n", yearAt);
     ASSERT_EQ(n.size(), 1U);
-    EXPECT_EQ(n[0].value, std::floor(20 / (std::sqrt(2.0 * 50 * 12000 / 2) / 12000)));
+    EXPECT_EQ(n[0].name, "t0 в периодах, а L в днях");
+    EXPECT_EQ(n[0].value, std::floor(20 / t0));
+    const std::vector<StepMistake> lead = MistakesAt(year.steps.mistakeRules, "Le", yearAt);
+    ASSERT_EQ(lead.size(), 1U);
+    EXPECT_NEAR(lead[0].value, 20 - *yearAt("n") * t0, 1e-12);
+    bool cycleInPeriods = false;
+    for (const StepMistake& mistake : MistakesAt(year.steps.mistakeRules, "t0", yearAt)) {
+        if (mistake.name != "t0 в периодах, а не в днях") continue;
+        cycleInPeriods = true;
+        EXPECT_NEAR(mistake.value, t0, 1e-15);
+    }
+    EXPECT_TRUE(cycleInPeriods);
     // The asked numbers' wrong values come from the same rules.
     EXPECT_FALSE(run.steps.wrongValues.empty());
 }

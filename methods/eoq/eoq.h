@@ -77,7 +77,7 @@ std::span<const MistakeRule> EoqMistakeRules();
 // The answer's lines and the working's, in the problem's words.
 std::vector<std::string> EoqAnswerLines(const EoqProblem& problem, const EoqSolution& solution,
                                         const DecimalSeparator& separator);
-std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const std::vector<Step>& steps,
+std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const SolvedSteps& steps,
                                          const EoqSolution& solution, const DecimalSeparator& separator);
 
 // The chart: the stock level over three cycles above, the cost a period

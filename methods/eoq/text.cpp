@@ -72,8 +72,9 @@ std::vector<std::string> EoqAnswerLines(const EoqProblem& problem, const EoqSolu
     return lines;
 }
 
-std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const std::vector<Step>& steps,
+std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const SolvedSteps& solved,
                                          const EoqSolution& s, const DecimalSeparator& separator) {
+    const std::vector<Step>& steps = solved.steps;
     const Words n(problem, separator);
     const auto number = [&](const std::optional<Extended>& value) { return FormatNumber(*value, separator); };
     std::vector<std::string> lines{"ХОД РЕШЕНИЯ", "Случай: " + Case(problem) + "."};
@@ -94,8 +95,7 @@ std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const std::v
         if (!step.value) continue;
         values.emplace_back(step.definition.symbol, *step.value);
     }
-    StepValues data = EoqSolvedSteps(problem).data;
-    values.insert(values.end(), data.begin(), data.end());
+    values.insert(values.end(), solved.data.begin(), solved.data.end());
     for (const Step& step : steps) {
         if (!step.value) continue;
         const std::string filled = FilledExpression(step.definition, values, separator);
