@@ -52,6 +52,12 @@ TEST(EoqCall, JsonAndDigits) {
     EXPECT_EQ(nlohmann::json::parse(classic.out)["runTime"], nullptr);
     const auto digits = RunCall({"--model", "eoq", "D=1000", "K=100", "h=2", "L=3", "--digits", "2"});
     EXPECT_EQ(Lines(digits.out)[0], "Оптимальный размер заказа y* = 316,23 л;");
+    // A unit of its own, and a negative reorder point said as the shortage it is.
+    const auto units = RunCall({"--model", "eoq", "D=12000", "K=50", "h=2", "p=8", "L=5", "--period", "год",
+                                "--days-per-period", "365", "--unit", "шт.", "--currency", "руб.", "--digits", "2"});
+    EXPECT_EQ(Lines(units.out).back(),
+              "заказ делается, когда дефицит достигает 8,82 шт. (чистый запас R = -8,82 шт.).");
+    EXPECT_EQ(Lines(units.out)[4], "затраты в год составят 1385,64 руб.;");
 }
 
 // A refusal prints no answer and ends with 1; a bad call with 2.

@@ -43,16 +43,22 @@ std::string Case(const EoqProblem& problem) {
     return text;
 }
 
+// A sentence's end: its period, unless its unit already ends with one ("шт.").
+std::string Ended(std::string text) {
+    if (!text.ends_with('.')) text += '.';
+    return text;
+}
+
 std::string ReorderLine(const EoqSolution& s, const Words& n) {
     if (s.orderDuringRun) {
-        return "заказ на следующую партию делается во время выпуска текущей, когда запас поднимается до R = " +
-               n.Items(s.reorderPoint) + ".";
+        return Ended("заказ на следующую партию делается во время выпуска текущей, когда запас поднимается до R = " +
+                     n.Items(s.reorderPoint));
     }
     if (s.reorderPoint < 0) {
         return "заказ делается, когда дефицит достигает " + n.Items(-s.reorderPoint) +
                " (чистый запас R = " + n.Items(s.reorderPoint) + ").";
     }
-    return "заказ делается, когда чистый запас понижается до R = " + n.Items(s.reorderPoint) + ".";
+    return Ended("заказ делается, когда чистый запас понижается до R = " + n.Items(s.reorderPoint));
 }
 
 }  // namespace
@@ -72,8 +78,8 @@ std::vector<std::string> EoqAnswerLines(const EoqProblem& problem, const EoqSolu
     return lines;
 }
 
-std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const SolvedSteps& solved,
-                                         const EoqSolution& s, const DecimalSeparator& separator) {
+std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const SolvedSteps& solved, const EoqSolution& s,
+                                         const DecimalSeparator& separator) {
     const std::vector<Step>& steps = solved.steps;
     const Words n(problem, separator);
     const auto number = [&](const std::optional<Extended>& value) { return FormatNumber(*value, separator); };
