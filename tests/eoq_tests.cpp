@@ -333,6 +333,17 @@ TEST(Eoq, StepsAndMistakes) {
     const double k = 1 - 50.0 / 120;
     EXPECT_NEAR(*on[2].value, 300 * k * 0.4 / 1.6, 1e-12);  // w
     EXPECT_NEAR(*on[4].value, 300.0 / 50, 1e-12);           // t0
+    // A student's y of 0: the steps before it kept, those that divide by it
+    // carry the reason, and nothing is thrown.
+    const std::vector<Step> zero = run.steps.stepsOn({{"y", 0}});
+    EXPECT_EQ(zero[0].value, run.steps.steps[0].value);  // k
+    EXPECT_EQ(zero[1].value, 0);                         // y
+    EXPECT_EQ(zero[3].value, 0);                         // Imax
+    EXPECT_EQ(zero[4].value, 0);                         // t0 = y/D is 0 ...
+    EXPECT_FALSE(zero[6].value);                         // ... TCU = K·D/y + ... is not
+    EXPECT_FALSE(zero[7].value);                         // ... nor n = ⌊L/t0⌋
+    ASSERT_TRUE(zero.back().error);
+    EXPECT_FALSE(zero.back().value);
     // Each mistake at its step, on the model's numbers.
     const At at = [&](std::string_view symbol) -> std::optional<double> {
         for (const Step& step : run.steps.steps) {

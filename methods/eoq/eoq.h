@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "chart/scene.h"
@@ -59,6 +60,16 @@ struct EoqSolution {
 // step computed on them. The symbols: k (with a), y, w (with p), Imax, t0,
 // tp (with a), TCU, n, Le, R; t0, tp and Le in working days.
 StepValues EoqStepValues(const EoqProblem& problem, const StepValues& assumed = {});
+
+// The same, never throwing: the steps made before one that could not be
+// (its message kept), and the reorder point's case (the order placed while
+// a run is under way), the model's own where `duringRun` is given.
+struct EoqSteps {
+    StepValues values;
+    std::optional<std::string> error;
+    bool duringRun = false;
+};
+EoqSteps EoqStepsOn(const EoqProblem& problem, const StepValues& assumed, std::optional<bool> duringRun = std::nullopt);
 
 // Solves a problem (its values as EoqStepValues computes them).
 EoqSolution SolveEoqProblem(const EoqProblem& problem);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "methods/eoq/eoq.h"
+#include "model/error.h"
 
 namespace tarvel {
 
@@ -31,29 +32,36 @@ struct Computed {
     bool duringRun = false;
 };
 
+// Computes the steps in order, each recorded as it is made (in working
+// days for a time), so that a step that cannot be computed leaves those
+// before it.
 class Solver {
 public:
-    Solver(const EoqProblem& problem, const StepValues& assumed)
-        : p_(problem), assumed_(assumed), days_(problem.units.daysPerPeriod) {}
+    Solver(const EoqProblem& problem, const StepValues& assumed, std::optional<bool> duringRun = std::nullopt)
+        : p_(problem), assumed_(assumed), days_(problem.units.daysPerPeriod), duringRun_(duringRun) {}
 
-    Computed Solve() const {
+    Computed Solve() {
         Computed c;
         const Extended two(2);
         const Extended& D = p_.demand;
         const Extended& h = p_.holding;
-        if (p_.production) c.k = Take("k", Sub(Extended(1), Div(D, *p_.production)));
-        const Extended classic = Div(Mul(Mul(two, p_.orderCost), D), Mul(h, c.k));
-        c.y = Take("y", Sqrt(p_.shortage ? Div(Mul(classic, Add(h, *p_.shortage)), *p_.shortage) : classic));
-        if (p_.shortage) c.w = Take("w", Div(Mul(Mul(c.y, c.k), h), Add(h, *p_.shortage)));
-        c.maxStock = Take("Imax", Sub(Mul(c.y, c.k), c.w));
-        c.cycle = TakeTime("t0", Div(c.y, D));
-        if (p_.production) c.run = TakeTime("tp", Div(c.y, *p_.production));
+        const std::optional<Extended>& p = p_.shortage;
+        const std::optional<Extended>& a = p_.production;
+        if (a) c.k = Take("k", [&] { return Sub(Extended(1), Div(D, *a)); });
+        c.y = Take("y", [&] {
+            const Extended classic = Div(Mul(Mul(two, p_.orderCost), D), Mul(h, c.k));
+            return Sqrt(p ? Div(Mul(classic, Add(h, *p)), *p) : classic);
+        });
+        if (p) c.w = Take("w", [&] { return Div(Mul(Mul(c.y, c.k), h), Add(h, *p)); });
+        c.maxStock = Take("Imax", [&] { return Sub(Mul(c.y, c.k), c.w); });
+        c.cycle = TakeTime("t0", [&] { return Div(c.y, D); });
+        if (a) c.run = TakeTime("tp", [&] { return Div(c.y, *a); });
         const Extended twice = Mul(Mul(two, c.y), c.k);
         c.setup = Div(Mul(p_.orderCost, D), c.y);
         c.holding = Div(Mul(h, Mul(c.maxStock, c.maxStock)), twice);
-        if (p_.shortage) c.shortage = Div(Mul(*p_.shortage, Mul(c.w, c.w)), twice);
+        if (p) c.shortage = Div(Mul(*p, Mul(c.w, c.w)), twice);
         if (p_.price) c.purchase = Mul(*p_.price, D);
-        c.cost = Take("TCU", Add(Add(Add(c.setup, c.holding), c.shortage), c.purchase));
+        c.cost = Take("TCU", [&] { return Add(Add(Add(c.setup, c.holding), c.shortage), c.purchase); });
         const Extended leadPeriods = days_ == 1 ? p_.leadDays : Div(p_.leadDays, Extended(days_));
         if (const std::optional<double> n = ValueOf(assumed_, "n")) {
             c.n = static_cast<std::int64_t>(*n);
@@ -62,31 +70,49 @@ public:
             // L/t0 just below a whole number, rounded up: one order fewer in transit.
             if (Sub(leadPeriods, Mul(Extended(c.n), c.cycle)) < 0 && c.n > 0) --c.n;
         }
-        c.lead = TakeTime("Le", Sub(leadPeriods, Mul(Extended(c.n), c.cycle)));
+        record_.emplace_back("n", static_cast<double>(c.n));
+        c.lead = TakeTime("Le", [&] { return Sub(leadPeriods, Mul(Extended(c.n), c.cycle)); });
         // The net stock Le before the next order arrives (a run starts): it
         // falls at D to −w where no run is under way then, else it rises at
-        // a − D from −w during the run.
+        // a − D from −w during the run. On a student's numbers, the case of
+        // the model's own.
         const Extended before = Sub(c.cycle, c.lead);
-        c.duringRun = p_.production && before < c.run;
-        c.reorder = Take("R", c.duringRun ? Sub(Mul(Sub(*p_.production, D), before), c.w) : Sub(Mul(D, c.lead), c.w));
+        c.duringRun = duringRun_.value_or(a && before < c.run);
+        c.reorder =
+            Take("R", [&] { return c.duringRun && a ? Sub(Mul(Sub(*a, D), before), c.w) : Sub(Mul(D, c.lead), c.w); });
         return c;
     }
 
+    // The steps made so far, in order.
+    const StepValues& Record() const { return record_; }
+
 private:
-    Extended Take(std::string_view symbol, Extended computed) const {
+    template <typename Compute>
+    Extended Take(std::string_view symbol, Compute compute) {
         const std::optional<double> given = ValueOf(assumed_, symbol);
-        return given ? Extended(*given) : computed;
+        const Extended value = given ? Extended(*given) : compute();
+        record_.emplace_back(symbol, ToDouble(value));
+        return value;
     }
-    // A time step, given in working days.
-    Extended TakeTime(std::string_view symbol, Extended periods) const {
+    // A time step: computed in periods, given and recorded in working days.
+    template <typename Compute>
+    Extended TakeTime(std::string_view symbol, Compute compute) {
         const std::optional<double> given = ValueOf(assumed_, symbol);
-        if (!given) return periods;
-        return days_ == 1 ? Extended(*given) : Div(Extended(*given), Extended(days_));
+        const Extended days(days_);
+        if (given) {
+            record_.emplace_back(symbol, *given);
+            return days_ == 1 ? Extended(*given) : Div(Extended(*given), days);
+        }
+        const Extended periods = compute();
+        record_.emplace_back(symbol, ToDouble(days_ == 1 ? periods : Mul(periods, days)));
+        return periods;
     }
 
     const EoqProblem& p_;
-    const StepValues& assumed_;
+    StepValues assumed_;
     int days_;
+    std::optional<bool> duringRun_;
+    StepValues record_;
 };
 
 double Days(const EoqProblem& problem, Extended periods) {
@@ -96,24 +122,21 @@ double Days(const EoqProblem& problem, Extended periods) {
 
 }  // namespace
 
+EoqSteps EoqStepsOn(const EoqProblem& problem, const StepValues& assumed, std::optional<bool> duringRun) {
+    Solver solver(problem, assumed, duringRun);
+    EoqSteps steps;
+    steps.error = RaisedMessage([&] { steps.duringRun = solver.Solve().duringRun; });
+    steps.values = solver.Record();
+    return steps;
+}
+
 StepValues EoqStepValues(const EoqProblem& problem, const StepValues& assumed) {
-    const Computed c = Solver(problem, assumed).Solve();
-    StepValues values;
-    if (problem.production) values.emplace_back("k", ToDouble(c.k));
-    values.emplace_back("y", ToDouble(c.y));
-    if (problem.shortage) values.emplace_back("w", ToDouble(c.w));
-    values.emplace_back("Imax", ToDouble(c.maxStock));
-    values.emplace_back("t0", Days(problem, c.cycle));
-    if (problem.production) values.emplace_back("tp", Days(problem, c.run));
-    values.emplace_back("TCU", ToDouble(c.cost));
-    values.emplace_back("n", static_cast<double>(c.n));
-    values.emplace_back("Le", Days(problem, c.lead));
-    values.emplace_back("R", ToDouble(c.reorder));
-    return values;
+    return EoqStepsOn(problem, assumed).values;
 }
 
 EoqSolution SolveEoqProblem(const EoqProblem& problem) {
-    const Computed c = Solver(problem, {}).Solve();
+    Solver solver(problem, {});
+    const Computed c = solver.Solve();
     EoqSolution s;
     s.k = ToDouble(c.k);
     s.quantity = ToDouble(c.y);

@@ -61,14 +61,15 @@ std::vector<StepDefinition> Definitions(const EoqProblem& problem, bool duringRu
     return steps;
 }
 
-// The steps with their values: each computed on the assumed ones.
-std::vector<Step> StepsOn(const EoqProblem& problem, const StepValues& assumed) {
+// The steps with their values: each computed on the assumed ones, in the
+// model's own case of the reorder point; a step that cannot be computed,
+// and those after it, with the reason.
+std::vector<Step> StepsOn(const EoqProblem& problem, const StepValues& assumed, bool duringRun) {
     std::vector<Step> steps;
-    const StepValues values = EoqStepValues(problem, assumed);
-    const bool duringRun = SolveEoqProblem(problem).orderDuringRun;
+    const EoqSteps computed = EoqStepsOn(problem, assumed, duringRun);
     for (StepDefinition& definition : Definitions(problem, duringRun)) {
-        const std::optional<double> value = ValueOf(values, definition.symbol);
-        steps.push_back({std::move(definition), value, std::nullopt});
+        const std::optional<double> value = ValueOf(computed.values, definition.symbol);
+        steps.push_back({std::move(definition), value, value ? std::nullopt : computed.error});
     }
     return steps;
 }
@@ -77,7 +78,8 @@ std::vector<Step> StepsOn(const EoqProblem& problem, const StepValues& assumed) 
 
 SolvedSteps EoqSolvedSteps(const EoqProblem& problem) {
     SolvedSteps solved;
-    solved.steps = StepsOn(problem, {});
+    const bool duringRun = EoqStepsOn(problem, {}).duringRun;
+    solved.steps = StepsOn(problem, {}, duringRun);
     const auto put = [&](std::string name, const std::optional<Extended>& value) {
         if (value) solved.data.emplace_back(std::move(name), ext::ToDouble(*value));
     };
@@ -92,7 +94,7 @@ SolvedSteps EoqSolvedSteps(const EoqProblem& problem) {
     put("hg", problem.holdingGiven);
     put("pg", problem.shortageGiven);
     solved.data.emplace_back("N", problem.units.daysPerPeriod);
-    solved.stepsOn = [problem](const StepValues& assumed) { return StepsOn(problem, assumed); };
+    solved.stepsOn = [problem, duringRun](const StepValues& assumed) { return StepsOn(problem, assumed, duringRun); };
     solved.mistakeRules = EoqMistakeRules();
     // The asked numbers' typical mistakes: each rule's value on the model's own numbers.
     const At at = [&solved](std::string_view symbol) -> std::optional<double> {
