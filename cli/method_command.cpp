@@ -14,6 +14,7 @@
 #include "model/error.h"
 #include "model/utf8.h"
 #include "report/report.h"
+#include "report/schedule_report.h"
 #include "tables/csv.h"
 
 namespace tarvel {
@@ -107,6 +108,15 @@ nlohmann::ordered_json Json(const SolvedRun& run, bool withWorking) {
         json[std::string(number.jsonName)] =
             number.value ? nlohmann::ordered_json::parse(JsonNumberText({*number.value, number.text}), nullptr, false)
                          : nlohmann::ordered_json(nullptr);
+    }
+    // A problem in its own words: the unit, the period and its working days.
+    const ProblemUnits& units = run.values.units;
+    if (units != ProblemUnits{}) {
+        json["unit"] = UnitText(units);
+        json["period"] = std::string(ChoiceName(Option::Period, units.period));
+        json["daysPerPeriod"] = units.daysPerPeriod;
+        if (units.holdingPeriod) json["holdingPeriod"] = std::string(ChoiceName(Option::Period, *units.holdingPeriod));
+        if (!units.currency.empty()) json["currency"] = units.currency;
     }
     if (withWorking) json["working"] = run.working;
     return json;

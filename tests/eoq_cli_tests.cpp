@@ -48,6 +48,14 @@ TEST(EoqCall, JsonAndDigits) {
     EXPECT_EQ(json["orderQuantity"].get<double>(), 1118.03398874989);
     EXPECT_EQ(json["maxShortage"].get<double>(), 134.164078649987);
     EXPECT_EQ(json["error"], nullptr);
+    EXPECT_EQ(json["period"], "год");
+    EXPECT_EQ(json["daysPerPeriod"], 300);
+    // A refusal as JSON: its message, no numbers, the exit status 1.
+    const auto refused = RunCall({"--model", "eoq", "D=100", "K=10", "h=1", "a=90", "L=2", "--json"});
+    EXPECT_EQ(refused.status, 1);
+    const nlohmann::json error = nlohmann::json::parse(refused.out);
+    EXPECT_NE(error["error"].get<std::string>().find("запас не накапливается"), std::string::npos);
+    EXPECT_FALSE(error.contains("orderQuantity"));
     const auto classic = RunCall({"--model", "eoq", "D=100", "K=100", "h=0,02", "L=12", "--json"});
     EXPECT_EQ(nlohmann::json::parse(classic.out)["runTime"], nullptr);
     const auto digits = RunCall({"--model", "eoq", "D=1000", "K=100", "h=2", "L=3", "--digits", "2"});
