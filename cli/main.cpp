@@ -9,9 +9,9 @@
 int main(int argc, char** argv) {
     // Lines go out through the streams alone: a batch writes many.
     std::ios::sync_with_stdio(false);
-    const tarvel::ReportOptions options = tarvel::ReadReportArguments(std::vector<std::string>(argv + 1, argv + argc));
     // What paints starts Qt's application object in the documents part, at its first use.
-    const int status = tarvel::RunReport(options, tarvel::CallDecimalSeparator(), std::cout, std::cerr, &std::cin);
+    const int status = tarvel::RunReportCommand(std::vector<std::string>(argv + 1, argv + argc),
+                                                tarvel::CallDecimalSeparator(), std::cout, std::cerr, &std::cin);
     tarvel::FinishDocuments();
     return status;
 }

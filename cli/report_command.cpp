@@ -21,6 +21,7 @@
 #include "cli/check_command.h"
 #include "cli/generate.h"
 #include "cli/grade_command.h"
+#include "cli/method_command.h"
 #include "cli/table_input.h"
 #include "io/batch.h"
 #include "io/options.h"
@@ -44,7 +45,8 @@ std::string Usage(const DecimalSeparator& separator) {
         "       tarvel-report --schedule СТУПЕНИ [--incremental] [--holding-rate ДОЛЯ] [--unit ЕДИНИЦА]\n"
         "                     [--period ПЕРИОД [--days-per-period N]] [--holding-period ПЕРИОД]\n"
         "                     [--currency ВАЛЮТА] [--digits N] [--explain] [--chart ФАЙЛ] [--json]\n"
-        "                     [ПОЛЕ=ТЕКСТ]...\n"
+        "                     [ПОЛЕ=ТЕКСТ]...\n" +
+        MethodsUsage() +
         "       tarvel-report --batch ФАЙЛ [--decimal-separator ,|.]\n"
         "       tarvel-report --check ШАГИ [--hint] [--reveal] [--json] [--schedule СТУПЕНИ ...] [ПОЛЕ=ТЕКСТ]...\n"
         "       tarvel-report --generate N [--seed S] [--kind window|schedule] [--discount ВИД]\n"
@@ -223,7 +225,10 @@ int RunReport(const ReportOptions& options, const std::string& regionalSeparator
 
 int RunReportCommand(const std::vector<std::string>& arguments, const std::string& regionalSeparator, std::ostream& out,
                      std::ostream& err, std::istream* in) {
-    return RunReport(ReadReportArguments(arguments), regionalSeparator, out, err, in);
+    // A method of the methods' table (--model NAME) runs on its own.
+    std::vector<std::string> rest = arguments;
+    if (const std::optional<int> status = RunMethodCall(rest, regionalSeparator, out, err, in)) return *status;
+    return RunReport(ReadReportArguments(rest), regionalSeparator, out, err, in);
 }
 
 }  // namespace tarvel

@@ -66,6 +66,13 @@ constexpr OptionSpec kOptions[] = {
      .help = "десятичный знак ответов --batch вместо знака таблицы",
      .needs = Option::Batch,
      .refused = "--decimal-separator - запятая или точка, а не "},
+    {.id = Option::Model,
+     .name = "--model",
+     .valueName = "МОДЕЛЬ",
+     .missing = "имени модели",
+     .help = "модель задачи: window - окно с одной скидкой (по умолчанию), schedule -\n"
+             "шкала цен (с --schedule) или метод из форм вызова выше, его величины -\n"
+             "СИМВОЛ=ЧИСЛО (запятая или точка, разряды через пробел, i - и в процентах)"},
     {.id = Option::Schedule,
      .name = "--schedule",
      .valueName = "СТУПЕНИ",

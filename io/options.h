@@ -27,6 +27,7 @@ enum class Option {
     Json,
     Batch,
     DecimalSeparator,
+    Model,
     Schedule,
     Incremental,
     HoldingRate,
