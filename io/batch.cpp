@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <istream>
 #include <ostream>
 #include <span>
@@ -41,9 +40,11 @@ std::string Visible(std::string_view text) {
                                (point >= 0x2028 && point <= 0x202F) || point == 0x205F || point == 0x2060 ||
                                point == 0xFEFF;
         if (invisible) {
-            char code[16];
-            std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(point));
-            shown += code;
+            // Four hex digits: every code point above is below U+10000.
+            constexpr std::string_view kHex = "0123456789ABCDEF";
+            shown += "<U+";
+            for (int shift = 12; shift >= 0; shift -= 4) shown += kHex[(point >> shift) & 0xF];
+            shown += '>';
         } else {
             shown.append(before.data(), before.size() - text.size());
         }
