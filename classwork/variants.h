@@ -45,22 +45,20 @@ struct VariantSet {
     std::int64_t draws = 0;  // all variants' draws
 };
 
-// Draws the set: variant i's draws come from (seed, i, kind and its
-// options) alone, and the earlier variants can only send one of them back
-// (a repeat), so a longer set starts with a shorter one. Each is drawn again
-// until the model answers it without a message, it covers the case its
-// quota asks for, and it is not ambiguous:
-// - its branch is not close: the window's q lies more than 5 % from ym and
-//   from Q; a schedule's best candidate costs more than 0,5 % less than the
-//   next best;
-// - rounding its answer as the cards ask (AnswerRule) keeps the branch; the
-//   window's (y - R)/D lies more than 0,1 from a half and R is below y by
-//   more than 0,6 of a day's demand (so that t is a day at least); a
-//   schedule's L/t0 lies more than 2 % from a whole number;
+// Draws the set by the settings' drawer (DrawerOf): variant i's draws come
+// from (seed, i, kind and its options) alone, and the earlier variants can
+// only send one of them back (a repeat), so a longer set starts with a
+// shorter one. Each is drawn again until the model answers it without a
+// message, it covers the case its quota asks for, and it is not ambiguous:
+// - its branch is not close, and rounding its answer as the cards ask
+//   (AnswerRule) keeps the branch, by the drawer's margins (the window's in
+//   methods/price_break/variants_drawer.h, a schedule's in
+//   methods/schedule/variants_drawer.h);
 // - every typical mistake's value of an asked number (MistakesOf) lies more
 //   than twice the number's tolerance from the answer;
 // - no earlier variant has the same exercise, or the same y, R and t to
 //   three significant digits.
+// A case no draw reaches in many tries is given up as the drawer says.
 // The settings must be as ReadVariantSettings gives them.
 VariantSet GenerateVariants(const VariantSettings& settings, const DecimalSeparator& separator);
 
