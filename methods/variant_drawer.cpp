@@ -1,16 +1,23 @@
 #include "methods/variant_drawer.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "methods/price_break/variants_drawer.h"
 #include "methods/schedule/variants_drawer.h"
+#include "model/error.h"
 #include "report/rounding.h"
 
 namespace tarvel {
 
 const VariantDrawer& DrawerOf(ExerciseKind kind) {
-    return kind == ExerciseKind::Window ? PriceBreakDrawer() : ScheduleDrawer();
+    // The drawers' table: a model's row here, its drawer in its folder.
+    static const std::array<const VariantDrawer*, 2> kDrawers = {&PriceBreakDrawer(), &ScheduleDrawer()};
+    for (const VariantDrawer* drawer : kDrawers) {
+        if (drawer->kind == kind) return *drawer;
+    }
+    throw Error("нет составителя вариантов для этой задачи");
 }
 
 std::string Hundredths(std::int64_t n, const DecimalSeparator& separator) {

@@ -83,7 +83,7 @@ struct CaseCell {
 };
 
 struct VariantDrawer {
-    ExerciseKind kind;
+    ExerciseKind kind;  // the exercises it draws
     // The draws' purpose, from the settings that shape the draws: a set of
     // other settings draws other numbers.
     std::uint64_t (*purpose)(const VariantSettings& settings);
@@ -110,7 +110,7 @@ struct VariantDrawer {
     std::string_view page;  // the exercise's page, where a card's check opens: "index.html"
 };
 
-// The drawer of a kind's variants.
+// The drawer of a kind's variants, from the drawers' table.
 const VariantDrawer& DrawerOf(ExerciseKind kind);
 
 // --- What the drawers share ----------------------------------------------------------
