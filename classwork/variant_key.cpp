@@ -1,6 +1,6 @@
 // What a card asks and how its key answers: the asked numbers and their
-// rule, the rounding a card asks for, the teacher's key as a table, and the
-// three-digit key that tells two variants' answers apart.
+// rule, the rounding a card asks for, and the teacher's key as a table
+// (its case column in the words of the set's drawer).
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,7 +11,6 @@
 #include "methods/solved.h"
 #include "report/rounding.h"
 #include "report/russian.h"
-#include "report/schedule_report.h"
 
 namespace tarvel {
 
@@ -45,18 +44,15 @@ std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator) {
     const std::string mark = separator.Text() == ","
                                  ? "десятичная запятая (в Moodle на английском языке" + dash + "точка)"
                                  : "десятичная точка";
-    if (kind == ExerciseKind::Window) {
-        return "y и R" + dash + "с точностью до " + hundredth + "; t" + dash + "целое число суток; " + mark +
-               ", без пробелов и единиц";
-    }
-    return "y, c, R и t0" + dash + "с точностью до " + hundredth + "; j" + dash + "номер ступени; " + mark +
-           ", без пробелов и единиц";
+    const VariantDrawer& drawer = DrawerOf(kind);
+    return std::string(drawer.hundredths) + dash + "с точностью до " + hundredth + "; " + std::string(drawer.whole) +
+           dash + std::string(drawer.wholeRule) + "; " + mark + ", без пробелов и единиц";
 }
 
 std::string CheckAddress(const VariantSet& set, const Variant& variant, std::string_view site) {
     std::string address(site);
     if (!address.empty() && address.back() != '/') address += '/';
-    address += set.settings.kind == ExerciseKind::Schedule ? "schedule.html" : "index.html";
+    address += DrawerOf(set.settings.kind).page;
     return address + "?" + CardQuery(set.settings, variant.number);
 }
 
@@ -77,17 +73,6 @@ std::string RoundedAnswer(const AnswerNumber& number, int decimals, const Decima
 
 namespace {
 
-std::string CaseText(const VariantCase& covers) {
-    std::string text = covers.position == TierPosition::First    ? "первая ступень"
-                       : covers.position == TierPosition::Middle ? "средняя ступень"
-                                                                 : "последняя ступень";
-    text += covers.atBreak ? ", точка разрыва" : ", EOQ";
-    text += covers.inTransit ? ", заказы в пути" : "";
-    text += covers.discount == DiscountKind::Incremental ? ", сверх порога" : ", на весь заказ";
-    text += covers.holdingRate ? ", i" : ", h";
-    return text;
-}
-
 KeyCell RoundedCell(const AnswerNumber& value, int decimals, const DecimalSeparator& separator) {
     std::string text = RoundedAnswer(value, decimals, separator);
     const double number = ext::ToDouble(ParseNumber(text, separator));
@@ -98,12 +83,12 @@ KeyCell RoundedCell(const AnswerNumber& value, int decimals, const DecimalSepara
 
 KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
     KeyTable key;
-    const bool window = set.settings.kind == ExerciseKind::Window;
+    const VariantDrawer& drawer = DrawerOf(set.settings.kind);
     key.title =
         "Ключ: " + Counted(std::to_string(set.variants.size()), {"вариант", "варианта", "вариантов", "варианта"}) +
-        ", зерно " + SeedText(set.settings.seed) + (window ? ", задача окна" : ", шкала цен");
+        ", зерно " + SeedText(set.settings.seed) + std::string(drawer.keyTitle);
     const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind, set.settings.units);
-    key.headings = {"Вариант", window ? "Зона" : "Случай"};
+    key.headings = {"Вариант", std::string(drawer.caseHeading)};
     for (const AskedNumber& number : asked) {
         key.headings.emplace_back(number.name);
         if (number.decimals > 0) key.headings.push_back(std::string(number.name) + ", все цифры");
@@ -111,11 +96,8 @@ KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
     for (const Variant& variant : set.variants) {
         std::vector<KeyCell> row;
         row.push_back({std::to_string(variant.number), static_cast<double>(variant.number)});
-        if (window) {
-            row.push_back({std::to_string(variant.covers.zone), static_cast<double>(variant.covers.zone)});
-        } else {
-            row.push_back({CaseText(variant.covers), std::nullopt});
-        }
+        CaseCell cell = drawer.caseCell(variant.covers);
+        row.push_back({std::move(cell.text), cell.number});
         for (const AskedNumber& number : asked) {
             const AnswerNumber& value = *(variant.answer.*number.value);
             row.push_back(RoundedCell(value, number.decimals, separator));
@@ -125,27 +107,6 @@ KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
     }
     key.coverage = set.coverage;
     return key;
-}
-
-// A number's printed text cut to three significant digits, rounded half up
-// on the fourth: "612,372435695794" -> "612e3"; the same key for the same
-// value to three digits.
-std::string ThreeDigits(std::string_view printed) {
-    PrintedDigits read = ReadPrinted(printed);
-    if (read.digits.empty()) return "0";
-    std::string kept = read.digits.substr(0, 3);
-    kept.resize(3, '0');
-    if (read.digits.size() > 3 && read.digits[3] >= '5') {
-        std::size_t i = 3;
-        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
-        if (i == 0) {
-            kept = "100";
-            ++read.exponent;
-        } else {
-            ++kept[i - 1];
-        }
-    }
-    return (read.negative ? "-" : "") + kept + "e" + std::to_string(read.exponent);
 }
 
 }  // namespace tarvel

@@ -2,7 +2,9 @@
 // full exercise the model answers without a message, the set covering every
 // case of the method by quota, and none whose answer is close to another
 // branch's (see GenerateVariants). The command line, the teacher's page and
-// the tests all make them here.
+// the tests all make them here; the loop is the generator's, each model's
+// draws, cases and margins its drawer's (methods/variant_drawer.h, in the
+// model's folder).
 #pragma once
 
 #include <algorithm>
@@ -16,27 +18,16 @@
 #include "io/variant_settings.h"
 #include "methods/asked.h"
 #include "methods/method.h"
+// The drawers' interface, and each drawer's margins (the tests read them).
+#include "methods/price_break/variants_drawer.h"
+#include "methods/schedule/variants_drawer.h"
+#include "methods/variant_drawer.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "model/schedule.h"
 #include "report/report.h"
 
 namespace tarvel {
-
-// Where a schedule's answer lies: its tier among the schedule's.
-enum class TierPosition { First, Middle, Last };
-
-// The case of the method a variant covers.
-struct VariantCase {
-    int zone = 0;  // the window: q's zone, 1 to 3
-    // A schedule:
-    TierPosition position = TierPosition::First;
-    bool atBreak = false;    // the answer is a tier's break, not its EOQ
-    bool inTransit = false;  // L >= t0: orders are in transit when one is placed
-    DiscountKind discount = DiscountKind::AllUnits;
-    bool holdingRate = false;
-    bool operator==(const VariantCase&) const = default;
-};
 
 struct Variant {
     int number = 1;  // from 1
@@ -47,13 +38,6 @@ struct Variant {
     int draws = 0;                       // the draws it took, the rejected ones among them
 };
 
-// One row of the coverage table: a case and how many variants cover it.
-struct CoverageRow {
-    std::string name;  // Russian, "q в зоне 1", "ответ на точке разрыва", ...
-    int count = 0;
-    bool operator==(const CoverageRow&) const = default;
-};
-
 struct VariantSet {
     VariantSettings settings;
     std::vector<Variant> variants;
@@ -61,31 +45,20 @@ struct VariantSet {
     std::int64_t draws = 0;  // all variants' draws
 };
 
-// How far from another branch a drawn variant's answer lies at least (the
-// rules of GenerateVariants below; its tests read them too).
-inline constexpr double kBranchMargin = 0.05;    // the window's q from ym and from Q, a share of each
-inline constexpr double kHalfDayMargin = 0.1;    // the window's (y - R)/D from a half
-inline constexpr double kShortestDays = 0.6;     // the window's (y - R)/D: t is a day at least
-inline constexpr double kCostMargin = 0.005;     // a schedule's next best candidate costs more by this share
-inline constexpr double kTransitMargin = 0.02;   // a schedule's L/t0 from a whole number
-inline constexpr double kDistinctLitres = 0.02;  // two candidates' quantities apart by more
-
-// Draws the set: variant i's draws come from (seed, i, kind and its
-// options) alone, and the earlier variants can only send one of them back
-// (a repeat), so a longer set starts with a shorter one. Each is drawn again
-// until the model answers it without a message, it covers the case its
-// quota asks for, and it is not ambiguous:
-// - its branch is not close: the window's q lies more than 5 % from ym and
-//   from Q; a schedule's best candidate costs more than 0,5 % less than the
-//   next best;
-// - rounding its answer as the cards ask (AnswerRule) keeps the branch; the
-//   window's (y - R)/D lies more than 0,1 from a half and R is below y by
-//   more than 0,6 of a day's demand (so that t is a day at least); a
-//   schedule's L/t0 lies more than 2 % from a whole number;
+// Draws the set by the settings' drawer (DrawerOf): variant i's draws come
+// from (seed, i, kind and its options) alone, and the earlier variants can
+// only send one of them back (a repeat), so a longer set starts with a
+// shorter one. Each is drawn again until the model answers it without a
+// message, it covers the case its quota asks for, and it is not ambiguous:
+// - its branch is not close, and rounding its answer as the cards ask
+//   (AnswerRule) keeps the branch, by the drawer's margins (the window's in
+//   methods/price_break/variants_drawer.h, a schedule's in
+//   methods/schedule/variants_drawer.h);
 // - every typical mistake's value of an asked number (MistakesOf) lies more
 //   than twice the number's tolerance from the answer;
 // - no earlier variant has the same exercise, or the same y, R and t to
 //   three significant digits.
+// A case no draw reaches in many tries is given up as the drawer says.
 // The settings must be as ReadVariantSettings gives them.
 VariantSet GenerateVariants(const VariantSettings& settings, const DecimalSeparator& separator);
 
@@ -174,10 +147,5 @@ struct KeyTable {
     std::vector<std::vector<KeyCell>> dataRows;
 };
 KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator);
-
-// A number's printed text to three significant digits, rounded half up on
-// the fourth ("612,372435695794" and "612,4" give one key): two variants whose
-// y, R and t have the same keys are too alike to be in one set.
-std::string ThreeDigits(std::string_view printed);
 
 }  // namespace tarvel

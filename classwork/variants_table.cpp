@@ -72,11 +72,12 @@ std::string DataTitle(const std::string& column, const std::string& money) {
 
 // A cell on a page as the card states it: a discount in the card's words for
 // its kind, the working days a period longer than a day has where the row
-// leaves them to the start-up (a batch reads the empty cell back as those).
-std::string ShownCell(const std::string& column, const std::string& text, const Exercise& exercise) {
+// leaves them to the start-up (a batch reads the empty cell back as those;
+// every variant of a set has the set's units).
+std::string ShownCell(const std::string& column, const std::string& text, const ProblemUnits& units) {
     if (column == OptionOf(Option::DaysPerPeriod).batchColumn) {
-        if (!text.empty() || !exercise.schedule || exercise.schedule->units.period == Period::Day) return "";
-        return std::to_string(exercise.schedule->units.daysPerPeriod);
+        if (!text.empty() || units.period == Period::Day) return "";
+        return std::to_string(units.daysPerPeriod);
     }
     if (column != OptionOf(Option::Incremental).batchColumn || text.empty()) return "";
     return text == ChoiceName(Option::Incremental, DiscountKind::Incremental) ? "сверх порога" : "на весь заказ";
@@ -100,7 +101,7 @@ KeyTable KeyWithData(const VariantSet& set, const DecimalSeparator& separator) {
             // A number stays a number in a spreadsheet; a schedule's tiers are text.
             const std::optional<double> number =
                 cells[c].empty() ? std::nullopt : DoubleValue(ScanNumber(cells[c], NumberSyntax::Table()));
-            row.push_back({cells[c], number, -1, ShownCell(columns[c], cells[c], variant.exercise)});
+            row.push_back({cells[c], number, -1, ShownCell(columns[c], cells[c], set.settings.units)});
         }
         key.dataRows.push_back(std::move(row));
     }

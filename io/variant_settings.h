@@ -10,28 +10,11 @@
 #include <string_view>
 
 #include "io/options.h"
+#include "methods/variant_drawer.h"  // VariantSettings, its choices and limits
 #include "model/exercise.h"
 #include "model/schedule.h"
 
 namespace tarvel {
-
-enum class DiscountChoice { AllUnits, Incremental, Mixed };
-enum class HoldingChoice { Constant, Rate, Mixed };
-
-inline constexpr int kMostVariants = 500;
-inline constexpr int kFewestTiers = 2;
-inline constexpr int kMostTiers = 5;
-
-struct VariantSettings {
-    int count = 30;  // 1 to kMostVariants
-    std::uint64_t seed = 0;
-    ExerciseKind kind = ExerciseKind::Window;
-    DiscountChoice discount = DiscountChoice::AllUnits;
-    HoldingChoice holding = HoldingChoice::Constant;
-    int minTiers = kFewestTiers, maxTiers = 4;  // a schedule's tiers
-    ProblemUnits units;                         // a schedule's unit, period and working days
-    bool operator==(const VariantSettings&) const = default;
-};
 
 // The settings as a person gives them (the command line's values, the
 // page's fields and address): a text each; an empty optional for one not
