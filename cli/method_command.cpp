@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "chart/chart_file.h"
+#include "cli/check_command.h"
 #include "cli/table_input.h"
 #include "io/batch.h"
 #include "io/exit_status.h"
@@ -25,7 +26,7 @@ namespace {
 struct MethodCall {
     const Method* method = nullptr;
     std::vector<std::pair<Option, std::string>> values;
-    bool explain = false, json = false, help = false;
+    bool explain = false, json = false, help = false, hints = false, reveal = false;
     std::vector<std::pair<std::string, std::string>> inputs;
     std::string problem;
 
@@ -38,7 +39,8 @@ struct MethodCall {
 // The options a method's call takes, of the option table.
 constexpr Option kTaken[] = {Option::Explain,  Option::Json,   Option::Chart,         Option::Digits,
                              Option::Unit,     Option::Period, Option::DaysPerPeriod, Option::HoldingPeriod,
-                             Option::Currency, Option::Batch,  Option::Help};
+                             Option::Currency, Option::Batch,  Option::Check,         Option::Hint,
+                             Option::Reveal,   Option::Help};
 
 // The argument at `i` as `option`: none where it is not that option, else
 // whether the call is still good.
@@ -51,6 +53,8 @@ std::optional<bool> TakeOption(const OptionSpec& option, const std::vector<std::
         call.explain = call.explain || option.id == Option::Explain;
         call.json = call.json || option.id == Option::Json;
         call.help = call.help || option.id == Option::Help;
+        call.hints = call.hints || option.id == Option::Hint;
+        call.reveal = call.reveal || option.id == Option::Reveal;
         return true;
     }
     const std::string prefix = std::string(option.name) + "=";
@@ -183,6 +187,10 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
               std::istream* in) {
     const Method& method = *call.method;
     if (const std::optional<std::string> batch = call.Text(Option::Batch)) {
+        if (call.Text(Option::Check)) {
+            err << "tarvel-report: --check проверяет шаги одной задачи и не сочетается с --batch\n";
+            return kExitUsage;
+        }
         if (!call.inputs.empty()) {
             err << "tarvel-report: --batch читает величины из таблицы и не сочетается с ними\n";
             return kExitUsage;
@@ -196,9 +204,10 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
         return kExitUsage;
     }
     std::optional<SolvedRun> run;
+    const std::optional<std::string> check = call.Text(Option::Check);
     if (const std::optional<std::string> message =
             RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); })) {
-        if (call.json) {
+        if (call.json && !check) {
             nlohmann::ordered_json json;
             json["model"] = std::string(method.name);
             json["error"] = *message;
@@ -207,6 +216,8 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
         err << *message << "\n";
         return kExitError;
     }
+    // The student's steps judged on the problem's, solved once, as every exercise's are.
+    if (check) return CheckSolvedSteps(run->steps, {*check, call.hints, call.reveal, call.json}, separator, out, err);
     if (call.json) {
         out << Dump(Json(*run, call.explain)) << "\n";
     } else {
@@ -276,6 +287,13 @@ std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std:
     if (call.help) {
         out << MethodsUsage();
         return kExitOk;
+    }
+    // --hint and --reveal say how the steps' verdicts are given.
+    for (const auto& [given, id] : {std::pair{call.hints, Option::Hint}, std::pair{call.reveal, Option::Reveal}}) {
+        if (given && !call.Text(Option::Check)) {
+            err << "tarvel-report: " << OptionOf(id).name << " относится к " << OptionOf(Option::Check).name << "\n";
+            return kExitUsage;
+        }
     }
     int status = kExitError;
     if (const std::optional<std::string> raised =
