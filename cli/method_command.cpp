@@ -195,6 +195,14 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
             err << "tarvel-report: --batch читает величины из таблицы и не сочетается с ними\n";
             return kExitUsage;
         }
+        // The unit, the period and the rest are the table's columns: an
+        // option beside it would be left unread.
+        const bool alone = call.values.size() == 1 && !call.explain && !call.json;
+        if (!alone) {
+            err << "tarvel-report: --batch читает задачи из таблицы (единица и период - её столбцы unit, "
+                   "period, days_per_period, holding_period, currency) и не сочетается с другими аргументами\n";
+            return kExitUsage;
+        }
         return RunBatchOf(method, *batch, out, err, in);
     }
     const DecimalSeparator separator = DecimalSeparator::Accept(regionalSeparator);

@@ -3,6 +3,7 @@
 // schedule's calls, and --check on the method's steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -78,7 +79,8 @@ TEST(EoqCall, Refusals) {
         const char* message;
     } cases[] = {
         {{"a=100"}, 1, "при a ≤ D запас не накапливается"},
-        {{"p=0"}, 1, "потери от дефицита единицы за период p: должно быть больше 0"},
+        {{"p=0"}, 1, "потери от дефицита единицы за период p: значение должно быть больше 0"},
+        {{"i=20%", "c=5"}, 1, "хранение задаётся одним способом: h или доля i цены c"},
         {{"x=1"}, 1, "неизвестная величина «x»"},
         {{"c=abc"}, 1, "цена единицы c: «abc» - не число"},
         {{"K=5"}, 1, "затраты на заказ (запуск партии) K: значение задано дважды"},
@@ -92,9 +94,53 @@ TEST(EoqCall, Refusals) {
         EXPECT_EQ(call.out, "") << c.message;
         EXPECT_NE(call.err.find(c.message), std::string::npos) << call.err;
     }
+    // With --batch, an option the table's columns give is refused, not left unread.
+    for (const std::vector<std::string>& beside :
+         std::vector<std::vector<std::string>>{{"--period", "год"}, {"--digits", "2"}, {"--json"}, {"--unit", "шт."}}) {
+        std::vector<std::string> arguments{"--model", "eoq", "--batch", "-"};
+        arguments.insert(arguments.end(), beside.begin(), beside.end());
+        const auto call = RunCall(arguments, ",", "D;K;h;L\n100;10;1;2\n");
+        EXPECT_EQ(call.status, 2) << beside[0];
+        EXPECT_EQ(call.out, "") << beside[0];
+        EXPECT_NE(call.err.find("не сочетается с другими аргументами"), std::string::npos) << call.err;
+    }
     const auto missing = RunCall({"--model", "eoq", "D=100", "K=10", "h=1"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("срок выполнения заказа L: значение не задано"), std::string::npos);
+}
+
+// The words agree with their numbers (a period after a whole number of
+// them, working days), and the working's last line says the case's own
+// reorder rule, its formula as its step has it.
+TEST(EoqCall, TheWordsAgreeAndTheReorderRuleIsTheCases) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> lines;  // each among the output's
+    } cases[] = {
+        {{"D=100", "K=50", "h=1", "L=5", "--period", "год", "--days-per-period", "250", "--explain"},
+         {"заказы следуют друг за другом через 250 раб. дн. (1 год);",
+          "N = 250 рабочих дней в периоде: t0, tp и Le - в днях, как L",
+          "Точка заказа R - запас, при котором делается заказ:",
+          "за Le до поступления заказа запас убывает со скоростью D до 0, поэтому R = D·Le/N."}},
+        {{"D=10", "K=125", "h=0,1", "L=5", "--period", "год", "--days-per-period", "250", "--digits", "0"},
+         {"заказы следуют друг за другом через 3953 раб. дн. (16 лет);"}},
+        {{"D=50", "K=200", "h=0,4", "p=1,2", "a=120", "L=19", "--period", "месяц", "--days-per-period", "21",
+          "--explain"},
+         {"N = 21 рабочий день в периоде: t0, tp и Le - в днях, как L",
+          "за Le до поступления заказа запас убывает со скоростью D до −w, поэтому R = D·Le/N − w."}},
+        {{"D=50", "K=200", "h=0,4", "p=1,2", "a=120", "L=19", "--explain"},
+         {"Точка заказа R - чистый запас (запас минус невыполненные заказы), при котором делается заказ:",
+          "за Le до начала следующей партии идёт выпуск текущей, и запас растёт от −w со скоростью a − D, поэтому "
+          "R = (a − D)·(t0 − Le) − w."}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"--model", "eoq"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const std::vector<std::string> lines = Lines(RunCall(arguments).out);
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        }
+    }
 }
 
 // A lead time of whole cycles leaves no time and no stock: 0, not the last
@@ -170,7 +216,8 @@ TEST(EoqCall, ChartFile) {
     const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     EXPECT_EQ(svg.rfind("<svg", 0), 0U) << svg.substr(0, 80);
-    for (const char* mark : {"Imax = 147,902", "w = 49,3007", "R = 62,6376", "минимум: y* = 338,062"}) {
+    for (const char* mark :
+         {"Imax = 147,902", "w = 49,3007", "R = 62,6376", "минимум: y* = 338,062; затраты 59,1608 $"}) {
         EXPECT_NE(svg.find(mark), std::string::npos) << mark;
     }
     EXPECT_EQ(RunCall({"--model", "eoq", "D=1", "K=1", "h=1", "L=1", "--chart", "x.gif"}).status, 2);
