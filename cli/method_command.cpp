@@ -293,7 +293,7 @@ std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std:
         }
     }
     if (call.help) {
-        out << MethodsUsage();
+        out << MethodHelp(*method);
         return kExitOk;
     }
     // --hint and --reveal say how the steps' verdicts are given.
@@ -320,11 +320,26 @@ std::string MethodsUsage() {
             usage += input.optional ? " [" + std::string(input.symbol) + "=…]" : " " + std::string(input.symbol) + "=…";
         }
         usage +=
-            "\n                     [--unit ЕДИНИЦА] [--period ПЕРИОД [--days-per-period N]] [--digits N]\n"
-            "                     [--explain] [--chart ФАЙЛ] [--json] | --batch ФАЙЛ\n";
+            "\n                     [--unit ЕДИНИЦА] [--period ПЕРИОД [--days-per-period N]] [--holding-period "
+            "ПЕРИОД]\n"
+            "                     [--currency ВАЛЮТА] [--digits N] [--explain] [--chart ФАЙЛ] [--json]\n"
+            "                     [--check ШАГИ [--hint] [--reveal]] | --batch ФАЙЛ\n";
         usage += "                     " + std::string(method.title) + "\n";
     }
     return usage;
+}
+
+std::string MethodHelp(const Method& method) {
+    std::string help = MethodsUsage() + "\nВеличины " + std::string(method.name) + " (СИМВОЛ=ЧИСЛО):\n";
+    for (const MethodInput& input : method.inputs) {
+        std::string symbol(input.symbol);
+        symbol.resize(4, ' ');
+        help += "  " + symbol + std::string(input.name) + ": " + std::string(input.valid) + "\n";
+    }
+    help +=
+        "--check ШАГИ - свои шаги решения, СИМВОЛ=ЧИСЛО через пробел, как их пишет ход решения (--explain);\n"
+        "код возврата: 0 - ответ получен (все шаги верны), 1 - ошибка в данных (неверный шаг), 2 - неверный вызов.\n";
+    return help;
 }
 
 }  // namespace tarvel

@@ -348,6 +348,18 @@ TEST(EoqCheck, LaterStepsAreJudgedOnTheStudentsOwnNumbers) {
     }
 }
 
+// --model eoq --help: the call with --check, and each input with what is valid.
+TEST(EoqCheck, TheHelpNamesTheInputsAndTheCheck) {
+    const auto call = RunCall({"--model", "eoq", "--help"});
+    EXPECT_EQ(call.status, 0);
+    const std::vector<std::string> lines = Lines(call.out);
+    for (const char* line : {"                     [--check ШАГИ [--hint] [--reveal]] | --batch ФАЙЛ",
+                             "  a   темп производства a: больше спроса D (без производства a не задаётся)",
+                             "  i   доля цены за хранение i: больше 0 и меньше 1 (или процент: 20%)"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+}
+
 // --json: the verdicts as values; the bad calls and a refusal as for the
 // window's check.
 TEST(EoqCheck, JsonAndBadCalls) {
