@@ -183,26 +183,31 @@ int RunBatchOf(const Method& method, const std::string& path, std::ostream& out,
     return status;
 }
 
+// What the options of a call say of each other: the reason of the first
+// that fails, if any.
+std::optional<std::string> Conflict(const MethodCall& call) {
+    const bool check = call.Text(Option::Check).has_value();
+    // --hint and --reveal say how the steps' verdicts are given.
+    for (const auto& [given, id] : {std::pair{call.hints, Option::Hint}, std::pair{call.reveal, Option::Reveal}}) {
+        if (given && !check)
+            return std::string(OptionOf(id).name) + " относится к " + std::string(OptionOf(Option::Check).name);
+    }
+    if (!call.Text(Option::Batch)) return std::nullopt;
+    if (check) return "--check проверяет шаги одной задачи и не сочетается с --batch";
+    if (!call.inputs.empty()) return "--batch читает величины из таблицы и не сочетается с ними";
+    // The unit, the period and the rest are the table's columns: an option
+    // beside it would be left unread.
+    if (call.values.size() != 1 || call.explain || call.json) {
+        return "--batch читает задачи из таблицы (единица и период - её столбцы unit, period, days_per_period, "
+               "holding_period, currency) и не сочетается с другими аргументами";
+    }
+    return std::nullopt;
+}
+
 int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
               std::istream* in) {
     const Method& method = *call.method;
     if (const std::optional<std::string> batch = call.Text(Option::Batch)) {
-        if (call.Text(Option::Check)) {
-            err << "tarvel-report: --check проверяет шаги одной задачи и не сочетается с --batch\n";
-            return kExitUsage;
-        }
-        if (!call.inputs.empty()) {
-            err << "tarvel-report: --batch читает величины из таблицы и не сочетается с ними\n";
-            return kExitUsage;
-        }
-        // The unit, the period and the rest are the table's columns: an
-        // option beside it would be left unread.
-        const bool alone = call.values.size() == 1 && !call.explain && !call.json;
-        if (!alone) {
-            err << "tarvel-report: --batch читает задачи из таблицы (единица и период - её столбцы unit, "
-                   "period, days_per_period, holding_period, currency) и не сочетается с другими аргументами\n";
-            return kExitUsage;
-        }
         return RunBatchOf(method, *batch, out, err, in);
     }
     const DecimalSeparator separator = DecimalSeparator::Accept(regionalSeparator);
@@ -296,12 +301,9 @@ std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std:
         out << MethodHelp(*method);
         return kExitOk;
     }
-    // --hint and --reveal say how the steps' verdicts are given.
-    for (const auto& [given, id] : {std::pair{call.hints, Option::Hint}, std::pair{call.reveal, Option::Reveal}}) {
-        if (given && !call.Text(Option::Check)) {
-            err << "tarvel-report: " << OptionOf(id).name << " относится к " << OptionOf(Option::Check).name << "\n";
-            return kExitUsage;
-        }
+    if (const std::optional<std::string> conflict = Conflict(call)) {
+        err << "tarvel-report: " << *conflict << "\n";
+        return kExitUsage;
     }
     int status = kExitError;
     if (const std::optional<std::string> raised =
