@@ -192,6 +192,10 @@ std::optional<std::string> Conflict(const MethodCall& call) {
         if (given && !check)
             return std::string(OptionOf(id).name) + " относится к " + std::string(OptionOf(Option::Check).name);
     }
+    // The verdicts alone: the working and the chart would give the steps away, or be left unwritten.
+    if (check && (call.explain || call.Text(Option::Chart))) {
+        return "--check проверяет шаги и не сочетается с --explain и --chart: ход решения и график - без --check";
+    }
     if (!call.Text(Option::Batch)) return std::nullopt;
     if (check) return "--check проверяет шаги одной задачи и не сочетается с --batch";
     if (!call.inputs.empty()) return "--batch читает величины из таблицы и не сочетается с ними";

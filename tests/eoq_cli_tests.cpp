@@ -385,6 +385,8 @@ TEST(EoqCheck, JsonAndBadCalls) {
         {{"--hint"}, 2, "--hint относится к --check"},
         {{"--reveal"}, 2, "--reveal относится к --check"},
         {{"--check", "y=1", "--batch", "x.csv"}, 2, "не сочетается с --batch"},
+        {{"--check", "y=1", "--explain"}, 2, "не сочетается с --explain и --chart"},
+        {{"--check", "y=1", "--chart", "x.svg"}, 2, "не сочетается с --explain и --chart"},
         {{"--check", "y=1 Y=2"}, 2, "шаг y дан дважды"},
         {{"--check", "500"}, 2, "нет ни одного шага"},
         {{"--check", "y=1", "--json", "a=40"}, 1, "при a ≤ D запас не накапливается"},
