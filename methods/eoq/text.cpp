@@ -112,7 +112,9 @@ std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const Solved
         const std::string filled = FilledExpression(step.definition, values, separator);
         std::string line = Formula(step.definition);
         const std::string value = FormatNumber(Extended(*step.value), separator);
-        if (filled != step.definition.expression && filled != value) line += " = " + filled;
+        // A step that is another's value (Imax = y) has no numbers to put in: its value once.
+        const bool alone = step.definition.uses.size() == 1 && step.definition.expression == step.definition.uses[0];
+        if (filled != step.definition.expression && filled != value && !alone) line += " = " + filled;
         line += " = " + value;
         if (!step.definition.unit.empty()) line += " " + step.definition.unit;
         lines.push_back(line + " - " + step.definition.name);
