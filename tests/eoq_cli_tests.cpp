@@ -10,6 +10,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "methods/eoq/eoq.h"
 #include "model/number.h"
 #include "tests/cli_runner.h"
 
@@ -277,6 +278,12 @@ TEST(EoqCheck, EachMistakeOfTheMethodIsNamedAtItsStep) {
         {kProduced, "", "R", D * L, "R = D·L: эффективный срок Le не учтён"},
         {kProduced, "", "R", D * lead, "дефицит w не вычтен"},
     };
+    // Every rule of the method has its case here.
+    for (const MistakeRule& rule : EoqMistakeRules()) {
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                [&](const auto& c) { return c.step == rule.step && c.mistake == rule.name; }))
+            << rule.step << ": " << rule.name;
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step + ": " + c.mistake);
         std::vector<std::string> arguments = c.problem;
