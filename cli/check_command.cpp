@@ -38,6 +38,36 @@ std::string Json(const std::vector<StepVerdict>& verdicts, const std::vector<std
 
 }  // namespace
 
+int CheckSolvedSteps(const SolvedSteps& solved, const CheckRequest& request, const DecimalSeparator& separator,
+                     std::ostream& out, std::ostream& err) {
+    std::vector<StepDefinition> definitions;
+    for (const Step& step : solved.steps) definitions.push_back(step.definition);
+    if (definitions.empty()) {
+        err << "tarvel-report: --check: у задачи нет шагов\n";
+        return kExitUsage;
+    }
+    const WrittenSteps read = ReadWrittenSteps(request.steps, definitions);
+    if (!read.problem.empty()) {
+        err << "tarvel-report: --check: " << read.problem << "\n";
+        return kExitUsage;
+    }
+    // A step the problem does not have is said, and the others judged.
+    for (const std::string& unknown : read.unknown) err << "tarvel-report: --check: " << unknown << "\n";
+    const std::vector<StepVerdict> verdicts = CheckSteps(
+        solved, read.steps, CheckOptions{request.reveal, {}, false, request.hints || request.json}, separator);
+    bool allRight = read.unknown.empty();
+    for (const StepVerdict& verdict : verdicts) allRight = allRight && verdict.kind == VerdictKind::Right;
+    if (request.json) {
+        out << Json(verdicts, read.unknown, allRight) << '\n';
+    } else {
+        for (const StepVerdict& verdict : verdicts) {
+            out << VerdictLine(verdict) << '\n';
+            if (request.hints && verdict.kind != VerdictKind::Right) out << "  подсказка: " << verdict.hint << '\n';
+        }
+    }
+    return allRight ? kExitOk : kExitError;
+}
+
 int RunCheckCall(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out,
                  std::ostream& err) {
     const ExerciseRun run = RunExercise(separator, options.exercise);
@@ -46,33 +76,9 @@ int RunCheckCall(const ReportOptions& options, const DecimalSeparator& separator
         return kExitError;
     }
     // The exercise solved once, from its run: its steps and all the check needs.
-    const SolvedSteps solved = SolvedStepsOf(run, options.exercise, separator);
-    std::vector<StepDefinition> definitions;
-    for (const Step& step : solved.steps) definitions.push_back(step.definition);
-    if (definitions.empty()) {
-        err << "tarvel-report: --check: у задачи нет шагов\n";
-        return kExitUsage;
-    }
-    const WrittenSteps read = ReadWrittenSteps(*options.check, definitions);
-    if (!read.problem.empty()) {
-        err << "tarvel-report: --check: " << read.problem << "\n";
-        return kExitUsage;
-    }
-    // A step the exercise does not have is said, and the others judged.
-    for (const std::string& unknown : read.unknown) err << "tarvel-report: --check: " << unknown << "\n";
-    const std::vector<StepVerdict> verdicts = CheckSteps(
-        solved, read.steps, CheckOptions{options.reveal, {}, false, options.hints || options.json}, separator);
-    bool allRight = read.unknown.empty();
-    for (const StepVerdict& verdict : verdicts) allRight = allRight && verdict.kind == VerdictKind::Right;
-    if (options.json) {
-        out << Json(verdicts, read.unknown, allRight) << '\n';
-    } else {
-        for (const StepVerdict& verdict : verdicts) {
-            out << VerdictLine(verdict) << '\n';
-            if (options.hints && verdict.kind != VerdictKind::Right) out << "  подсказка: " << verdict.hint << '\n';
-        }
-    }
-    return allRight ? kExitOk : kExitError;
+    return CheckSolvedSteps(SolvedStepsOf(run, options.exercise, separator),
+                            CheckRequest{*options.check, options.hints, options.reveal, options.json}, separator, out,
+                            err);
 }
 
 }  // namespace tarvel

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "chart/chart_file.h"
+#include "cli/check_command.h"
 #include "cli/table_input.h"
 #include "io/batch.h"
 #include "io/exit_status.h"
@@ -25,7 +26,7 @@ namespace {
 struct MethodCall {
     const Method* method = nullptr;
     std::vector<std::pair<Option, std::string>> values;
-    bool explain = false, json = false, help = false;
+    bool explain = false, json = false, help = false, hints = false, reveal = false;
     std::vector<std::pair<std::string, std::string>> inputs;
     std::string problem;
 
@@ -38,7 +39,8 @@ struct MethodCall {
 // The options a method's call takes, of the option table.
 constexpr Option kTaken[] = {Option::Explain,  Option::Json,   Option::Chart,         Option::Digits,
                              Option::Unit,     Option::Period, Option::DaysPerPeriod, Option::HoldingPeriod,
-                             Option::Currency, Option::Batch,  Option::Help};
+                             Option::Currency, Option::Batch,  Option::Check,         Option::Hint,
+                             Option::Reveal,   Option::Help};
 
 // The argument at `i` as `option`: none where it is not that option, else
 // whether the call is still good.
@@ -51,6 +53,8 @@ std::optional<bool> TakeOption(const OptionSpec& option, const std::vector<std::
         call.explain = call.explain || option.id == Option::Explain;
         call.json = call.json || option.id == Option::Json;
         call.help = call.help || option.id == Option::Help;
+        call.hints = call.hints || option.id == Option::Hint;
+        call.reveal = call.reveal || option.id == Option::Reveal;
         return true;
     }
     const std::string prefix = std::string(option.name) + "=";
@@ -179,14 +183,35 @@ int RunBatchOf(const Method& method, const std::string& path, std::ostream& out,
     return status;
 }
 
+// What the options of a call say of each other: the reason of the first
+// that fails, if any.
+std::optional<std::string> Conflict(const MethodCall& call) {
+    const bool check = call.Text(Option::Check).has_value();
+    // --hint and --reveal say how the steps' verdicts are given.
+    for (const auto& [given, id] : {std::pair{call.hints, Option::Hint}, std::pair{call.reveal, Option::Reveal}}) {
+        if (given && !check)
+            return std::string(OptionOf(id).name) + " относится к " + std::string(OptionOf(Option::Check).name);
+    }
+    // The verdicts alone: the working and the chart would give the steps away, or be left unwritten.
+    if (check && (call.explain || call.Text(Option::Chart))) {
+        return "--check проверяет шаги и не сочетается с --explain и --chart: ход решения и график - без --check";
+    }
+    if (!call.Text(Option::Batch)) return std::nullopt;
+    if (check) return "--check проверяет шаги одной задачи и не сочетается с --batch";
+    if (!call.inputs.empty()) return "--batch читает величины из таблицы и не сочетается с ними";
+    // The unit, the period and the rest are the table's columns: an option
+    // beside it would be left unread.
+    if (call.values.size() != 1 || call.explain || call.json) {
+        return "--batch читает задачи из таблицы (единица и период - её столбцы unit, period, days_per_period, "
+               "holding_period, currency) и не сочетается с другими аргументами";
+    }
+    return std::nullopt;
+}
+
 int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
               std::istream* in) {
     const Method& method = *call.method;
     if (const std::optional<std::string> batch = call.Text(Option::Batch)) {
-        if (!call.inputs.empty()) {
-            err << "tarvel-report: --batch читает величины из таблицы и не сочетается с ними\n";
-            return kExitUsage;
-        }
         return RunBatchOf(method, *batch, out, err, in);
     }
     const DecimalSeparator separator = DecimalSeparator::Accept(regionalSeparator);
@@ -196,9 +221,10 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
         return kExitUsage;
     }
     std::optional<SolvedRun> run;
+    const std::optional<std::string> check = call.Text(Option::Check);
     if (const std::optional<std::string> message =
             RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); })) {
-        if (call.json) {
+        if (call.json && !check) {
             nlohmann::ordered_json json;
             json["model"] = std::string(method.name);
             json["error"] = *message;
@@ -207,6 +233,8 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
         err << *message << "\n";
         return kExitError;
     }
+    // The student's steps judged on the problem's, solved once, as every exercise's are.
+    if (check) return CheckSolvedSteps(run->steps, {*check, call.hints, call.reveal, call.json}, separator, out, err);
     if (call.json) {
         out << Dump(Json(*run, call.explain)) << "\n";
     } else {
@@ -274,8 +302,12 @@ std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std:
         }
     }
     if (call.help) {
-        out << MethodsUsage();
+        out << MethodHelp(*method);
         return kExitOk;
+    }
+    if (const std::optional<std::string> conflict = Conflict(call)) {
+        err << "tarvel-report: " << *conflict << "\n";
+        return kExitUsage;
     }
     int status = kExitError;
     if (const std::optional<std::string> raised =
@@ -294,11 +326,26 @@ std::string MethodsUsage() {
             usage += input.optional ? " [" + std::string(input.symbol) + "=…]" : " " + std::string(input.symbol) + "=…";
         }
         usage +=
-            "\n                     [--unit ЕДИНИЦА] [--period ПЕРИОД [--days-per-period N]] [--digits N]\n"
-            "                     [--explain] [--chart ФАЙЛ] [--json] | --batch ФАЙЛ\n";
+            "\n                     [--unit ЕДИНИЦА] [--period ПЕРИОД [--days-per-period N]] [--holding-period "
+            "ПЕРИОД]\n"
+            "                     [--currency ВАЛЮТА] [--digits N] [--explain] [--chart ФАЙЛ] [--json]\n"
+            "                     [--check ШАГИ [--hint] [--reveal]] | --batch ФАЙЛ\n";
         usage += "                     " + std::string(method.title) + "\n";
     }
     return usage;
+}
+
+std::string MethodHelp(const Method& method) {
+    std::string help = MethodsUsage() + "\nВеличины " + std::string(method.name) + " (СИМВОЛ=ЧИСЛО):\n";
+    for (const MethodInput& input : method.inputs) {
+        std::string symbol(input.symbol);
+        symbol.resize(4, ' ');
+        help += "  " + symbol + std::string(input.name) + ": " + std::string(input.valid) + "\n";
+    }
+    help +=
+        "--check ШАГИ - свои шаги решения, СИМВОЛ=ЧИСЛО через пробел, как их пишет ход решения (--explain);\n"
+        "код возврата: 0 - ответ получен (все шаги верны), 1 - ошибка в данных (неверный шаг), 2 - неверный вызов.\n";
+    return help;
 }
 
 }  // namespace tarvel

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "methods/methods.h"
+
 namespace tarvel {
 
 // Where the arguments name a method of the table with --model, runs it and
@@ -20,5 +22,9 @@ std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std:
 
 // The help's lines of the methods' calls.
 std::string MethodsUsage();
+
+// --model NAME --help: the calls, then the method's inputs, each with its
+// name and what is valid, and what --check takes.
+std::string MethodHelp(const Method& method);
 
 }  // namespace tarvel

@@ -49,7 +49,7 @@ Extended ReadValue(const MethodInput& input, std::string_view text, const Decima
     const bool valid = input.rule == InputRule::NonNegative ? !(value < 0)
                        : input.rule == InputRule::Fraction  ? value > 0 && value < 1
                                                             : value > 0;
-    if (!valid) throw Error(name + ": должно быть " + std::string(input.valid) + ", а не " + Quoted(text));
+    if (!valid) throw Error(name + ": значение должно быть " + std::string(input.valid) + ", а не " + Quoted(text));
     return value;
 }
 

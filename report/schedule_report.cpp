@@ -22,7 +22,9 @@ std::string Sentence(std::string text) {
 // first three and the last two.
 constexpr std::size_t kListedTiers = 8;
 
-// A period as a number agrees with it: "12 месяцев", "52 недели".
+}  // namespace
+
+// (schedule_report.h)
 NounForms PeriodNoun(Period period) {
     switch (period) {
         case Period::Day:
@@ -38,6 +40,8 @@ NounForms PeriodNoun(Period period) {
     }
     return {"год", "года", "лет", "года"};
 }
+
+namespace {
 
 // The words of a problem's unit and period: the garage's litres a day, or
 // the problem's own ("шт.", "в год").

@@ -11,8 +11,12 @@
 #include "model/number.h"
 #include "model/schedule.h"
 #include "report/report.h"
+#include "report/russian.h"
 
 namespace tarvel {
+
+// A period as a number agrees with it: "12 месяцев", "52 недели", "0,25 года".
+NounForms PeriodNoun(Period period);
 
 // A problem's unit as its texts write it ("л": the garage's litres), and the
 // cost chart's axis of costs a period ("Затраты в день, $", "Затраты в год, $").

@@ -1,13 +1,17 @@
 // tarvel-report --model eoq: the answer's text, the working, --json, --digits,
-// --batch, the refusals' exit status, and --model naming the window's and
-// the schedule's calls.
+// --batch, the refusals' exit status, --model naming the window's and the
+// schedule's calls, and --check on the method's steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "methods/eoq/eoq.h"
+#include "model/number.h"
 #include "tests/cli_runner.h"
 
 namespace tarvel {
@@ -76,7 +80,8 @@ TEST(EoqCall, Refusals) {
         const char* message;
     } cases[] = {
         {{"a=100"}, 1, "при a ≤ D запас не накапливается"},
-        {{"p=0"}, 1, "потери от дефицита единицы за период p: должно быть больше 0"},
+        {{"p=0"}, 1, "потери от дефицита единицы за период p: значение должно быть больше 0"},
+        {{"i=20%", "c=5"}, 1, "хранение задаётся одним способом: h или доля i цены c"},
         {{"x=1"}, 1, "неизвестная величина «x»"},
         {{"c=abc"}, 1, "цена единицы c: «abc» - не число"},
         {{"K=5"}, 1, "затраты на заказ (запуск партии) K: значение задано дважды"},
@@ -90,9 +95,80 @@ TEST(EoqCall, Refusals) {
         EXPECT_EQ(call.out, "") << c.message;
         EXPECT_NE(call.err.find(c.message), std::string::npos) << call.err;
     }
+    // With --batch, an option the table's columns give is refused, not left unread.
+    for (const std::vector<std::string>& beside :
+         std::vector<std::vector<std::string>>{{"--period", "год"}, {"--digits", "2"}, {"--json"}, {"--unit", "шт."}}) {
+        std::vector<std::string> arguments{"--model", "eoq", "--batch", "-"};
+        arguments.insert(arguments.end(), beside.begin(), beside.end());
+        const auto call = RunCall(arguments, ",", "D;K;h;L\n100;10;1;2\n");
+        EXPECT_EQ(call.status, 2) << beside[0];
+        EXPECT_EQ(call.out, "") << beside[0];
+        EXPECT_NE(call.err.find("не сочетается с другими аргументами"), std::string::npos) << call.err;
+    }
     const auto missing = RunCall({"--model", "eoq", "D=100", "K=10", "h=1"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("срок выполнения заказа L: значение не задано"), std::string::npos);
+}
+
+// The words agree with their numbers (a period after a whole number of
+// them, working days), and the working's last line says the case's own
+// reorder rule, its formula as its step has it.
+TEST(EoqCall, TheWordsAgreeAndTheReorderRuleIsTheCases) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> lines;  // each among the output's
+    } cases[] = {
+        {{"D=100", "K=50", "h=1", "L=5", "--period", "год", "--days-per-period", "250", "--explain"},
+         {"заказы следуют друг за другом через 250 раб. дн. (1 год);",
+          "N = 250 рабочих дней в периоде: t0, tp и Le - в днях, как L",
+          "Точка заказа R - запас, при котором делается заказ:",
+          "за Le до поступления заказа запас убывает со скоростью D до 0, поэтому R = D·Le/N."}},
+        // Imax = y: its value once, not its six digits then all of them.
+        {{"D=1000", "K=100", "h=2", "L=3", "--explain"}, {"Imax = y = 316,227766016838 л - наибольший запас"}},
+        {{"D=10", "K=125", "h=0,1", "L=5", "--period", "год", "--days-per-period", "250", "--digits", "0"},
+         {"заказы следуют друг за другом через 3953 раб. дн. (16 лет);"}},
+        {{"D=50", "K=200", "h=0,4", "p=1,2", "a=120", "L=19", "--period", "месяц", "--days-per-period", "21",
+          "--explain"},
+         {"N = 21 рабочий день в периоде: t0, tp и Le - в днях, как L",
+          "за Le до поступления заказа запас убывает со скоростью D до −w, поэтому R = D·Le/N − w."}},
+        {{"D=50", "K=200", "h=0,4", "p=1,2", "a=120", "L=19", "--explain"},
+         {"Точка заказа R - чистый запас (запас минус невыполненные заказы), при котором делается заказ:",
+          "за Le до начала следующей партии идёт выпуск текущей, и запас растёт от −w со скоростью a − D, поэтому "
+          "R = (a − D)·(t0 − Le) − w."}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"--model", "eoq"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const std::vector<std::string> lines = Lines(RunCall(arguments).out);
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        }
+    }
+}
+
+// A lead time of whole cycles leaves no time and no stock: 0, not the last
+// bits of L − n·t0 (25 working days of 300 a year is 1/12 of a year, as is
+// the cycle, each rounded its own way).
+TEST(EoqCall, ALeadTimeOfWholeCyclesLeavesNothing) {
+    const struct {
+        std::vector<std::string> arguments;
+        int orders;
+    } cases[] = {
+        {{"D=12000", "K=50", "h=2", "a=30000", "L=25", "--period", "год", "--days-per-period", "300"}, 1},
+        {{"D=12000", "K=50", "h=2", "a=30000", "L=75", "--period", "год", "--days-per-period", "300"}, 3},
+        {{"D=100", "K=50", "h=1", "L=3"}, 3},
+        {{"D=3", "K=1", "h=54", "L=1"}, 9},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"--model", "eoq", "--json"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const auto call = RunCall(arguments);
+        ASSERT_EQ(call.status, 0) << call.err;
+        const nlohmann::json json = nlohmann::json::parse(call.out);
+        EXPECT_EQ(json["ordersInTransit"], c.orders) << c.arguments[4];
+        EXPECT_EQ(json["effectiveLeadTime"], 0) << c.arguments[4];
+        EXPECT_EQ(json["reorderPoint"], 0) << c.arguments[4];
+    }
 }
 
 // --model names today's two calls too; another name is a bad call.
@@ -143,10 +219,196 @@ TEST(EoqCall, ChartFile) {
     const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     EXPECT_EQ(svg.rfind("<svg", 0), 0U) << svg.substr(0, 80);
-    for (const char* mark : {"Imax = 147,902", "w = 49,3007", "R = 62,6376", "минимум: y* = 338,062"}) {
+    for (const char* mark : {"Imax = 147,902", "w = 49,3007", "R = 62,6376", "минимум: y* = 338,062; затраты 59,1608 $",
+                             // the cost plot's scale: y* under its axis, the least cost beside it
+                             ">338,062<", ">59,1608<"}) {
         EXPECT_NE(svg.find(mark), std::string::npos) << mark;
     }
     EXPECT_EQ(RunCall({"--model", "eoq", "D=1", "K=1", "h=1", "L=1", "--chart", "x.gif"}).status, 2);
+}
+
+// --check on the eoq method's steps: each typical mistake of the method
+// named where a student makes it, the slip's value computed here from the
+// slip's own definition (not the program's rule), each step alone.
+namespace check {
+
+std::string Written(double value) { return FormatNumber(Extended(value), DecimalSeparator::Comma()); }
+
+// The production model with shortages, a day its period (N = 1): the order
+// falls while a run is under way (L = 19 is 2 cycles and 5,48 days).
+constexpr double D = 50, K = 200, h = 0.4, p = 1.2, a = 120, L = 19;
+const double k = 1 - D / a;
+const double y = std::sqrt(2 * K * D * (h + p) / (h * p * k)), w = y * k * h / (h + p), stock = y * k - w;
+const double t0 = y / D, lead = L - 2 * t0;
+const std::vector<std::string> kProduced{"--model", "eoq", "D=50", "K=200", "h=0,4", "p=1,2", "a=120", "L=19"};
+// The classic model of a year of 250 working days, L = 20 days.
+const double yYear = std::sqrt(2 * 50 * 12000 / 2.0), t0Year = yYear / 12000 * 250;
+const std::vector<std::string> kYear{"--model",  "eoq", "D=12000",           "K=50", "h=2", "L=20",
+                                     "--period", "год", "--days-per-period", "250"};
+// A monthly demand with the holding of a year (24 a year is 2 a month).
+const std::vector<std::string> kMonthly{"--model",  "eoq",   "D=1000",           "K=50", "h=24", "L=3",
+                                        "--period", "месяц", "--holding-period", "год"};
+
+}  // namespace check
+
+TEST(EoqCheck, EachMistakeOfTheMethodIsNamedAtItsStep) {
+    using namespace check;
+    const struct {
+        const std::vector<std::string>& problem;
+        std::string extra;  // another input, or none
+        std::string step;
+        double value;
+        std::string mistake;
+    } cases[] = {
+        {kProduced, "", "y", std::sqrt(2 * K * D * (h + p) / (h * p)), "k = 1 − D/a не учтён"},
+        {kProduced, "", "y", std::sqrt(2 * K * D / (h * k)), "формула без дефицита, хотя дефицит допускается"},
+        {kMonthly, "", "y", std::sqrt(2 * 50 * 1000 / 24.0), "h не переведено в период спроса"},
+        {kMonthly, "p=36", "y", std::sqrt(2 * 50 * 1000 * (24 + 36) / (24.0 * 36)),
+         "h и p не переведены в период спроса"},
+        {kProduced, "", "w", y * k * p / (h + p), "h/(h + p) и p/(h + p) перепутаны"},
+        {kProduced, "", "w", y * h / (h + p), "k = 1 − D/a не учтён"},
+        {kProduced, "", "Imax", y - w, "k = 1 − D/a не учтён"},
+        {kProduced, "", "Imax", y * k, "дефицит w не вычтен"},
+        {kProduced, "", "t0", D / y, "t0 = D/y вместо y/D"},
+        {kYear, "", "t0", yYear / 12000, "t0 в периодах, а не в днях"},
+        {kProduced, "", "TCU", K * D / y + h * stock * stock / (2 * y * k), "затраты от дефицита не учтены"},
+        {kProduced, "", "TCU", K * D / y + h * stock * stock / (2 * y) + p * w * w / (2 * y), "k = 1 − D/a не учтён"},
+        {kYear, "", "n", std::floor(20 / (yYear / 12000)), "t0 в периодах, а L в днях"},
+        {kYear, "", "Le", 20 - std::floor(20 / t0Year) * yYear / 12000, "t0 в периодах, а L в днях"},
+        {kProduced, "", "R", D * L, "R = D·L: эффективный срок Le не учтён"},
+        {kProduced, "", "R", D * lead, "дефицит w не вычтен"},
+    };
+    // Every rule of the method has its case here.
+    for (const MistakeRule& rule : EoqMistakeRules()) {
+        EXPECT_TRUE(std::any_of(std::begin(cases), std::end(cases),
+                                [&](const auto& c) { return c.step == rule.step && c.mistake == rule.name; }))
+            << rule.step << ": " << rule.name;
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step + ": " + c.mistake);
+        std::vector<std::string> arguments = c.problem;
+        if (!c.extra.empty()) arguments.push_back(c.extra);
+        const std::string written = Written(c.value);
+        arguments.insert(arguments.end(), {"--check", c.step + "=" + written});
+        const auto call = RunCall(arguments);
+        EXPECT_EQ(call.status, 1);
+        EXPECT_EQ(call.err, "");
+        ASSERT_EQ(Lines(call.out).size(), 1U) << call.out;
+        EXPECT_EQ(Lines(call.out)[0].rfind(c.step + " = " + written + ": неверно: ", 0), 0U) << call.out;
+        EXPECT_NE(call.out.find(c.mistake), std::string::npos) << call.out;
+    }
+}
+
+// The steps right, a slip and the later steps on the student's own
+// numbers, the hint with their numbers, the value revealed, an unreadable
+// number and a step the problem does not have: as the window's check says them.
+TEST(EoqCheck, LaterStepsAreJudgedOnTheStudentsOwnNumbers) {
+    using namespace check;
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+        std::string steps;
+        std::vector<std::string> lines;
+        std::string err;
+        int status;
+    } cases[] = {
+        {"all right",
+         {},
+         "k=0,58 y=338,06 w=49,3 Imax=147,9 t0=6,76 tp=2,82 TCU=59,16 n=2 Le=5,48 R=40,56",
+         {"k = 0,58: верно", "y = 338,06: верно", "w = 49,3: верно", "Imax = 147,9: верно", "t0 = 6,76: верно",
+          "tp = 2,82: верно", "TCU = 59,16: верно", "n = 2: верно", "Le = 5,48: верно", "R = 40,56: верно"},
+         "",
+         0},
+        // y = 300: w = 300·k·h/(h + p) = 43,75, Imax = 175 − 43,75, t0 = 6,
+        // n = ⌊19/6⌋ = 3, Le = 1, R = 70·(6 − 1) − 43,75.
+        {"one slip costs one step",
+         {},
+         "y=300 w=43,75 Imax=131,25 t0=6 n=3 Le=1 R=306,25",
+         {"y = 300: неверно", "w = 43,75: верно при вашем y = 300", "Imax = 131,25: верно при ваших y = 300, w = 43,75",
+          "t0 = 6: верно при вашем y = 300", "n = 3: верно при вашем t0 = 6", "Le = 1: верно при ваших t0 = 6, n = 3",
+          // R rests on the Le given, not on the n beneath it.
+          "R = 306,25: верно при ваших w = 43,75, t0 = 6, Le = 1"},
+         "",
+         1},
+        {"a hint with the student's numbers, the value revealed",
+         {"--hint", "--reveal"},
+         "y=300 w=40",
+         {"y = 300: неверно (показано: y = 338,061701891407)",
+          "  подсказка: y = √(2·K·D·(h + p)/(h·p·k)); с вашими числами: y = √(2·200·50·(0,4 + 1,2)/(0,4·1,2·0,583333))",
+          "w = 40: неверно (показано: w = 49,3006648591635)",
+          "  подсказка: w = y·k·h/(h + p); с вашими числами: w = 300·0,583333·0,4/(0,4 + 1,2)"},
+         "",
+         1},
+        {"an unreadable number and an unknown step",
+         {},
+         "y=338,06 Le=abc q=500",
+         {"y = 338,06: верно", "Le = abc: не прочитано: «abc» - не число"},
+         "tarvel-report: --check: нет шага «q», он не проверен: шаги - k, y, w, Imax, t0, tp, TCU, n, Le, R\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = kProduced;
+        arguments.insert(arguments.end(), {"--check", c.steps});
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto call = RunCall(arguments);
+        EXPECT_EQ(Lines(call.out), c.lines);
+        EXPECT_EQ(call.err, c.err);
+        EXPECT_EQ(call.status, c.status);
+    }
+}
+
+// --model eoq --help: the call with --check, and each input with what is valid.
+TEST(EoqCheck, TheHelpNamesTheInputsAndTheCheck) {
+    const auto call = RunCall({"--model", "eoq", "--help"});
+    EXPECT_EQ(call.status, 0);
+    const std::vector<std::string> lines = Lines(call.out);
+    for (const char* line : {"                     [--check ШАГИ [--hint] [--reveal]] | --batch ФАЙЛ",
+                             "  a   темп производства a: больше спроса D (без производства a не задаётся)",
+                             "  i   доля цены за хранение i: больше 0 и меньше 1 (или процент: 20%)"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    }
+}
+
+// --json: the verdicts as values; the bad calls and a refusal as for the
+// window's check.
+TEST(EoqCheck, JsonAndBadCalls) {
+    using namespace check;
+    std::vector<std::string> arguments = kProduced;
+    arguments.insert(arguments.end(), {"--check", "y=300 w=43,75 zz=1", "--json"});
+    const auto call = RunCall(arguments);
+    EXPECT_EQ(call.status, 1);
+    const nlohmann::json json = nlohmann::json::parse(call.out);
+    ASSERT_EQ(json["steps"].size(), 2U);
+    EXPECT_EQ(json["steps"][0]["verdict"], "wrong");
+    EXPECT_EQ(json["steps"][1]["verdict"], "rightOnYours");
+    EXPECT_EQ(json["steps"][1]["yours"], nlohmann::json::array({"y"}));
+    EXPECT_EQ(json["steps"][1]["hint"], "w = y·k·h/(h + p); с вашими числами: w = 300·0,583333·0,4/(0,4 + 1,2)");
+    EXPECT_EQ(json["unknown"].size(), 1U);
+    EXPECT_EQ(json["allRight"], false);
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string says;
+    } cases[] = {
+        {{"--hint"}, 2, "--hint относится к --check"},
+        {{"--reveal"}, 2, "--reveal относится к --check"},
+        {{"--check", "y=1", "--batch", "x.csv"}, 2, "не сочетается с --batch"},
+        {{"--check", "y=1", "--explain"}, 2, "не сочетается с --explain и --chart"},
+        {{"--check", "y=1", "--chart", "x.svg"}, 2, "не сочетается с --explain и --chart"},
+        {{"--check", "y=1 Y=2"}, 2, "шаг y дан дважды"},
+        {{"--check", "500"}, 2, "нет ни одного шага"},
+        {{"--check", "y=1", "--json", "a=40"}, 1, "при a ≤ D запас не накапливается"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::vector<std::string> bad{"--model", "eoq", "D=50", "K=200", "h=0,4", "L=19"};
+        bad.insert(bad.end(), c.arguments.begin(), c.arguments.end());
+        const auto outcome = RunCall(bad);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+    }
 }
 
 }  // namespace

@@ -246,12 +246,12 @@ TEST(Eoq, Refusals) {
         {{"a", "100"},
          "темп производства a: должен быть больше спроса D (100), а не 100 - при a ≤ D запас не накапливается"},
         {{"a", "50"}, "а не 50 - при a ≤ D запас не накапливается"},
-        {{"p", "0"}, "потери от дефицита единицы за период p: должно быть больше 0"},
-        {{"p", "-1"}, "потери от дефицита единицы за период p: должно быть больше 0"},
-        {{"h", "0"}, "затраты на хранение единицы за период h: должно быть больше 0"},
-        {{"K", "-10"}, "затраты на заказ (запуск партии) K: должно быть больше 0"},
-        {{"D", "0"}, "спрос за период D: должно быть больше 0"},
-        {{"L", "-1"}, "срок выполнения заказа L: должно быть не меньше 0"},
+        {{"p", "0"}, "потери от дефицита единицы за период p: значение должно быть больше 0"},
+        {{"p", "-1"}, "потери от дефицита единицы за период p: значение должно быть больше 0"},
+        {{"h", "0"}, "затраты на хранение единицы за период h: значение должно быть больше 0"},
+        {{"K", "-10"}, "затраты на заказ (запуск партии) K: значение должно быть больше 0"},
+        {{"D", "0"}, "спрос за период D: значение должно быть больше 0"},
+        {{"L", "-1"}, "срок выполнения заказа L: значение должно быть не меньше 0"},
         {{"K", "1,2,3"}, "затраты на заказ (запуск партии) K: «1,2,3» - не число"},
         {{"D", ""}, "спрос за период D: значение пусто"},
         {{"q", "1"}, "неизвестная величина «q»: модель eoq принимает D, K, h, p, a, L, c, i"},
@@ -281,7 +281,7 @@ TEST(Eoq, Refusals) {
         Solve({{"D", "1"}, {"K", "1"}, {"i", "120%"}, {"c", "1"}, {"L", "1"}});
     });
     ASSERT_TRUE(rate);
-    EXPECT_NE(rate->find("доля цены за хранение i: должно быть больше 0 и меньше 1"), std::string::npos);
+    EXPECT_NE(rate->find("доля цены за хранение i: значение должно быть больше 0 и меньше 1"), std::string::npos);
 }
 
 // Either decimal mark, digit groups and a percent read the same numbers.
@@ -328,8 +328,10 @@ TEST(Eoq, StepsAndMistakes) {
     EXPECT_EQ(symbols, (std::vector<std::string>{"k", "y", "w", "Imax", "t0", "tp", "TCU", "n", "Le", "R"}));
     EXPECT_EQ(Formula(run.steps.steps[1].definition), "y = √(2·K·D·(h + p)/(h·p·k))");
     EXPECT_EQ(Formula(run.steps.steps.back().definition), "R = (a − D)·(t0 − Le) − w");
-    // A student's own y: every later step on it.
+    // A student's own y: every later step on it, y itself the model's (a
+    // step's value on the others' numbers, as the check judges it).
     const std::vector<Step> on = run.steps.stepsOn({{"y", 300}});
+    EXPECT_EQ(on[1].value, run.steps.steps[1].value);
     const double k = 1 - 50.0 / 120;
     EXPECT_NEAR(*on[2].value, 300 * k * 0.4 / 1.6, 1e-12);  // w
     EXPECT_NEAR(*on[4].value, 300.0 / 50, 1e-12);           // t0
@@ -337,7 +339,7 @@ TEST(Eoq, StepsAndMistakes) {
     // carry the reason, and nothing is thrown.
     const std::vector<Step> zero = run.steps.stepsOn({{"y", 0}});
     EXPECT_EQ(zero[0].value, run.steps.steps[0].value);  // k
-    EXPECT_EQ(zero[1].value, 0);                         // y
+    EXPECT_EQ(zero[1].value, run.steps.steps[1].value);  // y: its own, the student's 0 carried on
     EXPECT_EQ(zero[3].value, 0);                         // Imax
     EXPECT_EQ(zero[4].value, 0);                         // t0 = y/D is 0 ...
     EXPECT_FALSE(zero[6].value);                         // ... TCU = K·D/y + ... is not

@@ -166,8 +166,13 @@ void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s
     const ChartPoint minimum = f.At(s.quantity, best.total);
     scene.shapes.push_back(Segment{minimum, f.At(s.quantity, 0), Pen{kMark, 1, true}});
     scene.shapes.push_back(Dot{minimum, 4, Pen{kSum, 1}, kSum});
-    const std::string minimumText =
-        "минимум: y* = " + ShortNumber(s.quantity, sep) + ", " + ShortNumber(best.total, sep);
+    // The axes' one scale: y* under the axis, the least cost beside it.
+    Label(scene, ShortNumber(s.quantity, sep), {minimum.x, f.area.Bottom() + 16}, HAlign::Center, width);
+    scene.shapes.push_back(Segment{{f.area.x, minimum.y}, minimum, Pen{kMark, 1, true}});
+    Label(scene, ShortNumber(best.total, sep), {f.area.x - 4, minimum.y}, HAlign::Right, width);
+    // A semicolon apart: a comma would read as the decimal mark of "338,062, 59,1608".
+    const std::string minimumText = "минимум: y* = " + ShortNumber(s.quantity, sep) + "; затраты " +
+                                    ShortNumber(best.total, sep) + " " + problem.units.Money();
     PlacedLabel(scene, minimumText,
                 {{{minimum.x + 8, minimum.y + 16}, HAlign::Left},
                  {{minimum.x + 8, minimum.y + 34}, HAlign::Left},

@@ -30,7 +30,11 @@ Value ClassicWithShortages(const At& at, const std::string&) {
     return Quantity(at, at("h"), std::nullopt, Or(at, "k", 1));
 }
 Value HoldingNotConverted(const At& at, const std::string&) {
-    if (!at("hg")) return std::nullopt;
+    if (!at("hg") || at("p")) return std::nullopt;
+    return Quantity(at, at("hg"), std::nullopt, Or(at, "k", 1));
+}
+Value CostsNotConverted(const At& at, const std::string&) {
+    if (!at("hg") || !at("p")) return std::nullopt;
     return Quantity(at, at("hg"), at("pg"), Or(at, "k", 1));
 }
 Value ShortageSwapped(const At& at, const std::string&) {
@@ -106,7 +110,8 @@ Value ReorderNoShortage(const At& at, const std::string&) {
 constexpr MistakeRule kRules[] = {
     {"y", false, "k = 1 − D/a не учтён", NoK},
     {"y", false, "формула без дефицита, хотя дефицит допускается", ClassicWithShortages},
-    {"y", false, "h и p не переведены в период спроса", HoldingNotConverted},
+    {"y", false, "h не переведено в период спроса", HoldingNotConverted},
+    {"y", false, "h и p не переведены в период спроса", CostsNotConverted},
     {"w", false, "h/(h + p) и p/(h + p) перепутаны", ShortageSwapped},
     {"w", false, "k = 1 − D/a не учтён", ShortageNoK},
     {"Imax", false, "k = 1 − D/a не учтён", StockNoK},

@@ -24,6 +24,22 @@ std::int64_t Floor(Extended x) {
     return Extended(nearest) > x ? nearest - 1 : nearest;
 }
 
+// Whether `value` is nothing against `scale` but the last bits of their
+// arithmetic (a lead time a whole number of cycles).
+bool Within(Extended value, Extended scale) {
+    const Extended size = value < 0 ? Sub(Extended(), value) : value;
+    return size < Mul(scale, Extended(1e-15));
+}
+
+// n = ⌊L/t0⌋: the orders in transit, a quotient within the last bits of a
+// whole number taken as that number.
+std::int64_t OrdersInTransit(Extended lead, Extended cycle) {
+    const Extended quotient = Div(lead, cycle);
+    const std::int64_t nearest = ext::RoundToInt64(quotient);
+    if (nearest > 0 && Within(Sub(lead, Mul(Extended(nearest), cycle)), cycle)) return nearest;
+    return Floor(quotient);
+}
+
 // Each step's value, in 80 bits; times in periods.
 struct Computed {
     Extended k{1}, y, w, maxStock, cycle, run, setup, holding, shortage, purchase, cost;
@@ -63,15 +79,13 @@ public:
         if (p_.price) c.purchase = Mul(*p_.price, D);
         c.cost = Take("TCU", [&] { return Add(Add(Add(c.setup, c.holding), c.shortage), c.purchase); });
         const Extended leadPeriods = days_ == 1 ? p_.leadDays : Div(p_.leadDays, Extended(days_));
-        if (const std::optional<double> n = ValueOf(assumed_, "n")) {
-            c.n = static_cast<std::int64_t>(*n);
-        } else {
-            c.n = Floor(Div(leadPeriods, c.cycle));
-            // L/t0 just below a whole number, rounded up: one order fewer in transit.
-            if (Sub(leadPeriods, Mul(Extended(c.n), c.cycle)) < 0 && c.n > 0) --c.n;
-        }
-        record_.emplace_back("n", static_cast<double>(c.n));
-        c.lead = TakeTime("Le", [&] { return Sub(leadPeriods, Mul(Extended(c.n), c.cycle)); });
+        c.n = static_cast<std::int64_t>(
+            ToDouble(Take("n", [&] { return Extended(OrdersInTransit(leadPeriods, c.cycle)); })));
+        c.lead = TakeTime("Le", [&] {
+            const Extended lead = Sub(leadPeriods, Mul(Extended(c.n), c.cycle));
+            // L a whole number of cycles, but for the last bits of its quotient: no time left.
+            return Within(lead, c.cycle) ? Extended() : lead;
+        });
         // The net stock Le before the next order arrives (a run starts): it
         // falls at D to −w where no run is under way then, else it rises at
         // a − D from −w during the run. On a student's numbers, the case of
@@ -86,26 +100,34 @@ public:
     // The steps made so far, in order.
     const StepValues& Record() const { return record_; }
 
+    // The first step that could not be computed on a student's number
+    // given for a later one (the later steps go on from that number).
+    const std::optional<std::string>& Fault() const { return fault_; }
+
 private:
+    // A step: its own value recorded, computed on the steps before it (a
+    // student's numbers where given); a student's number of its own is what
+    // the steps after it are computed on.
     template <typename Compute>
-    Extended Take(std::string_view symbol, Compute compute) {
+    Extended Take(std::string_view symbol, Compute compute, bool time = false) {
         const std::optional<double> given = ValueOf(assumed_, symbol);
-        const Extended value = given ? Extended(*given) : compute();
-        record_.emplace_back(symbol, ToDouble(value));
-        return value;
+        const Extended days(days_);
+        const auto recorded = [&](Extended value) { return time && days_ != 1 ? Mul(value, days) : value; };
+        if (!given) {
+            const Extended value = compute();
+            record_.emplace_back(symbol, ToDouble(recorded(value)));
+            return value;
+        }
+        std::optional<Extended> own;
+        const std::optional<std::string> fault = RaisedMessage([&] { own = compute(); });
+        if (own) record_.emplace_back(symbol, ToDouble(recorded(*own)));
+        if (fault && !fault_) fault_ = fault;
+        return time && days_ != 1 ? Div(Extended(*given), days) : Extended(*given);
     }
     // A time step: computed in periods, given and recorded in working days.
     template <typename Compute>
     Extended TakeTime(std::string_view symbol, Compute compute) {
-        const std::optional<double> given = ValueOf(assumed_, symbol);
-        const Extended days(days_);
-        if (given) {
-            record_.emplace_back(symbol, *given);
-            return days_ == 1 ? Extended(*given) : Div(Extended(*given), days);
-        }
-        const Extended periods = compute();
-        record_.emplace_back(symbol, ToDouble(days_ == 1 ? periods : Mul(periods, days)));
-        return periods;
+        return Take(symbol, compute, true);
     }
 
     const EoqProblem& p_;
@@ -113,6 +135,7 @@ private:
     int days_;
     std::optional<bool> duringRun_;
     StepValues record_;
+    std::optional<std::string> fault_;
 };
 
 double Days(const EoqProblem& problem, Extended periods) {
@@ -126,6 +149,7 @@ EoqSteps EoqStepsOn(const EoqProblem& problem, const StepValues& assumed, std::o
     Solver solver(problem, assumed, duringRun);
     EoqSteps steps;
     steps.error = RaisedMessage([&] { steps.duringRun = solver.Solve().duringRun; });
+    if (!steps.error) steps.error = solver.Fault();
     steps.values = solver.Record();
     return steps;
 }

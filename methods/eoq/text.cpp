@@ -3,11 +3,15 @@
 #include <string>
 
 #include "methods/eoq/eoq.h"
+#include "report/russian.h"
 #include "report/schedule_report.h"
 
 namespace tarvel {
 
 namespace {
+
+// Working days as a number agrees with them: "250 рабочих дней", "21 рабочий день".
+constexpr NounForms kWorkingDays = {"рабочий день", "рабочих дня", "рабочих дней", "рабочего дня"};
 
 class Words {
 public:
@@ -24,10 +28,10 @@ public:
     // A time in days: "10 сут.", or working days of a longer period with the period's own.
     std::string Time(double periods, double days) const {
         if (problem_.units.period == Period::Day) return (*this)(days) + " сут.";
-        // A fraction of the period, its noun's genitive: "0,25 года".
-        constexpr std::string_view kOf[] = {"суток", "недели", "месяца", "квартала", "года"};
-        return (*this)(days) + " раб. дн. (" + (*this)(periods) + " " +
-               std::string(kOf[static_cast<std::size_t>(problem_.units.period)]) + ")";
+        // The period's noun agreeing with its number: "0,25 года", "5 лет".
+        const std::string number = (*this)(periods);
+        return (*this)(days) + " раб. дн. (" + number + " " +
+               std::string(Agreeing(number, PeriodNoun(problem_.units.period))) + ")";
     }
     std::string Per() const { return std::string(PerPeriod(problem_.units.period)); }
 
@@ -93,8 +97,9 @@ std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const Solved
                         (problem.shortage ? ", p = " + number(problem.shortage) : std::string()));
     }
     if (problem.units.daysPerPeriod != 1) {
-        lines.push_back("N = " + std::to_string(problem.units.daysPerPeriod) +
-                        " рабочих дней в периоде: t0, tp и Le - в днях, как L");
+        const std::string days = std::to_string(problem.units.daysPerPeriod);
+        lines.push_back("N = " + days + " " + std::string(Agreeing(days, kWorkingDays)) +
+                        " в периоде: t0, tp и Le - в днях, как L");
     }
     StepValues values;
     for (const Step& step : steps) {
@@ -107,17 +112,22 @@ std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const Solved
         const std::string filled = FilledExpression(step.definition, values, separator);
         std::string line = Formula(step.definition);
         const std::string value = FormatNumber(Extended(*step.value), separator);
-        if (filled != step.definition.expression && filled != value) line += " = " + filled;
+        // A step that is another's value (Imax = y) has no numbers to put in: its value once.
+        const bool alone = step.definition.uses.size() == 1 && step.definition.expression == step.definition.uses[0];
+        if (filled != step.definition.expression && filled != value && !alone) line += " = " + filled;
         line += " = " + value;
         if (!step.definition.unit.empty()) line += " " + step.definition.unit;
         lines.push_back(line + " - " + step.definition.name);
     }
-    lines.push_back("Точка заказа R - чистый запас (запас минус невыполненные заказы), при котором делается заказ:");
-    lines.push_back(s.orderDuringRun
-                        ? "за Le до начала следующей партии идёт выпуск текущей, и запас растёт от −w со скоростью "
-                          "a − D, поэтому R = (a − D)·(t0 − Le) − w."
-                        : "за Le до поступления заказа запас убывает со скоростью D до −w (0 без дефицита), "
-                          "поэтому R = D·Le − w.");
+    // Why R is what its step says, in the case's own words and formula.
+    const std::string reorder = Formula(steps.back().definition);
+    const std::string low = problem.shortage ? "−w" : "0";
+    const std::string net = problem.shortage ? "чистый запас (запас минус невыполненные заказы)" : "запас";
+    lines.push_back("Точка заказа R - " + net + ", при котором делается заказ:");
+    lines.push_back(s.orderDuringRun ? "за Le до начала следующей партии идёт выпуск текущей, и запас растёт от " +
+                                           low + " со скоростью a − D, поэтому " + reorder + "."
+                                     : "за Le до поступления заказа запас убывает со скоростью D до " + low +
+                                           ", поэтому " + reorder + ".");
     return lines;
 }
 
