@@ -211,12 +211,14 @@ void MinimumLabel(ChartScene& scene, const EoqProblem& problem, double quantity,
     for (const std::string& text : texts) {
         const Place* place = FirstClear(scene, text, places, width, kInk);
         if (place == nullptr) continue;
-        if (std::abs(place->at.y - dot.y) > 20) {
-            const double edge = place->at.y + (place->at.y < dot.y ? 1 : -1) * (kChartFontPixels / 2 + 1);
-            const double x = place->align == HAlign::Center ? dot.x : place->at.x;
-            scene.shapes.push_back(Segment{{dot.x, dot.y + (edge < dot.y ? -5 : 5)}, {x, edge}, Pen{kMark, 1}});
+        Text label = LabelText(text, place->at, place->align, width, kInk);
+        if (std::abs(place->at.y - dot.y) > 20) {  // a leader from the dot to 2 pixels short of the ink
+            const ChartRect ink = TextInk(label, width);
+            const bool above = place->at.y < dot.y;
+            const ChartPoint end{std::clamp(dot.x, ink.x, ink.Right()), above ? ink.Bottom() + 2 : ink.y - 2};
+            scene.shapes.push_back(Segment{{dot.x, dot.y + (above ? -5 : 5)}, end, Pen{kMark, 1}});
         }
-        Label(scene, text, place->at, place->align, width);
+        scene.shapes.push_back(std::move(label));
         return;
     }
     Label(scene, texts[1], places.front().at, places.front().align, width);
