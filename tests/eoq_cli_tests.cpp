@@ -219,9 +219,8 @@ TEST(EoqCall, ChartFile) {
     const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     EXPECT_EQ(svg.rfind("<svg", 0), 0U) << svg.substr(0, 80);
-    for (const char* mark : {"Imax = 147,902", "w = 49,3007", "R = 62,6376", "минимум: y* = 338,062; затраты 59,1608 $",
-                             // the cost plot's scale: y* under its axis, the least cost beside it
-                             ">338,062<", ">59,1608<"}) {
+    for (const char* mark :
+         {"Imax = 147,902", "w = 49,3007", "R = 62,6376", "минимум: y* = 338,062 л, TCU = 59,1608 $ в сутки"}) {
         EXPECT_NE(svg.find(mark), std::string::npos) << mark;
     }
     EXPECT_EQ(RunCall({"--model", "eoq", "D=1", "K=1", "h=1", "L=1", "--chart", "x.gif"}).status, 2);

@@ -26,13 +26,18 @@
 // to fall from Imax to −w), the stock then rising from −w at a − D: R = (a − D)·(t0 − Le) − w.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "methods/eoq/eoq.h"
 #include "methods/methods.h"
 #include "model/error.h"
+#include "model/number_read.h"
+#include "model/number_write.h"
+#include "model/schedule_problem.h"
 
 namespace tarvel {
 namespace {
@@ -420,6 +425,139 @@ TEST(Eoq, ChartMarksItsNumbers) {
     }
 }
 
+// A gridline: a light grey line, which a text may stand on.
+bool IsGridline(const Segment& segment) {
+    const Rgba c = segment.pen.color;
+    return !segment.pen.dashed && c.r == c.g && c.g == c.b && c.r >= 200;
+}
+
+// A text's number in the regional format, or none for a text that is no number.
+std::optional<double> TickValue(const std::string& text) {
+    try {
+        return ParseNumber(text, DecimalSeparator::Comma()).ToDouble();
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+struct ChartTick {
+    double at, value;  // the pixel across or up, the number
+};
+
+// The numbers beside a plot's axis, in order along it: left of the plot up
+// its height (`up`), or just below it across its width, each checked to
+// stand on a gridline; then that they are evenly spaced in pixels and in
+// value, at least four.
+std::vector<ChartTick> AxisTicks(const ChartScene& scene, const ChartRect& plot, bool up) {
+    std::vector<ChartTick> ticks;
+    for (const ChartShape& shape : scene.shapes) {
+        const Text* text = std::get_if<Text>(&shape);
+        if (text == nullptr) continue;
+        const ChartRect ink = TextInk(*text, EstimatedTextWidth);
+        const double x = text->box.x + text->box.width / 2, y = text->box.y + text->box.height / 2;
+        const bool beside =
+            up ? ink.Right() <= plot.x && y >= plot.y - 1 && y <= plot.Bottom() + 1
+               : ink.y >= plot.Bottom() && ink.y <= plot.Bottom() + 12 && x >= plot.x - 1 && x <= plot.Right() + 1;
+        const std::optional<double> value = beside ? TickValue(text->text) : std::nullopt;
+        if (value) ticks.push_back({up ? y : x, *value});
+    }
+    std::sort(ticks.begin(), ticks.end(), [](const ChartTick& a, const ChartTick& b) { return a.at < b.at; });
+    if (up) std::reverse(ticks.begin(), ticks.end());
+    EXPECT_GE(ticks.size(), 4U);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const bool onGrid = std::any_of(scene.shapes.begin(), scene.shapes.end(), [&](const ChartShape& shape) {
+            const Segment* line = std::get_if<Segment>(&shape);
+            return line && IsGridline(*line) &&
+                   (up ? std::abs(line->from.y - ticks[i].at) < 0.5 && std::abs(line->to.y - ticks[i].at) < 0.5
+                       : std::abs(line->from.x - ticks[i].at) < 0.5 && std::abs(line->to.x - ticks[i].at) < 0.5);
+        });
+        EXPECT_TRUE(onGrid) << ticks[i].value;
+        if (i < 2) continue;
+        const double step = ticks[1].value - ticks[0].value, pixels = ticks[1].at - ticks[0].at;
+        EXPECT_GT(step, 0);
+        EXPECT_NEAR(ticks[i].value - ticks[i - 1].value, step, std::abs(step) * 1e-9);
+        EXPECT_NEAR(ticks[i].at - ticks[i - 1].at, pixels, 0.01);
+    }
+    return ticks;
+}
+
+// Where a value stands on an axis, read off its ticks.
+double PixelOf(const std::vector<ChartTick>& ticks, double value) {
+    const ChartTick& a = ticks.front();
+    const ChartTick& b = ticks.back();
+    return a.at + (value - a.value) * (b.at - a.at) / (b.value - a.value);
+}
+
+// Both plots' axes carry round numbers on gridlines, so that a student
+// reads the stock and the cost off them: the ticks put the cost's minimum
+// where its dot is, the stock's ticks have 0 on the zero line, the time
+// axis runs 0, t0, 2·t0, 3·t0 under the cycles' starts, and the minimum's
+// label by its dot names both its numbers with their units.
+TEST(Eoq, ChartAxesCarryNumbers) {
+    const DecimalSeparator comma = DecimalSeparator::Comma();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const ProblemUnits units = c.days == 1 ? ProblemUnits{} : Year(c.days);
+        const ChartScene scene = Solve(c.inputs, units).chart(EstimatedTextWidth);
+        std::vector<ChartRect> plots;
+        std::vector<Dot> dots;
+        std::vector<Text> texts;
+        for (const ChartShape& shape : scene.shapes) {
+            if (const Frame* frame = std::get_if<Frame>(&shape)) plots.push_back(frame->rect);
+            if (const Dot* dot = std::get_if<Dot>(&shape)) dots.push_back(*dot);
+            if (const Text* text = std::get_if<Text>(&shape)) texts.push_back(*text);
+        }
+        ASSERT_EQ(plots.size(), 2U);
+        ASSERT_EQ(dots.size(), 2U);  // the reorder point's, the minimum's
+        // The stock: its value ticks reach 0, on the solid zero line.
+        const std::vector<ChartTick> levels = AxisTicks(scene, plots[0], true);
+        ASSERT_GE(levels.size(), 2U);
+        EXPECT_TRUE(std::any_of(levels.begin(), levels.end(), [](const ChartTick& t) { return t.value == 0; }));
+        EXPECT_TRUE(std::any_of(scene.shapes.begin(), scene.shapes.end(), [&](const ChartShape& shape) {
+            const Segment* line = std::get_if<Segment>(&shape);
+            return line && !IsGridline(*line) && !line->pen.dashed && line->from.x == plots[0].x &&
+                   std::abs(line->from.y - PixelOf(levels, 0)) < 0.01 && line->to.y == line->from.y;
+        })) << "the zero line";
+        EXPECT_NEAR(PixelOf(levels, c.reorder), dots[0].center.y, 0.01);
+        // The time: 0, t0, 2·t0, 3·t0 under the cycles' starts.
+        std::vector<std::pair<double, std::string>> times;
+        for (const Text& text : texts) {
+            const ChartRect ink = TextInk(text, EstimatedTextWidth);
+            if (ink.y >= plots[0].Bottom() && ink.y <= plots[0].Bottom() + 12)
+                times.emplace_back(text.hAlign == HAlign::Right ? text.box.Right() : text.box.x + text.box.width / 2,
+                                   text.text);
+        }
+        ASSERT_EQ(times.size(), 4U);
+        std::sort(times.begin(), times.end());
+        const char* names[] = {"0", "t0 = ", "2·t0 = ", "3·t0 = "};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(times[k].first, plots[0].x + plots[0].width * k / 3, 0.01) << times[k].second;
+            EXPECT_EQ(times[k].second.rfind(names[k], 0), 0U) << times[k].second;
+            if (k == 0) continue;
+            const std::optional<double> t = TickValue(times[k].second.substr(std::string(names[k]).size()));
+            ASSERT_TRUE(t) << times[k].second;
+            EXPECT_NEAR(*t, k * c.t0, k * c.t0 * 1e-5) << times[k].second;
+        }
+        // The cost: the ticks across and up put the minimum on its dot.
+        const std::vector<ChartTick> costs = AxisTicks(scene, plots[1], true);
+        const std::vector<ChartTick> quantities = AxisTicks(scene, plots[1], false);
+        ASSERT_GE(costs.size(), 2U);
+        ASSERT_GE(quantities.size(), 2U);
+        EXPECT_NEAR(PixelOf(quantities, c.y), dots[1].center.x, 0.01);
+        EXPECT_NEAR(PixelOf(costs, c.cost), dots[1].center.y, 0.01);
+        const std::string minimum = "минимум: y* = " + ShortNumber(c.y, comma) +
+                                    " л, TCU = " + ShortNumber(c.cost, comma) + " $ " +
+                                    std::string(PerPeriod(units.period));
+        const auto label = std::find_if(texts.begin(), texts.end(), [&](const Text& t) { return t.text == minimum; });
+        ASSERT_NE(label, texts.end()) << minimum;
+        const ChartRect ink = TextInk(*label, EstimatedTextWidth);
+        const ChartPoint dot = dots[1].center;
+        const double dx = std::max({ink.x - dot.x, 0.0, dot.x - ink.Right()});
+        const double dy = std::max({ink.y - dot.y, 0.0, dot.y - ink.Bottom()});
+        EXPECT_LE(std::hypot(dx, dy), 70) << "the minimum's label stands off its dot";
+    }
+}
+
 // No two of the chart's texts overlap, no curve crosses one, and each stays
 // in the picture, in every case of the table.
 TEST(Eoq, ChartTextsNeverCollide) {
@@ -439,12 +577,17 @@ TEST(Eoq, ChartTextsNeverCollide) {
             for (std::size_t j = i + 1; j < inks.size(); ++j) {
                 EXPECT_FALSE(ink.Intersects(inks[j].second)) << inks[i].first << " / " << inks[j].first;
             }
-            // ... and no curve runs through a mark's label.
+            // ... and no curve runs through a mark's label, nor any line
+            // but the light grid (the zero line, the marked levels, the
+            // leader lines, the ticks).
             for (const ChartShape& shape : scene.shapes) {
                 const Polyline* line = std::get_if<Polyline>(&shape);
                 for (std::size_t k = 1; line && k < line->points.size(); ++k) {
                     EXPECT_FALSE(ink.CrossedBy(line->points[k - 1], line->points[k])) << inks[i].first;
                 }
+                const Segment* segment = std::get_if<Segment>(&shape);
+                if (segment == nullptr || IsGridline(*segment)) continue;
+                EXPECT_FALSE(ink.CrossedBy(segment->from, segment->to)) << inks[i].first;
             }
         }
     }

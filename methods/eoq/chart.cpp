@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
+#include "chart/cost_chart_frame.h"
 #include "methods/eoq/eoq.h"
+#include "model/number_write.h"
 #include "report/schedule_report.h"
 
 namespace tarvel {
@@ -42,7 +46,8 @@ void Label(ChartScene& scene, std::string text, ChartPoint at, HAlign align, con
     scene.shapes.push_back(LabelText(std::move(text), at, align, width, color));
 }
 
-// Whether a text's ink stays in the picture clear of every text before it.
+// Whether a text's ink stays in the picture clear of every text and every
+// line but the grid's before it.
 bool Clear(const ChartScene& scene, const Text& text, const TextWidth& width) {
     const ChartRect ink = TextInk(text, width);
     if (ink.x < 0 || ink.y < 0 || ink.Right() > scene.width || ink.Bottom() > scene.height) return false;
@@ -53,6 +58,8 @@ bool Clear(const ChartScene& scene, const Text& text, const TextWidth& width) {
             }
             return false;
         }
+        if (const Segment* segment = std::get_if<Segment>(&shape))
+            return segment->pen.color != kGrid && ink.CrossedBy(segment->from, segment->to);
         const Text* other = std::get_if<Text>(&shape);
         return other && TextInk(*other, width).Intersects(ink);
     });
@@ -63,15 +70,50 @@ struct Place {
     ChartPoint at;
     HAlign align;
 };
+template <typename Places>
+const Place* FirstClear(const ChartScene& scene, const std::string& text, const Places& places, const TextWidth& width,
+                        Rgba color) {
+    for (const Place& place : places) {
+        if (Clear(scene, LabelText(text, place.at, place.align, width, color), width)) return &place;
+    }
+    return nullptr;
+}
 void PlacedLabel(ChartScene& scene, const std::string& text, std::initializer_list<Place> places,
                  const TextWidth& width, Rgba color = kInk) {
-    for (const Place& place : places) {
-        Text label = LabelText(text, place.at, place.align, width, color);
-        if (!Clear(scene, label, width)) continue;
-        scene.shapes.push_back(std::move(label));
-        return;
+    const Place* place = FirstClear(scene, text, places, width, color);
+    if (place == nullptr) place = places.begin();
+    Label(scene, text, place->at, place->align, width, color);
+}
+
+// A tick's number: the round value, never "-0".
+std::string TickNumber(double value, const DecimalSeparator& sep) { return FormatNumber(value + 0.0, sep); }
+
+// Round ticks over [from, to], the price-break chart's steps (1, 2 or 5
+// times a power of ten), about one in `spacing` of the axis's `pixels`.
+std::vector<cost_frame::Tick> RoundTicks(double from, double to, double pixels, double spacing) {
+    constexpr double kDollarTickPixels = 66;  // DollarTicks counts one tick in 66 pixels
+    return cost_frame::DollarTicks(from, to, pixels * kDollarTickPixels / spacing);
+}
+
+// The value axis's ticks up the plot's left edge, about one in 36 pixels,
+// each with its gridline and its number left of the plot.
+void ValueTicks(ChartScene& scene, const Frame2& f, const DecimalSeparator& sep, const TextWidth& width) {
+    for (const cost_frame::Tick& tick : RoundTicks(f.y0, f.y1, f.area.height, 36)) {
+        const double y = f.At(f.x0, tick.at).y;
+        scene.shapes.push_back(Segment{{f.area.x, y}, {f.area.Right(), y}, Pen{kGrid, 1}});
+        Label(scene, TickNumber(tick.value, sep), {f.area.x - 6, y}, HAlign::Right, width);
     }
-    Label(scene, text, places.begin()->at, places.begin()->align, width, color);
+}
+
+// The order quantity's ticks along the bottom: the same round steps, about
+// one in eighty pixels, each with its gridline and its number below.
+void QuantityTicks(ChartScene& scene, const Frame2& f, const DecimalSeparator& sep, const TextWidth& width) {
+    for (const cost_frame::Tick& tick : RoundTicks(f.x0, f.x1, f.area.width, 80)) {
+        const double x = f.At(tick.at, f.y0).x;
+        scene.shapes.push_back(Segment{{x, f.area.y}, {x, f.area.Bottom()}, Pen{kGrid, 1}});
+        scene.shapes.push_back(Segment{{x, f.area.Bottom()}, {x, f.area.Bottom() + 4}, Pen{kInk, 1}});
+        Label(scene, TickNumber(tick.value, sep), {x, f.area.Bottom() + 16}, HAlign::Center, width);
+    }
 }
 
 void Axes(ChartScene& scene, const Frame2& f, const std::string& title, const std::string& xTitle,
@@ -88,6 +130,16 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
     Frame2 f{{kPlotLeft, 40, kPlotRight - kPlotLeft, 260}, 0, 3 * t0, low - 0.15 * span, top + 0.15 * span};
     const std::string unit = UnitText(problem.units), days = problem.units.period == Period::Day ? "сут." : "раб. дн.";
     Axes(scene, f, "Чистый запас, " + unit, "время, " + days, width);
+    ValueTicks(scene, f, sep, width);
+    // The time's ticks at the cycle's multiples, each saying which it is.
+    for (int c = 0; c <= 3; ++c) {
+        const double x = f.At(c * t0, 0).x;
+        scene.shapes.push_back(Segment{{x, f.area.y}, {x, f.area.Bottom()}, Pen{kGrid, 1}});
+        scene.shapes.push_back(Segment{{x, f.area.Bottom()}, {x, f.area.Bottom() + 4}, Pen{kInk, 1}});
+        const std::string name =
+            c == 0 ? "0" : (c == 1 ? "" : std::to_string(c) + "·") + "t0 = " + ShortNumber(c * t0, sep);
+        Label(scene, name, {x, f.area.Bottom() + 16}, c == 3 ? HAlign::Right : HAlign::Center, width);
+    }
     const ChartPoint zeroLeft = f.At(0, 0), zeroRight = f.At(3 * t0, 0);
     scene.shapes.push_back(Segment{zeroLeft, zeroRight, Pen{kInk, 1}});
     // The shortage shaded: thin strips below zero where the stock is negative.
@@ -116,7 +168,6 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
         scene.shapes.push_back(Segment{f.At(0, low), f.At(3 * t0, low), Pen{kMark, 1, true}});
         Label(scene, "w = " + n(s.shortage), {f.area.x + 4, f.At(0, low).y + 10}, HAlign::Left, width);
     }
-    Label(scene, "0", {f.area.x - 4, zeroLeft.y}, HAlign::Right, width);
     // The reorder point: the order Le before the third cycle's start.
     const double orderAt = 2 * t0 - s.effectiveLeadDays;
     const ChartPoint order = f.At(orderAt, s.reorderPoint), arrive = f.At(2 * t0, low);
@@ -126,7 +177,10 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
                 {{{order.x + 8, order.y + 12}, HAlign::Left},
                  {{order.x + 8, order.y - 12}, HAlign::Left},
                  {{order.x - 8, order.y - 12}, HAlign::Right},
-                 {{order.x - 8, order.y + 12}, HAlign::Right}},
+                 {{order.x - 8, order.y + 12}, HAlign::Right},
+                 {{order.x + 8, order.y - 28}, HAlign::Left},
+                 {{order.x - 8, order.y + 28}, HAlign::Right},
+                 {{order.x - 8, order.y + 44}, HAlign::Right}},
                 width, kShortLine);
     const double y = f.area.Bottom() - 10;
     scene.shapes.push_back(Segment{{order.x, y}, {arrive.x, y}, Pen{kShortLine, 2}});
@@ -135,9 +189,39 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
                  {{order.x - 6, y}, HAlign::Right},
                  {{arrive.x + 6, y}, HAlign::Left}},
                 width, kShortLine);
-    for (int c = 1; c <= 3; ++c)
-        Label(scene, n(c * t0), {f.At(c * t0, 0).x, f.area.Bottom() + 16}, c == 3 ? HAlign::Right : HAlign::Center,
-              width);
+}
+
+// The minimum's label by its dot: above it (or below), beside it or
+// centred, as near as it stays clear, with a leader line where it stands
+// off; in full where it fits, else without the word and the period.
+void MinimumLabel(ChartScene& scene, const EoqProblem& problem, double quantity, double cost, ChartPoint dot,
+                  const DecimalSeparator& sep, const TextWidth& width) {
+    const std::string values = "y* = " + ShortNumber(quantity, sep) + " " + UnitText(problem.units) +
+                               ", TCU = " + ShortNumber(cost, sep) + " " + problem.units.Money();
+    const std::string texts[] = {"минимум: " + values + " " + std::string(PerPeriod(problem.units.period)), values};
+    std::vector<Place> places;
+    for (double dy : {16.0, 30.0, 44.0, 58.0, 72.0, 90.0, 110.0, 130.0}) {
+        for (double side : {-1.0, 1.0}) {
+            const double y = dot.y + side * dy;
+            if (side < 0) places.push_back({{dot.x, y}, HAlign::Center});  // below, the dashed line runs
+            places.push_back({{dot.x + 8, y}, HAlign::Left});
+            places.push_back({{dot.x - 8, y}, HAlign::Right});
+        }
+    }
+    for (const std::string& text : texts) {
+        const Place* place = FirstClear(scene, text, places, width, kInk);
+        if (place == nullptr) continue;
+        Text label = LabelText(text, place->at, place->align, width, kInk);
+        if (std::abs(place->at.y - dot.y) > 20) {  // a leader from the dot to 2 pixels short of the ink
+            const ChartRect ink = TextInk(label, width);
+            const bool above = place->at.y < dot.y;
+            const ChartPoint end{std::clamp(dot.x, ink.x, ink.Right()), above ? ink.Bottom() + 2 : ink.y - 2};
+            scene.shapes.push_back(Segment{{dot.x, dot.y + (above ? -5 : 5)}, end, Pen{kMark, 1}});
+        }
+        scene.shapes.push_back(std::move(label));
+        return;
+    }
+    Label(scene, texts[1], places.front().at, places.front().align, width);
 }
 
 void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s, const DecimalSeparator& sep,
@@ -148,6 +232,8 @@ void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s
     Axes(scene, f,
          "Затраты " + std::string(PerPeriod(problem.units.period)) + ", " + problem.units.Money() + " (без закупки)",
          "размер заказа y, " + UnitText(problem.units), width);
+    ValueTicks(scene, f, sep, width);
+    QuantityTicks(scene, f, sep, width);
     Polyline setup{{}, Pen{kSetup, 2}}, hold{{}, Pen{kHold, 2}}, shortage{{}, Pen{kShortLine, 2}},
         sum{{}, Pen{kSum, 2}};
     for (int i = 0; i <= 120; ++i) {
@@ -163,26 +249,6 @@ void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s
     scene.shapes.push_back(hold);
     if (problem.shortage) scene.shapes.push_back(shortage);
     scene.shapes.push_back(sum);
-    const ChartPoint minimum = f.At(s.quantity, best.total);
-    scene.shapes.push_back(Segment{minimum, f.At(s.quantity, 0), Pen{kMark, 1, true}});
-    scene.shapes.push_back(Dot{minimum, 4, Pen{kSum, 1}, kSum});
-    // The axes' one scale: y* under the axis, the least cost beside it.
-    Label(scene, ShortNumber(s.quantity, sep), {minimum.x, f.area.Bottom() + 16}, HAlign::Center, width);
-    scene.shapes.push_back(Segment{{f.area.x, minimum.y}, minimum, Pen{kMark, 1, true}});
-    Label(scene, ShortNumber(best.total, sep), {f.area.x - 4, minimum.y}, HAlign::Right, width);
-    // A semicolon apart: a comma would read as the decimal mark of "338,062, 59,1608".
-    const std::string minimumText = "минимум: y* = " + ShortNumber(s.quantity, sep) + "; затраты " +
-                                    ShortNumber(best.total, sep) + " " + problem.units.Money();
-    PlacedLabel(scene, minimumText,
-                {{{minimum.x + 8, minimum.y + 16}, HAlign::Left},
-                 {{minimum.x + 8, minimum.y + 34}, HAlign::Left},
-                 {{minimum.x - 8, minimum.y + 16}, HAlign::Right},
-                 {{minimum.x + 8, minimum.y - 16}, HAlign::Left},
-                 {{minimum.x - 8, minimum.y - 16}, HAlign::Right},
-                 {{minimum.x + 8, minimum.y + 52}, HAlign::Left},
-                 {{minimum.x + 8, minimum.y + 70}, HAlign::Left},
-                 {{f.area.x + 8, f.area.y + 14}, HAlign::Left}},
-                width);
     double legend = f.area.y + 12;
     const auto key = [&](const std::string& text, Rgba color) {
         scene.shapes.push_back(Segment{{f.area.Right() - 180, legend}, {f.area.Right() - 160, legend}, Pen{color, 2}});
@@ -193,8 +259,11 @@ void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s
     key("хранение", kHold);
     if (problem.shortage) key("дефицит", kShortLine);
     key("сумма", kSum);
+    const ChartPoint minimum = f.At(s.quantity, best.total);
+    scene.shapes.push_back(Segment{minimum, f.At(s.quantity, 0), Pen{kMark, 1, true}});
+    scene.shapes.push_back(Dot{minimum, 4, Pen{kSum, 1}, kSum});
+    MinimumLabel(scene, problem, s.quantity, best.total, minimum, sep, width);
 }
-
 }  // namespace
 
 ChartScene EoqChart(const EoqProblem& problem, const EoqSolution& solution, const DecimalSeparator& separator,
