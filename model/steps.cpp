@@ -71,34 +71,67 @@ AssumedSteps Assumed(const StepValues& values) {
 }  // namespace
 
 std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& separator, const StepValues& assumed) {
-    std::vector<Step> steps;  // each computed on the assumed values of the others
+    return WindowSteps(ReadFields(inputs, separator), assumed);
+}
 
-    for (const StepDefinition& definition : WindowStepDefinitions()) {
-        StepValues without;
-        for (const auto& value : assumed) {
-            if (value.first != definition.symbol) without.push_back(value);
-        }
-        const PriceBreakModel model(inputs, separator, Assumed(without));
-        const std::function<double()> computations[] = {
-            [&] { return ext::ToDouble(model.Read(Field::Label_D)); },
-            [&] { return model.EconomicQuantity(); },
-            [&] { return model.CostAtEconomicQuantity(); },
-            [&] { return model.ZoneLimit(); },
-            [&] { return static_cast<double>(static_cast<int>(model.ThresholdZone())); },
-            [&] { return model.OrderQuantity(); },
-            [&] { return model.ReorderPoint(); },
-            [&] { return model.OrderInterval(); },
-        };
-        Step step{definition, std::nullopt, std::nullopt};
-        const auto index = static_cast<std::size_t>(&definition - WindowStepDefinitions().data());
-        step.error = DisplayedError([&] { step.value = computations[index](); });
+namespace {
+
+// The window's step `index` (WindowStepDefinitions' order) in a world.
+double WindowStepValue(const PriceBreakModel& model, std::size_t index) {
+    switch (index) {
+        case 0:
+            return ext::ToDouble(model.Read(Field::Label_D));
+        case 1:
+            return model.EconomicQuantity();
+        case 2:
+            return model.CostAtEconomicQuantity();
+        case 3:
+            return model.ZoneLimit();
+        case 4:
+            return static_cast<double>(static_cast<int>(model.ThresholdZone()));
+        case 5:
+            return model.OrderQuantity();
+        case 6:
+            return model.ReorderPoint();
+        default:
+            return model.OrderInterval();
+    }
+}
+
+// The assumed values without the step `index`'s own.
+AssumedSteps Without(AssumedSteps assumed, std::size_t index) {
+    std::optional<double>* own[] = {&assumed.d, &assumed.ym, &assumed.tcu1, &assumed.limit,
+                                    nullptr,    &assumed.y,  &assumed.r,    nullptr};
+    if (index == 4) assumed.zone.reset();
+    if (index < std::size(own) && own[index]) own[index]->reset();
+    return assumed;
+}
+
+}  // namespace
+
+std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed) {
+    std::vector<Step> steps;  // each computed on the assumed values of the others
+    const AssumedSteps all = Assumed(assumed);
+    const std::vector<StepDefinition>& definitions = WindowStepDefinitions();
+    steps.reserve(definitions.size());
+    // Each world takes from the one before what the values it assumes leave as it is.
+    std::optional<PriceBreakModel> model;
+    for (std::size_t index = 0; index < definitions.size(); ++index) {
+        const AssumedSteps world = Without(all, index);
+        model = model ? PriceBreakModel(fields, world, *model) : PriceBreakModel(fields, world);
+        Step step{definitions[index], std::nullopt, std::nullopt};
+        step.error = DisplayedError([&] { step.value = WindowStepValue(*model, index); });
         steps.push_back(std::move(step));
     }
     return steps;
 }
 
 StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator) {
-    const PriceBreakModel model(inputs, separator);
+    return WindowData(ReadFields(inputs, separator));
+}
+
+StepValues WindowData(const ReadFields& fields) {
+    const PriceBreakModel model(fields);
     StepValues data;
     for (const auto& named :
          {std::pair{"n", Field::LabeledEdit2}, std::pair{"v", Field::LabeledEdit1}, std::pair{"K", Field::Label_K},

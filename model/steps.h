@@ -13,6 +13,7 @@
 
 #include "model/input_set.h"
 #include "model/number.h"
+#include "model/price_break.h"
 #include "model/schedule.h"
 
 namespace tarvel {
@@ -74,6 +75,8 @@ std::optional<double> ValueOf(const StepValues& values, std::string_view symbol)
 // the others where given. Never throws.
 std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& separator,
                               const StepValues& assumed = {});
+// The same on the texts read once: the same values and errors.
+std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed = {});
 
 // A price schedule's steps: each tier's holding hj = i·cj (where a
 // holding rate is given), EOQj, its candidate qj (EOQj where
@@ -95,6 +98,7 @@ StepValues ScheduleData(const ScheduleProblem& problem);
 // day), v (litres each), K, h, L, q, c1, c2 (for a hint with the student's
 // numbers put in).
 StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator);
+StepValues WindowData(const ReadFields& fields);
 
 // The formula's right side with each symbol in it put as a number (six
 // significant digits: a student's own are as they wrote them, a computed

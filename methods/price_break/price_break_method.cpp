@@ -125,14 +125,11 @@ std::vector<WrongValue> PriceBreakWrongValues(const ExerciseRun& run, const Deci
 
 SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& separator) {
     SolvedSteps solved;
-    // The run's texts held by the steps, whatever becomes of the run.
-    TextInputSet inputs(separator);
-    for (const Field field : kAllFields) inputs.SetText(field, run.window.Inputs().Text(field));
-    solved.steps = WindowSteps(inputs, separator);
-    solved.data = WindowData(inputs, separator);
-    solved.stepsOn = [inputs = std::move(inputs), separator](const StepValues& assumed) {
-        return WindowSteps(inputs, separator, assumed);
-    };
+    // The run's texts read once, held by the steps whatever becomes of the run.
+    ReadFields fields(run.window.Inputs(), separator);
+    solved.steps = WindowSteps(fields);
+    solved.data = WindowData(fields);
+    solved.stepsOn = [fields = std::move(fields)](const StepValues& assumed) { return WindowSteps(fields, assumed); };
     solved.mistakeRules = kWindowMistakes;
     solved.wrongValues = PriceBreakWrongValues(run, separator);
     return solved;
