@@ -274,21 +274,77 @@ std::optional<double> CandidateOf(const TierWorking& tier, double eoq, bool incr
     return std::nullopt;
 }
 
+// A student's numbers for the schedule's steps, each found once: a tier's
+// by its tier, the others by their symbols.
+struct ScheduleAssumed {
+    struct Tier {
+        std::optional<double> holding, eoq, candidate, cost;
+    };
+    std::vector<Tier> tiers;
+    std::optional<double> j, y, cycle, orders, effective;
+
+    ScheduleAssumed(const StepValues& values, const std::vector<SolvedSchedule::TierSymbols>& symbols) {
+        for (const SolvedSchedule::TierSymbols& tier : symbols) {
+            tiers.push_back({ValueOf(values, tier.holding), ValueOf(values, tier.eoq), ValueOf(values, tier.candidate),
+                             ValueOf(values, tier.cost)});
+        }
+        j = ValueOf(values, "j");
+        y = ValueOf(values, "y");
+        cycle = ValueOf(values, "t0");
+        orders = ValueOf(values, "n");
+        effective = ValueOf(values, "Le");
+    }
+
+    // The same without the value for `symbol`; the tier it is a step of, if any.
+    std::optional<std::size_t> Drop(const std::string& symbol,
+                                    const std::vector<SolvedSchedule::TierSymbols>& symbols) {
+        for (std::size_t k = 0; k < symbols.size(); ++k) {
+            const SolvedSchedule::TierSymbols& names = symbols[k];
+            Tier& tier = tiers[k];
+            std::optional<double>* own = symbol == names.holding     ? &tier.holding
+                                         : symbol == names.eoq       ? &tier.eoq
+                                         : symbol == names.candidate ? &tier.candidate
+                                         : symbol == names.cost      ? &tier.cost
+                                                                     : nullptr;
+            if (own) {
+                own->reset();
+                return k;
+            }
+        }
+        std::optional<double>* own = symbol == "j"    ? &j
+                                     : symbol == "y"  ? &y
+                                     : symbol == "t0" ? &cycle
+                                     : symbol == "n"  ? &orders
+                                     : symbol == "Le" ? &effective
+                                                      : nullptr;
+        if (own) own->reset();
+        return std::nullopt;
+    }
+};
+
+// A tier's candidate and cost as computed, where they were.
+struct TierValues {
+    std::optional<std::optional<double>> candidate, cost;
+};
+
 // The values of a schedule's steps in a world where `assumed` gives some.
+// A tier's candidate and cost are taken from `known` (the same tier's in a
+// world that assumes the same of it) where they were computed there.
 class ScheduleWorld {
 public:
-    ScheduleWorld(const ScheduleProblem& problem, const ScheduleSolution& solution, const StepValues& assumed)
-        : problem_(problem), solution_(solution), assumed_(assumed) {}
+    ScheduleWorld(const ScheduleProblem& problem, const ScheduleSolution& solution, const ScheduleAssumed& assumed,
+                  const std::vector<TierValues>* known = nullptr, std::optional<std::size_t> changed = std::nullopt)
+        : problem_(problem), solution_(solution), assumed_(assumed), known_(known), changed_(changed) {}
 
     // h_j: the student's where they gave it (a holding rate's step).
     std::optional<double> Holding(std::size_t j) const {
-        if (const auto given = ValueOf(assumed_, Indexed("h", j))) return given;
+        if (const auto given = assumed_.tiers[j].holding) return given;
         return ext::ToDouble(solution_.tiers[j].holding);
     }
     std::optional<double> Eoq(std::size_t j) const {
-        if (const auto given = ValueOf(assumed_, Indexed("EOQ", j))) return given;
+        if (const auto given = assumed_.tiers[j].eoq) return given;
         const TierWorking& tier = solution_.tiers[j];
-        if (const auto holding = ValueOf(assumed_, Indexed("h", j))) {
+        if (const auto holding = assumed_.tiers[j].holding) {
             if (!(*holding > 0)) return std::nullopt;
             const auto orderCost = [&] { return ext::Add(problem_.orderCost, tier.fixedCost); };
             return ext::ToDouble(
@@ -297,35 +353,41 @@ public:
         return tier.economicQuantity;
     }
     std::optional<double> Candidate(std::size_t j) const {
-        if (const auto given = ValueOf(assumed_, Indexed("q", j))) return given;
+        if (const TierValues* known = Known(j); known && known->candidate) return *known->candidate;
+        if (const auto given = assumed_.tiers[j].candidate) return given;
         const std::optional<double> eoq = Eoq(j);
         if (!eoq) return std::nullopt;
         return CandidateOf(solution_.tiers[j], *eoq, problem_.discount == DiscountKind::Incremental);
     }
     std::optional<double> Cost(std::size_t j) const {
-        if (const auto given = ValueOf(assumed_, Indexed("cost", j))) return given;
+        if (const TierValues* known = Known(j); known && known->cost) return *known->cost;
+        if (const auto given = assumed_.tiers[j].cost) return given;
         const std::optional<double> q = Candidate(j);
         if (!q || *q <= 0) return std::nullopt;
         TierWorking tier = solution_.tiers[j];
-        if (const auto holding = ValueOf(assumed_, Indexed("h", j))) tier.holding = Extended(*holding);
+        if (const auto holding = assumed_.tiers[j].holding) tier.holding = Extended(*holding);
         return DailyCostAt(problem_, tier, *q).total;
     }
     std::optional<std::size_t> Tier() const {
-        if (const auto given = ValueOf(assumed_, "j")) {
+        if (const auto given = assumed_.j) {
             const auto j = static_cast<std::size_t>(*given);
             if (*given >= 1 && static_cast<double>(j) == *given && j <= solution_.tiers.size()) return j - 1;
             return std::nullopt;
         }
         std::optional<std::size_t> best;
+        std::optional<double> least;
         for (std::size_t j = 0; j < solution_.tiers.size(); ++j) {
             const std::optional<double> cost = Cost(j);
             if (!cost) continue;
-            if (!best || *cost < *Cost(*best) || (*cost == *Cost(*best) && *Candidate(j) < *Candidate(*best))) best = j;
+            if (!best || *cost < *least || (*cost == *least && *Candidate(j) < *Candidate(*best))) {
+                best = j;
+                least = cost;
+            }
         }
         return best;
     }
     std::optional<double> Quantity() const {
-        if (const auto given = ValueOf(assumed_, "y")) return given;
+        if (const auto given = assumed_.y) return given;
         const std::optional<std::size_t> j = Tier();
         if (!j) return std::nullopt;
         return Candidate(*j);
@@ -343,8 +405,7 @@ public:
     // period is longer than a day (as Days() gives them back).
     std::optional<ReorderWorking> Reorder() const {
         const std::optional<Extended> y = ExactQuantity();
-        const std::optional<double> cycle = ValueOf(assumed_, "t0"), orders = ValueOf(assumed_, "n"),
-                                    effective = ValueOf(assumed_, "Le");
+        const std::optional<double> cycle = assumed_.cycle, orders = assumed_.orders, effective = assumed_.effective;
         if (!y && !cycle) return std::nullopt;
         const auto inPeriods = [&](std::optional<double> days) -> std::optional<Extended> {
             if (!days) return std::nullopt;
@@ -356,9 +417,16 @@ public:
     }
 
 private:
+    const TierValues* Known(std::size_t j) const {
+        if (!known_ || changed_ == j) return nullptr;
+        return &(*known_)[j];
+    }
+
     const ScheduleProblem& problem_;
     const ScheduleSolution& solution_;
-    const StepValues& assumed_;
+    const ScheduleAssumed& assumed_;
+    const std::vector<TierValues>* known_;
+    std::optional<std::size_t> changed_;  // the tier whose values are not the known ones
 };
 
 }  // namespace
@@ -400,37 +468,59 @@ std::optional<double> ScheduleValue(const std::string& s, const ScheduleWorld& w
 
 }  // namespace
 
-std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues& assumed) {
+SolvedSchedule::SolvedSchedule(ScheduleProblem problem) : problem_(std::move(problem)) {
+    unsolved_ = DisplayedError([&] { solution_ = SolveSchedule(problem_); });
+    definitions_ = ScheduleStepDefinitions(problem_, StepTime::WorkingDays);
+    // Every tier's a definition or the solution names.
+    const std::size_t tiers = unsolved_ ? 0 : std::max(problem_.schedule.tiers.size(), solution_.tiers.size());
+    for (std::size_t j = 0; j < tiers; ++j)
+        symbols_.push_back({Indexed("h", j), Indexed("EOQ", j), Indexed("q", j), Indexed("cost", j)});
+}
+
+std::vector<Step> SolvedSchedule::Steps(const StepValues& assumed) const {
     std::vector<Step> steps;
-    ScheduleSolution solution;
-    const std::optional<std::string> unsolved = DisplayedError([&] { solution = SolveSchedule(problem); });
-    for (const StepDefinition& definition : ScheduleStepDefinitions(problem, StepTime::WorkingDays)) {
-        Step step{definition, std::nullopt, unsolved};
-        if (!unsolved) {
-            StepValues without;
-            for (const auto& value : assumed) {
-                if (value.first != definition.symbol) without.push_back(value);
-            }
-            const ScheduleWorld world(problem, solution, without);
-            step.error = DisplayedError([&] { step.value = ScheduleValue(definition.symbol, world, solution); });
-            if (step.value && !std::isfinite(*step.value)) step.value.reset();
-            if (!step.value && !step.error) step.error = "не вычисляется: у ступени нет кандидата";
-        }
+    steps.reserve(definitions_.size());
+    if (unsolved_) {
+        for (const StepDefinition& definition : definitions_) steps.push_back({definition, std::nullopt, unsolved_});
+        return steps;
+    }
+    // Each tier's candidate and cost on all the student's numbers, where
+    // they can be computed: a world without one number of a tier's takes
+    // the other tiers' from here.
+    const ScheduleAssumed all(assumed, symbols_);
+    std::vector<TierValues> known(symbols_.size());
+    const ScheduleWorld whole(problem_, solution_, all);
+    for (std::size_t j = 0; j < known.size(); ++j) {
+        RaisedMessage([&] { known[j].candidate = whole.Candidate(j); });
+        RaisedMessage([&] { known[j].cost = whole.Cost(j); });
+    }
+    for (const StepDefinition& definition : definitions_) {
+        Step step{definition, std::nullopt, std::nullopt};
+        ScheduleAssumed without = all;
+        const std::optional<std::size_t> changed = without.Drop(definition.symbol, symbols_);
+        const ScheduleWorld world(problem_, solution_, without, &known, changed);
+        step.error = DisplayedError([&] { step.value = ScheduleValue(definition.symbol, world, solution_); });
+        if (step.value && !std::isfinite(*step.value)) step.value.reset();
+        if (!step.value && !step.error) step.error = "не вычисляется: у ступени нет кандидата";
         steps.push_back(std::move(step));
     }
     return steps;
 }
 
-StepValues ScheduleData(const ScheduleProblem& problem) {
+std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues& assumed) {
+    return SolvedSchedule(problem).Steps(assumed);
+}
+
+StepValues SolvedSchedule::Data() const {
+    const ScheduleProblem& problem = problem_;
     StepValues data{{"D", ext::ToDouble(problem.demand)},
                     {"K", ext::ToDouble(problem.orderCost)},
                     {"L", ext::ToDouble(problem.leadTime)},
                     {"N", static_cast<double>(problem.units.daysPerPeriod)}};
     if (problem.holding.isRate) data.emplace_back("i", ext::ToDouble(problem.holding.value));
-    ScheduleSolution solution;
-    if (DisplayedError([&] { solution = SolveSchedule(problem); })) return data;
-    for (std::size_t j = 0; j < solution.tiers.size(); ++j) {
-        const TierWorking& tier = solution.tiers[j];
+    if (unsolved_) return data;
+    for (std::size_t j = 0; j < solution_.tiers.size(); ++j) {
+        const TierWorking& tier = solution_.tiers[j];
         data.emplace_back(Indexed("b", j), tier.from);
         data.emplace_back(Indexed("c", j), ext::ToDouble(tier.price));
         data.emplace_back(Indexed("h", j), ext::ToDouble(tier.holding));
@@ -438,5 +528,7 @@ StepValues ScheduleData(const ScheduleProblem& problem) {
     }
     return data;
 }
+
+StepValues ScheduleData(const ScheduleProblem& problem) { return SolvedSchedule(problem).Data(); }
 
 }  // namespace tarvel

@@ -89,6 +89,30 @@ std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assume
 // Never throws.
 std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues& assumed = {});
 
+// A schedule's steps solved once: the problem, its solution (or why it has
+// none) and its steps' definitions, on which the steps and the data are
+// computed, again on a student's numbers, as ScheduleSteps and
+// ScheduleData compute them.
+class SolvedSchedule {
+public:
+    explicit SolvedSchedule(ScheduleProblem problem);
+    std::vector<Step> Steps(const StepValues& assumed = {}) const;
+    StepValues Data() const;
+    const ScheduleProblem& Problem() const { return problem_; }
+
+    // The tier steps' symbols of a tier: hj, EOQj, qj, costj.
+    struct TierSymbols {
+        std::string holding, eoq, candidate, cost;
+    };
+
+private:
+    ScheduleProblem problem_;
+    ScheduleSolution solution_;
+    std::optional<std::string> unsolved_;  // the message where it has no solution
+    std::vector<StepDefinition> definitions_;
+    std::vector<TierSymbols> symbols_;  // each tier's
+};
+
 // The data a schedule's formulas name: D, K, L (in days), N (the working
 // days a period), the holding rate i where one is given, and each tier's
 // bj, cj, hj and Fj.
