@@ -44,8 +44,33 @@ PriceBreakModel::PriceBreakModel(const ReadFields& fields, const AssumedSteps& a
 Extended PriceBreakModel::Read(Field field) const {
     if (field == Field::Label_D && assumed_.d) return *assumed_.d;
     const std::string name(FieldName(field));
-    return Located(name,
-                   [&] { return fields_ ? fields_->Value(field) : ParseNumber(inputs_->Text(field), *separator_); });
+    return Located(name, [&] {
+        if (fields_) return fields_->Value(field);
+        std::string text = inputs_->Text(field);
+        std::optional<TextRead>& read = read_[static_cast<std::size_t>(field)];
+        if (!read || read->text != text) {
+            read = TextRead{std::move(text), {}, {}};
+            try {
+                read->value = ParseNumber(read->text, *separator_);
+            } catch (...) {
+                read->error = std::current_exception();
+            }
+        }
+        if (read->error) std::rethrow_exception(read->error);
+        return read->value;
+    });
+}
+
+bool PriceBreakModel::Kept() const {
+    if (fields_) return true;
+    std::array<std::string, kAllFields.size()> texts;
+    for (const Field field : kAllFields) texts[static_cast<std::size_t>(field)] = inputs_->Text(field);
+    if (computedOn_ && *computedOn_ == texts) return true;
+    economicQuantity_.reset();
+    costAtEconomicQuantity_.reset();
+    zoneLimit_.reset();
+    computedOn_ = std::move(texts);
+    return false;
 }
 
 namespace {
@@ -60,8 +85,7 @@ double Threshold(const PriceBreakModel& model) {
 
 double PriceBreakModel::EconomicQuantity() const {
     if (assumed_.ym) return *assumed_.ym;
-    if (!fields_) return EconomicQuantityOnce();
-    if (!economicQuantity_) economicQuantity_ = EconomicQuantityOnce();
+    if (!Kept() || !economicQuantity_) economicQuantity_ = EconomicQuantityOnce();
     return *economicQuantity_;
 }
 
@@ -74,8 +98,7 @@ double PriceBreakModel::EconomicQuantityOnce() const {
 double PriceBreakModel::CostAtEconomicQuantity() const {
     if (assumed_.tcu1) return *assumed_.tcu1;
     const auto compute = [&] { return Located("TCU1", [&] { return CostAtEconomicQuantitySteps(); }); };
-    if (!fields_) return compute();
-    if (!costAtEconomicQuantity_) costAtEconomicQuantity_ = compute();
+    if (!Kept() || !costAtEconomicQuantity_) costAtEconomicQuantity_ = compute();
     return *costAtEconomicQuantity_;
 }
 
@@ -93,8 +116,7 @@ double PriceBreakModel::CostAtEconomicQuantitySteps() const {
 
 ZoneLimitWorking PriceBreakModel::ZoneLimitSteps() const {
     const auto compute = [&] { return Located("Q", [&] { return ZoneLimitComputation(); }); };
-    if (!fields_) return compute();
-    if (!zoneLimit_) zoneLimit_ = compute();
+    if (!Kept() || !zoneLimit_) zoneLimit_ = compute();
     return *zoneLimit_;
 }
 

@@ -4,13 +4,15 @@
 // day costs h, a litre costs c1, or c2 when the order is at least q litres.
 // The daily cost of ordering y litres at price c is c*D + K*D/y + h*y/2.
 //
-// The model on the window's texts keeps nothing: every operation reads the
-// field texts it needs, in a fixed order, at the moment it needs them, and
-// converts them anew. On texts read once (ReadFields) it takes each field's
-// value, or raises what reading it raised, in the same order, and keeps
-// what it has computed. Any operation may throw Error (a text that is not
-// a number, or an arithmetic fault), which ends it and every operation
-// that called it.
+// Every operation reads the field texts it needs, in a fixed order, at the
+// moment it needs them. What a text reads as, and what the model computed
+// from the texts (ym, TCU1, Q), it keeps while the texts stay as they were:
+// a changed text is read anew and the quantities computed again, so that
+// the numbers and the errors, and which error comes first, are those of
+// reading every text anew. On texts read once (ReadFields) it takes each
+// field's value, or raises what reading it raised, in the same order. Any
+// operation may throw Error (a text that is not a number, or an arithmetic
+// fault), which ends it and every operation that called it.
 #pragma once
 
 #include <array>
@@ -207,6 +209,9 @@ public:
 
 private:
     double EconomicQuantityOnce() const;
+    // Whether what has been computed still holds: on texts, the texts are
+    // as they were when it was (else it is dropped).
+    bool Kept() const;
     double CostAtEconomicQuantitySteps() const;
     ZoneLimitWorking ZoneLimitComputation() const;
 
@@ -214,10 +219,18 @@ private:
     const ReadFields* fields_ = nullptr;
     std::optional<DecimalSeparator> separator_;  // the texts'
     AssumedSteps assumed_;
-    // On fields read once, what has been computed (a computation that
-    // failed is tried again, and fails the same way).
+    // What has been computed (a computation that failed is tried again,
+    // and fails the same way), and on texts the texts it was computed on.
     mutable std::optional<double> economicQuantity_, costAtEconomicQuantity_;
     mutable std::optional<ZoneLimitWorking> zoneLimit_;
+    mutable std::optional<std::array<std::string, kAllFields.size()>> computedOn_;
+    // On texts, each field's text as last read, with what it read as.
+    struct TextRead {
+        std::string text;
+        Extended value;
+        std::exception_ptr error;
+    };
+    mutable std::array<std::optional<TextRead>, kAllFields.size()> read_;
 };
 
 }  // namespace tarvel
