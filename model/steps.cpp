@@ -298,26 +298,29 @@ struct ScheduleAssumed {
     // The same without the value for `symbol`; the tier it is a step of, if any.
     std::optional<std::size_t> Drop(const std::string& symbol,
                                     const std::vector<SolvedSchedule::TierSymbols>& symbols) {
+        using TierSymbol = std::string SolvedSchedule::TierSymbols::*;
+        using TierValue = std::optional<double> Tier::*;
+        static constexpr std::pair<TierSymbol, TierValue> kTierSteps[] = {
+            {&SolvedSchedule::TierSymbols::holding, &Tier::holding},
+            {&SolvedSchedule::TierSymbols::eoq, &Tier::eoq},
+            {&SolvedSchedule::TierSymbols::candidate, &Tier::candidate},
+            {&SolvedSchedule::TierSymbols::cost, &Tier::cost}};
         for (std::size_t k = 0; k < symbols.size(); ++k) {
-            const SolvedSchedule::TierSymbols& names = symbols[k];
-            Tier& tier = tiers[k];
-            std::optional<double>* own = symbol == names.holding     ? &tier.holding
-                                         : symbol == names.eoq       ? &tier.eoq
-                                         : symbol == names.candidate ? &tier.candidate
-                                         : symbol == names.cost      ? &tier.cost
-                                                                     : nullptr;
-            if (own) {
-                own->reset();
+            for (const auto& [name, value] : kTierSteps) {
+                if (symbols[k].*name != symbol) continue;
+                (tiers[k].*value).reset();
                 return k;
             }
         }
-        std::optional<double>* own = symbol == "j"    ? &j
-                                     : symbol == "y"  ? &y
-                                     : symbol == "t0" ? &cycle
-                                     : symbol == "n"  ? &orders
-                                     : symbol == "Le" ? &effective
-                                                      : nullptr;
-        if (own) own->reset();
+        using Value = std::optional<double> ScheduleAssumed::*;
+        static constexpr std::pair<std::string_view, Value> kSteps[] = {{"j", &ScheduleAssumed::j},
+                                                                        {"y", &ScheduleAssumed::y},
+                                                                        {"t0", &ScheduleAssumed::cycle},
+                                                                        {"n", &ScheduleAssumed::orders},
+                                                                        {"Le", &ScheduleAssumed::effective}};
+        for (const auto& [name, value] : kSteps) {
+            if (name == symbol) (this->*value).reset();
+        }
         return std::nullopt;
     }
 };
