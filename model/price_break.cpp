@@ -1,5 +1,7 @@
 #include "model/price_break.h"
 
+#include <algorithm>
+
 #include "model/cost.h"
 #include "model/error.h"
 #include "model/number.h"
@@ -63,13 +65,17 @@ Extended PriceBreakModel::Read(Field field) const {
 
 bool PriceBreakModel::Kept() const {
     if (fields_) return true;
-    std::array<std::string, kAllFields.size()> texts;
-    for (const Field field : kAllFields) texts[static_cast<std::size_t>(field)] = inputs_->Text(field);
-    if (computedOn_ && *computedOn_ == texts) return true;
+    const auto same = [&] {
+        return std::all_of(kAllFields.begin(), kAllFields.end(), [&](Field field) {
+            return inputs_->Text(field) == (*computedOn_)[static_cast<std::size_t>(field)];
+        });
+    };
+    if (computedOn_ && same()) return true;
     economicQuantity_.reset();
     costAtEconomicQuantity_.reset();
     zoneLimit_.reset();
-    computedOn_ = std::move(texts);
+    computedOn_.emplace();
+    for (const Field field : kAllFields) (*computedOn_)[static_cast<std::size_t>(field)] = inputs_->Text(field);
     return false;
 }
 
