@@ -295,9 +295,13 @@ struct ScheduleAssumed {
         effective = ValueOf(values, "Le");
     }
 
-    // The same without the value for `symbol`; the tier it is a step of, if any.
-    std::optional<std::size_t> Drop(const std::string& symbol,
-                                    const std::vector<SolvedSchedule::TierSymbols>& symbols) {
+    // Where the value for the step `symbol` is kept (none: not a step
+    // whose number a world takes), and the tier it is a step of, if any.
+    struct Own {
+        std::optional<double>* value = nullptr;
+        std::optional<std::size_t> tier;
+    };
+    Own Find(const std::string& symbol, const std::vector<SolvedSchedule::TierSymbols>& symbols) {
         using TierSymbol = std::string SolvedSchedule::TierSymbols::*;
         using TierValue = std::optional<double> Tier::*;
         static constexpr std::pair<TierSymbol, TierValue> kTierSteps[] = {
@@ -307,9 +311,7 @@ struct ScheduleAssumed {
             {&SolvedSchedule::TierSymbols::cost, &Tier::cost}};
         for (std::size_t k = 0; k < symbols.size(); ++k) {
             for (const auto& [name, value] : kTierSteps) {
-                if (symbols[k].*name != symbol) continue;
-                (tiers[k].*value).reset();
-                return k;
+                if (symbols[k].*name == symbol) return {&(tiers[k].*value), k};
             }
         }
         using Value = std::optional<double> ScheduleAssumed::*;
@@ -319,9 +321,9 @@ struct ScheduleAssumed {
                                                                         {"n", &ScheduleAssumed::orders},
                                                                         {"Le", &ScheduleAssumed::effective}};
         for (const auto& [name, value] : kSteps) {
-            if (name == symbol) (this->*value).reset();
+            if (name == symbol) return {&(this->*value), std::nullopt};
         }
-        return std::nullopt;
+        return {};
     }
 };
 
@@ -490,7 +492,7 @@ std::vector<Step> SolvedSchedule::Steps(const StepValues& assumed) const {
     // Each tier's candidate and cost on all the student's numbers, where
     // they can be computed: a world without one number of a tier's takes
     // the other tiers' from here.
-    const ScheduleAssumed all(assumed, symbols_);
+    ScheduleAssumed all(assumed, symbols_);
     std::vector<TierValues> known(symbols_.size());
     const ScheduleWorld whole(problem_, solution_, all);
     for (std::size_t j = 0; j < known.size(); ++j) {
@@ -499,10 +501,13 @@ std::vector<Step> SolvedSchedule::Steps(const StepValues& assumed) const {
     }
     for (const StepDefinition& definition : definitions_) {
         Step step{definition, std::nullopt, std::nullopt};
-        ScheduleAssumed without = all;
-        const std::optional<std::size_t> changed = without.Drop(definition.symbol, symbols_);
-        const ScheduleWorld world(problem_, solution_, without, &known, changed);
+        // The world without the step's own number, which is put back after.
+        const ScheduleAssumed::Own own = all.Find(definition.symbol, symbols_);
+        const std::optional<double> kept = own.value ? *own.value : std::nullopt;
+        if (own.value) own.value->reset();
+        const ScheduleWorld world(problem_, solution_, all, &known, own.tier);
         step.error = DisplayedError([&] { step.value = ScheduleValue(definition.symbol, world, solution_); });
+        if (own.value) *own.value = kept;
         if (step.value && !std::isfinite(*step.value)) step.value.reset();
         if (!step.value && !step.error) step.error = "не вычисляется: у ступени нет кандидата";
         steps.push_back(std::move(step));
