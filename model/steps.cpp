@@ -109,13 +109,14 @@ AssumedSteps Without(AssumedSteps assumed, std::size_t index) {
 
 }  // namespace
 
-std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed) {
+std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed, const PriceBreakModel* known) {
     std::vector<Step> steps;  // each computed on the assumed values of the others
     const AssumedSteps all = Assumed(assumed);
     const std::vector<StepDefinition>& definitions = WindowStepDefinitions();
     steps.reserve(definitions.size());
     // Each world takes from the one before what the values it assumes leave as it is.
     std::optional<PriceBreakModel> model;
+    if (known) model = *known;
     for (std::size_t index = 0; index < definitions.size(); ++index) {
         const AssumedSteps world = Without(all, index);
         model = model ? PriceBreakModel(fields, world, *model) : PriceBreakModel(fields, world);

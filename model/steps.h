@@ -75,8 +75,11 @@ std::optional<double> ValueOf(const StepValues& values, std::string_view symbol)
 // the others where given. Never throws.
 std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& separator,
                               const StepValues& assumed = {});
-// The same on the texts read once: the same values and errors.
-std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed = {});
+// The same on the texts read once: the same values and errors; `known`, a
+// model on the same fields, gives what it has computed that the assumed
+// values leave as it is.
+std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed = {},
+                              const PriceBreakModel* known = nullptr);
 
 // A price schedule's steps: each tier's holding hj = i·cj (where a
 // holding rate is given), EOQj, its candidate qj (EOQj where

@@ -69,12 +69,12 @@ double Read(const ReadFields& fields, Field field) { return ext::ToDouble(fields
 
 double Rounded(Extended value) { return static_cast<double>(ext::RoundToInt64(value)); }
 
-void WindowMistakes(const ExerciseRun& run, const ReadFields& window, WrongValueCatalogue& catalogue) {
+void WindowMistakes(const ExerciseRun& run, const ReadFields& window, const PriceBreakModel& model,
+                    WrongValueCatalogue& catalogue) {
     const Answer& a = run.ok.answer;
     if (!a.zone || !a.orderQuantity || !a.reorderPoint || !a.interval) return;
     const Extended demand(Read(window, Field::Label_D));
     const Extended y(a.orderQuantity->value), r(a.reorderPoint->value);
-    const PriceBreakModel model(window);
     const double q = Read(window, Field::Label_q);
     const auto zone = static_cast<int>(a.zone->value);
     // The branch not taken: q in zone 1 or 3 orders ym, in zone 2 q.
@@ -113,28 +113,32 @@ std::vector<AskedNumber> PriceBreakAskedNumbers() {
 
 namespace {
 
-std::vector<WrongValue> WrongValuesOn(const ExerciseRun& run, const ReadFields& fields) {
+// `model`: on `fields`, nothing assumed.
+std::vector<WrongValue> WrongValuesOn(const ExerciseRun& run, const ReadFields& fields, const PriceBreakModel& model) {
     if (run.FirstError()) return {};
     WrongValueCatalogue catalogue(run.ok.answer, PriceBreakAskedNumbers());
     // A mistake's own computation may fail (a limit the exercise never
     // needed): it then gives what it got so far.
-    RaisedMessage([&] { WindowMistakes(run, fields, catalogue); });
+    RaisedMessage([&] { WindowMistakes(run, fields, model, catalogue); });
     return catalogue.Take();
 }
 
 }  // namespace
 
 std::vector<WrongValue> PriceBreakWrongValues(const ExerciseRun& run, const DecimalSeparator& separator) {
-    return WrongValuesOn(run, ReadFields(run.window.Inputs(), separator));
+    const ReadFields fields(run.window.Inputs(), separator);
+    return WrongValuesOn(run, fields, PriceBreakModel(fields));
 }
 
 SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& separator) {
     SolvedSteps solved;
     // The run's texts read once, held by the steps whatever becomes of the run.
     ReadFields fields(run.window.Inputs(), separator);
-    solved.steps = WindowSteps(fields);
+    // The wrong values' quantities computed once for the steps too.
+    const PriceBreakModel model(fields);
+    solved.wrongValues = WrongValuesOn(run, fields, model);
+    solved.steps = WindowSteps(fields, {}, &model);
     solved.data = WindowData(fields);
-    solved.wrongValues = WrongValuesOn(run, fields);
     solved.stepsOn = [fields = std::move(fields)](const StepValues& assumed) { return WindowSteps(fields, assumed); };
     solved.mistakeRules = kWindowMistakes;
     return solved;
