@@ -3,12 +3,12 @@
 # instructions (valgrind --tool=callgrind: the whole process, the same on
 # every run): --version (the start and the usage text alone), a plain answer,
 # a --check of the window's eight steps, a --check of a price schedule's
-# steps and --grade of a class of 30 rows; each beyond the start-up (less
-# --version's count) and, for the checks, over the plain answer's, for the
-# grading a row's. --version prints the usage text (some 77 K instructions a
-# plain answer does not spend), so the same is given counted inside the call
-# alone (callgrind's --toggle-collect on RunReport: the loader, the static
-# set-up and the exit left out).
+# steps and --grade of a class of 30 rows; each beyond the start-up and,
+# for the checks, over the plain answer's, for the grading a row's. The
+# start-up is --version's count less its usage text (the loader, the static
+# set-up and the exit); the same is given counted inside the call alone
+# (callgrind's --toggle-collect on RunReport itself: "RunReport(" so that
+# RunReportCommand, which calls it, does not toggle the count off again).
 # Usage: bench/check_cost.sh [BUILD-FOLDER]   (default build-release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,9 +58,9 @@ for entry in "${calls[@]}"; do
     name=${entry%%|*}
     IFS='|' read -r -a arguments <<<"${entry#*|}"
     counted[$name]=$(count "$report" "${arguments[@]}")
-    inside[$name]=$(count --toggle-collect='tarvel::RunReport*' "$report" "${arguments[@]}")
+    inside[$name]=$(count --toggle-collect='tarvel::RunReport(*' "$report" "${arguments[@]}")
 done
-start=${counted[--version]}
+start=$((counted[--version] - inside[--version]))
 plain=$((counted["a plain answer"] - start))
 plainInside=${inside["a plain answer"]}
 LC_ALL=C printf '%-30s %12s %16s %-12s %12s %s\n' "call" "instructions" "beyond start-up" "ratio" "in the call" "ratio"

@@ -40,11 +40,11 @@ KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSep
 // Where a key row's own answer columns (as --generate and --batch write
 // them: order_quantity, reorder_point, ...) disagree with the answer its
 // data give: a value further from it than half the last decimal written.
+// `header`: the table's headings, each Folded.
 std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells, const KeyRow& variant) {
     std::vector<std::string> found;
     for (const AskedNumber& number : AskedNumbers(variant.kind, variant.answer.units)) {
-        const auto column = std::find_if(header.begin(), header.end(),
-                                         [&](const std::string& name) { return Folded(name) == number.column; });
+        const auto column = std::find(header.begin(), header.end(), number.column);
         const auto at = static_cast<std::size_t>(column - header.begin());
         const std::optional<AnswerNumber>& right = variant.answer.*number.value;
         if (column == header.end() || at >= cells.size() || !right) continue;
@@ -94,6 +94,8 @@ GradingKey ReadGradingKey(std::string_view bytes) {
     const auto variantColumn = std::find_if(table->header.begin(), table->header.end(),
                                             [](const std::string& name) { return HeadingName(name) == "variant"; });
     const DecimalSeparator separator = KeySeparator(*table, columns);
+    CsvRow folded;  // the headings as Disagreements looks them up
+    for (const std::string& name : table->header) folded.push_back(Folded(name));
     int row = 0;
     for (const CsvRecord& record : table->records) {
         if (record.emptyLine) continue;
@@ -104,7 +106,7 @@ GradingKey ReadGradingKey(std::string_view bytes) {
                                      : std::to_string(row);
         const RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
         key.variants.push_back(KeyVariantOf(name, exercise.exercise, separator));
-        key.variants.back().disagreements = Disagreements(table->header, record.cells, key.variants.back());
+        key.variants.back().disagreements = Disagreements(folded, record.cells, key.variants.back());
     }
     if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";
     return key;

@@ -1,5 +1,7 @@
 #include "model/price_break.h"
 
+#include <algorithm>
+
 #include "model/cost.h"
 #include "model/error.h"
 #include "model/number.h"
@@ -8,17 +10,73 @@ namespace tarvel {
 
 using namespace ext;
 
+ReadFields::ReadFields(const InputSet& inputs, const DecimalSeparator& separator) {
+    for (const Field field : kAllFields) {
+        const auto at = static_cast<std::size_t>(field);
+        try {
+            values_[at] = ParseNumber(inputs.Text(field), separator);
+        } catch (...) {
+            errors_[at] = std::current_exception();
+        }
+    }
+}
+
+Extended ReadFields::Value(Field field) const {
+    const auto at = static_cast<std::size_t>(field);
+    if (errors_[at]) std::rethrow_exception(errors_[at]);
+    return values_[at];
+}
+
 PriceBreakModel::PriceBreakModel(const InputSet& inputs, const DecimalSeparator& separator, const AssumedSteps& assumed)
-    : inputs_(inputs), separator_(separator), assumed_(assumed) {}
+    : inputs_(&inputs), separator_(separator), assumed_(assumed) {}
+
+PriceBreakModel::PriceBreakModel(const ReadFields& fields, const AssumedSteps& assumed)
+    : fields_(&fields), assumed_(assumed) {}
+
+PriceBreakModel::PriceBreakModel(const ReadFields& fields, const AssumedSteps& assumed, const PriceBreakModel& known)
+    : PriceBreakModel(fields, assumed) {
+    if (known.fields_ != &fields || known.assumed_.d != assumed.d) return;
+    economicQuantity_ = known.economicQuantity_;
+    if (known.assumed_.ym != assumed.ym) return;
+    costAtEconomicQuantity_ = known.costAtEconomicQuantity_;
+    if (known.assumed_.tcu1 != assumed.tcu1) return;
+    zoneLimit_ = known.zoneLimit_;
+}
 
 Extended PriceBreakModel::Read(Field field) const {
     if (field == Field::Label_D && assumed_.d) return *assumed_.d;
     const std::string name(FieldName(field));
-    return Located(name, [&] { return ParseNumber(inputs_.Text(field), separator_); });
+    return Located(name, [&] {
+        if (fields_) return fields_->Value(field);
+        std::string text = inputs_->Text(field);
+        std::optional<TextRead>& read = read_[static_cast<std::size_t>(field)];
+        if (!read || read->text != text) {
+            read = TextRead{std::move(text), {}, {}};
+            try {
+                read->value = ParseNumber(read->text, *separator_);
+            } catch (...) {
+                read->error = std::current_exception();
+            }
+        }
+        if (read->error) std::rethrow_exception(read->error);
+        return read->value;
+    });
 }
 
-std::function<Extended()> PriceBreakModel::Reader(Field field) const {
-    return [this, field] { return Read(field); };
+bool PriceBreakModel::Kept() const {
+    if (fields_) return true;
+    const auto same = [&] {
+        return std::all_of(kAllFields.begin(), kAllFields.end(), [&](Field field) {
+            return inputs_->Text(field) == (*computedOn_)[static_cast<std::size_t>(field)];
+        });
+    };
+    if (computedOn_ && same()) return true;
+    economicQuantity_.reset();
+    costAtEconomicQuantity_.reset();
+    zoneLimit_.reset();
+    computedOn_.emplace();
+    for (const Field field : kAllFields) (*computedOn_)[static_cast<std::size_t>(field)] = inputs_->Text(field);
+    return false;
 }
 
 namespace {
@@ -33,6 +91,11 @@ double Threshold(const PriceBreakModel& model) {
 
 double PriceBreakModel::EconomicQuantity() const {
     if (assumed_.ym) return *assumed_.ym;
+    if (!Kept() || !economicQuantity_) economicQuantity_ = EconomicQuantityOnce();
+    return *economicQuantity_;
+}
+
+double PriceBreakModel::EconomicQuantityOnce() const {
     return Located("ym", [&] {
         return ToDouble(Sqrt(EconomicSquare(Reader(Field::Label_K), Reader(Field::Label_D), Reader(Field::Label_h))));
     });
@@ -40,7 +103,9 @@ double PriceBreakModel::EconomicQuantity() const {
 
 double PriceBreakModel::CostAtEconomicQuantity() const {
     if (assumed_.tcu1) return *assumed_.tcu1;
-    return Located("TCU1", [&] { return CostAtEconomicQuantitySteps(); });
+    const auto compute = [&] { return Located("TCU1", [&] { return CostAtEconomicQuantitySteps(); }); };
+    if (!Kept() || !costAtEconomicQuantity_) costAtEconomicQuantity_ = compute();
+    return *costAtEconomicQuantity_;
 }
 
 // c1*D + K*D/ym + h*ym/2, each field read and ym computed anew where the
@@ -56,7 +121,9 @@ double PriceBreakModel::CostAtEconomicQuantitySteps() const {
 }
 
 ZoneLimitWorking PriceBreakModel::ZoneLimitSteps() const {
-    return Located("Q", [&] { return ZoneLimitComputation(); });
+    const auto compute = [&] { return Located("Q", [&] { return ZoneLimitComputation(); }); };
+    if (!Kept() || !zoneLimit_) zoneLimit_ = compute();
+    return *zoneLimit_;
 }
 
 ZoneLimitWorking PriceBreakModel::ZoneLimitComputation() const {

@@ -4,13 +4,19 @@
 // day costs h, a litre costs c1, or c2 when the order is at least q litres.
 // The daily cost of ordering y litres at price c is c*D + K*D/y + h*y/2.
 //
-// The model keeps nothing: every operation reads the field texts it needs,
-// in a fixed order, at the moment it needs them, and converts them anew.
-// Any operation may throw Error (a text that is not a number, or an
-// arithmetic fault), which ends it and every operation that called it.
+// Every operation reads the field texts it needs, in a fixed order, at the
+// moment it needs them. What a text reads as, and what the model computed
+// from the texts (ym, TCU1, Q), it keeps while the texts stay as they were:
+// a changed text is read anew and the quantities computed again, so that
+// the numbers and the errors, and which error comes first, are those of
+// reading every text anew. On texts read once (ReadFields) it takes each
+// field's value, or raises what reading it raised, in the same order. Any
+// operation may throw Error (a text that is not a number, or an arithmetic
+// fault), which ends it and every operation that called it.
 #pragma once
 
-#include <functional>
+#include <array>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,9 +133,29 @@ struct AssumedSteps {
     std::optional<Zone> zone;
 };
 
+// The fields' texts read once: each field's value, or what reading its
+// text raised (kept to be raised again where the model reads it).
+class ReadFields {
+public:
+    ReadFields(const InputSet& inputs, const DecimalSeparator& separator);
+    // The field's value; raises what reading its text raised.
+    Extended Value(Field field) const;
+
+private:
+    std::array<Extended, kAllFields.size()> values_{};
+    std::array<std::exception_ptr, kAllFields.size()> errors_{};
+};
+
 class PriceBreakModel {
 public:
     PriceBreakModel(const InputSet& inputs, const DecimalSeparator& separator, const AssumedSteps& assumed = {});
+    // On texts read once (`fields` outlives the model): the same numbers and
+    // the same errors, each quantity computed once.
+    explicit PriceBreakModel(const ReadFields& fields, const AssumedSteps& assumed = {});
+    // ... taking from `known` (on the same fields) what it computed that
+    // the assumed values leave as it is: ym where D is assumed alike, TCU1
+    // where D and ym are, Q where D, ym and TCU1 are.
+    PriceBreakModel(const ReadFields& fields, const AssumedSteps& assumed, const PriceBreakModel& known);
 
     // ym = sqrt(2KD/h), the economic quantity at one price.
     double EconomicQuantity() const;
@@ -174,15 +200,37 @@ public:
     // Reads a field and converts it (the value is not rounded to double).
     Extended Read(Field field) const;
     // The same, at each call: an operand of model/cost.h.
-    std::function<Extended()> Reader(Field field) const;
+    struct FieldReader {
+        const PriceBreakModel* model;
+        Field field;
+        Extended operator()() const { return model->Read(field); }
+    };
+    FieldReader Reader(Field field) const { return {this, field}; }
 
 private:
+    double EconomicQuantityOnce() const;
+    // Whether what has been computed still holds: on texts, the texts are
+    // as they were when it was (else it is dropped).
+    bool Kept() const;
     double CostAtEconomicQuantitySteps() const;
     ZoneLimitWorking ZoneLimitComputation() const;
 
-    const InputSet& inputs_;
-    DecimalSeparator separator_;
+    const InputSet* inputs_ = nullptr;
+    const ReadFields* fields_ = nullptr;
+    std::optional<DecimalSeparator> separator_;  // the texts'
     AssumedSteps assumed_;
+    // What has been computed (a computation that failed is tried again,
+    // and fails the same way), and on texts the texts it was computed on.
+    mutable std::optional<double> economicQuantity_, costAtEconomicQuantity_;
+    mutable std::optional<ZoneLimitWorking> zoneLimit_;
+    mutable std::optional<std::array<std::string, kAllFields.size()>> computedOn_;
+    // On texts, each field's text as last read, with what it read as.
+    struct TextRead {
+        std::string text;
+        Extended value;
+        std::exception_ptr error;
+    };
+    mutable std::array<std::optional<TextRead>, kAllFields.size()> read_;
 };
 
 }  // namespace tarvel

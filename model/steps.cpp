@@ -71,34 +71,68 @@ AssumedSteps Assumed(const StepValues& values) {
 }  // namespace
 
 std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& separator, const StepValues& assumed) {
-    std::vector<Step> steps;  // each computed on the assumed values of the others
+    return WindowSteps(ReadFields(inputs, separator), assumed);
+}
 
-    for (const StepDefinition& definition : WindowStepDefinitions()) {
-        StepValues without;
-        for (const auto& value : assumed) {
-            if (value.first != definition.symbol) without.push_back(value);
-        }
-        const PriceBreakModel model(inputs, separator, Assumed(without));
-        const std::function<double()> computations[] = {
-            [&] { return ext::ToDouble(model.Read(Field::Label_D)); },
-            [&] { return model.EconomicQuantity(); },
-            [&] { return model.CostAtEconomicQuantity(); },
-            [&] { return model.ZoneLimit(); },
-            [&] { return static_cast<double>(static_cast<int>(model.ThresholdZone())); },
-            [&] { return model.OrderQuantity(); },
-            [&] { return model.ReorderPoint(); },
-            [&] { return model.OrderInterval(); },
-        };
-        Step step{definition, std::nullopt, std::nullopt};
-        const auto index = static_cast<std::size_t>(&definition - WindowStepDefinitions().data());
-        step.error = DisplayedError([&] { step.value = computations[index](); });
+namespace {
+
+// The window's step `index` (WindowStepDefinitions' order) in a world.
+double WindowStepValue(const PriceBreakModel& model, std::size_t index) {
+    switch (index) {
+        case 0:
+            return ext::ToDouble(model.Read(Field::Label_D));
+        case 1:
+            return model.EconomicQuantity();
+        case 2:
+            return model.CostAtEconomicQuantity();
+        case 3:
+            return model.ZoneLimit();
+        case 4:
+            return static_cast<double>(static_cast<int>(model.ThresholdZone()));
+        case 5:
+            return model.OrderQuantity();
+        case 6:
+            return model.ReorderPoint();
+        default:
+            return model.OrderInterval();
+    }
+}
+
+// The assumed values without the step `index`'s own.
+AssumedSteps Without(AssumedSteps assumed, std::size_t index) {
+    std::optional<double>* own[] = {&assumed.d, &assumed.ym, &assumed.tcu1, &assumed.limit,
+                                    nullptr,    &assumed.y,  &assumed.r,    nullptr};
+    if (index == 4) assumed.zone.reset();
+    if (index < std::size(own) && own[index]) own[index]->reset();
+    return assumed;
+}
+
+}  // namespace
+
+std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed, const PriceBreakModel* known) {
+    std::vector<Step> steps;  // each computed on the assumed values of the others
+    const AssumedSteps all = Assumed(assumed);
+    const std::vector<StepDefinition>& definitions = WindowStepDefinitions();
+    steps.reserve(definitions.size());
+    // Each world takes from the one before what the values it assumes leave as it is.
+    std::optional<PriceBreakModel> model;
+    if (known) model = *known;
+    for (std::size_t index = 0; index < definitions.size(); ++index) {
+        const AssumedSteps world = Without(all, index);
+        model = model ? PriceBreakModel(fields, world, *model) : PriceBreakModel(fields, world);
+        Step step{definitions[index], std::nullopt, std::nullopt};
+        step.error = DisplayedError([&] { step.value = WindowStepValue(*model, index); });
         steps.push_back(std::move(step));
     }
     return steps;
 }
 
 StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator) {
-    const PriceBreakModel model(inputs, separator);
+    return WindowData(ReadFields(inputs, separator));
+}
+
+StepValues WindowData(const ReadFields& fields) {
+    const PriceBreakModel model(fields);
     StepValues data;
     for (const auto& named :
          {std::pair{"n", Field::LabeledEdit2}, std::pair{"v", Field::LabeledEdit1}, std::pair{"K", Field::Label_K},
@@ -241,21 +275,82 @@ std::optional<double> CandidateOf(const TierWorking& tier, double eoq, bool incr
     return std::nullopt;
 }
 
+// A student's numbers for the schedule's steps, each found once: a tier's
+// by its tier, the others by their symbols.
+struct ScheduleAssumed {
+    struct Tier {
+        std::optional<double> holding, eoq, candidate, cost;
+    };
+    std::vector<Tier> tiers;
+    std::optional<double> j, y, cycle, orders, effective;
+
+    ScheduleAssumed(const StepValues& values, const std::vector<SolvedSchedule::TierSymbols>& symbols) {
+        for (const SolvedSchedule::TierSymbols& tier : symbols) {
+            tiers.push_back({ValueOf(values, tier.holding), ValueOf(values, tier.eoq), ValueOf(values, tier.candidate),
+                             ValueOf(values, tier.cost)});
+        }
+        j = ValueOf(values, "j");
+        y = ValueOf(values, "y");
+        cycle = ValueOf(values, "t0");
+        orders = ValueOf(values, "n");
+        effective = ValueOf(values, "Le");
+    }
+
+    // Where the value for the step `symbol` is kept (none: not a step
+    // whose number a world takes), and the tier it is a step of, if any.
+    struct Own {
+        std::optional<double>* value = nullptr;
+        std::optional<std::size_t> tier;
+    };
+    Own Find(const std::string& symbol, const std::vector<SolvedSchedule::TierSymbols>& symbols) {
+        using TierSymbol = std::string SolvedSchedule::TierSymbols::*;
+        using TierValue = std::optional<double> Tier::*;
+        static constexpr std::pair<TierSymbol, TierValue> kTierSteps[] = {
+            {&SolvedSchedule::TierSymbols::holding, &Tier::holding},
+            {&SolvedSchedule::TierSymbols::eoq, &Tier::eoq},
+            {&SolvedSchedule::TierSymbols::candidate, &Tier::candidate},
+            {&SolvedSchedule::TierSymbols::cost, &Tier::cost}};
+        for (std::size_t k = 0; k < symbols.size(); ++k) {
+            for (const auto& [name, value] : kTierSteps) {
+                if (symbols[k].*name == symbol) return {&(tiers[k].*value), k};
+            }
+        }
+        using Value = std::optional<double> ScheduleAssumed::*;
+        static constexpr std::pair<std::string_view, Value> kSteps[] = {{"j", &ScheduleAssumed::j},
+                                                                        {"y", &ScheduleAssumed::y},
+                                                                        {"t0", &ScheduleAssumed::cycle},
+                                                                        {"n", &ScheduleAssumed::orders},
+                                                                        {"Le", &ScheduleAssumed::effective}};
+        for (const auto& [name, value] : kSteps) {
+            if (name == symbol) return {&(this->*value), std::nullopt};
+        }
+        return {};
+    }
+};
+
+// A tier's candidate and cost as computed, where they were.
+struct TierValues {
+    std::optional<std::optional<double>> candidate, cost;
+};
+
 // The values of a schedule's steps in a world where `assumed` gives some.
+// A tier's candidate and cost are taken from `known` (the same tier's in a
+// world that assumes the same of it) where they were computed there.
 class ScheduleWorld {
 public:
-    ScheduleWorld(const ScheduleProblem& problem, const ScheduleSolution& solution, const StepValues& assumed)
-        : problem_(problem), solution_(solution), assumed_(assumed) {}
+    ScheduleWorld(const ScheduleProblem& problem, const ScheduleSolution& solution, const ScheduleAssumed& assumed,
+                  const std::vector<TierValues>* known = nullptr, std::optional<std::size_t> changed = std::nullopt)
+        : problem_(problem), solution_(solution), assumed_(assumed), known_(known), changed_(changed) {}
 
     // h_j: the student's where they gave it (a holding rate's step).
     std::optional<double> Holding(std::size_t j) const {
-        if (const auto given = ValueOf(assumed_, Indexed("h", j))) return given;
+        if (const auto given = assumed_.tiers[j].holding) return given;
         return ext::ToDouble(solution_.tiers[j].holding);
     }
     std::optional<double> Eoq(std::size_t j) const {
-        if (const auto given = ValueOf(assumed_, Indexed("EOQ", j))) return given;
+        if (const auto given = assumed_.tiers[j].eoq) return given;
         const TierWorking& tier = solution_.tiers[j];
-        if (const auto holding = ValueOf(assumed_, Indexed("h", j))) {
+        if (const auto holding = assumed_.tiers[j].holding) {
             if (!(*holding > 0)) return std::nullopt;
             const auto orderCost = [&] { return ext::Add(problem_.orderCost, tier.fixedCost); };
             return ext::ToDouble(
@@ -264,35 +359,41 @@ public:
         return tier.economicQuantity;
     }
     std::optional<double> Candidate(std::size_t j) const {
-        if (const auto given = ValueOf(assumed_, Indexed("q", j))) return given;
+        if (const TierValues* known = Known(j); known && known->candidate) return *known->candidate;
+        if (const auto given = assumed_.tiers[j].candidate) return given;
         const std::optional<double> eoq = Eoq(j);
         if (!eoq) return std::nullopt;
         return CandidateOf(solution_.tiers[j], *eoq, problem_.discount == DiscountKind::Incremental);
     }
     std::optional<double> Cost(std::size_t j) const {
-        if (const auto given = ValueOf(assumed_, Indexed("cost", j))) return given;
+        if (const TierValues* known = Known(j); known && known->cost) return *known->cost;
+        if (const auto given = assumed_.tiers[j].cost) return given;
         const std::optional<double> q = Candidate(j);
         if (!q || *q <= 0) return std::nullopt;
         TierWorking tier = solution_.tiers[j];
-        if (const auto holding = ValueOf(assumed_, Indexed("h", j))) tier.holding = Extended(*holding);
+        if (const auto holding = assumed_.tiers[j].holding) tier.holding = Extended(*holding);
         return DailyCostAt(problem_, tier, *q).total;
     }
     std::optional<std::size_t> Tier() const {
-        if (const auto given = ValueOf(assumed_, "j")) {
+        if (const auto given = assumed_.j) {
             const auto j = static_cast<std::size_t>(*given);
             if (*given >= 1 && static_cast<double>(j) == *given && j <= solution_.tiers.size()) return j - 1;
             return std::nullopt;
         }
         std::optional<std::size_t> best;
+        std::optional<double> least;
         for (std::size_t j = 0; j < solution_.tiers.size(); ++j) {
             const std::optional<double> cost = Cost(j);
             if (!cost) continue;
-            if (!best || *cost < *Cost(*best) || (*cost == *Cost(*best) && *Candidate(j) < *Candidate(*best))) best = j;
+            if (!best || *cost < *least || (*cost == *least && *Candidate(j) < *Candidate(*best))) {
+                best = j;
+                least = cost;
+            }
         }
         return best;
     }
     std::optional<double> Quantity() const {
-        if (const auto given = ValueOf(assumed_, "y")) return given;
+        if (const auto given = assumed_.y) return given;
         const std::optional<std::size_t> j = Tier();
         if (!j) return std::nullopt;
         return Candidate(*j);
@@ -310,8 +411,7 @@ public:
     // period is longer than a day (as Days() gives them back).
     std::optional<ReorderWorking> Reorder() const {
         const std::optional<Extended> y = ExactQuantity();
-        const std::optional<double> cycle = ValueOf(assumed_, "t0"), orders = ValueOf(assumed_, "n"),
-                                    effective = ValueOf(assumed_, "Le");
+        const std::optional<double> cycle = assumed_.cycle, orders = assumed_.orders, effective = assumed_.effective;
         if (!y && !cycle) return std::nullopt;
         const auto inPeriods = [&](std::optional<double> days) -> std::optional<Extended> {
             if (!days) return std::nullopt;
@@ -323,9 +423,16 @@ public:
     }
 
 private:
+    const TierValues* Known(std::size_t j) const {
+        if (!known_ || changed_ == j) return nullptr;
+        return &(*known_)[j];
+    }
+
     const ScheduleProblem& problem_;
     const ScheduleSolution& solution_;
-    const StepValues& assumed_;
+    const ScheduleAssumed& assumed_;
+    const std::vector<TierValues>* known_;
+    std::optional<std::size_t> changed_;  // the tier whose values are not the known ones
 };
 
 }  // namespace
@@ -367,37 +474,62 @@ std::optional<double> ScheduleValue(const std::string& s, const ScheduleWorld& w
 
 }  // namespace
 
-std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues& assumed) {
+SolvedSchedule::SolvedSchedule(ScheduleProblem problem) : problem_(std::move(problem)) {
+    unsolved_ = DisplayedError([&] { solution_ = SolveSchedule(problem_); });
+    definitions_ = ScheduleStepDefinitions(problem_, StepTime::WorkingDays);
+    // Every tier's a definition or the solution names.
+    const std::size_t tiers = unsolved_ ? 0 : std::max(problem_.schedule.tiers.size(), solution_.tiers.size());
+    for (std::size_t j = 0; j < tiers; ++j)
+        symbols_.push_back({Indexed("h", j), Indexed("EOQ", j), Indexed("q", j), Indexed("cost", j)});
+}
+
+std::vector<Step> SolvedSchedule::Steps(const StepValues& assumed) const {
     std::vector<Step> steps;
-    ScheduleSolution solution;
-    const std::optional<std::string> unsolved = DisplayedError([&] { solution = SolveSchedule(problem); });
-    for (const StepDefinition& definition : ScheduleStepDefinitions(problem, StepTime::WorkingDays)) {
-        Step step{definition, std::nullopt, unsolved};
-        if (!unsolved) {
-            StepValues without;
-            for (const auto& value : assumed) {
-                if (value.first != definition.symbol) without.push_back(value);
-            }
-            const ScheduleWorld world(problem, solution, without);
-            step.error = DisplayedError([&] { step.value = ScheduleValue(definition.symbol, world, solution); });
-            if (step.value && !std::isfinite(*step.value)) step.value.reset();
-            if (!step.value && !step.error) step.error = "не вычисляется: у ступени нет кандидата";
-        }
+    steps.reserve(definitions_.size());
+    if (unsolved_) {
+        for (const StepDefinition& definition : definitions_) steps.push_back({definition, std::nullopt, unsolved_});
+        return steps;
+    }
+    // Each tier's candidate and cost on all the student's numbers, where
+    // they can be computed: a world without one number of a tier's takes
+    // the other tiers' from here.
+    ScheduleAssumed all(assumed, symbols_);
+    std::vector<TierValues> known(symbols_.size());
+    const ScheduleWorld whole(problem_, solution_, all);
+    for (std::size_t j = 0; j < known.size(); ++j) {
+        RaisedMessage([&] { known[j].candidate = whole.Candidate(j); });
+        RaisedMessage([&] { known[j].cost = whole.Cost(j); });
+    }
+    for (const StepDefinition& definition : definitions_) {
+        Step step{definition, std::nullopt, std::nullopt};
+        // The world without the step's own number, which is put back after.
+        const ScheduleAssumed::Own own = all.Find(definition.symbol, symbols_);
+        const std::optional<double> kept = own.value ? *own.value : std::nullopt;
+        if (own.value) own.value->reset();
+        const ScheduleWorld world(problem_, solution_, all, &known, own.tier);
+        step.error = DisplayedError([&] { step.value = ScheduleValue(definition.symbol, world, solution_); });
+        if (own.value) *own.value = kept;
+        if (step.value && !std::isfinite(*step.value)) step.value.reset();
+        if (!step.value && !step.error) step.error = "не вычисляется: у ступени нет кандидата";
         steps.push_back(std::move(step));
     }
     return steps;
 }
 
-StepValues ScheduleData(const ScheduleProblem& problem) {
+std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues& assumed) {
+    return SolvedSchedule(problem).Steps(assumed);
+}
+
+StepValues SolvedSchedule::Data() const {
+    const ScheduleProblem& problem = problem_;
     StepValues data{{"D", ext::ToDouble(problem.demand)},
                     {"K", ext::ToDouble(problem.orderCost)},
                     {"L", ext::ToDouble(problem.leadTime)},
                     {"N", static_cast<double>(problem.units.daysPerPeriod)}};
     if (problem.holding.isRate) data.emplace_back("i", ext::ToDouble(problem.holding.value));
-    ScheduleSolution solution;
-    if (DisplayedError([&] { solution = SolveSchedule(problem); })) return data;
-    for (std::size_t j = 0; j < solution.tiers.size(); ++j) {
-        const TierWorking& tier = solution.tiers[j];
+    if (unsolved_) return data;
+    for (std::size_t j = 0; j < solution_.tiers.size(); ++j) {
+        const TierWorking& tier = solution_.tiers[j];
         data.emplace_back(Indexed("b", j), tier.from);
         data.emplace_back(Indexed("c", j), ext::ToDouble(tier.price));
         data.emplace_back(Indexed("h", j), ext::ToDouble(tier.holding));
@@ -405,5 +537,7 @@ StepValues ScheduleData(const ScheduleProblem& problem) {
     }
     return data;
 }
+
+StepValues ScheduleData(const ScheduleProblem& problem) { return SolvedSchedule(problem).Data(); }
 
 }  // namespace tarvel

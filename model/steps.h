@@ -13,6 +13,7 @@
 
 #include "model/input_set.h"
 #include "model/number.h"
+#include "model/price_break.h"
 #include "model/schedule.h"
 
 namespace tarvel {
@@ -74,6 +75,11 @@ std::optional<double> ValueOf(const StepValues& values, std::string_view symbol)
 // the others where given. Never throws.
 std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& separator,
                               const StepValues& assumed = {});
+// The same on the texts read once: the same values and errors; `known`, a
+// model on the same fields, gives what it has computed that the assumed
+// values leave as it is.
+std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed = {},
+                              const PriceBreakModel* known = nullptr);
 
 // A price schedule's steps: each tier's holding hj = i·cj (where a
 // holding rate is given), EOQj, its candidate qj (EOQj where
@@ -86,6 +92,30 @@ std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& se
 // Never throws.
 std::vector<Step> ScheduleSteps(const ScheduleProblem& problem, const StepValues& assumed = {});
 
+// A schedule's steps solved once: the problem, its solution (or why it has
+// none) and its steps' definitions, on which the steps and the data are
+// computed, again on a student's numbers, as ScheduleSteps and
+// ScheduleData compute them.
+class SolvedSchedule {
+public:
+    explicit SolvedSchedule(ScheduleProblem problem);
+    std::vector<Step> Steps(const StepValues& assumed = {}) const;
+    StepValues Data() const;
+    const ScheduleProblem& Problem() const { return problem_; }
+
+    // The tier steps' symbols of a tier: hj, EOQj, qj, costj.
+    struct TierSymbols {
+        std::string holding, eoq, candidate, cost;
+    };
+
+private:
+    ScheduleProblem problem_;
+    ScheduleSolution solution_;
+    std::optional<std::string> unsolved_;  // the message where it has no solution
+    std::vector<StepDefinition> definitions_;
+    std::vector<TierSymbols> symbols_;  // each tier's
+};
+
 // The data a schedule's formulas name: D, K, L (in days), N (the working
 // days a period), the holding rate i where one is given, and each tier's
 // bj, cj, hj and Fj.
@@ -95,6 +125,7 @@ StepValues ScheduleData(const ScheduleProblem& problem);
 // day), v (litres each), K, h, L, q, c1, c2 (for a hint with the student's
 // numbers put in).
 StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator);
+StepValues WindowData(const ReadFields& fields);
 
 // The formula's right side with each symbol in it put as a number (six
 // significant digits: a student's own are as they wrote them, a computed

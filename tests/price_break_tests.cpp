@@ -324,5 +324,59 @@ TEST(PriceBreakModel, ErrorsSayWhereTheyArose) {
     }
 }
 
+// One model asked again after a text changed: the new text is read and the
+// quantities computed anew, as a model made on the new texts gives them,
+// its error where the new text is not a number.
+TEST(PriceBreakModel, ReadsAChangedTextAnew) {
+    struct Case {
+        Field field;
+        const char* text;
+    };
+    for (const Case& c : {Case{F::Label_K, "40"}, Case{F::Label_D, "100"}, Case{F::Label_h, "0,5"},
+                          Case{F::Label_c2, "2,9"}, Case{F::Label_q, "20"}, Case{F::Label_h, "x"}}) {
+        SCOPED_TRACE(c.text);
+        Inputs inputs;
+        const PriceBreakModel model(inputs, kComma);
+        const auto answers = [](const PriceBreakModel& m) {
+            std::string all;
+            const std::optional<std::string> error = RaisedMessage([&] {
+                all += Show(m.EconomicQuantity()) + " " + Show(m.CostAtEconomicQuantity()) + " " + Show(m.ZoneLimit()) +
+                       " " + Show(m.OrderQuantity()) + " " + Show(m.OrderInterval());
+            });
+            return all + error.value_or("");
+        };
+        const std::string before = answers(model);
+        inputs.SetText(c.field, c.text);
+        const std::string after = answers(model);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, answers(PriceBreakModel(inputs, kComma)));
+    }
+}
+
+// The model on texts read once gives every operation's number and error as
+// the model on the texts does, a text that is not a number among them.
+TEST(PriceBreakModel, TextsReadOnceReadAsTheTexts) {
+    for (const Inputs& inputs : {Inputs{}, Inputs{{F::Label_h, "x"}}, Inputs{{F::Label_q, "1e400"}},
+                                 Inputs{{F::Label_c2, "3"}, {F::Label_K, "y"}}, Inputs{{F::Label_L, ""}}}) {
+        const ReadFields fields(inputs, kComma);
+        const PriceBreakModel onTexts(inputs, kComma), once(fields);
+        const auto both = [&](auto operation) {
+            std::string texts, read;
+            const std::optional<Fault> a = RaisedFault([&] { texts = Show(operation(onTexts)); });
+            const std::optional<Fault> b = RaisedFault([&] { read = Show(operation(once)); });
+            EXPECT_EQ(texts, read);
+            EXPECT_EQ(a, b);
+        };
+        both([](const PriceBreakModel& m) { return m.EconomicQuantity(); });
+        both([](const PriceBreakModel& m) { return m.CostAtEconomicQuantity(); });
+        both([](const PriceBreakModel& m) { return m.ZoneLimit(); });
+        both([](const PriceBreakModel& m) { return static_cast<double>(static_cast<int>(m.ThresholdZone())); });
+        both([](const PriceBreakModel& m) { return m.OrderQuantity(); });
+        both([](const PriceBreakModel& m) { return m.ReorderPoint(); });
+        both([](const PriceBreakModel& m) { return m.OrderInterval(); });
+        both([](const PriceBreakModel& m) { return m.DailyCostPaid(700).cost; });
+    }
+}
+
 }  // namespace
 }  // namespace tarvel

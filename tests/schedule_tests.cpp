@@ -13,6 +13,7 @@
 #include "model/number.h"
 #include "model/price_break.h"
 #include "model/schedule.h"
+#include "model/steps.h"
 #include "test_inputs.h"
 
 namespace tarvel {
@@ -374,6 +375,32 @@ TEST(Schedule, ATablesCellThatIsNoNumberIsNamed) {
          "например 2,5"},
     };
     for (const auto& c : cases) EXPECT_EQ(TierCellFault(c.rows, kComma), c.fault) << ScheduleText(c.rows);
+}
+
+// A schedule's steps on a student's numbers: a step is computed without
+// the student's own number for it (cost2 on their EOQ2, not their cost2),
+// the tiers they gave nothing for as the model's, and the tier chosen on
+// their costs.
+TEST(Schedule, StepsOnAStudentsNumbersOfOneTier) {
+    const ScheduleProblem problem = ReadScheduleProblem(Texts("100", "20", "2", "0,5", "0:3 200:2,8 500:2,5"), kComma);
+    const ScheduleSolution solution = SolveSchedule(problem);
+    const auto value = [](const std::vector<Step>& steps, std::string_view symbol) {
+        const auto found = std::find_if(steps.begin(), steps.end(),
+                                        [&](const Step& step) { return step.definition.symbol == symbol; });
+        return found == steps.end() ? std::nullopt : found->value;
+    };
+    const std::vector<Step> model = ScheduleSteps(problem);
+    const std::vector<Step> theirs = ScheduleSteps(problem, {{"EOQ2", 300}, {"cost2", 1}});
+    EXPECT_EQ(value(theirs, "EOQ2"), value(model, "EOQ2"));
+    EXPECT_EQ(value(theirs, "q2"), 300);
+    EXPECT_EQ(value(theirs, "cost2"), DailyCostAt(problem, solution.tiers[1], 300).total);
+    for (const char* symbol : {"EOQ1", "q1", "cost1", "EOQ3", "q3", "cost3"}) {
+        SCOPED_TRACE(symbol);
+        EXPECT_EQ(value(theirs, symbol), value(model, symbol));
+    }
+    EXPECT_EQ(value(theirs, "j"), 2);
+    EXPECT_EQ(value(theirs, "y"), 300);
+    EXPECT_EQ(value(theirs, "c"), value(ScheduleSteps(problem, {{"j", 2}}), "c"));
 }
 
 }  // namespace

@@ -65,20 +65,17 @@ constexpr MistakeRule kWindowMistakes[] = {
      }},
 };
 
-double Read(const WindowCore& window, Field field, const DecimalSeparator& separator) {
-    return ext::ToDouble(ParseNumber(window.Text(field), separator));
-}
+double Read(const ReadFields& fields, Field field) { return ext::ToDouble(fields.Value(field)); }
 
 double Rounded(Extended value) { return static_cast<double>(ext::RoundToInt64(value)); }
 
-void WindowMistakes(const ExerciseRun& run, const DecimalSeparator& separator, WrongValueCatalogue& catalogue) {
+void WindowMistakes(const ExerciseRun& run, const ReadFields& window, const PriceBreakModel& model,
+                    WrongValueCatalogue& catalogue) {
     const Answer& a = run.ok.answer;
     if (!a.zone || !a.orderQuantity || !a.reorderPoint || !a.interval) return;
-    const WindowCore& window = run.window;
-    const Extended demand(Read(window, Field::Label_D, separator));
+    const Extended demand(Read(window, Field::Label_D));
     const Extended y(a.orderQuantity->value), r(a.reorderPoint->value);
-    const PriceBreakModel model = window.Model();
-    const double q = Read(window, Field::Label_q, separator);
+    const double q = Read(window, Field::Label_q);
     const auto zone = static_cast<int>(a.zone->value);
     // The branch not taken: q in zone 1 or 3 orders ym, in zone 2 q.
     const double other = zone == 2 ? model.EconomicQuantity() : q;
@@ -88,11 +85,11 @@ void WindowMistakes(const ExerciseRun& run, const DecimalSeparator& separator, W
     catalogue.Add("t", Rounded(ext::Div(ext::Sub(Extended(other), r), demand)), branch);
     // Q only where the model can find it (zone 1 never needs it).
     RaisedMessage([&] { catalogue.Add("y", model.ZoneLimit(), "взята граница зоны Q вместо размера заказа"); });
-    const Extended lead(Read(window, Field::Label_L, separator));
+    const Extended lead(Read(window, Field::Label_L));
     catalogue.Add("R", ext::ToDouble(lead), "R = L: срок не умножен на дневной спрос D");
-    catalogue.Add("R", ext::ToDouble(ext::Mul(lead, Extended(Read(window, Field::LabeledEdit2, separator)))),
+    catalogue.Add("R", ext::ToDouble(ext::Mul(lead, Extended(Read(window, Field::LabeledEdit2)))),
                   "взято число машин в день вместо D");
-    catalogue.Add("R", ext::ToDouble(ext::Mul(lead, Extended(Read(window, Field::LabeledEdit1, separator)))),
+    catalogue.Add("R", ext::ToDouble(ext::Mul(lead, Extended(Read(window, Field::LabeledEdit1)))),
                   "взят расход масла на машину вместо D");
     const Extended days = ext::Div(ext::Sub(y, r), demand);
     catalogue.Add("t", ext::ToDouble(days), "t не округлено до целых суток");
@@ -114,27 +111,36 @@ std::vector<AskedNumber> PriceBreakAskedNumbers() {
             {"t", "сут.", "interval", 0, &Answer::interval}};
 }
 
-std::vector<WrongValue> PriceBreakWrongValues(const ExerciseRun& run, const DecimalSeparator& separator) {
+namespace {
+
+// `model`: on `fields`, nothing assumed.
+std::vector<WrongValue> WrongValuesOn(const ExerciseRun& run, const ReadFields& fields, const PriceBreakModel& model) {
     if (run.FirstError()) return {};
     WrongValueCatalogue catalogue(run.ok.answer, PriceBreakAskedNumbers());
     // A mistake's own computation may fail (a limit the exercise never
     // needed): it then gives what it got so far.
-    RaisedMessage([&] { WindowMistakes(run, separator, catalogue); });
+    RaisedMessage([&] { WindowMistakes(run, fields, model, catalogue); });
     return catalogue.Take();
+}
+
+}  // namespace
+
+std::vector<WrongValue> PriceBreakWrongValues(const ExerciseRun& run, const DecimalSeparator& separator) {
+    const ReadFields fields(run.window.Inputs(), separator);
+    return WrongValuesOn(run, fields, PriceBreakModel(fields));
 }
 
 SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& separator) {
     SolvedSteps solved;
-    // The run's texts held by the steps, whatever becomes of the run.
-    TextInputSet inputs(separator);
-    for (const Field field : kAllFields) inputs.SetText(field, run.window.Inputs().Text(field));
-    solved.steps = WindowSteps(inputs, separator);
-    solved.data = WindowData(inputs, separator);
-    solved.stepsOn = [inputs = std::move(inputs), separator](const StepValues& assumed) {
-        return WindowSteps(inputs, separator, assumed);
-    };
+    // The run's texts read once, held by the steps whatever becomes of the run.
+    ReadFields fields(run.window.Inputs(), separator);
+    // The wrong values' quantities computed once for the steps too.
+    const PriceBreakModel model(fields);
+    solved.wrongValues = WrongValuesOn(run, fields, model);
+    solved.steps = WindowSteps(fields, {}, &model);
+    solved.data = WindowData(fields);
+    solved.stepsOn = [fields = std::move(fields)](const StepValues& assumed) { return WindowSteps(fields, assumed); };
     solved.mistakeRules = kWindowMistakes;
-    solved.wrongValues = PriceBreakWrongValues(run, separator);
     return solved;
 }
 

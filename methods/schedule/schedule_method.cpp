@@ -1,6 +1,7 @@
 #include "methods/schedule/schedule_method.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -208,15 +209,17 @@ SolvedSteps ScheduleSolved(const ExerciseRun& run, const ScheduleTerms& terms, c
         solved.stepsOn = [](const StepValues&) { return std::vector<Step>{}; };
         return solved;
     }
-    solved.steps = ScheduleSteps(*problem);
-    solved.data = ScheduleData(*problem);
-    if (problem->holding.given) {
-        solved.data.emplace_back(kUnconvertedFactor, static_cast<double>(PeriodsPerYear(problem->units.period)) /
-                                                         PeriodsPerYear(problem->units.HoldingPeriod()));
+    const bool unconverted = problem->holding.given.has_value();
+    const Period period = problem->units.period, holdingPeriod = problem->units.HoldingPeriod();
+    // Solved once: the steps again on a student's numbers compute on the same solution.
+    auto schedule = std::make_shared<const SolvedSchedule>(std::move(*problem));
+    solved.steps = schedule->Steps();
+    solved.data = schedule->Data();
+    if (unconverted) {
+        solved.data.emplace_back(kUnconvertedFactor,
+                                 static_cast<double>(PeriodsPerYear(period)) / PeriodsPerYear(holdingPeriod));
     }
-    solved.stepsOn = [problem = std::move(*problem)](const StepValues& assumed) {
-        return ScheduleSteps(problem, assumed);
-    };
+    solved.stepsOn = [schedule = std::move(schedule)](const StepValues& assumed) { return schedule->Steps(assumed); };
     return solved;
 }
 
