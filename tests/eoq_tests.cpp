@@ -232,6 +232,18 @@ TEST(Eoq, PublishedProblems) {
     EXPECT_NEAR(*NumberOf(cars, "costPerPeriod"), 60.0 * 480 + std::sqrt(2.0 * 15 * 480 * 12 * 45 / 57), 1e-7);
 }
 
+// A holding far dearer than the shortage: the whole lot is backordered, and
+// the largest stock is nothing, never the last bits of y·k − w below zero
+// (the fuzzer's finding).
+TEST(Eoq, AShortageOfTheWholeLotLeavesNoStock) {
+    for (const char* h : {"1e49", "1000066666666666666676666666666666666666666666666666", "3e30"}) {
+        const SolvedRun run = Solve({{"D", "100"}, {"K", "33"}, {"h", h}, {"p", "2031"}, {"L", "2"}});
+        EXPECT_EQ(*NumberOf(run, "maxStock"), 0.0) << h;
+        EXPECT_FALSE(std::signbit(*NumberOf(run, "maxStock"))) << h;
+        EXPECT_EQ(*NumberOf(run, "maxShortage"), *NumberOf(run, "orderQuantity")) << h;
+    }
+}
+
 // Very dear shortages and a very fast production give the classic order.
 TEST(Eoq, LimitsGiveTheClassicOrder) {
     const double classic = std::sqrt(2.0 * 100 * 1000 / 2);

@@ -69,7 +69,12 @@ public:
             return Sqrt(p ? Div(Mul(classic, Add(h, *p)), *p) : classic);
         });
         if (p) c.w = Take("w", [&] { return Div(Mul(Mul(c.y, c.k), h), Add(h, *p)); });
-        c.maxStock = Take("Imax", [&] { return Sub(Mul(c.y, c.k), c.w); });
+        c.maxStock = Take("Imax", [&] {
+            // A shortage all but the whole lot (h far above p): the stock is
+            // nothing, not the last bits of their difference below zero.
+            const Extended lot = Mul(c.y, c.k), stock = Sub(lot, c.w);
+            return Within(stock, lot) ? Extended() : stock;
+        });
         c.cycle = TakeTime("t0", [&] { return Div(c.y, D); });
         if (a) c.run = TakeTime("tp", [&] { return Div(c.y, *a); });
         const Extended twice = Mul(Mul(two, c.y), c.k);
