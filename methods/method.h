@@ -57,8 +57,15 @@ struct SolvedSteps {
     StepValues data;          // the data the formulas name
     // The steps computed again with a student's numbers assumed for some.
     std::function<std::vector<Step>(const StepValues& assumed)> stepsOn;
+    // Their values alone, in the order of `steps` (none: a step not
+    // computed), where the method gives them cheaper than stepsOn.
+    std::function<std::vector<std::optional<double>>(const StepValues& assumed)> valuesOn;
     std::span<const MistakeRule> mistakeRules;  // each step's typical mistakes
     std::vector<WrongValue> wrongValues;        // the asked numbers' typical mistakes
+
+    // The steps' values on a student's numbers, in the order of `steps`:
+    // valuesOn's where given, else stepsOn's by their symbols.
+    std::vector<std::optional<double>> ValuesOn(const StepValues& assumed) const;
 };
 
 }  // namespace tarvel

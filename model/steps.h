@@ -100,6 +100,8 @@ class SolvedSchedule {
 public:
     explicit SolvedSchedule(ScheduleProblem problem);
     std::vector<Step> Steps(const StepValues& assumed = {}) const;
+    // The steps' values alone, in their order: as Steps gives them.
+    std::vector<std::optional<double>> Values(const StepValues& assumed = {}) const;
     StepValues Data() const;
     const ScheduleProblem& Problem() const { return problem_; }
 
@@ -109,6 +111,10 @@ public:
     };
 
 private:
+    // The steps' values, and where `errors` is given why each has none.
+    std::vector<std::optional<double>> Computed(const StepValues& assumed,
+                                                std::vector<std::optional<std::string>>* errors) const;
+
     ScheduleProblem problem_;
     ScheduleSolution solution_;
     std::optional<std::string> unsolved_;  // the message where it has no solution
