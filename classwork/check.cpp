@@ -64,18 +64,26 @@ bool Agrees(const StepDefinition& definition, double value, double right) {
 StepValues Slips(const SolvedSteps& solved, const StepValues& given, Values& onSlips) {
     StepValues slips;
     // The steps' values on the slips so far: the model's until the first,
-    // computed again only where one more is found.
+    // computed again once after each slip (where the method computes one
+    // step alone, only the steps the student gave, and all at the end).
     onSlips = ValuesOf(solved.steps);
+    bool stale = false;
     for (std::size_t k = 0; k < solved.steps.size(); ++k) {
         const Step& step = solved.steps[k];
         const std::optional<double> theirs = ValueOf(given, step.definition.symbol);
         if (!theirs) continue;
-        const std::optional<double> own = k < onSlips.size() ? onSlips[k] : std::nullopt;
+        if (stale && !solved.valueOn) {
+            onSlips = solved.ValuesOn(slips);
+            stale = false;
+        }
+        const std::optional<double> own =
+            !stale ? (k < onSlips.size() ? onSlips[k] : std::nullopt) : solved.ValueOn(slips, k);
         if (!own || !Agrees(step.definition, *theirs, *own)) {
             slips.emplace_back(step.definition.symbol, *theirs);
-            onSlips = solved.ValuesOn(slips);
+            stale = true;
         }
     }
+    if (stale) onSlips = solved.ValuesOn(slips);
     return slips;
 }
 

@@ -35,4 +35,10 @@ std::vector<std::optional<double>> SolvedSteps::ValuesOn(const StepValues& assum
     return values;
 }
 
+std::optional<double> SolvedSteps::ValueOn(const StepValues& assumed, std::size_t step) const {
+    if (valueOn) return valueOn(assumed, step);
+    const std::vector<std::optional<double>> values = ValuesOn(assumed);
+    return step < values.size() ? values[step] : std::nullopt;
+}
+
 }  // namespace tarvel

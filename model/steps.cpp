@@ -484,7 +484,8 @@ SolvedSchedule::SolvedSchedule(ScheduleProblem problem) : problem_(std::move(pro
 }
 
 std::vector<std::optional<double>> SolvedSchedule::Computed(const StepValues& assumed,
-                                                            std::vector<std::optional<std::string>>* errors) const {
+                                                            std::vector<std::optional<std::string>>* errors,
+                                                            std::optional<std::size_t> only) const {
     std::vector<std::optional<double>> values(definitions_.size());
     if (errors) errors->assign(definitions_.size(), std::nullopt);
     if (unsolved_) {
@@ -501,7 +502,7 @@ std::vector<std::optional<double>> SolvedSchedule::Computed(const StepValues& as
         RaisedMessage([&] { known[j].candidate = whole.Candidate(j); });
         RaisedMessage([&] { known[j].cost = whole.Cost(j); });
     }
-    for (std::size_t k = 0; k < definitions_.size(); ++k) {
+    for (std::size_t k = only.value_or(0); k < (only ? *only + 1 : definitions_.size()); ++k) {
         const StepDefinition& definition = definitions_[k];
         std::optional<double>& value = values[k];
         // The world without the step's own number, which is put back after.
@@ -521,6 +522,11 @@ std::vector<std::optional<double>> SolvedSchedule::Computed(const StepValues& as
 
 std::vector<std::optional<double>> SolvedSchedule::Values(const StepValues& assumed) const {
     return Computed(assumed, nullptr);
+}
+
+std::optional<double> SolvedSchedule::Value(const StepValues& assumed, std::size_t step) const {
+    if (step >= definitions_.size()) return std::nullopt;
+    return Computed(assumed, nullptr, step)[step];
 }
 
 std::vector<Step> SolvedSchedule::Steps(const StepValues& assumed) const {

@@ -220,7 +220,10 @@ SolvedSteps ScheduleSolved(const ExerciseRun& run, const ScheduleTerms& terms, c
                                  static_cast<double>(PeriodsPerYear(period)) / PeriodsPerYear(holdingPeriod));
     }
     solved.stepsOn = [schedule](const StepValues& assumed) { return schedule->Steps(assumed); };
-    solved.valuesOn = [schedule = std::move(schedule)](const StepValues& assumed) { return schedule->Values(assumed); };
+    solved.valuesOn = [schedule](const StepValues& assumed) { return schedule->Values(assumed); };
+    solved.valueOn = [schedule = std::move(schedule)](const StepValues& assumed, std::size_t step) {
+        return schedule->Value(assumed, step);
+    };
     return solved;
 }
 
