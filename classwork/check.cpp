@@ -25,6 +25,24 @@ const Step* StepOf(const std::vector<Step>& steps, std::string_view symbol) {
     return found == steps.end() ? nullptr : &*found;
 }
 
+// The steps' values on some numbers, in the model's steps' order.
+using Values = std::vector<std::optional<double>>;
+
+// The value of `symbol`'s step among `values` (in the order of `steps`).
+std::optional<double> ValueAt(const std::vector<Step>& steps, const Values& values, std::string_view symbol) {
+    const auto found =
+        std::find_if(steps.begin(), steps.end(), [&](const Step& step) { return step.definition.symbol == symbol; });
+    const auto k = static_cast<std::size_t>(found - steps.begin());
+    return k < values.size() ? values[k] : std::nullopt;
+}
+
+Values ValuesOf(const std::vector<Step>& steps) {
+    Values values;
+    values.reserve(steps.size());
+    for (const Step& step : steps) values.push_back(step.value);
+    return values;
+}
+
 // The student's own wrong steps this one rests on, in the working's order:
 // each of its uses they gave and got wrong, and beneath each they did not
 // give, the same.
@@ -43,28 +61,37 @@ bool Agrees(const StepDefinition& definition, double value, double right) {
 // order, each that is not what the steps before it give (their slips, and
 // what follows from them); a number that only rounds the step's value is
 // left out, so that its rounding is not carried on.
-StepValues Slips(const SolvedSteps& solved, const StepValues& given, std::vector<Step>& onSlips) {
+StepValues Slips(const SolvedSteps& solved, const StepValues& given, Values& onSlips) {
     StepValues slips;
-    // The steps on the slips so far: the model's until the first, computed
-    // again only where one more is found.
-    onSlips = solved.steps;
-    for (const Step& step : solved.steps) {
+    // The steps' values on the slips so far: the model's until the first,
+    // computed again once after each slip (where the method computes one
+    // step alone, only the steps the student gave, and all at the end).
+    onSlips = ValuesOf(solved.steps);
+    bool stale = false;
+    for (std::size_t k = 0; k < solved.steps.size(); ++k) {
+        const Step& step = solved.steps[k];
         const std::optional<double> theirs = ValueOf(given, step.definition.symbol);
         if (!theirs) continue;
-        const Step* own = StepOf(onSlips, step.definition.symbol);
-        if (!own || !own->value || !Agrees(step.definition, *theirs, *own->value)) {
+        if (stale && !solved.valueOn) {
+            onSlips = solved.ValuesOn(slips);
+            stale = false;
+        }
+        const std::optional<double> own =
+            !stale ? (k < onSlips.size() ? onSlips[k] : std::nullopt) : solved.ValueOn(slips, k);
+        if (!own || !Agrees(step.definition, *theirs, *own)) {
             slips.emplace_back(step.definition.symbol, *theirs);
-            onSlips = solved.stepsOn(slips);
+            stale = true;
         }
     }
+    if (stale) onSlips = solved.ValuesOn(slips);
     return slips;
 }
 
 // The steps on the student's numbers as written: those on the slips where
 // every number is one.
-std::vector<Step> StepsAsWritten(const SolvedSteps& solved, const StepValues& given, const StepValues& slips,
-                                 const std::vector<Step>& onSlips) {
-    return given == slips ? onSlips : solved.stepsOn(given);
+Values StepsAsWritten(const SolvedSteps& solved, const StepValues& given, const StepValues& slips,
+                      const Values& onSlips) {
+    return given == slips ? onSlips : solved.ValuesOn(given);
 }
 
 std::vector<std::string> WrongBeneath(const StepDefinition& definition, const std::vector<Step>& model,
@@ -97,7 +124,8 @@ std::string Written(double value, const DecimalSeparator& separator) { return Fo
 // (each step's and the data's) for the mistakes and the hints.
 struct Judging {
     const SolvedSteps* solved = nullptr;
-    std::vector<Step> model, carried;
+    std::vector<Step> model;
+    Values carried;  // the steps' values on the student's slips
     StepValues given, slips, world, modelWorld;
     std::span<const MistakeRule> mistakes;
     std::vector<WrongValue> catalogue;                       // the asked steps' mistakes, by their symbols
@@ -105,20 +133,21 @@ struct Judging {
 
     // The steps on every number as written, computed where a step first
     // needs them (a step right on the model's numbers does not).
-    const std::vector<Step>& CarriedAsWritten() const {
+    const Values& CarriedAsWritten() const {
         if (!carriedAsWritten) carriedAsWritten = StepsAsWritten(*solved, given, slips, carried);
         return *carriedAsWritten;
     }
 
 private:
-    mutable std::optional<std::vector<Step>> carriedAsWritten;
+    mutable std::optional<Values> carriedAsWritten;
 };
 
-StepValues WorldOf(const std::vector<Step>& steps, const StepValues& given, const StepValues& data) {
+StepValues WorldOf(const std::vector<Step>& steps, const Values& values, const StepValues& given,
+                   const StepValues& data) {
     StepValues world = given;
-    for (const Step& step : steps) {
-        if (step.value && !ValueOf(given, step.definition.symbol))
-            world.emplace_back(step.definition.symbol, *step.value);
+    for (std::size_t k = 0; k < steps.size() && k < values.size(); ++k) {
+        const std::string& symbol = steps[k].definition.symbol;
+        if (values[k] && !ValueOf(given, symbol)) world.emplace_back(symbol, *values[k]);
     }
     world.insert(world.end(), data.begin(), data.end());
     return world;
@@ -220,12 +249,9 @@ void JudgeNumber(StepVerdict& verdict, const Step& step, const WrittenNumber& nu
     verdict.yours = WrongBeneath(step.definition, judging.model, judging.given);
     // Right on their own numbers: on their slips, or on every number as
     // they wrote it (a rounded one carried on).
-    const auto own = [&](const std::vector<Step>& steps) {
-        const Step* found = StepOf(steps, step.definition.symbol);
-        return found ? found->value : std::nullopt;
-    };
-    const auto onTheirs = [&](const std::vector<Step>& steps) {
-        const std::optional<double> value = own(steps);
+    const auto own = [&](const Values& values) { return ValueAt(judging.model, values, step.definition.symbol); };
+    const auto onTheirs = [&](const Values& values) {
+        const std::optional<double> value = own(values);
         return value && Agrees(step.definition, number.value, *value);
     };
     if (step.value && Agrees(step.definition, number.value, *step.value)) {
@@ -286,8 +312,8 @@ std::vector<StepVerdict> CheckSteps(const SolvedSteps& solved, const std::vector
     }
     judging.solved = &solved;
     judging.slips = Slips(solved, judging.given, judging.carried);
-    judging.world = WorldOf(judging.carried, judging.given, solved.data);
-    judging.modelWorld = WorldOf(judging.model, {}, solved.data);
+    judging.world = WorldOf(judging.model, judging.carried, judging.given, solved.data);
+    judging.modelWorld = WorldOf(judging.model, ValuesOf(judging.model), {}, solved.data);
 
     std::vector<StepVerdict> verdicts;
     for (const Step& step : judging.model) {
@@ -315,11 +341,11 @@ std::optional<std::vector<std::string>> RightOnTheirOwn(const SolvedSteps& solve
     // steps on their numbers are not computed.
     std::vector<std::string> wrong = WrongBeneath(step->definition, model, others);
     if (wrong.empty()) return std::nullopt;
-    const auto onTheirs = [&](const std::vector<Step>& carried) {
-        const Step* own = StepOf(carried, symbol);
-        return own && own->value && Agrees(step->definition, value, *own->value);
+    const auto onTheirs = [&](const Values& carried) {
+        const std::optional<double> own = ValueAt(model, carried, symbol);
+        return own && Agrees(step->definition, value, *own);
     };
-    std::vector<Step> onSlips;
+    Values onSlips;
     const StepValues slips = Slips(solved, others, onSlips);
     if (!onTheirs(onSlips) && !onTheirs(StepsAsWritten(solved, others, slips, onSlips))) return std::nullopt;
     return wrong;

@@ -54,12 +54,16 @@ WrittenSteps ReadWrittenSteps(std::string_view text, const std::vector<StepDefin
     // the text's end.
     std::optional<std::pair<std::string_view, std::size_t>> open;
     std::size_t first = text.size();
+    // The steps' symbols folded once, as each written one is.
+    std::vector<std::string> folded;
+    folded.reserve(definitions.size());
+    for (const StepDefinition& definition : definitions) folded.push_back(Folded(definition.symbol));
     const auto close = [&](std::size_t end) {
         if (!open || !read.problem.empty()) return;
         const std::string_view name = open->first;
         const std::size_t from = open->second;
-        const auto definition = std::find_if(definitions.begin(), definitions.end(),
-                                             [&](const StepDefinition& s) { return Folded(s.symbol) == Folded(name); });
+        const auto place = std::find(folded.begin(), folded.end(), Folded(name));
+        const auto definition = definitions.begin() + (place - folded.begin());
         if (definition == definitions.end()) {
             read.unknown.push_back("нет шага " + Quoted(name) + ", он не проверен: шаги - " +
                                    SymbolsInWords(definitions));

@@ -45,24 +45,38 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
+// The known column whose folded name is nearest `folded` (two edits at
+// most; of as near, the first), if any.
+const BatchColumn* Nearest(const std::string& folded, const std::vector<BatchColumn>& known,
+                           const std::vector<std::string>& knownFolded) {
+    const BatchColumn* nearest = nullptr;
+    std::size_t distance = 3;  // what counts as near: two edits
+    for (std::size_t k = 0; k < known.size(); ++k) {
+        const std::size_t d = EditDistance(folded, knownFolded[k]);
+        if (d < distance) {
+            distance = d;
+            nearest = &known[k];
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadBatchHeader(const CsvRow& names, std::vector<BatchColumn>& columns) {
     const std::vector<BatchColumn> known = KnownColumns();
+    std::vector<std::string> knownFolded;
+    knownFolded.reserve(known.size());
+    for (const BatchColumn& candidate : known) knownFolded.push_back(Folded(candidate.name));
     for (const std::string& name : names) {
         const std::string folded = Folded(name);
         BatchColumn column;
-        const BatchColumn* nearest = nullptr;
-        std::size_t distance = 3;  // what counts as near: two edits
-        for (const BatchColumn& candidate : known) {
-            const std::size_t d = EditDistance(folded, Folded(candidate.name));
-            if (d == 0) column = candidate;
-            if (d < distance) {
-                distance = d;
-                nearest = &candidate;
-            }
-        }
-        if (distance > 0 && nearest && !folded.empty()) {
+        // A column's own name (the last of the same name); else the nearest,
+        // if any is near.
+        const auto own = std::find(knownFolded.rbegin(), knownFolded.rend(), folded);
+        if (own != knownFolded.rend()) {
+            column = known[static_cast<std::size_t>(knownFolded.rend() - own) - 1];
+        } else if (const BatchColumn* nearest = Nearest(folded, known, knownFolded); nearest && !folded.empty()) {
             return "столбец " + Quoted(name) + " - не поле программы; возможно, имелось в виду " + nearest->name;
         }
         const bool twice = std::any_of(columns.begin(), columns.end(), [&](const BatchColumn& before) {

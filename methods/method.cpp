@@ -1,5 +1,6 @@
 #include "methods/method.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvel {
@@ -19,6 +20,25 @@ std::vector<StepMistake> MistakesAt(std::span<const MistakeRule> rules, const st
         found.push_back({std::move(name), *value});
     }
     return found;
+}
+
+std::vector<std::optional<double>> SolvedSteps::ValuesOn(const StepValues& assumed) const {
+    if (valuesOn) return valuesOn(assumed);
+    const std::vector<Step> on = stepsOn(assumed);
+    std::vector<std::optional<double>> values;
+    values.reserve(steps.size());
+    for (const Step& step : steps) {
+        const auto found = std::find_if(on.begin(), on.end(),
+                                        [&](const Step& s) { return s.definition.symbol == step.definition.symbol; });
+        values.push_back(found == on.end() ? std::nullopt : found->value);
+    }
+    return values;
+}
+
+std::optional<double> SolvedSteps::ValueOn(const StepValues& assumed, std::size_t step) const {
+    if (valueOn) return valueOn(assumed, step);
+    const std::vector<std::optional<double>> values = ValuesOn(assumed);
+    return step < values.size() ? values[step] : std::nullopt;
 }
 
 }  // namespace tarvel

@@ -57,8 +57,19 @@ struct SolvedSteps {
     StepValues data;          // the data the formulas name
     // The steps computed again with a student's numbers assumed for some.
     std::function<std::vector<Step>(const StepValues& assumed)> stepsOn;
+    // Their values alone, in the order of `steps` (none: a step not
+    // computed), where the method gives them cheaper than stepsOn.
+    std::function<std::vector<std::optional<double>>(const StepValues& assumed)> valuesOn;
+    // ... and one step's (by its place in `steps`), where the method gives it.
+    std::function<std::optional<double>(const StepValues& assumed, std::size_t step)> valueOn;
     std::span<const MistakeRule> mistakeRules;  // each step's typical mistakes
     std::vector<WrongValue> wrongValues;        // the asked numbers' typical mistakes
+
+    // The steps' values on a student's numbers, in the order of `steps`:
+    // valuesOn's where given, else stepsOn's by their symbols.
+    std::vector<std::optional<double>> ValuesOn(const StepValues& assumed) const;
+    // The value of the step at `step` in `steps` alone: valueOn's, else ValuesOn's.
+    std::optional<double> ValueOn(const StepValues& assumed, std::size_t step) const;
 };
 
 }  // namespace tarvel

@@ -483,12 +483,14 @@ SolvedSchedule::SolvedSchedule(ScheduleProblem problem) : problem_(std::move(pro
         symbols_.push_back({Indexed("h", j), Indexed("EOQ", j), Indexed("q", j), Indexed("cost", j)});
 }
 
-std::vector<Step> SolvedSchedule::Steps(const StepValues& assumed) const {
-    std::vector<Step> steps;
-    steps.reserve(definitions_.size());
+std::vector<std::optional<double>> SolvedSchedule::Computed(const StepValues& assumed,
+                                                            std::vector<std::optional<std::string>>* errors,
+                                                            std::optional<std::size_t> only) const {
+    std::vector<std::optional<double>> values(definitions_.size());
+    if (errors) errors->assign(definitions_.size(), std::nullopt);
     if (unsolved_) {
-        for (const StepDefinition& definition : definitions_) steps.push_back({definition, std::nullopt, unsolved_});
-        return steps;
+        if (errors) errors->assign(definitions_.size(), unsolved_);
+        return values;
     }
     // Each tier's candidate and cost on all the student's numbers, where
     // they can be computed: a world without one number of a tier's takes
@@ -500,19 +502,40 @@ std::vector<Step> SolvedSchedule::Steps(const StepValues& assumed) const {
         RaisedMessage([&] { known[j].candidate = whole.Candidate(j); });
         RaisedMessage([&] { known[j].cost = whole.Cost(j); });
     }
-    for (const StepDefinition& definition : definitions_) {
-        Step step{definition, std::nullopt, std::nullopt};
+    for (std::size_t k = only.value_or(0); k < (only ? *only + 1 : definitions_.size()); ++k) {
+        const StepDefinition& definition = definitions_[k];
+        std::optional<double>& value = values[k];
         // The world without the step's own number, which is put back after.
         const ScheduleAssumed::Own own = all.Find(definition.symbol, symbols_);
         const std::optional<double> kept = own.value ? *own.value : std::nullopt;
         if (own.value) own.value->reset();
         const ScheduleWorld world(problem_, solution_, all, &known, own.tier);
-        step.error = DisplayedError([&] { step.value = ScheduleValue(definition.symbol, world, solution_); });
+        std::optional<std::string> error =
+            DisplayedError([&] { value = ScheduleValue(definition.symbol, world, solution_); });
         if (own.value) *own.value = kept;
-        if (step.value && !std::isfinite(*step.value)) step.value.reset();
-        if (!step.value && !step.error) step.error = "не вычисляется: у ступени нет кандидата";
-        steps.push_back(std::move(step));
+        if (value && !std::isfinite(*value)) value.reset();
+        if (!value && !error) error = "не вычисляется: у ступени нет кандидата";
+        if (errors) (*errors)[k] = std::move(error);
     }
+    return values;
+}
+
+std::vector<std::optional<double>> SolvedSchedule::Values(const StepValues& assumed) const {
+    return Computed(assumed, nullptr);
+}
+
+std::optional<double> SolvedSchedule::Value(const StepValues& assumed, std::size_t step) const {
+    if (step >= definitions_.size()) return std::nullopt;
+    return Computed(assumed, nullptr, step)[step];
+}
+
+std::vector<Step> SolvedSchedule::Steps(const StepValues& assumed) const {
+    std::vector<std::optional<std::string>> errors;
+    const std::vector<std::optional<double>> values = Computed(assumed, &errors);
+    std::vector<Step> steps;
+    steps.reserve(definitions_.size());
+    for (std::size_t k = 0; k < definitions_.size(); ++k)
+        steps.push_back({definitions_[k], values[k], std::move(errors[k])});
     return steps;
 }
 

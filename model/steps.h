@@ -100,6 +100,10 @@ class SolvedSchedule {
 public:
     explicit SolvedSchedule(ScheduleProblem problem);
     std::vector<Step> Steps(const StepValues& assumed = {}) const;
+    // The steps' values alone, in their order: as Steps gives them.
+    std::vector<std::optional<double>> Values(const StepValues& assumed = {}) const;
+    // One step's value alone (by its place in the steps).
+    std::optional<double> Value(const StepValues& assumed, std::size_t step) const;
     StepValues Data() const;
     const ScheduleProblem& Problem() const { return problem_; }
 
@@ -109,6 +113,12 @@ public:
     };
 
 private:
+    // The steps' values (where `only` is given, that step's alone), and
+    // where `errors` is given why each has none.
+    std::vector<std::optional<double>> Computed(const StepValues& assumed,
+                                                std::vector<std::optional<std::string>>* errors,
+                                                std::optional<std::size_t> only = std::nullopt) const;
+
     ScheduleProblem problem_;
     ScheduleSolution solution_;
     std::optional<std::string> unsolved_;  // the message where it has no solution

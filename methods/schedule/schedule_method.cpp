@@ -219,7 +219,11 @@ SolvedSteps ScheduleSolved(const ExerciseRun& run, const ScheduleTerms& terms, c
         solved.data.emplace_back(kUnconvertedFactor,
                                  static_cast<double>(PeriodsPerYear(period)) / PeriodsPerYear(holdingPeriod));
     }
-    solved.stepsOn = [schedule = std::move(schedule)](const StepValues& assumed) { return schedule->Steps(assumed); };
+    solved.stepsOn = [schedule](const StepValues& assumed) { return schedule->Steps(assumed); };
+    solved.valuesOn = [schedule](const StepValues& assumed) { return schedule->Values(assumed); };
+    solved.valueOn = [schedule = std::move(schedule)](const StepValues& assumed, std::size_t step) {
+        return schedule->Value(assumed, step);
+    };
     return solved;
 }
 
