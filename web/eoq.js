@@ -108,7 +108,7 @@ function solve() {
         return;
     }
     lines($("Answer"), run.answer, "p");
-    lines($("Working"), run.working, "li");
+    lines($("Working"), run.working, "p");
     showChart($("Chart"), run.chart, "");
     $("Chart").setAttribute("aria-label", "Графики: запас по времени и затраты за период в зависимости от y");
     showSteps(run.steps);

@@ -89,7 +89,7 @@ describe("the EOQ page", () => {
             assert.equal(expected.status, 0);
             assert.deepEqual(await answer(page), expected.out, argumentsOf(c).join(" "));
             const explained = eoqReport([...argumentsOf(c), "--explain"]).out;
-            for (const line of await page.locator("#Working li").allTextContents()) {
+            for (const line of await page.locator("#Working p").allTextContents()) {
                 assert.ok(explained.includes(line), line);
             }
             assert.equal(await page.locator("#Chart svg").count(), 1);
@@ -113,7 +113,7 @@ describe("the EOQ page", () => {
         assert.equal(await page.getAttribute("#In_a", "aria-invalid"), "true");
         assert.equal(await page.evaluate(() => document.activeElement.id), "In_a");
         assert.deepEqual(await answer(page), []);
-        assert.equal(await page.locator("#Working li").count(), 0);
+        assert.equal(await page.locator("#Working p").count(), 0);
         assert.equal(await page.locator("#Chart svg").count(), 0);
         for (const symbol of ["D", "K", "h", "a", "L"]) {
             assert.equal(await page.inputValue(`#In_${symbol}`), refused[symbol]);
