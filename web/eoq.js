@@ -103,14 +103,12 @@ function solve() {
         $("Answer").replaceChildren();
         $("Working").replaceChildren();
         $("Chart").replaceChildren();
-        $("Chart").setAttribute("aria-label", "Графиков нет: задача не решена");
         showSteps([]);
         return;
     }
     lines($("Answer"), run.answer, "p");
     lines($("Working"), run.working, "p");
     showChart($("Chart"), run.chart, "");
-    $("Chart").setAttribute("aria-label", "Графики: запас по времени и затраты за период в зависимости от y");
     showSteps(run.steps);
     $("CheckSaid").textContent = "";
 }
@@ -129,7 +127,8 @@ function check() {
         if (!place) continue;
         const blank = v.verdict === "blank";
         place.textContent = blank ? "" : v.text + (v.verdict !== "right" && v.hint ? `; подсказка: ${v.hint}` : "");
-        place.className = `verdict ${v.verdict === "right" || v.verdict === "rightOnYours" ? "right" : "wrong"}`;
+        const right = v.verdict === "right" || v.verdict === "rightOnYours";
+        place.className = blank ? "verdict" : `verdict ${right ? "right" : "wrong"}`;
         if (!blank) said.push(`${v.symbol}: ${v.text}`);
     }
     $("CheckSaid").textContent = said.join("; ");

@@ -8,7 +8,8 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import path from "node:path";
 import { describe, test } from "node:test";
-import { readFileSync } from "node:fs";
+import { readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { gzipSync } from "node:zlib";
 import { desktop, dist, fetchedFiles, fullPageShot, openAudited, openPage, phone, report, shots, storedFiles,
          withBrowser } from "./harness.mjs";
@@ -94,8 +95,13 @@ describe("the EOQ page", () => {
             }
             assert.equal(await page.locator("#Chart svg").count(), 1);
         }
-        // The production model with shortages: both plots, the stock's and the cost's.
-        assert.match(await page.locator("#Chart svg").textContent(), /y\*/);
+        // The production model with shortages: both plots, the same SVG as tarvel-report --chart writes.
+        const file = path.join(tmpdir(), `tarvel-eoq-${process.pid}.svg`);
+        assert.equal(eoqReport([...argumentsOf(cases[3]), "--chart", file]).status, 0);
+        const same = await page.evaluate((text) => new DOMParser().parseFromString(text, "image/svg+xml")
+            .documentElement.isEqualNode(document.querySelector("#Chart svg")), readFileSync(file, "utf8"));
+        rmSync(file);
+        assert.equal(same, true);
         await fullPageShot(page, path.join(shots, "eoq-desktop-answer.png"));
         assert.deepEqual(page.problems, []);
         await page.context().close();
