@@ -11,7 +11,7 @@ import { describe, test } from "node:test";
 import { readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { gzipSync } from "node:zlib";
-import { desktop, dist, fetchedFiles, fullPageShot, openAudited, openPage, phone, report, shots, storedFiles,
+import { desktop, dist, fetchedFiles, fullPageShot, openAudited, openPage, phone, report, serve, shots, storedFiles,
          withBrowser } from "./harness.mjs";
 
 // tarvel-report --model eoq's output lines (stdout, or stderr where it refuses).
@@ -216,5 +216,20 @@ describe("the EOQ page", () => {
         const kept = storedFiles();
         for (const file of files) assert.ok(kept.includes(file), file);
         await page.context().close();
+    });
+
+    test("opens without a network after one visit, with the problem of its address", async () => {
+        const local = await serve();
+        const context = await browser.newContext({ locale: "ru-RU", ...phone });
+        const page = await context.newPage();
+        const address = new URL("eoq.html?D=100&K=100&h=0,02&p=0,1&L=12", local.url).href;
+        await page.goto(address);
+        await page.waitForSelector("html[data-ready]");
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await local.stop();  // the network is gone
+        await page.reload();
+        await page.waitForSelector("html[data-ready]");
+        assert.deepEqual(await answer(page), eoqReport(["D=100", "K=100", "h=0,02", "p=0,1", "L=12"]).out);
+        await context.close();
     });
 });
