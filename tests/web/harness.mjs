@@ -154,8 +154,9 @@ export function storedFiles(folder = dist) {
 }
 
 // The pages, each with what a whole use of it does: an exercise page's
-// first key, OK with its chart, and «Проверить себя»; the teacher's page's
-// set (from its address), its cards and key, and a class's answers graded.
+// first key, OK with its chart, and «Проверить себя» (the EOQ page: its
+// problem from the address, a step checked); the teacher's page's set
+// (from its address), its cards and key, and a class's answers graded.
 const exerciseUse = (ok) => async (page) => {
     await page.keyboard.press("ArrowLeft");
     await page.click(ok);
@@ -166,6 +167,11 @@ const exerciseUse = (ok) => async (page) => {
 export const wholeUses = [
     ["index.html", exerciseUse("#Button_OK")],
     ["schedule.html", exerciseUse("#ScheduleOK")],
+    ["eoq.html?D=50&K=200&h=0,4&p=1,2&a=120&L=19", async (page) => {
+        await page.locator('#CheckSteps input[data-step="y"]').fill("258,2");
+        await page.click("#CheckButton");
+        await page.waitForSelector("#CheckSteps .verdict.wrong");
+    }],
     ["variants.html?n=30&seed=7", async (page) => {
         await page.waitForSelector(".card");
         await page.locator("#Answers").fill("variant;y;R;t\n1;1000;312,5;4\n");

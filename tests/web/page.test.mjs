@@ -334,6 +334,7 @@ describe("the site's files", () => {
     const firstModules = {
         "index.html": ["tarvel-core.js", "tarvel-core.wasm"],
         "schedule.html": ["tarvel-schedule.js", "tarvel-schedule.wasm"],
+        "eoq.html?D=50&K=200&h=0,4&p=1,2&a=120&L=19": ["tarvel-eoq.js", "tarvel-eoq.wasm"],
         "variants.html?n=30&seed=7": ["tarvel-variants.js", "tarvel-variants.wasm"],
     };
     // Kept for the installed app and the font's licence, fetched by no page itself.

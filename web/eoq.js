@@ -1,0 +1,155 @@
+// The EOQ page: moves the fields' texts to the program's method (tarvel-eoq)
+// and its answer, working, chart and verdicts back, as plain text (the
+// chart's SVG is the program's own). The problem lives in the address.
+import { loadCore, showChart } from "./page_parts.js";
+import TarvelEoq from "./tarvel-eoq.js";
+
+const $ = (id) => document.getElementById(id);
+const separator = new Intl.NumberFormat(navigator.language).format(1.5).includes(",") ? "," : ".";
+const toggles = [["ByRate", "HoldingBox", "RateBox"], ["Shortage", null, "ShortageBox"], ["Production", null, "ProductionBox"]];
+const fields = () => [...document.querySelectorAll("input[data-symbol]")];
+const shown = (input) => !input.closest("[hidden]");
+
+function showToggles() {
+    for (const [box, off, on] of toggles) {
+        $(on).hidden = !$(box).checked;
+        if (off) $(off).hidden = $(box).checked;
+    }
+}
+
+// The texts of the fields in view, by symbol.
+function texts() {
+    const given = {};
+    for (const input of fields()) if (shown(input) && input.value.trim() !== "") given[input.dataset.symbol] = input.value;
+    return given;
+}
+
+// The address: the fields' texts by the method's address keys.
+function readAddress(keys) {
+    const query = new URLSearchParams(location.search);
+    for (const input of fields()) {
+        const text = query.get(keys[input.dataset.symbol]);
+        if (text !== null) input.value = text;
+    }
+    $("ByRate").checked = query.has(keys.i) || query.has(keys.c);
+    $("Shortage").checked = query.has(keys.p);
+    $("Production").checked = query.has(keys.a);
+    showToggles();
+    return query.has(keys.D);
+}
+
+function writeAddress(keys, given) {
+    const query = new URLSearchParams();
+    for (const [symbol, text] of Object.entries(given)) query.set(keys[symbol], text);
+    history.replaceState(null, "", `${location.pathname}?${query}`);
+}
+
+function clearRefusals() {
+    for (const place of document.querySelectorAll(".refused")) place.textContent = "";
+    for (const input of fields()) input.removeAttribute("aria-invalid");
+}
+
+function lines(place, list, tag) {
+    place.replaceChildren(...list.map((line) => {
+        const element = document.createElement(tag);
+        element.textContent = line;
+        return element;
+    }));
+}
+
+function showSteps(steps) {
+    const list = $("CheckSteps");
+    const before = {};
+    for (const input of list.querySelectorAll("input")) before[input.dataset.step] = input.value;
+    list.replaceChildren(...steps.map((step, index) => {
+        const item = document.createElement("li");
+        const label = document.createElement("label");
+        label.htmlFor = `Step_${index}`;
+        label.textContent = `${step.symbol} — ${step.name}${step.unit ? `, ${step.unit}` : ""}`;
+        const input = document.createElement("input");
+        input.type = "text";
+        input.id = `Step_${index}`;
+        input.dataset.step = step.symbol;
+        input.inputMode = "decimal";
+        input.autocomplete = "off";
+        input.spellcheck = false;
+        input.value = before[step.symbol] || "";
+        const verdict = document.createElement("p");
+        verdict.className = "verdict";
+        verdict.id = `Verdict_${index}`;
+        input.setAttribute("aria-describedby", verdict.id);
+        item.append(label, input, verdict);
+        return item;
+    }));
+    $("CheckButton").disabled = steps.length === 0;
+}
+
+const core = await loadCore(TarvelEoq);
+const eoq = new core.EoqPage(separator);
+const keys = Object.fromEntries(eoq.inputs().map((input) => [input.symbol, input.key]));
+
+function solve() {
+    clearRefusals();
+    const given = texts();
+    const run = eoq.solve(given);
+    writeAddress(keys, given);
+    if (run.error !== undefined) {
+        const input = run.field ? fields().find((f) => f.dataset.symbol === run.field && shown(f)) : null;
+        $(input ? `Refused_${run.field}` : "Refused").textContent = run.error;
+        if (input) {
+            input.setAttribute("aria-invalid", "true");
+            input.focus();
+        }
+        $("Answer").replaceChildren();
+        $("Working").replaceChildren();
+        $("Chart").replaceChildren();
+        showSteps([]);
+        return;
+    }
+    lines($("Answer"), run.answer, "p");
+    lines($("Working"), run.working, "p");
+    showChart($("Chart"), run.chart, "");
+    showSteps(run.steps);
+    $("CheckSaid").textContent = "";
+}
+
+function check() {
+    const written = {};
+    for (const input of $("CheckSteps").querySelectorAll("input")) written[input.dataset.step] = input.value;
+    const verdicts = eoq.check(texts(), written);
+    if (!Array.isArray(verdicts)) {
+        $("CheckSaid").textContent = verdicts.error;
+        return;
+    }
+    const said = [];
+    for (const [index, v] of verdicts.entries()) {
+        const place = $(`Verdict_${index}`);
+        if (!place) continue;
+        const blank = v.verdict === "blank";
+        place.textContent = blank ? "" : v.text + (v.verdict !== "right" && v.hint ? `; подсказка: ${v.hint}` : "");
+        const right = v.verdict === "right" || v.verdict === "rightOnYours";
+        place.className = blank ? "verdict" : `verdict ${right ? "right" : "wrong"}`;
+        if (!blank) said.push(`${v.symbol}: ${v.text}`);
+    }
+    $("CheckSaid").textContent = said.join("; ");
+}
+
+for (const [box] of toggles) $(box).addEventListener("change", showToggles);
+$("EoqForm").addEventListener("submit", (event) => {
+    event.preventDefault();
+    solve();
+});
+$("CheckButton").addEventListener("click", check);
+$("CheckSteps").addEventListener("keydown", (event) => {
+    if (event.key === "Enter" && event.target.tagName === "INPUT") {
+        event.preventDefault();
+        event.stopPropagation();
+        check();
+    }
+});
+if (readAddress(keys)) solve();
+document.documentElement.dataset.ready = "true";
+
+if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+}

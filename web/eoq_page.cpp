@@ -1,0 +1,144 @@
+// The EOQ family's page (eoq.html) calls into the program through
+// Emscripten's bindings: a module of its own (tarvel-eoq.js) that binds the
+// method `eoq` of the methods' table. The inputs are read by the table's
+// symbols, the problem solved once into its run (the answer, the working,
+// the numbers, the chart as SVG, the steps), and a student's steps judged
+// by the check on the run's steps, as tarvel-report --check does.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/chart_svg.h"
+#include "classwork/check.h"
+#include "methods/methods.h"
+#include "model/error.h"
+
+namespace tarvel {
+namespace {
+
+using emscripten::val;
+
+val Strings(const std::vector<std::string>& lines) {
+    val array = val::array();
+    for (const std::string& line : lines) array.call<void>("push", line);
+    return array;
+}
+
+class EoqPage {
+public:
+    // `separator`: the decimal separator the page's fields are written with.
+    explicit EoqPage(const std::string& separator)
+        : separator_(DecimalSeparator::Accept(separator)), method_(*MethodNamed("eoq")) {}
+
+    // The method's inputs: {symbol, name, key (the address's)}, in the table's order.
+    val Inputs() const {
+        val inputs = val::array();
+        for (const MethodInput& input : method_.inputs) {
+            val view = val::object();
+            view.set("symbol", std::string(input.symbol));
+            view.set("name", std::string(input.name));
+            view.set("key", std::string(input.addressKey));
+            inputs.call<void>("push", view);
+        }
+        return inputs;
+    }
+
+    // The problem of `texts` (the fields' texts by symbol; those left out
+    // absent) solved: {answer, working: lines, numbers: texts by JSON name,
+    // chart: SVG, steps: [{symbol, name, unit}]}, or {error, field: the
+    // symbol of the input the message names, or null}.
+    val Solve(const val& texts) const {
+        val view = val::object();
+        const std::optional<std::string> failed = RaisedMessage([&] {
+            const SolvedRun run = method_.solve(method_.read(TextsOf(texts), separator_), separator_);
+            view.set("answer", Strings(run.answer));
+            view.set("working", Strings(run.working));
+            val numbers = val::object();
+            for (const MethodNumber& number : run.numbers) numbers.set(std::string(number.jsonName), number.text);
+            view.set("numbers", numbers);
+            view.set("chart", ChartSvg(run.chart(EstimatedTextWidth)));
+            val steps = val::array();
+            for (const Step& step : run.steps.steps) {
+                val s = val::object();
+                s.set("symbol", step.definition.symbol);
+                s.set("name", step.definition.name);
+                s.set("unit", step.definition.unit);
+                steps.call<void>("push", s);
+            }
+            view.set("steps", steps);
+        });
+        if (failed) {
+            view = val::object();
+            view.set("error", DisplayedMessage(*failed));
+            view.set("field", FieldOf(*failed));
+        }
+        return view;
+    }
+
+    // Each step's verdict on the student's `written` texts (by symbol):
+    // [{symbol, verdict, text, hint}], in the working's order, a blank step
+    // included; or {error} where the problem itself is refused.
+    val Check(const val& texts, const val& written) const {
+        val verdicts = val::array();
+        const std::optional<std::string> failed = RaisedMessage([&] {
+            const SolvedRun run = method_.solve(method_.read(TextsOf(texts), separator_), separator_);
+            std::vector<WrittenStep> steps;
+            for (const Step& step : run.steps.steps) {
+                const val text = written[step.definition.symbol];
+                if (text.isString() && !text.as<std::string>().empty())
+                    steps.push_back({step.definition.symbol, text.as<std::string>()});
+            }
+            CheckOptions options;
+            options.everyStep = true;
+            for (const StepVerdict& v : CheckSteps(run.steps, steps, options, separator_)) {
+                val verdict = val::object();
+                verdict.set("symbol", v.definition.symbol);
+                verdict.set("verdict", std::string(VerdictName(v.kind)));
+                verdict.set("text", v.text);
+                verdict.set("hint", v.hint);
+                verdicts.call<void>("push", verdict);
+            }
+        });
+        if (!failed) return verdicts;
+        val view = val::object();
+        view.set("error", DisplayedMessage(*failed));
+        return view;
+    }
+
+private:
+    MethodTexts TextsOf(const val& texts) const {
+        MethodTexts read;
+        for (const MethodInput& input : method_.inputs) {
+            const val text = texts[std::string(input.symbol)];
+            if (text.isString()) read.inputs.emplace_back(std::string(input.symbol), text.as<std::string>());
+        }
+        return read;
+    }
+
+    // The input a refusal names: the one whose name begins the message.
+    val FieldOf(const std::string& message) const {
+        for (const MethodInput& input : method_.inputs) {
+            if (message.starts_with(input.name)) return val(std::string(input.symbol));
+        }
+        return val::null();
+    }
+
+    DecimalSeparator separator_;
+    const Method& method_;
+};
+
+}  // namespace
+}  // namespace tarvel
+
+EMSCRIPTEN_BINDINGS(eoq_page) {
+    using namespace emscripten;
+    using namespace tarvel;
+    class_<EoqPage>("EoqPage")
+        .constructor<const std::string&>()
+        .function("inputs", &EoqPage::Inputs)
+        .function("solve", &EoqPage::Solve)
+        .function("check", &EoqPage::Check);
+}
