@@ -11,4 +11,4 @@ scripts/style.sh web  # the page's C++ within the complexity limit
 scripts/build.sh >/dev/null  # tarvel-report, whose answers the page must give
 npm_install tests/web
 cd tests/web
-TARVEL_REPORT="$PWD/../../build/cli/tarvel-report" node --test --test-concurrency=1 page.test.mjs page_devices.test.mjs schedule.test.mjs variants.test.mjs chart_labels.test.mjs check.test.mjs
+TARVEL_REPORT="$PWD/../../build/cli/tarvel-report" node --test --test-concurrency=1 page.test.mjs page_devices.test.mjs schedule.test.mjs variants.test.mjs chart_labels.test.mjs check.test.mjs eoq.test.mjs
