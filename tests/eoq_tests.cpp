@@ -363,6 +363,14 @@ TEST(Eoq, StepsAndMistakes) {
     EXPECT_FALSE(zero[7].value);                         // ... nor n = ⌊L/t0⌋
     ASSERT_TRUE(zero.back().error);
     EXPECT_FALSE(zero.back().value);
+    // A student's n as they wrote it, however large or not whole: Le on it
+    // (once cast to a whole count, 4,4·10^60 overflowed: the fuzzer's finding).
+    const double cycle = *run.steps.steps[4].value;
+    for (const double n : {2.7, 4.4e60, -3.0}) {
+        const std::vector<Step> onN = run.steps.stepsOn({{"n", n}});
+        ASSERT_TRUE(onN[8].value) << n;
+        EXPECT_NEAR(*onN[8].value, 19 - n * cycle, 1e-12 * std::max(1.0, std::abs(n * cycle))) << n;
+    }
     // Each mistake at its step, on the model's numbers.
     const At at = [&](std::string_view symbol) -> std::optional<double> {
         for (const Step& step : run.steps.steps) {

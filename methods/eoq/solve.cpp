@@ -43,7 +43,7 @@ std::int64_t OrdersInTransit(Extended lead, Extended cycle) {
 // Each step's value, in 80 bits; times in periods.
 struct Computed {
     Extended k{1}, y, w, maxStock, cycle, run, setup, holding, shortage, purchase, cost;
-    std::int64_t n = 0;
+    Extended n;  // a student's may be any number
     Extended lead, reorder;
     bool duringRun = false;
 };
@@ -84,10 +84,9 @@ public:
         if (p_.price) c.purchase = Mul(*p_.price, D);
         c.cost = Take("TCU", [&] { return Add(Add(Add(c.setup, c.holding), c.shortage), c.purchase); });
         const Extended leadPeriods = days_ == 1 ? p_.leadDays : Div(p_.leadDays, Extended(days_));
-        c.n = static_cast<std::int64_t>(
-            ToDouble(Take("n", [&] { return Extended(OrdersInTransit(leadPeriods, c.cycle)); })));
+        c.n = Take("n", [&] { return Extended(OrdersInTransit(leadPeriods, c.cycle)); });
         c.lead = TakeTime("Le", [&] {
-            const Extended lead = Sub(leadPeriods, Mul(Extended(c.n), c.cycle));
+            const Extended lead = Sub(leadPeriods, Mul(c.n, c.cycle));
             // L a whole number of cycles, but for the last bits of its quotient: no time left.
             return Within(lead, c.cycle) ? Extended() : lead;
         });
@@ -182,7 +181,7 @@ EoqSolution SolveEoqProblem(const EoqProblem& problem) {
     s.shortageCost = ToDouble(c.shortage);
     s.purchaseCost = ToDouble(c.purchase);
     s.cost = ToDouble(c.cost);
-    s.ordersInTransit = c.n;
+    s.ordersInTransit = ext::RoundToInt64(c.n);  // the model's own: a whole number
     s.effectiveLead = ToDouble(c.lead);
     s.effectiveLeadDays = Days(problem, c.lead);
     s.reorderPoint = ToDouble(c.reorder);
