@@ -10,16 +10,7 @@
 # (callgrind's --toggle-collect on RunReport itself: "RunReport(" so that
 # RunReportCommand, which calls it, does not toggle the count off again).
 # Usage: bench/check_cost.sh [BUILD-FOLDER]   (default build-release)
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build-release}
-case $build in /*) ;; *) build=$PWD/$build ;; esac
-report=$build/cli/tarvel-report
-[ -x "$report" ] || { echo "no $report: build it first (scripts/build.sh)" >&2; exit 1; }
-command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
-
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
+. "$(dirname "$0")/report_call.sh"
 export LC_ALL=ru_RU.UTF-8
 # (Each call: its name, then its arguments, apart by "|".)
 # A class of 30: the key of a generated set, and its answers with every

@@ -7,16 +7,7 @@
 # and the usage text alone), a plain answer, --json, --check and --batch of a small CSV
 # beside each other, and --chart of a PNG, which loads the documents part.
 # Usage: bench/cli_start.sh [BUILD-FOLDER]   (default build-release)
-set -euo pipefail
-cd "$(dirname "$0")/.."
-build=${1:-build-release}
-case $build in /*) ;; *) build=$PWD/$build ;; esac
-report=$build/cli/tarvel-report
-[ -x "$report" ] || { echo "no $report: build it first (scripts/build.sh)" >&2; exit 1; }
-command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
-
-folder=$(mktemp -d)
-trap 'rm -rf "$folder"' EXIT
+. "$(dirname "$0")/report_call.sh"
 export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$folder
 LC_ALL=ru_RU.UTF-8 "$report" --generate 5 --seed 7 --key "$folder/variants.csv" 2>/dev/null >/dev/null
 
