@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "methods/exercise_run.h"
-#include "methods/solved.h"
 #include "model/extended.h"
 #include "report/rounding.h"
 
@@ -66,7 +64,7 @@ struct Written {
     int decimals = 0;
     double tolerance = 0;
 };
-Written WrittenAs(const AskedNumber& asked, double value) {
+Written WrittenAs(const QuizNumber& asked, double value) {
     const DecimalSeparator point = DecimalSeparator::Accept(".");
     const int decimals = WrittenDecimals(asked.decimals, value);
     std::string text = RoundedText(MoodleNumber(value), decimals, point, Zeros::Kept);
@@ -98,7 +96,7 @@ double Narrowed(double range, double room, const Written& written) {
 // alternative a written value, each with the mistakes the grading names for
 // that answer (MeetsMistake). A value no answer can have (a
 // negative one) is left out, and so is one the right answer's range holds.
-std::vector<Alternative> WrongAlternatives(const AskedNumber& asked, const Alternative& right,
+std::vector<Alternative> WrongAlternatives(const QuizNumber& asked, const Alternative& right,
                                            const std::vector<WrongValue>& wrong) {
     std::vector<Alternative> listed;
     for (const WrongValue& mistake : wrong) {
@@ -146,9 +144,9 @@ std::string Listed(const Alternative& alternative) {
 // digits, over a range that takes every answer the grading takes as right
 // (within the card's rounding of the value's every digit); then each
 // wrong value a student can write, with the mistakes it names.
-std::string SubAnswer(const AskedNumber& asked, const AnswerNumber& right, const std::vector<WrongValue>& wrong) {
+std::string SubAnswer(const QuizNumber& asked, const AnswerNumber& right, const std::vector<WrongValue>& wrong) {
     Alternative correct{WrittenAs(asked, right.value), 0, {}};
-    correct.range = Tolerance(asked) + std::abs(correct.written.value - right.value);
+    correct.range = AskedTolerance(asked.decimals) + std::abs(correct.written.value - right.value);
     std::string cloze = "{1:NUMERICAL:=" + Listed(correct) + Feedback("верно");
     for (const Alternative& alternative : WrongAlternatives(asked, correct, wrong)) {
         std::string names;
@@ -160,9 +158,9 @@ std::string SubAnswer(const AskedNumber& asked, const AnswerNumber& right, const
 
 // The general feedback, which Moodle shows once the attempt is reviewed: the
 // working, a paragraph a step, with the variant's own numbers.
-std::string WorkedSolution(const ExerciseRun& run) {
+std::string WorkedSolution(const std::vector<std::string>& working) {
     std::string html;
-    for (const std::string& line : run.ok.working) {
+    for (const std::string& line : working) {
         html += html.empty() ? "<p><strong>" + Html(line) + "</strong></p>\n" : "<p>" + Html(line) + "</p>\n";
     }
     return html;
@@ -172,36 +170,34 @@ std::string WorkedSolution(const ExerciseRun& run) {
 
 std::string MoodleNumber(double value) { return FormatNumber(Extended(value), "."); }
 
-std::string MoodleQuiz(const VariantSet& set, const DecimalSeparator& separator) {
-    const std::string seed = SeedText(set.settings.seed);
+std::string MoodleQuiz(const Quiz& quiz) {
+    const std::string seed = SeedText(quiz.seed);
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n";
     xml += "  <question type=\"category\">\n    <category><text>$course$/Tarvel/" + Xml("зерно " + seed) +
            "</text></category>\n  </question>\n";
-    const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind, set.settings.units);
-    for (const Variant& variant : set.variants) {
-        // One run a variant: its working, and its mistakes' values from it.
-        const ExerciseRun run =
-            RunExercise(separator, variant.exercise, OkRequest{.working = true, .chart = std::nullopt});
-        const std::vector<WrongValue> wrong = WrongValuesOf(run, variant.exercise, separator);
+    for (const QuizItem& item : quiz.items) {
         std::string html;
-        for (const std::string& line : variant.statement) html += "<p>" + Html(line) + "</p>\n";
-        html += "<p>" + Html("Ответ (" + AnswerRule(set.settings.kind, separator) + "):") + "</p>\n";
-        for (const AskedNumber& number : asked) {
-            const std::optional<AnswerNumber>& right = variant.answer.*number.value;
-            if (!right) continue;
-            html += "<p>" + Html(std::string(number.name)) + " = " + SubAnswer(number, *right, wrong);
-            if (!number.unit.empty()) html += " " + Html(std::string(number.unit));
+        for (const std::string& line : item.statement) html += "<p>" + Html(line) + "</p>\n";
+        html += "<p>" + Html("Ответ (" + quiz.rule + "):") + "</p>\n";
+        for (const QuizNumber& number : item.asked) {
+            if (!number.right) continue;
+            html += "<p>" + Html(number.name) + " = " + SubAnswer(number, *number.right, item.wrong);
+            if (!number.unit.empty()) html += " " + Html(number.unit);
             html += "</p>\n";
         }
         xml += "  <question type=\"cloze\">\n";
-        xml += "    <name><text>" + Xml(VariantTitle(variant, set) + ", зерно " + seed) + "</text></name>\n";
+        xml += "    <name><text>" + Xml(item.title + ", зерно " + seed) + "</text></name>\n";
         xml += "    <questiontext format=\"html\"><text><![CDATA[" + html + "]]></text></questiontext>\n";
-        xml += "    <generalfeedback format=\"html\"><text><![CDATA[" + WorkedSolution(run) +
+        xml += "    <generalfeedback format=\"html\"><text><![CDATA[" + WorkedSolution(item.working) +
                "]]></text></generalfeedback>\n";
         xml += "    <penalty>0.3333333</penalty>\n    <hidden>0</hidden>\n";
         xml += "  </question>\n";
     }
     return xml + "</quiz>\n";
+}
+
+std::string MoodleQuiz(const VariantSet& set, const DecimalSeparator& separator) {
+    return MoodleQuiz(QuizOf(set, separator, ""));
 }
 
 }  // namespace tarvel

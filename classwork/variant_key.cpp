@@ -35,7 +35,8 @@ double Tolerance(const AskedNumber& number) { return AskedTolerance(number.decim
 
 int WrittenDecimals(int decimals, double value) { return decimals == 0 && value != std::floor(value) ? 2 : decimals; }
 
-std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator) {
+std::string AnswerRule(std::string_view hundredths, std::string_view whole, std::string_view wholeRule,
+                       const DecimalSeparator& separator) {
     const std::string hundredth = "0" + separator.Text() + "01";
     // Moodle reads a comma by the student's interface language: as the decimal
     // mark in Russian, as a thousands separator in English (893,87 is 89387);
@@ -44,9 +45,36 @@ std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator) {
     const std::string mark = separator.Text() == ","
                                  ? "десятичная запятая (в Moodle на английском языке" + dash + "точка)"
                                  : "десятичная точка";
+    std::string rule = std::string(hundredths) + dash + "с точностью до " + hundredth + "; ";
+    if (!whole.empty()) rule += std::string(whole) + dash + std::string(wholeRule) + "; ";
+    return rule + mark + ", без пробелов и единиц";
+}
+
+std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator) {
     const VariantDrawer& drawer = DrawerOf(kind);
-    return std::string(drawer.hundredths) + dash + "с точностью до " + hundredth + "; " + std::string(drawer.whole) +
-           dash + std::string(drawer.wholeRule) + "; " + mark + ", без пробелов и единиц";
+    return AnswerRule(drawer.hundredths, drawer.whole, drawer.wholeRule, separator);
+}
+
+Quiz QuizOf(const VariantSet& set, const DecimalSeparator& separator, std::string_view site) {
+    Quiz quiz{set.settings.seed, AnswerRule(set.settings.kind, separator), {}};
+    const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind, set.settings.units);
+    for (const Variant& variant : set.variants) {
+        // One run a variant: its working, and its mistakes' values from it.
+        const ExerciseRun run =
+            RunExercise(separator, variant.exercise, OkRequest{.working = true, .chart = std::nullopt});
+        QuizItem item{VariantTitle(variant, set),
+                      variant.statement,
+                      {},
+                      WrongValuesOf(run, variant.exercise, separator),
+                      run.ok.working,
+                      CheckAddress(set, variant, site)};
+        for (const AskedNumber& number : asked) {
+            item.asked.push_back(
+                {std::string(number.name), number.unit, number.decimals, variant.answer.*number.value});
+        }
+        quiz.items.push_back(std::move(item));
+    }
+    return quiz;
 }
 
 std::string CheckAddress(const VariantSet& set, const Variant& variant, std::string_view site) {
@@ -71,22 +99,21 @@ std::string RoundedAnswer(const AnswerNumber& number, int decimals, const Decima
     return RoundedText(number.text, decimals, separator, Zeros::Kept);
 }
 
-namespace {
-
 KeyCell RoundedCell(const AnswerNumber& value, int decimals, const DecimalSeparator& separator) {
     std::string text = RoundedAnswer(value, decimals, separator);
     const double number = ext::ToDouble(ParseNumber(text, separator));
     return {std::move(text), number, decimals};
 }
 
-}  // namespace
+std::string KeyTitle(std::size_t variants, std::uint64_t seed, std::string_view what) {
+    return "Ключ: " + Counted(std::to_string(variants), {"вариант", "варианта", "вариантов", "варианта"}) + ", зерно " +
+           SeedText(seed) + std::string(what);
+}
 
 KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator) {
     KeyTable key;
     const VariantDrawer& drawer = DrawerOf(set.settings.kind);
-    key.title =
-        "Ключ: " + Counted(std::to_string(set.variants.size()), {"вариант", "варианта", "вариантов", "варианта"}) +
-        ", зерно " + SeedText(set.settings.seed) + std::string(drawer.keyTitle);
+    key.title = KeyTitle(set.variants.size(), set.settings.seed, drawer.keyTitle);
     const std::vector<AskedNumber> asked = AskedNumbers(set.settings.kind, set.settings.units);
     key.headings = {"Вариант", std::string(drawer.caseHeading)};
     for (const AskedNumber& number : asked) {

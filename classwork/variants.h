@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "classwork/quiz_item.h"
 #include "io/variant_settings.h"
 #include "methods/asked.h"
 #include "methods/method.h"
@@ -115,6 +116,13 @@ std::vector<WrongValue> MistakesOf(const Exercise& exercise, const DecimalSepara
 // The rule a card states for its answers: how each asked number is
 // rounded and written ("y и R - с точностью до 0,01; ...").
 std::string AnswerRule(ExerciseKind kind, const DecimalSeparator& separator);
+// ... of the numbers asked to the hundredth ("y и R") and the whole one, if
+// any ("t", "целое число суток"; empty: none).
+std::string AnswerRule(std::string_view hundredths, std::string_view whole, std::string_view wholeRule,
+                       const DecimalSeparator& separator);
+
+// The set's items as its cards and its quiz give them, each card's check at `site`.
+Quiz QuizOf(const VariantSet& set, const DecimalSeparator& separator, std::string_view site);
 
 // "Вариант 07": the number with at least as many digits as the set's last.
 std::string VariantTitle(const Variant& variant, const VariantSet& set);
@@ -147,5 +155,9 @@ struct KeyTable {
     std::vector<std::vector<KeyCell>> dataRows;
 };
 KeyTable KeyOf(const VariantSet& set, const DecimalSeparator& separator);
+// An asked number's cell in a key: rounded as the card asks, a number too.
+KeyCell RoundedCell(const AnswerNumber& value, int decimals, const DecimalSeparator& separator);
+// A key's title: "Ключ: 30 вариантов, зерно 7" and what the set is (", задача окна").
+std::string KeyTitle(std::size_t variants, std::uint64_t seed, std::string_view what);
 
 }  // namespace tarvel

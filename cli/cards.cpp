@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/print_pages.h"
+#include "io/variant_settings.h"
 
 namespace tarvel {
 
@@ -109,27 +110,24 @@ void DrawCheck(QPainter& painter, const std::string& address, double left, doubl
     }
 }
 
-void DrawCard(QPainter& painter, const Variant& variant, const VariantSet& set, const DecimalSeparator& separator,
-              const CardPlace& place, std::string_view site) {
+void DrawCard(QPainter& painter, const QuizItem& item, const Quiz& quiz, const CardPlace& place) {
     const double left = place.x + kMargin, width = place.width - 2 * kMargin;
     double top = place.y + kMargin;
-    top = Paragraph(painter, PrintText(VariantTitle(variant, set)), left, top, width, PrintFont(13, true)) + 6;
-    for (const std::string& line : variant.statement) {
+    top = Paragraph(painter, PrintText(item.title), left, top, width, PrintFont(13, true)) + 6;
+    for (const std::string& line : item.statement) {
         top = Paragraph(painter, PrintText(line), left, top, width, PrintFont(8.8)) + 2;
     }
     top += 14;
     const double blanksTop = top;
-    for (const AskedNumber& asked : AskedNumbers(set.settings.kind, set.settings.units)) {
-        std::string blank = std::string(asked.name) + " = ________________";
-        if (!asked.unit.empty()) blank += " " + std::string(asked.unit);
+    for (const QuizNumber& asked : item.asked) {
+        std::string blank = asked.name + " = ________________";
+        if (!asked.unit.empty()) blank += " " + asked.unit;
         top = Paragraph(painter, PrintText(blank), left, top, width, PrintFont(11)) + 11;
     }
     top += 2;
-    Paragraph(painter, PrintText("Ответ: " + AnswerRule(set.settings.kind, separator) + "."), left, top, width,
-              PrintFont(7.5));
-    const std::string footer = "зерно " + SeedText(set.settings.seed) + " · " + VariantTitle(variant, set);
-    DrawCheck(painter, CheckAddress(set, variant, site), left, width, blanksTop - 8,
-              place.y + place.height - kMargin - 12);
+    Paragraph(painter, PrintText("Ответ: " + quiz.rule + "."), left, top, width, PrintFont(7.5));
+    const std::string footer = "зерно " + SeedText(quiz.seed) + " · " + item.title;
+    DrawCheck(painter, item.address, left, width, blanksTop - 8, place.y + place.height - kMargin - 12);
     painter.setFont(PrintFont(7));
     painter.drawText(QRectF(left, place.y + place.height - kMargin - 10, width, 12), Qt::AlignRight | Qt::AlignBottom,
                      PrintText(footer));
@@ -156,18 +154,17 @@ CardPlace CardPlaceOf(int index) {
     return {(index % 2) * width, (index / 2 % 2) * height, width, height};
 }
 
-bool WriteCards(const VariantSet& set, const DecimalSeparator& separator, const std::string& path,
-                std::string_view site) {
+bool WriteCards(const Quiz& quiz, const std::string& path) {
     QPdfWriter writer(PrintText(path));
-    SetUpA4(writer, QPageLayout::Portrait, "Tarvel: карточки вариантов, зерно " + SeedText(set.settings.seed));
+    SetUpA4(writer, QPageLayout::Portrait, "Tarvel: карточки вариантов, зерно " + SeedText(quiz.seed));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
-    for (std::size_t i = 0; i < set.variants.size(); ++i) {
+    for (std::size_t i = 0; i < quiz.items.size(); ++i) {
         const int onPage = static_cast<int>(i % kCardsPerPage);
         if (i > 0 && onPage == 0) writer.newPage();
         if (onPage == 0) DrawCutMarks(painter);
         painter.setPen(Qt::black);
-        DrawCard(painter, set.variants[i], set, separator, CardPlaceOf(onPage), site);
+        DrawCard(painter, quiz.items[i], quiz, CardPlaceOf(onPage));
     }
     return painter.end();
 }

@@ -7,16 +7,15 @@
 
 #include <string>
 
-#include "classwork/variants.h"
+#include "classwork/quiz_item.h"
 #include "model/number.h"
 
 namespace tarvel {
 
-// Writes the cards to `path`, each with the address of its own check on
-// the pages at `site` (CheckAddress); false where the file could not be
+// Writes the cards of a set's items to `path`, each with the address of
+// its own check (QuizItem::address); false where the file could not be
 // written.
-bool WriteCards(const VariantSet& set, const DecimalSeparator& separator, const std::string& path,
-                std::string_view site = {});
+bool WriteCards(const Quiz& quiz, const std::string& path);
 
 // Where card `index` of a page lies on it, in points from the page's top
 // left (A4: 595 x 842): two across, two down.

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "chart/scene.h"
+#include "classwork/quiz_item.h"
 #include "classwork/variants.h"
 #include "model/number.h"
 
@@ -30,8 +31,7 @@ struct DocumentsPart {
     TextWidth (*chartTextWidth)(const std::string& path) = nullptr;
     // ChartWriter::Write: the reason where nothing was written.
     std::optional<std::string> (*writeChart)(const ChartScene& scene, const std::string& path) = nullptr;
-    bool (*writeCards)(const VariantSet& set, const DecimalSeparator& separator, const std::string& path,
-                       std::string_view site) = nullptr;
+    bool (*writeCards)(const Quiz& quiz, const std::string& path) = nullptr;
     bool (*writeKeyXlsx)(const KeyTable& key, const std::string& path) = nullptr;
     bool (*writeKeyPdf)(const KeyTable& key, const std::string& path) = nullptr;
     std::optional<std::string> (*workbookAsCsv)(std::string_view bytes, std::string& problem) = nullptr;

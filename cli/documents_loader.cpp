@@ -113,10 +113,7 @@ void ChartWriter::Write(const ChartScene& scene, const std::string& path) const 
     if (const std::optional<std::string> problem = Documents().writeChart(scene, path)) throw Error(*problem);
 }
 
-bool WriteCards(const VariantSet& set, const DecimalSeparator& separator, const std::string& path,
-                std::string_view site) {
-    return Documents().writeCards(set, separator, path, site);
-}
+bool WriteCards(const Quiz& quiz, const std::string& path) { return Documents().writeCards(quiz, path); }
 
 bool WriteKeyXlsx(const KeyTable& key, const std::string& path) { return Documents().writeKeyXlsx(key, path); }
 

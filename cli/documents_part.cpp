@@ -59,10 +59,9 @@ std::optional<std::string> WriteChart(const ChartScene& scene, const std::string
     return RaisedMessage([&] { ChartWriter().Write(scene, path); });
 }
 
-bool PaintCards(const VariantSet& set, const DecimalSeparator& separator, const std::string& path,
-                std::string_view site) {
+bool PaintCards(const Quiz& quiz, const std::string& path) {
     StartPainting();
-    return WriteCards(set, separator, path, site);
+    return WriteCards(quiz, path);
 }
 
 bool PaintKeyPdf(const KeyTable& key, const std::string& path) {

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "classwork/method_variants.h"
 #include "classwork/moodle.h"
 #include "classwork/variants_table.h"
 #include "cli/cards.h"
@@ -65,61 +66,93 @@ std::uint64_t FreshSeed() {
     return (now ^ drawn) % 1000000000;
 }
 
-}  // namespace
-
-int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out, std::ostream& err) {
-    ReadSettings read = *options.generate;
-    if (read.problem) {
-        err << kPrefix << *read.problem << '\n';
-        return kExitUsage;
-    }
-    if (!read.seedGiven) {
-        read.settings.seed = FreshSeed();
-        err << kPrefix << "зерно " << read.settings.seed << " (тот же набор: --seed " << read.settings.seed << ")\n";
-    }
-    VariantSet set;
-    std::string table;
-    if (const auto raised = RaisedMessage([&] {
-            set = GenerateVariants(read.settings, separator);
-            table = VariantsTable(set, separator);
-        })) {
-        err << kPrefix << *raised << '\n';
-        return kExitError;
-    }
-
+int WriteClassSet(const ClassSet& set, const ClassPaths& paths, std::ostream& out, std::ostream& err) {
     // The files first: where one cannot be written, the call prints nothing.
     std::vector<std::string> problems;
     const auto keep = [&](const std::optional<std::string>& problem) {
         if (problem) problems.push_back(*problem);
     };
-    if (options.keyPath) {
-        const std::string& path = *options.keyPath;
+    if (paths.key) {
+        const std::string& path = *paths.key;
         if (HasExtension(path, ".csv")) {
-            keep(WriteBytes(path, table));
+            keep(WriteBytes(path, set.table));
         } else {
-            const KeyTable key = KeyWithData(set, separator);
+            const KeyTable key = set.key();
             const bool xlsx = HasExtension(path, ".xlsx");
             keep(WriteWhole(path, [&](const std::string& partial) {
                 return xlsx ? WriteKeyXlsx(key, partial) : WriteKeyPdf(key, partial);
             }));
         }
     }
-    if (options.moodlePath) keep(WriteBytes(*options.moodlePath, MoodleQuiz(set, separator)));
-    if (options.cardsPath) {
-        keep(WriteWhole(*options.cardsPath, [&](const std::string& partial) {
-            return WriteCards(set, separator, partial, options.site.value_or(""));
+    if (paths.moodle) keep(WriteBytes(*paths.moodle, MoodleQuiz(set.quiz(""))));
+    if (paths.cards) {
+        keep(WriteWhole(*paths.cards, [&](const std::string& partial) {
+            return WriteCards(set.quiz(paths.site.value_or("")), partial);
         }));
     }
     if (!problems.empty()) {
         for (const std::string& problem : problems) err << kPrefix << problem << '\n';
         return kExitUsage;
     }
-    out << table;
+    out << set.table;
     out.flush();
     err << kPrefix << "покрытие:";
     for (const CoverageRow& row : set.coverage) err << " " << row.name << " - " << row.count << ";";
     err << '\n';
     return kExitOk;
+}
+
+std::optional<std::uint64_t> ChosenSeed(const ReadSettings& read, std::ostream& err) {
+    if (read.problem) {
+        err << kPrefix << *read.problem << '\n';
+        return std::nullopt;
+    }
+    if (read.seedGiven) return read.settings.seed;
+    const std::uint64_t seed = FreshSeed();
+    err << kPrefix << "зерно " << seed << " (тот же набор: --seed " << seed << ")\n";
+    return seed;
+}
+
+}  // namespace
+
+int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator, std::ostream& out, std::ostream& err) {
+    ReadSettings read = *options.generate;
+    const std::optional<std::uint64_t> seed = ChosenSeed(read, err);
+    if (!seed) return kExitUsage;
+    read.settings.seed = *seed;
+    VariantSet set;
+    ClassSet files;
+    if (const auto raised = RaisedMessage([&] {
+            set = GenerateVariants(read.settings, separator);
+            files.table = VariantsTable(set, separator);
+        })) {
+        err << kPrefix << *raised << '\n';
+        return kExitError;
+    }
+    files.key = [&] { return KeyWithData(set, separator); };
+    files.quiz = [&](std::string_view site) { return QuizOf(set, separator, site); };
+    files.coverage = set.coverage;
+    return WriteClassSet(files, {options.keyPath, options.moodlePath, options.cardsPath, options.site}, out, err);
+}
+
+int RunMethodGenerate(const Method& method, const VariantSettingTexts& texts, const ClassPaths& paths,
+                      const DecimalSeparator& separator, std::ostream& out, std::ostream& err) {
+    const std::optional<std::uint64_t> seed = ChosenSeed(ReadVariantSettings(texts), err);
+    if (!seed) return kExitUsage;
+    const int count = ReadVariantSettings(texts).settings.count;
+    MethodVariantSet set;
+    ClassSet files;
+    if (const auto raised = RaisedMessage([&] {
+            set = GenerateMethodVariants(method, count, *seed, separator);
+            files.table = MethodVariantsTable(set, separator);
+        })) {
+        err << kPrefix << *raised << '\n';
+        return kExitError;
+    }
+    files.key = [&] { return MethodKey(set, separator); };
+    files.quiz = [&](std::string_view site) { return MethodQuiz(set, separator, site); };
+    files.coverage = set.coverage;
+    return WriteClassSet(files, paths, out, err);
 }
 
 }  // namespace tarvel

@@ -7,6 +7,7 @@
 
 #include "chart/chart_file.h"
 #include "cli/check_command.h"
+#include "cli/generate.h"
 #include "cli/table_input.h"
 #include "io/batch.h"
 #include "io/exit_status.h"
@@ -40,7 +41,8 @@ struct MethodCall {
 constexpr Option kTaken[] = {Option::Explain,  Option::Json,   Option::Chart,         Option::Digits,
                              Option::Unit,     Option::Period, Option::DaysPerPeriod, Option::HoldingPeriod,
                              Option::Currency, Option::Batch,  Option::Check,         Option::Hint,
-                             Option::Reveal,   Option::Help};
+                             Option::Reveal,   Option::Help,   Option::Generate,      Option::Seed,
+                             Option::Key,      Option::Moodle, Option::Cards,         Option::Site};
 
 // The argument at `i` as `option`: none where it is not that option, else
 // whether the call is still good.
@@ -173,9 +175,8 @@ int RunBatchOf(const Method& method, const std::string& path, std::ostream& out,
         } else {
             message = RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); });
         }
-        for (std::size_t i = 0; i < method.numbers.size(); ++i) {
-            row.push_back(run && run->numbers[i].value ? run->numbers[i].text : std::string());
-        }
+        const std::vector<std::string> answer = BatchAnswerCells(method, run ? &*run : nullptr);
+        row.insert(row.end(), answer.begin(), answer.end());
         row.push_back(message.value_or(""));
         if (message) status = kExitError;
         out << CsvLine(row, table->delimiter, table->lineEnd.c_str());
@@ -196,6 +197,23 @@ std::optional<std::string> Conflict(const MethodCall& call) {
     if (check && (call.explain || call.Text(Option::Chart))) {
         return "--check проверяет шаги и не сочетается с --explain и --chart: ход решения и график - без --check";
     }
+    // A class's variants: the options that say which and where they go, and only those.
+    for (const Option id : {Option::Seed, Option::Key, Option::Moodle, Option::Cards, Option::Site}) {
+        const OptionSpec& option = OptionOf(id);
+        if (call.Text(id) && !call.Text(*option.needs))
+            return std::string(option.name) + " относится к " + std::string(OptionOf(*option.needs).name);
+    }
+    if (call.Text(Option::Generate)) {
+        const bool other = call.explain || call.json || check || call.hints || call.reveal || !call.inputs.empty() ||
+                           std::any_of(call.values.begin(), call.values.end(), [](const auto& value) {
+                               const Option id = value.first;
+                               return id != Option::Generate && id != Option::Seed && id != Option::Key &&
+                                      id != Option::Moodle && id != Option::Cards && id != Option::Site;
+                           });
+        if (other)
+            return "--generate составляет задачи сам и не сочетается с их величинами и другими аргументами, кроме "
+                   "--seed, --key, --moodle, --cards и --site";
+    }
     if (!call.Text(Option::Batch)) return std::nullopt;
     if (check) return "--check проверяет шаги одной задачи и не сочетается с --batch";
     if (!call.inputs.empty()) return "--batch читает величины из таблицы и не сочетается с ними";
@@ -215,6 +233,15 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
         return RunBatchOf(method, *batch, out, err, in);
     }
     const DecimalSeparator separator = DecimalSeparator::Accept(regionalSeparator);
+    if (const std::optional<std::string> count = call.Text(Option::Generate)) {
+        VariantSettingTexts settings;
+        settings.count = *count;
+        settings.seed = call.Text(Option::Seed);
+        return RunMethodGenerate(
+            method, settings,
+            {call.Text(Option::Key), call.Text(Option::Moodle), call.Text(Option::Cards), call.Text(Option::Site)},
+            separator, out, err);
+    }
     MethodTexts texts;
     if (const std::optional<std::string> problem = ReadTexts(call, texts)) {
         err << "tarvel-report: " << *problem << "\n";

@@ -103,11 +103,9 @@ namespace {
 constexpr std::string_view kSeedKey = "seed", kKindKey = "kind", kDiscountKey = "discount", kHoldingKey = "holding",
                            kTiersKey = "tiers";
 
-// A text in an address's query: its bytes beyond the unreserved ones as %XX
-// (the teacher's unit may be "м³" or "шт."); with `letters`, those beyond
-// ASCII as they are (a printed address, which a browser encodes as it is
-// typed), so that only a space or a sign the query itself uses is encoded.
-std::string PercentEncoded(std::string_view text, bool letters = false) {
+}  // namespace
+
+std::string PercentEncoded(std::string_view text, bool letters) {
     constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     for (const char c : text) {
@@ -125,8 +123,6 @@ std::string PercentEncoded(std::string_view text, bool letters = false) {
     }
     return encoded;
 }
-
-}  // namespace
 
 VariantSettingTexts SettingTextsOf(const AddressQuery& query, std::string_view countKey) {
     VariantSettingTexts texts;

@@ -40,6 +40,12 @@ std::string_view KindName(ExerciseKind kind);
 std::string_view DiscountChoiceName(DiscountChoice choice);
 std::string_view HoldingChoiceName(HoldingChoice choice);
 
+// A text in an address's query: its bytes beyond the unreserved ones as %XX
+// (the teacher's unit may be "м³" or "шт."); with `letters`, those beyond
+// ASCII as they are (a printed address, which a browser encodes as it is
+// typed), so that only a space or a sign the query itself uses is encoded.
+std::string PercentEncoded(std::string_view text, bool letters = false);
+
 // The seed as the cards, the key, the quiz and the address print it.
 std::string SeedText(std::uint64_t seed);
 

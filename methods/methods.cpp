@@ -13,7 +13,7 @@ namespace tarvel {
 namespace {
 
 const std::array kMethods = {Method{"eoq", "Экономичный размер заказа: с дефицитом и с производством", EoqInputs(),
-                                    EoqNumbers(), ReadEoq, SolveEoq}};
+                                    EoqNumbers(), ReadEoq, SolveEoq, &EoqVariants()}};
 
 // The input of `symbol` in the table: its place, none where it has none.
 std::optional<std::size_t> InputAt(const Method& method, std::string_view symbol) {
@@ -107,6 +107,14 @@ std::vector<std::pair<std::string, std::string>> BatchInputs(const Method& metho
         if (at < row.size() && !row[at].empty()) inputs.emplace_back(std::string(input.symbol), row[at]);
     }
     return inputs;
+}
+
+std::vector<std::string> BatchAnswerCells(const Method& method, const SolvedRun* run) {
+    std::vector<std::string> cells(method.numbers.size());
+    for (std::size_t i = 0; run && i < cells.size() && i < run->numbers.size(); ++i) {
+        if (run->numbers[i].value) cells[i] = run->numbers[i].text;
+    }
+    return cells;
 }
 
 std::string ShownNumber(const std::string& text, const std::optional<int>& digits, const DecimalSeparator& separator) {

@@ -19,6 +19,7 @@
 
 #include "chart/scene.h"
 #include "methods/method.h"
+#include "methods/random.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/schedule.h"
@@ -88,6 +89,37 @@ struct SolvedRun {
     std::function<ChartScene(const TextWidth& width)> chart;
 };
 
+// What an asked number is measured in: the problem's item, days, money.
+enum class AskedUnit { Items, Days, Money };
+
+// A number a class's card asks of a method's problem: one of its answer's.
+struct MethodAsked {
+    std::string_view symbol;    // the blank's letter, and its wrong values' (SolvedSteps::wrongValues)
+    std::string_view jsonName;  // the answer's number it is (SolvedRun::numbers)
+    AskedUnit unit;
+    int decimals = 2;  // the card asks it rounded to so many decimals
+};
+
+// A method's variants for a class: the cases a set covers by quota (a
+// variant's case is its number's place in `cases`, round and round), a
+// candidate drawn for a case, and whether the candidate, solved, is clear
+// of the case's boundaries (each method's margins in its folder); the
+// card's statement and what it asks. The generator (classwork/) loops over
+// these and never names a model.
+struct MethodVariants {
+    std::span<const MethodAsked> asked;
+    std::span<const std::string_view> cases;  // Russian, the coverage's rows: "без дефицита, L < t0"
+    std::string_view caseHeading;             // the key's column of the case: "Случай"
+    std::string_view keyTitle;  // the key's title's words for the set: ", экономичный размер заказа"
+    // A candidate for case `target` from the variant's draws.
+    MethodTexts (*draw)(RandomStream& random, std::size_t target, const DecimalSeparator& separator);
+    // Whether the candidate, solved, covers `target` well clear of its boundaries.
+    bool (*clear)(const SolvedRun& run, std::size_t target);
+    // The card's text: the problem as a student reads it.
+    std::vector<std::string> (*statement)(const SolvedRun& run, const DecimalSeparator& separator);
+    std::string_view page;  // the method's page, where a card's check opens: "eoq.html"
+};
+
 // A method: a row of the table.
 struct Method {
     std::string_view name;   // "eoq", as --model names it
@@ -101,6 +133,8 @@ struct Method {
     MethodValues (*read)(const MethodTexts& texts, const DecimalSeparator& separator);
     // Solves values `read` gave; throws Error for an arithmetic fault.
     SolvedRun (*solve)(const MethodValues& values, const DecimalSeparator& separator);
+    // Its variants for a class; none where it draws none.
+    const MethodVariants* variants = nullptr;
 };
 
 // Every method of the table, and the one named so (none for another name).
@@ -127,6 +161,10 @@ std::optional<std::pair<std::string, std::string>> SymbolPair(std::string_view t
 std::vector<std::pair<std::string, std::string>> BatchInputs(const Method& method,
                                                              const std::vector<std::string>& header,
                                                              const std::vector<std::string>& row);
+
+// A batch row's answer cells: each number of the run's answer in its text,
+// empty where its case has none (or where there is no run: a row refused).
+std::vector<std::string> BatchAnswerCells(const Method& method, const SolvedRun* run);
 
 // The number as the answer prints it, rounded to `digits` decimals where given.
 std::string ShownNumber(const std::string& text, const std::optional<int>& digits, const DecimalSeparator& separator);

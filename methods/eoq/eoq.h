@@ -22,6 +22,8 @@ std::span<const MethodInput> EoqInputs();
 std::span<const std::string_view> EoqNumbers();
 MethodValues ReadEoq(const MethodTexts& texts, const DecimalSeparator& separator);
 SolvedRun SolveEoq(const MethodValues& values, const DecimalSeparator& separator);
+// Its variants for a class (variants.cpp).
+const MethodVariants& EoqVariants();
 
 // A problem read: every cost for the problem's period (h and p converted
 // from the holding's own period where it is another).

@@ -1,7 +1,9 @@
 // The EOQ family's working as steps: what a student computes, in order,
 // each with its formula in the problem's case (with or without p and a).
+#include <cmath>
 #include <string>
 
+#include "methods/asked.h"
 #include "methods/eoq/eoq.h"
 #include "report/schedule_report.h"
 
@@ -103,8 +105,12 @@ SolvedSteps EoqSolvedSteps(const EoqProblem& problem) {
         }
         return ValueOf(solved.data, symbol);
     };
-    for (const std::string_view asked : {std::string_view("y"), std::string_view("TCU"), std::string_view("R")}) {
+    // Only those other than the answer's own.
+    for (const std::string_view asked :
+         {std::string_view("y"), std::string_view("t0"), std::string_view("TCU"), std::string_view("R")}) {
+        const std::optional<double> right = at(asked);
         for (StepMistake& mistake : MistakesAt(solved.mistakeRules, std::string(asked), at)) {
+            if (right && std::abs(mistake.value - *right) <= SameValueSlack(*right)) continue;
             solved.wrongValues.push_back({asked, mistake.value, std::move(mistake.name)});
         }
     }

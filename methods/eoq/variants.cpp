@@ -1,0 +1,140 @@
+// The EOQ family's variants for a class: the four cases (bought or
+// produced, shortages forbidden or backordered) each with the lead time
+// shorter than a cycle and longer (orders in transit), their draws, their
+// margins, and the card's statement.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "methods/eoq/eoq.h"
+#include "methods/variant_drawer.h"
+#include "model/error.h"
+#include "report/russian.h"
+#include "report/schedule_report.h"
+
+namespace tarvel {
+
+namespace {
+
+constexpr MethodAsked kAsked[] = {{"y", "orderQuantity", AskedUnit::Items, 2},
+                                  {"t0", "cycleLength", AskedUnit::Days, 2},
+                                  {"TCU", "costPerPeriod", AskedUnit::Money, 2},
+                                  {"R", "reorderPoint", AskedUnit::Items, 2}};
+
+// A variant's case: its place in kCases, by quota. The four models in turn,
+// the lead time shorter than a cycle for the first four and longer for the next.
+constexpr std::string_view kCases[] = {"без дефицита, закупка, L < t0",      "с дефицитом, закупка, L < t0",
+                                       "без дефицита, производство, L < t0", "с дефицитом, производство, L < t0",
+                                       "без дефицита, закупка, L > t0",      "с дефицитом, закупка, L > t0",
+                                       "без дефицита, производство, L > t0", "с дефицитом, производство, L > t0"};
+constexpr std::size_t kModels = 4;
+bool WithShortage(std::size_t target) { return target % 2 == 1; }
+bool WithProduction(std::size_t target) { return target % kModels >= 2; }
+bool InTransit(std::size_t target) { return target >= kModels; }
+
+// The margins of a clear variant: L's share of a cycle no nearer than this
+// to a whole number of cycles (where the orders in transit change), its
+// reorder point's case the same with L this much longer or shorter (an
+// order placed while a run is under way or not, R above or below zero), and
+// the smallest order and cycle a card asks.
+constexpr double kCycleShareMargin = 0.15;
+constexpr double kLeadStretch = 0.08;
+constexpr double kLeastOrder = 20, kLeastCycleDays = 2;
+
+// The cycle in days of a problem's texts solved with no lead time (L does not change it).
+double CycleDays(MethodTexts texts, const DecimalSeparator& separator) {
+    texts.inputs.emplace_back("L", "0");
+    return SolveEoqProblem(EoqProblemOf(ReadEoq(texts, separator))).cycleDays;
+}
+
+MethodTexts Draw(RandomStream& random, std::size_t target, const DecimalSeparator& separator) {
+    const std::int64_t demand = random.Between(40, 400);
+    const std::int64_t holding = random.Between(5, 60);  // thousandths of $ a litre a day
+    MethodTexts texts;
+    texts.inputs = {{"D", std::to_string(demand)},
+                    {"K", std::to_string(random.Between(20, 150))},
+                    {"h", Thousandths(holding, separator)}};
+    if (WithShortage(target)) texts.inputs.emplace_back("p", Thousandths(holding * random.Between(2, 8), separator));
+    if (WithProduction(target)) {
+        const std::int64_t rate = random.Between(13, 40);  // tenths of D
+        texts.inputs.emplace_back("a", std::to_string((demand * rate + 5) / 10));
+    }
+    const double cycle = CycleDays(texts, separator);
+    const double share = InTransit(target) ? random.Uniform(1.15, 2.85) : random.Uniform(0.2, 0.85);
+    texts.inputs.emplace_back("L", std::to_string(std::max<std::int64_t>(1, std::llround(cycle * share))));
+    return texts;
+}
+
+// The reorder point's case: the orders in transit, whether it falls while a
+// run is under way, and R's sign.
+struct ReorderCase {
+    std::int64_t inTransit = 0;
+    bool duringRun = false, belowZero = false;
+    bool operator==(const ReorderCase&) const = default;
+};
+ReorderCase ReorderCaseOf(EoqProblem problem, double stretch) {
+    problem.leadDays = ext::Mul(problem.leadDays, Extended(stretch));
+    const EoqSolution s = SolveEoqProblem(problem);
+    return {s.ordersInTransit, s.orderDuringRun, s.reorderPoint < 0};
+}
+
+bool Clear(const SolvedRun& run, std::size_t target) {
+    const EoqProblem problem = EoqProblemOf(run.values);
+    const EoqSolution s = SolveEoqProblem(problem);
+    if (problem.shortage.has_value() != WithShortage(target) ||
+        problem.production.has_value() != WithProduction(target) || (s.ordersInTransit > 0) != InTransit(target)) {
+        return false;
+    }
+    const double share = ext::ToDouble(problem.leadDays) / s.cycleDays;
+    const double fraction = share - std::floor(share);
+    const ReorderCase reorder = ReorderCaseOf(problem, 1);
+    return s.quantity >= kLeastOrder && s.cycleDays >= kLeastCycleDays && fraction > kCycleShareMargin &&
+           fraction < 1 - kCycleShareMargin && ReorderCaseOf(problem, 1 - kLeadStretch) == reorder &&
+           ReorderCaseOf(problem, 1 + kLeadStretch) == reorder;
+}
+
+std::vector<std::string> Statement(const SolvedRun& run, const DecimalSeparator& separator) {
+    const EoqProblem problem = EoqProblemOf(run.values);
+    const auto number = [&](const Extended& value) { return FormatNumber(value, separator); };
+    const std::string unit = UnitText(problem.units), money = problem.units.Money();
+    const std::string per(PerPeriod(problem.units.period));
+    const std::string dash(kDash);
+    std::vector<std::string> lines;
+    lines.push_back("Спрос" + dash + number(problem.demand) + " " + unit + " " + per + ", равномерно.");
+    if (problem.production) {
+        lines.push_back("Запас пополняется партиями, которые выпускаются с темпом " + number(*problem.production) +
+                        " " + unit + " " + per + "; запуск партии стоит " + number(problem.orderCost) + " " + money +
+                        ".");
+    } else {
+        lines.push_back("Заказ поставляется целиком; размещение заказа стоит " + number(problem.orderCost) + " " +
+                        money + ".");
+    }
+    lines.push_back("Хранение 1 " + unit + " запаса стоит " + number(problem.holding) + " " + money + " " + per + ".");
+    if (problem.shortage) {
+        lines.push_back("Дефицит допускается: невыполненные заказы ждут поставки, недостача 1 " + unit + " стоит " +
+                        number(*problem.shortage) + " " + money + " " + per + ".");
+    } else {
+        lines.push_back("Дефицит не допускается.");
+    }
+    lines.push_back("Срок выполнения заказа" + dash + number(problem.leadDays) + " сут.");
+    lines.push_back(std::string("Найдите оптимальный размер ") + (problem.production ? "партии" : "заказа") +
+                    " y, длину цикла t0 в сутках, затраты " + per +
+                    " TCU и точку заказа R (чистый запас, при котором делается заказ).");
+    return lines;
+}
+
+constexpr MethodVariants kVariants{.asked = kAsked,
+                                   .cases = kCases,
+                                   .caseHeading = "Случай",
+                                   .keyTitle = ", экономичный размер заказа",
+                                   .draw = Draw,
+                                   .clear = Clear,
+                                   .statement = Statement,
+                                   .page = "eoq.html"};
+
+}  // namespace
+
+const MethodVariants& EoqVariants() { return kVariants; }
+
+}  // namespace tarvel
