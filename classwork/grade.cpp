@@ -26,9 +26,22 @@ namespace {
 const AskedNumber* AskedOf(std::string_view heading, const std::vector<AskedNumber>& asked) {
     const std::string folded = HeadingName(heading);
     for (const AskedNumber& number : asked) {
-        if (folded == HeadingName(number.name) || folded == number.column) return &number;
+        if (folded == HeadingName(number.name) || folded == HeadingName(number.column)) return &number;
     }
     return nullptr;
+}
+
+// The numbers a card of any method asks, and those of the key's own
+// method, by their letters.
+std::vector<AskedNumber> EveryAskedNumberOf(const GradingKey& key) {
+    std::vector<AskedNumber> all = EveryAskedNumber();
+    for (const KeyRow& row : key.variants) {
+        for (const AskedNumber& number : row.asked) {
+            if (std::none_of(all.begin(), all.end(), [&](const AskedNumber& a) { return a.name == number.name; }))
+                all.push_back(number);
+        }
+    }
+    return all;
 }
 
 }  // namespace
@@ -63,7 +76,7 @@ std::optional<std::string> Grader::Columns() {
         if (!studentAt_) return "в таблице ответов нет столбца " + Quoted(*options_.studentColumn);
         if (!gradebookAt_) gradebookAt_ = studentAt_;
     }
-    const std::vector<AskedNumber> all = EveryAskedNumber();
+    const std::vector<AskedNumber> all = EveryAskedNumberOf(key_);
     for (std::size_t i = 0; i < table_.header.size(); ++i) {
         if (AskedOf(table_.header[i], all)) asked_.push_back({i, table_.header[i]});
     }
@@ -135,7 +148,7 @@ std::string Grader::RowProblem(const GradedRow& row) const {
 }
 
 void Grader::Mark(GradedRow& row) const {
-    const std::vector<AskedNumber> numbers = AskedNumbers(row.variant->kind, row.variant->answer.units);
+    const std::vector<AskedNumber>& numbers = row.variant->asked;
     StepValues given;  // the row's answers read, by their steps' symbols
     for (std::size_t c = 0; c < asked_.size(); ++c) {
         const AskedNumber* number = AskedOf(asked_[c].heading, numbers);

@@ -57,7 +57,7 @@ Mark GradeAnswer(std::string_view text, const AskedNumber& asked, const KeyRow& 
         mark.text = "нет ответа";
         return mark;
     }
-    const std::optional<AnswerNumber>& right = variant.answer.*asked.value;
+    const std::optional<AnswerNumber>& right = variant.RightOf(asked);
     if (!read) {
         mark.kind = MarkKind::Unread;
         mark.text = "не прочитано: " + Quoted(text) + " - не число";

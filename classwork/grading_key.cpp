@@ -10,6 +10,7 @@
 #include "io/batch.h"
 #include "methods/exercise_run.h"
 #include "methods/solved.h"
+#include "model/error.h"
 #include "model/extended.h"
 #include "model/number.h"
 #include "model/utf8.h"
@@ -32,6 +33,8 @@ KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSep
     variant.separator = separator;
     const ExerciseRun run = RunExercise(separator, exercise);
     variant.answer = run.ok.answer;
+    variant.asked = AskedNumbers(variant.kind, variant.answer.units);
+    for (const AskedNumber& number : variant.asked) variant.rights.push_back(variant.answer.*number.value);
     variant.solved = SolvedStepsOf(run, exercise, separator);
     variant.mistakes = variant.solved.wrongValues;
     return variant;
@@ -43,10 +46,10 @@ KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSep
 // `header`: the table's headings, each Folded.
 std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells, const KeyRow& variant) {
     std::vector<std::string> found;
-    for (const AskedNumber& number : AskedNumbers(variant.kind, variant.answer.units)) {
-        const auto column = std::find(header.begin(), header.end(), number.column);
+    for (const AskedNumber& number : variant.asked) {
+        const auto column = std::find(header.begin(), header.end(), Folded(number.column));
         const auto at = static_cast<std::size_t>(column - header.begin());
-        const std::optional<AnswerNumber>& right = variant.answer.*number.value;
+        const std::optional<AnswerNumber>& right = variant.RightOf(number);
         if (column == header.end() || at >= cells.size() || !right) continue;
         const std::string written = Folded(cells[at]);
         if (written.empty()) continue;
@@ -65,11 +68,73 @@ std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells
 
 }  // namespace
 
+const std::optional<AnswerNumber>& KeyRow::RightOf(const AskedNumber& number) const {
+    static const std::optional<AnswerNumber> kNone;
+    for (std::size_t i = 0; i < asked.size() && i < rights.size(); ++i) {
+        if (asked[i].name == number.name) return rights[i];
+    }
+    return kNone;
+}
+
 GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator) {
     GradingKey key;
     for (const Variant& variant : set.variants) {
         key.variants.push_back(KeyVariantOf(std::to_string(variant.number), variant.exercise, separator));
     }
+    return key;
+}
+
+KeyRow KeyRowOf(std::string name, const Method& method, const SolvedRun& run) {
+    KeyRow variant;
+    variant.name = std::move(name);
+    if (method.variants) {
+        for (const MethodAsked& asked : method.variants->asked) {
+            variant.asked.push_back(
+                {asked.symbol, AskedUnitText(asked.unit, run.values.units), asked.jsonName, asked.decimals, nullptr});
+            const auto number = std::find_if(run.numbers.begin(), run.numbers.end(),
+                                             [&](const MethodNumber& n) { return n.jsonName == asked.jsonName; });
+            variant.rights.push_back(number != run.numbers.end() && number->value
+                                         ? std::optional(AnswerNumber{*number->value, number->text})
+                                         : std::nullopt);
+        }
+    }
+    variant.mistakes = run.steps.wrongValues;
+    variant.solved = run.steps;
+    return variant;
+}
+
+GradingKey ReadMethodGradingKey(const Method& method, std::string_view bytes) {
+    GradingKey key;
+    std::string problem;
+    const std::optional<CsvTable> table = ReadCsvTable(bytes, problem);
+    if (!table) {
+        key.problem = "ключ: " + problem;
+        return key;
+    }
+    const auto variantColumn = std::find_if(table->header.begin(), table->header.end(),
+                                            [](const std::string& name) { return HeadingName(name) == "variant"; });
+    const DecimalSeparator separator = DelimiterDecimalMark(table->delimiter);
+    CsvRow folded;  // the headings as Disagreements looks them up
+    for (const std::string& name : table->header) folded.push_back(Folded(name));
+    int row = 0;
+    for (const CsvRecord& record : table->records) {
+        if (record.emptyLine) continue;
+        ++row;
+        const std::size_t at = static_cast<std::size_t>(variantColumn - table->header.begin());
+        const std::string name = variantColumn != table->header.end() && at < record.cells.size()
+                                     ? VariantName(record.cells[at])
+                                     : std::to_string(row);
+        const MethodTexts texts{BatchInputs(method, table->header, record.cells), {}, {}};
+        std::optional<SolvedRun> run;
+        if (const std::optional<std::string> message =
+                RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); })) {
+            key.problem = "ключ: вариант " + name + ": " + *message;
+            return key;
+        }
+        key.variants.push_back(KeyRowOf(name, method, *run));
+        key.variants.back().disagreements = Disagreements(folded, record.cells, key.variants.back());
+    }
+    if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";
     return key;
 }
 

@@ -11,6 +11,7 @@
 
 #include "classwork/variants.h"
 #include "methods/method.h"
+#include "methods/methods.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "report/report.h"
@@ -25,11 +26,18 @@ struct KeyRow {
     Exercise exercise;
     DecimalSeparator separator = DecimalSeparator::Comma();  // its texts'
     Answer answer;
+    // The numbers its card asks, and their right values in the same order
+    // (none: its case has no such number): what its answers are graded by.
+    std::vector<AskedNumber> asked;
+    std::vector<std::optional<AnswerNumber>> rights;
     std::vector<WrongValue> mistakes;
     SolvedSteps solved;  // what a carried answer is judged on
     // Where the key's own answer columns disagree with what its data give
     // ("y = 412, по данным варианта 411,89"): the grading goes by the data.
     std::vector<std::string> disagreements;
+
+    // The right value of an asked number, by its letter; none where the card does not ask it.
+    const std::optional<AnswerNumber>& RightOf(const AskedNumber& number) const;
 };
 
 struct GradingKey {
@@ -39,6 +47,14 @@ struct GradingKey {
 
 // The key of a generated set.
 GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator);
+
+// A variant of a method of the methods' table, solved once: its card's
+// asked numbers (Method::variants) with their right values, its typical
+// mistakes and its steps.
+KeyRow KeyRowOf(std::string name, const Method& method, const SolvedRun& run);
+// A key of such a method as its --generate and --batch write it: each
+// row's inputs by the method's columns, solved again.
+GradingKey ReadMethodGradingKey(const Method& method, std::string_view bytes);
 // A key as --generate or --batch writes it (any encoding and delimiter the
 // batch reads): each row's exercise is answered again; its variant is the
 // `variant` column, or the row's number where the table has none.

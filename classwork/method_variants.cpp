@@ -34,17 +34,6 @@ std::optional<AnswerNumber> AnswerOf(const SolvedRun& run, std::string_view json
     return std::nullopt;
 }
 
-std::string UnitOf(AskedUnit unit, const ProblemUnits& units) {
-    switch (unit) {
-        case AskedUnit::Items:
-            return UnitText(units);
-        case AskedUnit::Days:
-            return units.period == Period::Day ? "сут." : "раб. дн.";
-        default:
-            return units.Money();
-    }
-}
-
 class Generator {
 public:
     Generator(const Method& method, std::uint64_t seed, const DecimalSeparator& separator)
@@ -180,7 +169,7 @@ std::string AddressNumber(std::string_view text) {
 std::vector<QuizNumber> AskedOf(const MethodVariants& variants, const SolvedRun& run) {
     std::vector<QuizNumber> asked;
     for (const MethodAsked& number : variants.asked) {
-        asked.push_back({std::string(number.symbol), UnitOf(number.unit, run.values.units), number.decimals,
+        asked.push_back({std::string(number.symbol), AskedUnitText(number.unit, run.values.units), number.decimals,
                          AnswerOf(run, number.jsonName)});
     }
     return asked;
@@ -282,6 +271,14 @@ Quiz MethodQuiz(const MethodVariantSet& set, const DecimalSeparator& separator, 
                               variant.run.steps.wrongValues, variant.run.working, std::move(address)});
     }
     return quiz;
+}
+
+GradingKey MethodGradingKey(const MethodVariantSet& set) {
+    GradingKey key;
+    for (const MethodVariant& variant : set.variants) {
+        key.variants.push_back(KeyRowOf(std::to_string(variant.number), *set.method, variant.run));
+    }
+    return key;
 }
 
 }  // namespace tarvel

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "classwork/grading_key.h"
 #include "classwork/quiz_item.h"
 #include "classwork/variants.h"
 #include "methods/methods.h"
@@ -56,5 +57,9 @@ KeyTable MethodKey(const MethodVariantSet& set, const DecimalSeparator& separato
 // The set's items for its cards and its quiz, each card's check on the
 // method's page at `site` with the problem in its address.
 Quiz MethodQuiz(const MethodVariantSet& set, const DecimalSeparator& separator, std::string_view site);
+
+// The key a class's answers to the set are graded by: each variant as it
+// was solved when drawn.
+GradingKey MethodGradingKey(const MethodVariantSet& set);
 
 }  // namespace tarvel

@@ -14,6 +14,7 @@
 #include "chart/chart_file.h"
 #include "chart/grade_chart_scene.h"
 #include "classwork/grade.h"
+#include "classwork/method_variants.h"
 #include "classwork/variants.h"
 #include "cli/table_input.h"
 #include "io/batch.h"
@@ -36,7 +37,7 @@ GradingKey KeyOfCall(const ReportOptions& options, const DecimalSeparator& separ
         if (const auto problem = ReadTableFile(*options.keyPath, nullptr, bytes)) {
             key.problem = "ключ: " + *problem;
         } else {
-            key = ReadGradingKey(bytes);
+            key = options.method ? ReadMethodGradingKey(*options.method, bytes) : ReadGradingKey(bytes);
         }
     } else if (options.generate) {
         const ReadSettings& read = *options.generate;
@@ -44,8 +45,11 @@ GradingKey KeyOfCall(const ReportOptions& options, const DecimalSeparator& separ
             key.problem = *read.problem;
         } else if (!read.seedGiven) {
             key.problem = "ключ составляется заново только по его зерну: --seed S";
-        } else if (const auto raised =
-                       RaisedMessage([&] { key = KeyOfSet(GenerateVariants(read.settings, separator), separator); })) {
+        } else if (const auto raised = RaisedMessage([&] {
+                       key = options.method ? MethodGradingKey(GenerateMethodVariants(
+                                                  *options.method, read.settings.count, read.settings.seed, separator))
+                                            : KeyOfSet(GenerateVariants(read.settings, separator), separator);
+                   })) {
             key.problem = *raised;
         }
     } else {

@@ -281,10 +281,19 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
     return kExitOk;
 }
 
+// Whether the arguments give `option` ("--schedule" or "--schedule=...").
+bool Names(const std::vector<std::string>& arguments, Option option) {
+    const std::string_view name = OptionOf(option).name;
+    return std::any_of(arguments.begin(), arguments.end(), [&](const std::string& argument) {
+        return argument == name || argument.rfind(std::string(name) + "=", 0) == 0;
+    });
+}
+
 }  // namespace
 
-std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std::string& regionalSeparator,
-                                 std::ostream& out, std::ostream& err, std::istream* in) {
+std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const Method*& graded,
+                                 const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
+                                 std::istream* in) {
     const OptionSpec& model = OptionOf(Option::Model);
     const std::string prefix = std::string(model.name) + "=";
     const auto at = std::find_if(arguments.begin(), arguments.end(), [&](const std::string& argument) {
@@ -309,16 +318,17 @@ std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std:
     }
     arguments.erase(at, joined ? at + 1 : at + 2);
     if (kind) {
-        const bool schedule = std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
-            const std::string_view name = OptionOf(Option::Schedule).name;
-            return argument == name || argument.rfind(std::string(name) + "=", 0) == 0;
-        });
+        const bool schedule = Names(arguments, Option::Schedule);
         if (schedule == (*kind == ExerciseKind::Schedule)) return std::nullopt;
         err << "tarvel-report: "
             << (schedule ? "--model window - задача окна с одной скидкой: шкала --schedule в ней не задаётся"
                          : "--model schedule задаётся со шкалой цен: --schedule СТУПЕНИ")
             << "\n";
         return kExitUsage;
+    }
+    if (Names(arguments, Option::Grade)) {
+        graded = method;
+        return std::nullopt;
     }
     MethodCall call;
     call.method = method;

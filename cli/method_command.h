@@ -17,8 +17,11 @@ namespace tarvel {
 // "schedule", is left to the window's command: nothing, with `arguments`
 // left without --model. A model's name that is none of them is a bad call.
 // `in`: what --batch - reads (standard input where null).
-std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const std::string& regionalSeparator,
-                                 std::ostream& out, std::ostream& err, std::istream* in = nullptr);
+// A call that grades a class's answers (--grade) by a method's key is left
+// to the window's command too, with `graded` set to the method.
+std::optional<int> RunMethodCall(std::vector<std::string>& arguments, const Method*& graded,
+                                 const std::string& regionalSeparator, std::ostream& out, std::ostream& err,
+                                 std::istream* in = nullptr);
 
 // The help's lines of the methods' calls.
 std::string MethodsUsage();

@@ -227,8 +227,11 @@ int RunReportCommand(const std::vector<std::string>& arguments, const std::strin
                      std::ostream& err, std::istream* in) {
     // A method of the methods' table (--model NAME) runs on its own.
     std::vector<std::string> rest = arguments;
-    if (const std::optional<int> status = RunMethodCall(rest, regionalSeparator, out, err, in)) return *status;
-    return RunReport(ReadReportArguments(rest), regionalSeparator, out, err, in);
+    const Method* graded = nullptr;
+    if (const std::optional<int> status = RunMethodCall(rest, graded, regionalSeparator, out, err, in)) return *status;
+    ReportOptions options = ReadReportArguments(rest);
+    options.method = graded;
+    return RunReport(options, regionalSeparator, out, err, in);
 }
 
 }  // namespace tarvel

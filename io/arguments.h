@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/variant_settings.h"
+#include "methods/methods.h"
 #include "model/exercise.h"
 #include "model/number.h"
 
@@ -33,6 +34,7 @@ struct ReportOptions {
     std::optional<std::string> cardsPath, keyPath, moodlePath;
     std::optional<std::string> site;                 // --site URL
     std::optional<std::string> gradePath;            // --grade ANSWERS.csv
+    const Method* method = nullptr;                  // --model NAME of the methods' table: the key's method
     std::vector<int> marks;                          // --marks P3,P4,P5
     std::optional<std::string> student;              // --student COLUMN
     std::optional<std::string> gradebookPath;        // --gradebook FILE.csv

@@ -7,6 +7,7 @@
 #include "model/error.h"
 #include "model/utf8.h"
 #include "report/rounding.h"
+#include "report/schedule_report.h"
 
 namespace tarvel {
 
@@ -107,6 +108,17 @@ std::vector<std::pair<std::string, std::string>> BatchInputs(const Method& metho
         if (at < row.size() && !row[at].empty()) inputs.emplace_back(std::string(input.symbol), row[at]);
     }
     return inputs;
+}
+
+std::string AskedUnitText(AskedUnit unit, const ProblemUnits& units) {
+    switch (unit) {
+        case AskedUnit::Items:
+            return UnitText(units);
+        case AskedUnit::Days:
+            return units.period == Period::Day ? "сут." : "раб. дн.";
+        default:
+            return units.Money();
+    }
 }
 
 std::vector<std::string> BatchAnswerCells(const Method& method, const SolvedRun* run) {

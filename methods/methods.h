@@ -120,6 +120,10 @@ struct MethodVariants {
     std::string_view page;  // the method's page, where a card's check opens: "eoq.html"
 };
 
+// An asked number's unit as a card writes it: "л" (the problem's own
+// unit), "сут." (or "раб. дн." in a longer period), "$" (the problem's money).
+std::string AskedUnitText(AskedUnit unit, const ProblemUnits& units);
+
 // A method: a row of the table.
 struct Method {
     std::string_view name;   // "eoq", as --model names it

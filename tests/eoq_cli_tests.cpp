@@ -20,6 +20,68 @@ namespace {
 using testing::Lines;
 using testing::RunCall;
 
+// Variants for a class: the table as the method's --batch writes it (the
+// key's .csv the same bytes), the seed printed where none is given, the
+// key's .xlsx and the quiz written; what --generate does not take refused
+// before anything is written.
+TEST(EoqCall, VariantsForAClass) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvel-eoq-generate";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string key = (folder / "key.csv").string(), quiz = (folder / "quiz.xml").string();
+    const auto call = RunCall({"--model", "eoq", "--generate", "8", "--seed", "7", "--key", key, "--moodle", quiz});
+    ASSERT_EQ(call.status, 0) << call.err;
+    const std::vector<std::string> lines = Lines(call.out);
+    ASSERT_EQ(lines.size(), 9U);
+    EXPECT_EQ(lines[0],
+              "variant;seed;D;K;h;p;a;L;orderQuantity;cycleLength;maxStock;maxShortage;runTime;costPerPeriod;"
+              "ordersInTransit;effectiveLeadTime;reorderPoint;error");
+    EXPECT_TRUE(lines[1].starts_with("1;7;")) << lines[1];
+    std::ifstream keyFile(key, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keyFile), {}), call.out);
+    std::ifstream quizFile(quiz, std::ios::binary);
+    const std::string xml(std::istreambuf_iterator<char>(quizFile), {});
+    EXPECT_NE(xml.find("<name><text>Вариант 08, зерно 7</text></name>"), std::string::npos);
+    EXPECT_NE(call.err.find("покрытие: без дефицита, закупка, L < t0 - 1;"), std::string::npos) << call.err;
+    // Each row, fed to --batch, answers as the table says.
+    const auto batch = RunCall({"--model", "eoq", "--batch", "-"}, ",", call.out);
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    const std::vector<std::string> answered = Lines(batch.out);
+    ASSERT_EQ(answered.size(), lines.size());
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_TRUE(answered[i].starts_with(lines[i])) << answered[i];
+    }
+    const auto fresh = RunCall({"--model", "eoq", "--generate", "2"});
+    EXPECT_EQ(fresh.status, 0);
+    EXPECT_NE(fresh.err.find("(тот же набор: --seed "), std::string::npos) << fresh.err;
+
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } refused[] = {
+        {{"--model", "eoq", "--generate", "8", "D=100"},
+         "--generate составляет задачи сам и не сочетается с их величинами и другими аргументами, кроме --seed, --key, "
+         "--moodle, --cards и --site"},
+        {{"--model", "eoq", "--generate", "8", "--json"},
+         "--generate составляет задачи сам и не сочетается с их величинами и другими аргументами, кроме --seed, --key, "
+         "--moodle, --cards и --site"},
+        {{"--model", "eoq", "D=100", "K=1", "h=1", "L=1", "--seed", "7"}, "--seed относится к --generate"},
+        {{"--model", "eoq", "--generate", "8", "--site", "https://x"}, "--site относится к --cards"},
+        {{"--model", "eoq", "--generate", "501", "--seed", "7"}, nullptr},
+        {{"--model", "eoq", "--generate", "8", "--key", (folder / "key.txt").string()}, nullptr},
+    };
+    for (const auto& [arguments, message] : refused) {
+        const auto outcome = RunCall(arguments);
+        EXPECT_EQ(outcome.status, 2) << arguments.back();
+        EXPECT_EQ(outcome.out, "") << arguments.back();
+        if (message) {
+            EXPECT_EQ(outcome.err, "tarvel-report: " + std::string(message) + "\n");
+        }
+        EXPECT_NE(outcome.err, "") << arguments.back();
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // Taha's neon lights: the answer in the problem's words.
 TEST(EoqCall, AnswerAndWorking) {
     const auto plain = RunCall({"--model", "eoq", "D=100", "K=100", "h=0,02", "L=12"});

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "classwork/grade.h"
+#include "classwork/grade_mark.h"
 #include "classwork/method_variants.h"
 #include "classwork/moodle.h"
 #include "methods/eoq/eoq.h"
@@ -113,10 +115,12 @@ TEST(EoqVariants, NoVariantRepeatsOrLiesNearAMistake) {
 // range that holds its rounding; each typical mistake's value, as a student
 // writes it to the card's rule, meets an alternative of its own number
 // that names it; no two ranges meet. Over a set, every mistake of an asked
-// number that a problem in days can show fires somewhere.
+// number that a problem in days can show fires somewhere. The grading
+// marks each such answer as the quiz's feedback does.
 TEST(EoqVariants, TheQuizNamesEachMistakeAStudentCanMake) {
     const MethodVariantSet set = GenerateMethodVariants(Eoq(), 64, 11, kComma);
     const Quiz quiz = MethodQuiz(set, kComma, "");
+    const GradingKey key = MethodGradingKey(set);
     const auto questions = QuizSubAnswers(MoodleQuiz(quiz));
     ASSERT_EQ(questions.size(), set.variants.size());
     std::set<std::string> fired;
@@ -138,6 +142,7 @@ TEST(EoqVariants, TheQuizNamesEachMistakeAStudentCanMake) {
                 const Alternative* met = MoodleMatch(alternatives, ext::ToDouble(ParseNumber(written, kComma)));
                 ASSERT_NE(met, nullptr) << written;
                 EXPECT_NE(met->feedback.find(wrong.name), std::string::npos) << written << " " << met->feedback;
+                EXPECT_EQ(met->feedback, GradeAnswer(written, key.variants[v].asked[n], key.variants[v]).text);
                 fired.insert(asked.name + ": " + wrong.name);
             }
             for (std::size_t i = 0; i < alternatives.size(); ++i) {
@@ -154,6 +159,45 @@ TEST(EoqVariants, TheQuizNamesEachMistakeAStudentCanMake) {
           "R: дефицит w не вычтен"}) {
         EXPECT_TRUE(fired.contains(mistake)) << mistake;
     }
+}
+
+// A class's answers graded by the set's key, whether made again from the
+// seed or read from the key's table: right answers right, a typical
+// mistake named, a cost right on the student's own wrong y carried.
+TEST(EoqVariants, AClassIsGradedByItsKey) {
+    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 4, 7, kComma);
+    const SolvedRun& first = set.variants[0].run;  // bought, no shortage, L < t0
+    ASSERT_TRUE(TextOf(set.variants[0].texts, "p").empty());
+    const double demand = ext::ToDouble(ParseNumber(TextOf(set.variants[0].texts, "D"), kComma));
+    const double order = ext::ToDouble(ParseNumber(TextOf(set.variants[0].texts, "K"), kComma));
+    const double holding = ext::ToDouble(ParseNumber(TextOf(set.variants[0].texts, "h"), kComma));
+    const double y = NumberOf(first, "orderQuantity"), theirs = std::round(y * 1.1);
+    const auto rounded = [](double value) { return RoundedAnswer({value, FormatNumber(value, kComma)}, 2, kComma); };
+    const std::string hundredths = rounded(order * demand / theirs + holding * theirs / 2);
+    const std::string answers =
+        "variant;Ученик;y;t0;TCU;R\n1;Иванов;" + rounded(y) + ";" + rounded(NumberOf(first, "cycleLength")) + ";" +
+        rounded(NumberOf(first, "costPerPeriod")) + ";" + rounded(NumberOf(first, "reorderPoint")) + "\n1;Петров;" +
+        FormatNumber(theirs, kComma) + ";" + rounded(demand / y) + ";" + hundredths + ";\n";
+    const std::string table = MethodVariantsTable(set, kComma);
+    for (const GradingKey& key : {MethodGradingKey(set), ReadMethodGradingKey(Eoq(), table)}) {
+        ASSERT_FALSE(key.problem) << *key.problem;
+        const GradedTable graded = GradeAnswersText(answers, key);
+        ASSERT_FALSE(graded.problem) << *graded.problem;
+        ASSERT_GE(graded.shown.size(), 3U);
+        EXPECT_EQ(graded.shown[1], (CsvRow{"1", "Иванов", rounded(y), "верно", rounded(NumberOf(first, "cycleLength")),
+                                           "верно", rounded(NumberOf(first, "costPerPeriod")), "верно",
+                                           rounded(NumberOf(first, "reorderPoint")), "верно", "4", "100", ""}));
+        EXPECT_EQ(graded.shown[2][3], "неверно");
+        EXPECT_EQ(graded.shown[2][5], "неверно: t0 = D/y вместо y/D");
+        EXPECT_EQ(graded.shown[2][7], "верно при вашем y");
+        EXPECT_EQ(graded.shown[2][9], "нет ответа");
+    }
+    // A key whose own answer disagrees with its data is graded by the data, and says so.
+    std::string wrongKey = table;
+    const std::string y2 = FormatNumber(NumberOf(set.variants[1].run, "orderQuantity"), kComma);
+    wrongKey.replace(wrongKey.find(y2), y2.size(), "1");
+    EXPECT_EQ(ReadMethodGradingKey(Eoq(), wrongKey).variants[1].disagreements,
+              (std::vector<std::string>{"y = «1», по данным варианта " + y2}));
 }
 
 // A card's statement gives every input of its variant, in the words of its
