@@ -259,12 +259,12 @@ Quiz MethodQuiz(const MethodVariantSet& set, const DecimalSeparator& separator, 
     for (const MethodVariant& variant : set.variants) {
         std::string address(site);
         if (!address.empty() && address.back() != '/') address += '/';
-        address += std::string(variants.page) + "?";
+        // The card's number first: the page opens its check, not its answer.
+        address += std::string(variants.page) + "?v=" + std::to_string(variant.number);
         for (const MethodInput& input : set.method->inputs) {
             const std::string text = TextOf(variant.texts, input.symbol);
             if (text.empty()) continue;
-            if (!address.ends_with('?')) address += '&';
-            address += std::string(input.addressKey) + "=" + AddressNumber(text);
+            address += "&" + std::string(input.addressKey) + "=" + AddressNumber(text);
         }
         quiz.items.push_back({VariantTitle(variant.number, set.variants.size()),
                               variants.statement(variant.run, separator), AskedOf(variants, variant.run),

@@ -367,6 +367,13 @@ std::string MethodsUsage() {
             "ПЕРИОД]\n"
             "                     [--currency ВАЛЮТА] [--digits N] [--explain] [--chart ФАЙЛ] [--json]\n"
             "                     [--check ШАГИ [--hint] [--reveal]] | --batch ФАЙЛ\n";
+        if (method.variants) {
+            const std::string model = "--model " + std::string(method.name);
+            usage += "       tarvel-report " + model +
+                     " --generate N [--seed S] [--key ФАЙЛ] [--moodle ФАЙЛ] [--cards ФАЙЛ [--site АДРЕС]]\n"
+                     "       tarvel-report " +
+                     model + " --grade ОТВЕТЫ.csv (--key КЛЮЧ.csv | --generate N --seed S) [--marks П3,П4,П5] ...\n";
+        }
         usage += "                     " + std::string(method.title) + "\n";
     }
     return usage;

@@ -214,7 +214,7 @@ TEST(EoqVariants, ACardStatesItsProblemAndItsCheckCarriesIt) {
             EXPECT_NE(statement.find(" " + text + " "), std::string::npos) << symbol << " " << statement;
             query += (query.empty() ? "" : "&") + symbol + "=" + text;
         }
-        EXPECT_EQ(item.address, "https://school.example/tarvel/eoq.html?" + query);
+        EXPECT_EQ(item.address, "https://school.example/tarvel/eoq.html?v=" + std::to_string(v + 1) + "&" + query);
         EXPECT_EQ(statement.find("Дефицит допускается") != std::string::npos, v % 2 == 1) << statement;
         EXPECT_EQ(statement.find("с темпом") != std::string::npos, v % 4 >= 2) << statement;
     }
