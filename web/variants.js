@@ -24,8 +24,23 @@ function element(tag, text, className) {
 
 // --- The settings --------------------------------------------------------------
 
+// The methods of the program's table that draw variants, each a choice of
+// the exercise beside the window's and the schedule's.
+for (const method of core.VariantsPage.methods()) {
+    const label = element("label");
+    const radio = element("input");
+    radio.type = "radio";
+    radio.name = "kind";
+    radio.id = `Kind_${method.name}`;
+    radio.value = method.name;
+    label.append(radio, ` ${method.title.charAt(0).toLowerCase()}${method.title.slice(1)}`);
+    $("KindSchedule").closest(".choice").append(label);
+}
+function kindChosen() {
+    return document.querySelector("input[name=kind]:checked").value;
+}
 function isSchedule() {
-    return $("KindSchedule").checked;
+    return kindChosen() === "schedule";
 }
 function showKind() {
     $("ScheduleSettings").disabled = !isSchedule();
@@ -201,7 +216,7 @@ function controlSettings() {
     return {
         n: $("Count").value,
         seed: $("Seed").value,
-        kind: schedule ? "schedule" : "window",
+        kind: kindChosen(),
         discount: schedule ? $("Discount").value : null,
         holding: schedule ? $("Holding").value : null,
         tiers: schedule ? $("Tiers").value : null,
@@ -440,7 +455,9 @@ const fromAddress = {
 };
 $("Count").value = fromAddress.n;
 $("Seed").value = fromAddress.seed ?? "";
-if (fromAddress.kind === "schedule") $("KindSchedule").checked = true;
+for (const radio of document.querySelectorAll("input[name=kind]")) {
+    if (radio.value === fromAddress.kind) radio.checked = true;
+}
 for (const [name, id] of [["discount", "Discount"], ["holding", "Holding"]]) {
     if ([...$(id).options].some((option) => option.value === fromAddress[name])) $(id).value = fromAddress[name];
 }

@@ -15,6 +15,7 @@
 #include "chart/chart_svg.h"
 #include "chart/grade_chart_scene.h"
 #include "classwork/grade.h"
+#include "classwork/method_variants.h"
 #include "classwork/moodle.h"
 #include "classwork/variants.h"
 #include "classwork/variants_table.h"
@@ -178,20 +179,23 @@ std::optional<std::string> Optional(const val& text) {
     return text.as<std::string>();
 }
 
-void ShowSet(const VariantSet& set, const DecimalSeparator& separator, VariantsView& view) {
-    for (const Variant& variant : set.variants) {
+// A set on the page, whatever its method: its items' cards, its key, its files.
+void ShowClass(const Quiz& quiz, const KeyTable& key, std::string csv, VariantsView& view) {
+    view.seed = SeedText(quiz.seed);
+    for (const QuizItem& item : quiz.items) {
         CardView card;
-        card.title = VariantTitle(variant, set);
-        for (const std::string& line : variant.statement) card.statement.call<void>("push", line);
-        card.footer = "зерно " + SeedText(set.settings.seed) + " · " + card.title;
-        card.check = CheckAddress(set, variant, "");
+        card.title = item.title;
+        for (const std::string& line : item.statement) card.statement.call<void>("push", line);
+        card.footer = "зерно " + view.seed + " · " + card.title;
+        card.check = item.address;
         view.cards.call<void>("push", val(card));
     }
-    for (const AskedNumber& asked : AskedNumbers(set.settings.kind, set.settings.units)) {
-        view.blanks.call<void>("push", val(BlankView{std::string(asked.name), std::string(asked.unit)}));
+    if (!quiz.items.empty()) {
+        for (const QuizNumber& asked : quiz.items.front().asked) {
+            view.blanks.call<void>("push", val(BlankView{asked.name, asked.unit}));
+        }
     }
-    view.rule = AnswerRule(set.settings.kind, separator);
-    const KeyTable key = KeyOf(set, separator);
+    view.rule = quiz.rule;
     view.keyTitle = key.title;
     for (const std::string& heading : key.headings) view.keyHeadings.call<void>("push", heading);
     for (const auto& row : key.rows) {
@@ -201,9 +205,14 @@ void ShowSet(const VariantSet& set, const DecimalSeparator& separator, VariantsV
     }
     for (const CoverageRow& row : key.coverage)
         view.coverage.call<void>("push", val(CoverageView{row.name, row.count}));
-    view.csv = VariantsTable(set, separator);
-    view.moodle = MoodleQuiz(set, separator);
+    view.csv = std::move(csv);
+    view.moodle = MoodleQuiz(quiz);
 }
+
+// The methods of the table that draw variants, as the page offers them.
+struct MethodView {
+    std::string name, title;
+};
 
 class VariantsPage {
 public:
@@ -224,17 +233,29 @@ public:
             Optional(holding),
             Optional(tiers),
             {Optional(unit), Optional(period), Optional(days), Optional(holdingPeriod), Optional(currency)}};
-        const ReadSettings read = ReadVariantSettings(texts);
+        // A method of the table draws its own: the count and the seed are all it takes.
+        const Method* method = texts.kind ? MethodNamed(*texts.kind) : nullptr;
+        const ReadSettings read =
+            ReadVariantSettings(method ? VariantSettingTexts{count, Optional(seed), {}, {}, {}, {}, {}} : texts);
         if (read.problem) {
             view.problem = val(DisplayedMessage(*read.problem));
             return view;
         }
         // No error of the program's crosses into the page: the one guard makes it the problem shown.
         const std::optional<std::string> raised = RaisedMessage([&] {
+            if (method) {
+                const MethodVariantSet set =
+                    GenerateMethodVariants(*method, read.settings.count, read.settings.seed, separator_);
+                view.query = "n=" + std::to_string(read.settings.count) + "&seed=" + SeedText(set.seed) +
+                             "&kind=" + std::string(method->name);
+                ShowClass(MethodQuiz(set, separator_, ""), MethodKey(set, separator_),
+                          MethodVariantsTable(set, separator_), view);
+                key_ = MethodGradingKey(set);
+                return;
+            }
             const VariantSet set = GenerateVariants(read.settings, separator_);
-            view.seed = SeedText(set.settings.seed);
             view.query = SettingsQuery(set.settings);
-            ShowSet(set, separator_, view);
+            ShowClass(QuizOf(set, separator_, ""), KeyOf(set, separator_), VariantsTable(set, separator_), view);
             key_ = KeyOfSet(set, separator_);
         });
         if (raised) view.problem = val(DisplayedMessage(*raised));
@@ -273,6 +294,17 @@ public:
                 return "windows-1251" + mark;
         }
         return "";
+    }
+
+    // The methods of the table that draw variants: each a choice of the settings.
+    static val Methods() {
+        val methods = val::array();
+        for (const Method& method : tarvel::Methods()) {
+            if (method.variants) {
+                methods.call<void>("push", val(MethodView{std::string(method.name), std::string(method.title)}));
+            }
+        }
+        return methods;
     }
 
     // What a file that is not a text table is told, as shown.
@@ -375,6 +407,7 @@ EMSCRIPTEN_BINDINGS(variants_page) {
     using namespace emscripten;
     using namespace tarvel;
     value_object<BlankView>("BlankView").field("name", &BlankView::name).field("unit", &BlankView::unit);
+    value_object<MethodView>("MethodView").field("name", &MethodView::name).field("title", &MethodView::title);
     value_object<CardView>("CardView")
         .field("title", &CardView::title)
         .field("statement", &CardView::statement)
@@ -418,6 +451,7 @@ EMSCRIPTEN_BINDINGS(variants_page) {
         .function("generate", &VariantsPage::Generate)
         .function("grade", &VariantsPage::Grade)
         .class_function("choices", &VariantsPage::Choices)
+        .class_function("methods", &VariantsPage::Methods)
         .class_function("encodingOf", &VariantsPage::EncodingOf)
         .class_function("notTextMessage", &VariantsPage::NotTextMessage)
         .class_function("workbookCsv", &VariantsPage::WorkbookCsv);

@@ -466,6 +466,60 @@ describe("variants.html", () => {
         await page.context().close();
     });
 
+    test("the methods of the program's table are offered too: an EOQ set chosen with keys, its files tarvel-report's, " +
+         "its cards' checks on its page, a class graded by it", async () => {
+        const page = await openPage(browser, url);
+        await retype(page, "#Count", "8");
+        await retype(page, "#Seed", "7");
+        // The exercise's choices are one radio group: the arrow keys move along it.
+        const scheduleSettingsOff = () => page.evaluate(() => document.getElementById("ScheduleSettings").disabled);
+        await page.click("#KindSchedule");
+        assert.equal(await scheduleSettingsOff(), false);
+        await page.keyboard.press("ArrowDown");
+        assert.equal(await page.locator("#Kind_eoq").isChecked(), true);
+        assert.equal(await scheduleSettingsOff(), true);
+        await page.click("#Create");
+        await page.waitForSelector(".card");
+        assert.equal(await page.locator(".card").count(), 8);
+        assert.match(page.url(), /\?n=8&seed=7&kind=eoq$/);
+        const quiz = path.join(scratch, "eoq-quiz.xml");
+        const cli = spawnSync(report, ["--model", "eoq", "--generate", "8", "--seed", "7", "--moodle", quiz],
+                              { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+        assert.equal(cli.status, 0, cli.stderr);
+        assert.equal(await download(page, "#KeyCsv"), cli.stdout);
+        assert.equal(await download(page, "#MoodleXml"), readFileSync(quiz, "utf8"));
+        const first = page.locator(".card").first();
+        assert.match(await first.textContent(), /Найдите оптимальный размер заказа y/);
+        const [, ...rows] = cli.stdout.trim().split("\n").map((line) => line.split(";"));
+        assert.equal(new URL(await first.locator("a").first().getAttribute("href"), url).href,
+                     new URL(`eoq.html?v=1&D=${rows[0][2]}&K=${rows[0][3]}&h=${rows[0][4]}&L=${rows[0][7]}`, url).href);
+        assert.match(await page.locator("#Summary").textContent(), /экономичный размер заказа/);
+        // A class's answers graded by the set, as tarvel-report grades them by the same key.
+        const answers = ["Ученик;variant;y;t0;TCU;R", `Анна;1;${rows[0][8]};${rows[0][9]};${rows[0][13]};${rows[0][16]}`,
+                         "Борис;2;1;;;"].join("\n") + "\n";
+        await page.click("#Answers");
+        await page.keyboard.insertText(answers);
+        await page.click("#Grade");
+        await page.waitForSelector("#Graded table");
+        const answersFile = path.join(scratch, "eoq-answers.csv");
+        writeFileSync(answersFile, answers);
+        const graded = spawnSync(report, ["--grade", answersFile, "--model", "eoq", "--generate", "8", "--seed", "7"],
+                                 { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+        assert.equal(graded.status, 0, graded.stderr);
+        assert.equal(await download(page, "#GradedCsv"), graded.stdout);
+        assert.match(graded.stdout, /^Анна;1;.*;4;100;$/m);
+        // Opened from its address, the set is the same.
+        const again = await openPage(browser, page.url());
+        await again.waitForSelector(".card");
+        assert.equal(await again.locator("#Kind_eoq").isChecked(), true);
+        assert.equal(await download(again, "#KeyCsv"), cli.stdout);
+        await fullPageShot(again, path.join(shots, "variants-eoq.png"));
+        assert.deepEqual(page.problems, []);
+        assert.deepEqual(again.problems, []);
+        await again.context().close();
+        await page.context().close();
+    });
+
     test("a new set, or a grading that fails, leaves nothing of the results before it: marks, chart or file", async () => {
         // Past the page's Content-Security-Policy, to see whether a withdrawn file can still be fetched.
         const page = await openPage(browser, url, { ...desktop, bypassCSP: true });
