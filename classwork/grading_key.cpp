@@ -66,6 +66,17 @@ std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells
     return found;
 }
 
+// The method of the table whose every required input has a column among `header`.
+const Method* MethodOfColumns(const CsvRow& header) {
+    for (const Method& method : Methods()) {
+        const bool all = std::all_of(method.inputs.begin(), method.inputs.end(), [&](const MethodInput& input) {
+            return input.optional || std::find(header.begin(), header.end(), input.batchColumn) != header.end();
+        });
+        if (method.variants && all) return &method;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const std::optional<AnswerNumber>& KeyRow::RightOf(const AskedNumber& number) const {
@@ -153,6 +164,8 @@ GradingKey ReadGradingKey(std::string_view bytes) {
     }
     if (std::none_of(columns.begin(), columns.end(),
                      [](const BatchColumn& column) { return column.kind != BatchColumnKind::Teacher; })) {
+        // A key of a method of the table, by its columns.
+        if (const Method* method = MethodOfColumns(table->header)) return ReadMethodGradingKey(*method, bytes);
         key.problem = "ключ: в таблице нет ни одного поля задачи (как их пишет --generate или --batch)";
         return key;
     }

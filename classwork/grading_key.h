@@ -57,7 +57,9 @@ KeyRow KeyRowOf(std::string name, const Method& method, const SolvedRun& run);
 GradingKey ReadMethodGradingKey(const Method& method, std::string_view bytes);
 // A key as --generate or --batch writes it (any encoding and delimiter the
 // batch reads): each row's exercise is answered again; its variant is the
-// `variant` column, or the row's number where the table has none.
+// `variant` column, or the row's number where the table has none. A table
+// with no column of the price models' exercise but every required input's
+// of a method of the methods' table is that method's key.
 GradingKey ReadGradingKey(std::string_view bytes);
 
 }  // namespace tarvel

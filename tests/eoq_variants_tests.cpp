@@ -179,7 +179,7 @@ TEST(EoqVariants, AClassIsGradedByItsKey) {
         rounded(NumberOf(first, "costPerPeriod")) + ";" + rounded(NumberOf(first, "reorderPoint")) + "\n1;Петров;" +
         FormatNumber(theirs, kComma) + ";" + rounded(demand / y) + ";" + hundredths + ";\n";
     const std::string table = MethodVariantsTable(set, kComma);
-    for (const GradingKey& key : {MethodGradingKey(set), ReadMethodGradingKey(Eoq(), table)}) {
+    for (const GradingKey& key : {MethodGradingKey(set), ReadMethodGradingKey(Eoq(), table), ReadGradingKey(table)}) {
         ASSERT_FALSE(key.problem) << *key.problem;
         const GradedTable graded = GradeAnswersText(answers, key);
         ASSERT_FALSE(graded.problem) << *graded.problem;
