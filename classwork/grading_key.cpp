@@ -135,10 +135,16 @@ GradingKey ReadMethodGradingKey(const Method& method, std::string_view bytes) {
         const std::string name = variantColumn != table->header.end() && at < record.cells.size()
                                      ? VariantName(record.cells[at])
                                      : std::to_string(row);
-        const MethodTexts texts{BatchInputs(method, table->header, record.cells), {}, {}};
+        MethodTexts texts{BatchInputs(method, table->header, record.cells), {}, {}};
         std::optional<SolvedRun> run;
-        if (const std::optional<std::string> message =
-                RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); })) {
+        std::optional<std::string> message;
+        if (const std::optional<UnitFault> fault =
+                ReadUnits(UnitTextsOfRow(table->header, record.cells), texts.units)) {
+            message = fault->message;
+        } else {
+            message = RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); });
+        }
+        if (message) {
             key.problem = "ключ: вариант " + name + ": " + *message;
             return key;
         }
@@ -158,14 +164,21 @@ GradingKey ReadGradingKey(std::string_view bytes) {
         return key;
     }
     std::vector<BatchColumn> columns;
-    if (const auto refused = ReadBatchHeader(table->header, columns)) {
+    const std::optional<std::string> refused = ReadBatchHeader(table->header, columns);
+    // A key of a method of the table, by its columns, where it has none of the price models' exercise.
+    const bool priceColumns = !refused && std::any_of(columns.begin(), columns.end(), [](const BatchColumn& column) {
+        return column.kind == BatchColumnKind::Field ||
+               (column.kind == BatchColumnKind::Option && column.option == Option::Schedule);
+    });
+    if (const Method* method = priceColumns ? nullptr : MethodOfColumns(table->header)) {
+        return ReadMethodGradingKey(*method, bytes);
+    }
+    if (refused) {
         key.problem = "ключ: " + *refused;
         return key;
     }
     if (std::none_of(columns.begin(), columns.end(),
                      [](const BatchColumn& column) { return column.kind != BatchColumnKind::Teacher; })) {
-        // A key of a method of the table, by its columns.
-        if (const Method* method = MethodOfColumns(table->header)) return ReadMethodGradingKey(*method, bytes);
         key.problem = "ключ: в таблице нет ни одного поля задачи (как их пишет --generate или --batch)";
         return key;
     }

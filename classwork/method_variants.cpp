@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "classwork/variants_table.h"
+#include "io/unit_texts.h"
 #include "io/variant_settings.h"
 #include "model/error.h"
 #include "model/extended.h"
@@ -36,8 +38,8 @@ std::optional<AnswerNumber> AnswerOf(const SolvedRun& run, std::string_view json
 
 class Generator {
 public:
-    Generator(const Method& method, std::uint64_t seed, const DecimalSeparator& separator)
-        : method_(method), variants_(*method.variants), seed_(seed), separator_(separator) {}
+    Generator(const Method& method, std::uint64_t seed, const ProblemUnits& units, const DecimalSeparator& separator)
+        : method_(method), variants_(*method.variants), seed_(seed), units_(units), separator_(separator) {}
 
     MethodVariantSet Run(int count);
 
@@ -78,6 +80,7 @@ private:
     const Method& method_;
     const MethodVariants& variants_;
     const std::uint64_t seed_;
+    const ProblemUnits& units_;
     const DecimalSeparator& separator_;
     std::set<std::string> texts_, answers_;
 };
@@ -85,7 +88,7 @@ private:
 constexpr int kMostDraws = 12000;
 
 MethodVariantSet Generator::Run(int count) {
-    MethodVariantSet set{&method_, seed_, {}, {}, 0};
+    MethodVariantSet set{&method_, seed_, units_, {}, {}, 0};
     const std::uint64_t purpose = Purpose(method_);
     std::vector<int> covered(variants_.cases.size(), 0);
     for (int i = 0; i < count; ++i) {
@@ -98,7 +101,7 @@ MethodVariantSet Generator::Run(int count) {
         while (!run) {
             if (variant.draws == kMostDraws) throw Error("не удалось составить вариант " + std::to_string(i + 1));
             ++variant.draws;
-            variant.texts = variants_.draw(random, target, separator_);
+            variant.texts = variants_.draw(random, target, units_, separator_);
             run = Solved(variant.texts, target);
             if (run &&
                 (!Separated(*run) || texts_.contains(TextsKey(variant.texts)) || answers_.contains(AnswersKey(*run))))
@@ -115,6 +118,20 @@ MethodVariantSet Generator::Run(int count) {
         set.coverage.push_back({std::string(variants_.cases[c]), covered[c]});
     }
     return set;
+}
+
+// A set's unit and periods as a batch's columns and cells: those that are
+// not the start-up's.
+std::vector<std::pair<std::string, std::string>> UnitCells(const ProblemUnits& units) {
+    const UnitTexts texts = UnitTextsOf(units);
+    std::vector<std::pair<std::string, std::string>> cells;
+    for (const auto& [option, text] :
+         {std::pair{Option::Unit, texts.unit}, std::pair{Option::Period, texts.period},
+          std::pair{Option::DaysPerPeriod, texts.days}, std::pair{Option::HoldingPeriod, texts.holdingPeriod},
+          std::pair{Option::Currency, texts.currency}}) {
+        if (text) cells.emplace_back(std::string(OptionOf(option).batchColumn), *text);
+    }
+    return cells;
 }
 
 // The inputs any variant of the set gives, in the table's order.
@@ -187,10 +204,10 @@ std::string RuleOf(const MethodVariants& variants, const DecimalSeparator& separ
 
 }  // namespace
 
-MethodVariantSet GenerateMethodVariants(const Method& method, int count, std::uint64_t seed,
+MethodVariantSet GenerateMethodVariants(const Method& method, int count, std::uint64_t seed, const ProblemUnits& units,
                                         const DecimalSeparator& separator) {
     if (!method.variants) throw Error("модель " + std::string(method.name) + " вариантов не составляет");
-    return Generator(method, seed, separator).Run(count);
+    return Generator(method, seed, units, separator).Run(count);
 }
 
 std::string MethodVariantsTable(const MethodVariantSet& set, const DecimalSeparator& separator) {
@@ -199,12 +216,15 @@ std::string MethodVariantsTable(const MethodVariantSet& set, const DecimalSepara
     const std::vector<const MethodInput*> inputs = GivenInputs(set);
     CsvRow header{"variant", "seed"};
     for (const MethodInput* input : inputs) header.emplace_back(input->batchColumn);
+    const std::vector<std::pair<std::string, std::string>> units = UnitCells(set.units);
+    for (const auto& [column, text] : units) header.push_back(column);
     for (const std::string_view number : set.method->numbers) header.emplace_back(number);
     header.emplace_back("error");
     std::string table = CsvLine(header, delimiter, "\n");
     for (const MethodVariant& variant : set.variants) {
         CsvRow row{std::to_string(variant.number), SeedText(set.seed)};
         for (const MethodInput* input : inputs) row.push_back(TextOf(variant.texts, input->symbol));
+        for (const auto& [column, text] : units) row.push_back(text);
         const std::vector<std::string> answer = BatchAnswerCells(*set.method, &variant.run);
         row.insert(row.end(), answer.begin(), answer.end());
         row.emplace_back();
@@ -226,8 +246,12 @@ KeyTable MethodKey(const MethodVariantSet& set, const DecimalSeparator& separato
     key.dataHeadings = key.dataTitles = {"Вариант"};
     for (const MethodInput* input : inputs) {
         key.dataHeadings.emplace_back(input->batchColumn);
-        key.dataTitles.push_back(
-            InputTitle(*input, set.variants.empty() ? ProblemUnits{} : set.variants[0].texts.units));
+        key.dataTitles.push_back(InputTitle(*input, set.units));
+    }
+    const std::vector<std::pair<std::string, std::string>> units = UnitCells(set.units);
+    for (const auto& [column, text] : units) {
+        key.dataHeadings.push_back(column);
+        key.dataTitles.push_back(DataTitle(column, set.units.Money()));
     }
     for (const MethodVariant& variant : set.variants) {
         const KeyCell number{std::to_string(variant.number), static_cast<double>(variant.number)};
@@ -246,6 +270,9 @@ KeyTable MethodKey(const MethodVariantSet& set, const DecimalSeparator& separato
         for (const MethodInput* input : inputs) {
             const std::string text = TextOf(variant.texts, input->symbol);
             data.push_back({text, text.empty() ? std::nullopt : DoubleValue(ScanNumber(text, NumberSyntax::Table()))});
+        }
+        for (const auto& [column, text] : units) {
+            data.push_back({text, DoubleValue(ScanNumber(text, NumberSyntax::Table()))});
         }
         key.dataRows.push_back(std::move(data));
     }

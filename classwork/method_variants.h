@@ -29,6 +29,7 @@ struct MethodVariant {
 struct MethodVariantSet {
     const Method* method = nullptr;
     std::uint64_t seed = 0;
+    ProblemUnits units;  // every variant's unit and periods
     std::vector<MethodVariant> variants;
     std::vector<CoverageRow> coverage;
     std::int64_t draws = 0;
@@ -43,11 +44,12 @@ struct MethodVariantSet {
 // lies more than twice the number's tolerance from the answer, and no
 // earlier variant has the same texts or the same asked numbers to three
 // significant digits. Throws Error where a case cannot be drawn.
-MethodVariantSet GenerateMethodVariants(const Method& method, int count, std::uint64_t seed,
+MethodVariantSet GenerateMethodVariants(const Method& method, int count, std::uint64_t seed, const ProblemUnits& units,
                                         const DecimalSeparator& separator);
 
 // The set as a table: the columns variant and seed, the inputs' columns as
-// the method's --batch reads them, then its answer as --batch writes it.
+// the method's --batch reads them (the unit's and the periods' where they
+// are not the garage's litres a day), then its answer as --batch writes it.
 std::string MethodVariantsTable(const MethodVariantSet& set, const DecimalSeparator& separator);
 
 // The teacher's key: a row a variant (its case, each asked number rounded

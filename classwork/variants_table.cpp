@@ -36,10 +36,6 @@ std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separat
     return table;
 }
 
-namespace {
-
-// A batch column's heading on a page, in the card's words and symbols, its
-// sums in the set's `money`; a column without one keeps its name.
 std::string DataTitle(const std::string& column, const std::string& money) {
     static constexpr std::pair<std::string_view, std::string_view> kTitles[] = {
         {"LabeledEdit2", "машин в день"},
@@ -69,6 +65,8 @@ std::string DataTitle(const std::string& column, const std::string& money) {
     }
     return column;
 }
+
+namespace {
 
 // A cell on a page as the card states it: a discount in the card's words for
 // its kind, the working days a period longer than a day has where the row

@@ -19,5 +19,8 @@ std::string VariantsTable(const VariantSet& set, const DecimalSeparator& separat
 // key --grade reads back, and, in Russian (dataTitles, KeyCell::shown), its
 // PDF is read without the cards.
 KeyTable KeyWithData(const VariantSet& set, const DecimalSeparator& separator);
+// A batch column's heading on a page, in the card's words and symbols, its
+// sums in the set's `money`; a column without one keeps its name.
+std::string DataTitle(const std::string& column, const std::string& money);
 
 }  // namespace tarvel

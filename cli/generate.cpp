@@ -135,15 +135,16 @@ int RunGenerate(const ReportOptions& options, const DecimalSeparator& separator,
     return WriteClassSet(files, {options.keyPath, options.moodlePath, options.cardsPath, options.site}, out, err);
 }
 
-int RunMethodGenerate(const Method& method, const VariantSettingTexts& texts, const ClassPaths& paths,
-                      const DecimalSeparator& separator, std::ostream& out, std::ostream& err) {
+int RunMethodGenerate(const Method& method, const VariantSettingTexts& texts, const ProblemUnits& units,
+                      const ClassPaths& paths, const DecimalSeparator& separator, std::ostream& out,
+                      std::ostream& err) {
     const std::optional<std::uint64_t> seed = ChosenSeed(ReadVariantSettings(texts), err);
     if (!seed) return kExitUsage;
     const int count = ReadVariantSettings(texts).settings.count;
     MethodVariantSet set;
     ClassSet files;
     if (const auto raised = RaisedMessage([&] {
-            set = GenerateMethodVariants(method, count, *seed, separator);
+            set = GenerateMethodVariants(method, count, *seed, units, separator);
             files.table = MethodVariantsTable(set, separator);
         })) {
         err << kPrefix << *raised << '\n';

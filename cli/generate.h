@@ -36,8 +36,8 @@ struct ClassPaths {
 };
 
 // Runs a --generate call of a method of the methods' table (--model NAME):
-// the count and the seed as `texts` give them.
-int RunMethodGenerate(const Method& method, const VariantSettingTexts& texts, const ClassPaths& paths,
-                      const DecimalSeparator& separator, std::ostream& out, std::ostream& err);
+// the count and the seed as `texts` give them, the set in `units`.
+int RunMethodGenerate(const Method& method, const VariantSettingTexts& texts, const ProblemUnits& units,
+                      const ClassPaths& paths, const DecimalSeparator& separator, std::ostream& out, std::ostream& err);
 
 }  // namespace tarvel

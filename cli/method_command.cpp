@@ -44,6 +44,11 @@ constexpr Option kTaken[] = {Option::Explain,  Option::Json,   Option::Chart,   
                              Option::Reveal,   Option::Help,   Option::Generate,      Option::Seed,
                              Option::Key,      Option::Moodle, Option::Cards,         Option::Site};
 
+// What --generate of a method takes beside it: the set's seed, its files, its unit and periods.
+constexpr Option kWithGenerate[] = {Option::Generate,      Option::Seed,          Option::Key,     Option::Moodle,
+                                    Option::Cards,         Option::Site,          Option::Unit,    Option::Period,
+                                    Option::DaysPerPeriod, Option::HoldingPeriod, Option::Currency};
+
 // The argument at `i` as `option`: none where it is not that option, else
 // whether the call is still good.
 std::optional<bool> TakeOption(const OptionSpec& option, const std::vector<std::string>& arguments, std::size_t& i,
@@ -148,29 +153,18 @@ int RunBatchOf(const Method& method, const std::string& path, std::ostream& out,
         return kExitUsage;
     }
     const DecimalSeparator separator = DelimiterDecimalMark(table->delimiter);
-    const SolvedRun sample =
-        method.solve(method.read({{{"D", "1"}, {"K", "1"}, {"h", "1"}, {"L", "0"}}, {}, {}}, separator), separator);
     CsvRow header = table->header;
     for (const std::string_view number : method.numbers) header.emplace_back(number);
     header.emplace_back("error");
     out << CsvLine(header, table->delimiter, table->lineEnd.c_str());
     int status = kExitOk;
-    const auto cell = [&](const CsvRow& row, Option id) -> std::optional<std::string> {
-        const auto at = std::find(table->header.begin(), table->header.end(), OptionOf(id).batchColumn);
-        const auto index = static_cast<std::size_t>(at - table->header.begin());
-        if (at == table->header.end() || index >= row.size() || row[index].empty()) return std::nullopt;
-        return row[index];
-    };
     for (const CsvRecord& record : table->records) {
         CsvRow row = record.cells;
         row.resize(table->header.size());
         MethodTexts texts{BatchInputs(method, table->header, row), {}, {}};
         std::optional<std::string> message;
         std::optional<SolvedRun> run;
-        if (const std::optional<UnitFault> fault =
-                ReadUnits({cell(row, Option::Unit), cell(row, Option::Period), cell(row, Option::DaysPerPeriod),
-                           cell(row, Option::HoldingPeriod), cell(row, Option::Currency)},
-                          texts.units)) {
+        if (const std::optional<UnitFault> fault = ReadUnits(UnitTextsOfRow(table->header, row), texts.units)) {
             message = fault->message;
         } else {
             message = RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); });
@@ -206,13 +200,13 @@ std::optional<std::string> Conflict(const MethodCall& call) {
     if (call.Text(Option::Generate)) {
         const bool other = call.explain || call.json || check || call.hints || call.reveal || !call.inputs.empty() ||
                            std::any_of(call.values.begin(), call.values.end(), [](const auto& value) {
-                               const Option id = value.first;
-                               return id != Option::Generate && id != Option::Seed && id != Option::Key &&
-                                      id != Option::Moodle && id != Option::Cards && id != Option::Site;
+                               return std::find(std::begin(kWithGenerate), std::end(kWithGenerate), value.first) ==
+                                      std::end(kWithGenerate);
                            });
         if (other)
             return "--generate составляет задачи сам и не сочетается с их величинами и другими аргументами, кроме "
-                   "--seed, --key, --moodle, --cards и --site";
+                   "--seed, --key, --moodle, --cards, --site и единицы с периодами (--unit, --period, "
+                   "--days-per-period, --holding-period, --currency)";
     }
     if (!call.Text(Option::Batch)) return std::nullopt;
     if (check) return "--check проверяет шаги одной задачи и не сочетается с --batch";
@@ -233,19 +227,19 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
         return RunBatchOf(method, *batch, out, err, in);
     }
     const DecimalSeparator separator = DecimalSeparator::Accept(regionalSeparator);
+    MethodTexts texts;
+    if (const std::optional<std::string> problem = ReadTexts(call, texts)) {
+        err << "tarvel-report: " << *problem << "\n";
+        return kExitUsage;
+    }
     if (const std::optional<std::string> count = call.Text(Option::Generate)) {
         VariantSettingTexts settings;
         settings.count = *count;
         settings.seed = call.Text(Option::Seed);
         return RunMethodGenerate(
-            method, settings,
+            method, settings, texts.units,
             {call.Text(Option::Key), call.Text(Option::Moodle), call.Text(Option::Cards), call.Text(Option::Site)},
             separator, out, err);
-    }
-    MethodTexts texts;
-    if (const std::optional<std::string> problem = ReadTexts(call, texts)) {
-        err << "tarvel-report: " << *problem << "\n";
-        return kExitUsage;
     }
     std::optional<SolvedRun> run;
     const std::optional<std::string> check = call.Text(Option::Check);

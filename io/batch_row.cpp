@@ -359,4 +359,15 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
     return std::move(read.row);
 }
 
+UnitTexts UnitTextsOfRow(const CsvRow& header, const CsvRow& row) {
+    const auto cell = [&](Option id) -> std::optional<std::string> {
+        const auto at = std::find(header.begin(), header.end(), OptionOf(id).batchColumn);
+        const auto index = static_cast<std::size_t>(at - header.begin());
+        if (at == header.end() || index >= row.size() || row[index].empty()) return std::nullopt;
+        return row[index];
+    };
+    return {cell(Option::Unit), cell(Option::Period), cell(Option::DaysPerPeriod), cell(Option::HoldingPeriod),
+            cell(Option::Currency)};
+}
+
 }  // namespace tarvel

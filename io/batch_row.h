@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "io/options.h"
+#include "io/unit_texts.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "tables/csv.h"
@@ -64,6 +65,10 @@ DecimalSeparator TableDecimalMark(const std::vector<BatchColumn>& columns, std::
                                   char delimiter);
 std::optional<char> RowDecimalMark(const std::vector<BatchColumn>& columns, const CsvRow& cells);
 DecimalSeparator DelimiterDecimalMark(char delimiter);
+
+// A row's unit and periods by the columns unit, period, days_per_period,
+// holding_period and currency (an empty cell, or none: not given).
+UnitTexts UnitTextsOfRow(const CsvRow& header, const CsvRow& row);
 // The rows looked at for a number that shows its mark (the batch keeps
 // them until it knows the mark: more would make a long table of whole
 // numbers wait in memory whole).

@@ -111,8 +111,9 @@ struct MethodVariants {
     std::span<const std::string_view> cases;  // Russian, the coverage's rows: "без дефицита, L < t0"
     std::string_view caseHeading;             // the key's column of the case: "Случай"
     std::string_view keyTitle;  // the key's title's words for the set: ", экономичный размер заказа"
-    // A candidate for case `target` from the variant's draws.
-    MethodTexts (*draw)(RandomStream& random, std::size_t target, const DecimalSeparator& separator);
+    // A candidate for case `target` from the variant's draws, in the set's units.
+    MethodTexts (*draw)(RandomStream& random, std::size_t target, const ProblemUnits& units,
+                        const DecimalSeparator& separator);
     // Whether the candidate, solved, covers `target` well clear of its boundaries.
     bool (*clear)(const SolvedRun& run, std::size_t target);
     // The card's text: the problem as a student reads it.

@@ -25,6 +25,10 @@ using testing::RunCall;
 // key's .xlsx and the quiz written; what --generate does not take refused
 // before anything is written.
 TEST(EoqCall, VariantsForAClass) {
+    constexpr const char* kNotWithGenerate =
+        "--generate составляет задачи сам и не сочетается с их величинами и другими аргументами, кроме --seed, --key, "
+        "--moodle, --cards, --site и единицы с периодами (--unit, --period, --days-per-period, --holding-period, "
+        "--currency)";
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvel-eoq-generate";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -59,12 +63,9 @@ TEST(EoqCall, VariantsForAClass) {
         std::vector<std::string> arguments;
         const char* message;
     } refused[] = {
-        {{"--model", "eoq", "--generate", "8", "D=100"},
-         "--generate составляет задачи сам и не сочетается с их величинами и другими аргументами, кроме --seed, --key, "
-         "--moodle, --cards и --site"},
-        {{"--model", "eoq", "--generate", "8", "--json"},
-         "--generate составляет задачи сам и не сочетается с их величинами и другими аргументами, кроме --seed, --key, "
-         "--moodle, --cards и --site"},
+        {{"--model", "eoq", "--generate", "8", "D=100"}, kNotWithGenerate},
+        {{"--model", "eoq", "--generate", "8", "--json"}, kNotWithGenerate},
+        {{"--model", "eoq", "--generate", "8", "--digits", "2"}, kNotWithGenerate},
         {{"--model", "eoq", "D=100", "K=1", "h=1", "L=1", "--seed", "7"}, "--seed относится к --generate"},
         {{"--model", "eoq", "--generate", "8", "--site", "https://x"}, "--site относится к --cards"},
         {{"--model", "eoq", "--generate", "501", "--seed", "7"}, nullptr},

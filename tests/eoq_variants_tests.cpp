@@ -54,7 +54,7 @@ double NumberOf(const SolvedRun& run, std::string_view name) {
 // from a whole number of cycles, and the variant read and solved again
 // from its texts giving the same answer.
 TEST(EoqVariants, EachCaseByQuotaClearOfItsBoundaries) {
-    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 40, 7, kComma);
+    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 40, 7, {}, kComma);
     ASSERT_EQ(set.variants.size(), 40U);
     ASSERT_EQ(set.coverage.size(), 8U);
     for (const CoverageRow& row : set.coverage) EXPECT_EQ(row.count, 5) << row.name;
@@ -80,21 +80,21 @@ TEST(EoqVariants, EachCaseByQuotaClearOfItsBoundaries) {
 // variant i does not depend on how many are asked for; another seed gives
 // another set.
 TEST(EoqVariants, ASeedGivesTheSameBytesEverywhere) {
-    const std::string table = MethodVariantsTable(GenerateMethodVariants(Eoq(), 24, 7, kComma), kComma);
-    const std::string quiz = MoodleQuiz(MethodQuiz(GenerateMethodVariants(Eoq(), 24, 7, kComma), kComma, ""));
+    const std::string table = MethodVariantsTable(GenerateMethodVariants(Eoq(), 24, 7, {}, kComma), kComma);
+    const std::string quiz = MoodleQuiz(MethodQuiz(GenerateMethodVariants(Eoq(), 24, 7, {}, kComma), kComma, ""));
     EXPECT_EQ(Digest(table), 14888668936325982560ULL) << table;
     EXPECT_EQ(Digest(quiz), 13239540406935313110ULL);
-    const std::string shorter = MethodVariantsTable(GenerateMethodVariants(Eoq(), 10, 7, kComma), kComma);
+    const std::string shorter = MethodVariantsTable(GenerateMethodVariants(Eoq(), 10, 7, {}, kComma), kComma);
     const std::size_t eleventh = table.find("\n11;");
     ASSERT_NE(eleventh, std::string::npos);
     EXPECT_EQ(shorter, table.substr(0, eleventh + 1));
-    EXPECT_NE(MethodVariantsTable(GenerateMethodVariants(Eoq(), 24, 8, kComma), kComma), table);
+    EXPECT_NE(MethodVariantsTable(GenerateMethodVariants(Eoq(), 24, 8, {}, kComma), kComma), table);
 }
 
 // No two variants alike, and every typical mistake's value of an asked
 // number more than twice the card's rounding from the answer.
 TEST(EoqVariants, NoVariantRepeatsOrLiesNearAMistake) {
-    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 120, 2027, kComma);
+    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 120, 2027, {}, kComma);
     std::set<std::string> texts;
     for (const MethodVariant& variant : set.variants) {
         std::string key;
@@ -117,8 +117,8 @@ TEST(EoqVariants, NoVariantRepeatsOrLiesNearAMistake) {
 // that names it; no two ranges meet. Over a set, every mistake of an asked
 // number that a problem in days can show fires somewhere. The grading
 // marks each such answer as the quiz's feedback does.
-TEST(EoqVariants, TheQuizNamesEachMistakeAStudentCanMake) {
-    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 64, 11, kComma);
+void ExpectTheQuizNamesEachMistake(const ProblemUnits& units, const std::vector<std::string>& canFire) {
+    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 64, 11, units, kComma);
     const Quiz quiz = MethodQuiz(set, kComma, "");
     const GradingKey key = MethodGradingKey(set);
     const auto questions = QuizSubAnswers(MoodleQuiz(quiz));
@@ -153,19 +153,52 @@ TEST(EoqVariants, TheQuizNamesEachMistakeAStudentCanMake) {
             }
         }
     }
-    for (const char* mistake :
-         {"y: k = 1 − D/a не учтён", "y: формула без дефицита, хотя дефицит допускается", "t0: t0 = D/y вместо y/D",
-          "TCU: затраты от дефицита не учтены", "TCU: k = 1 − D/a не учтён", "R: R = D·L: эффективный срок Le не учтён",
-          "R: дефицит w не вычтен"}) {
-        EXPECT_TRUE(fired.contains(mistake)) << mistake;
+    for (const std::string& mistake : canFire) EXPECT_TRUE(fired.contains(mistake)) << mistake;
+}
+
+TEST(EoqVariants, TheQuizNamesEachMistakeAStudentCanMake) {
+    const std::vector<std::string> inDays = {
+        "y: k = 1 − D/a не учтён",   "y: формула без дефицита, хотя дефицит допускается",
+        "t0: t0 = D/y вместо y/D",   "TCU: затраты от дефицита не учтены",
+        "TCU: k = 1 − D/a не учтён", "R: R = D·L: эффективный срок Le не учтён",
+        "R: дефицит w не вычтен"};
+    ExpectTheQuizNamesEachMistake({}, inDays);
+    // A month's demand and a year's holding: the periods' mistakes too.
+    std::vector<std::string> inPeriods = inDays;
+    inPeriods.insert(inPeriods.end(), {"y: h не переведено в период спроса", "y: h и p не переведены в период спроса",
+                                       "t0: t0 в периодах, а не в днях"});
+    ExpectTheQuizNamesEachMistake({"", Period::Month, 30, Period::Year}, inPeriods);
+}
+
+// A set in a month of 21 working days, holding a year: its table gives the
+// periods as --batch reads them, its statement states them, its key read
+// back has the same answers.
+TEST(EoqVariants, ASetInItsOwnPeriods) {
+    const ProblemUnits units{"шт.", Period::Month, 21, Period::Year, "руб."};
+    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 8, 7, units, kComma);
+    const std::string table = MethodVariantsTable(set, kComma);
+    EXPECT_TRUE(table.starts_with("variant;seed;D;K;h;p;a;L;unit;period;days_per_period;holding_period;currency;"))
+        << table;
+    const GradingKey key = ReadGradingKey(table);
+    ASSERT_FALSE(key.problem) << *key.problem;
+    ASSERT_EQ(key.variants.size(), set.variants.size());
+    for (std::size_t v = 0; v < set.variants.size(); ++v) {
+        EXPECT_EQ(key.variants[v].rights, MethodGradingKey(set).variants[v].rights);
+        EXPECT_TRUE(key.variants[v].disagreements.empty());
     }
+    const Quiz quiz = MethodQuiz(set, kComma, "");
+    EXPECT_TRUE(quiz.items[0].statement[0].ends_with("шт. в месяц, равномерно; 21 рабочий день в месяц."))
+        << quiz.items[0].statement[0];
+    EXPECT_TRUE(quiz.items[0].statement[2].ends_with("руб. в год.")) << quiz.items[0].statement[2];
+    EXPECT_EQ(quiz.items[0].asked[1].unit, "раб. дн.");
+    EXPECT_EQ(quiz.items[0].asked[2].unit, "руб.");
 }
 
 // A class's answers graded by the set's key, whether made again from the
 // seed or read from the key's table: right answers right, a typical
 // mistake named, a cost right on the student's own wrong y carried.
 TEST(EoqVariants, AClassIsGradedByItsKey) {
-    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 4, 7, kComma);
+    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 4, 7, {}, kComma);
     const SolvedRun& first = set.variants[0].run;  // bought, no shortage, L < t0
     ASSERT_TRUE(TextOf(set.variants[0].texts, "p").empty());
     const double demand = ext::ToDouble(ParseNumber(TextOf(set.variants[0].texts, "D"), kComma));
@@ -203,7 +236,7 @@ TEST(EoqVariants, AClassIsGradedByItsKey) {
 // A card's statement gives every input of its variant, in the words of its
 // case, and its check's address carries the problem to the method's page.
 TEST(EoqVariants, ACardStatesItsProblemAndItsCheckCarriesIt) {
-    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 8, 7, kComma);
+    const MethodVariantSet set = GenerateMethodVariants(Eoq(), 8, 7, {}, kComma);
     const Quiz quiz = MethodQuiz(set, kComma, "https://school.example/tarvel");
     for (std::size_t v = 0; v < set.variants.size(); ++v) {
         const QuizItem& item = quiz.items[v];

@@ -245,7 +245,7 @@ public:
         const std::optional<std::string> raised = RaisedMessage([&] {
             if (method) {
                 const MethodVariantSet set =
-                    GenerateMethodVariants(*method, read.settings.count, read.settings.seed, separator_);
+                    GenerateMethodVariants(*method, read.settings.count, read.settings.seed, {}, separator_);
                 view.query = "n=" + std::to_string(read.settings.count) + "&seed=" + SeedText(set.seed) +
                              "&kind=" + std::string(method->name);
                 ShowClass(MethodQuiz(set, separator_, ""), MethodKey(set, separator_),

@@ -14,8 +14,12 @@
 
 #include "chart/scene.h"
 #include "methods/methods.h"
+#include "report/russian.h"
 
 namespace tarvel {
+
+// Working days as a number agrees with them: "250 рабочих дней", "21 рабочий день".
+inline constexpr NounForms kWorkingDays = {"рабочий день", "рабочих дня", "рабочих дней", "рабочего дня"};
 
 // The method's row of the table: its inputs, and its two functions.
 std::span<const MethodInput> EoqInputs();

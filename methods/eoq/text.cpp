@@ -10,9 +10,6 @@ namespace tarvel {
 
 namespace {
 
-// Working days as a number agrees with them: "250 рабочих дней", "21 рабочий день".
-constexpr NounForms kWorkingDays = {"рабочий день", "рабочих дня", "рабочих дней", "рабочего дня"};
-
 class Words {
 public:
     Words(const EoqProblem& problem, const DecimalSeparator& separator)

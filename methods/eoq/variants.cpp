@@ -48,14 +48,26 @@ double CycleDays(MethodTexts texts, const DecimalSeparator& separator) {
     return SolveEoqProblem(EoqProblemOf(ReadEoq(texts, separator))).cycleDays;
 }
 
-MethodTexts Draw(RandomStream& random, std::size_t target, const DecimalSeparator& separator) {
-    const std::int64_t demand = random.Between(40, 400);
-    const std::int64_t holding = random.Between(5, 60);  // thousandths of $ a litre a day
+// A cost a unit a day, in thousandths, as one for `period`: a year's 365
+// days, a week's 7, ... (as the model converts a holding cost between
+// periods), in thousandths again.
+std::string CostIn(std::int64_t thousandthsADay, Period period, const DecimalSeparator& separator) {
+    return Thousandths(thousandthsADay * 365 / PeriodsPerYear(period), separator);
+}
+
+MethodTexts Draw(RandomStream& random, std::size_t target, const ProblemUnits& units,
+                 const DecimalSeparator& separator) {
+    // Drawn a day, then written for the set's periods: the demand's for its working days.
+    const std::int64_t demand = random.Between(40, 400) * units.daysPerPeriod;
+    const std::int64_t holding = random.Between(5, 60);  // thousandths of money a unit a day
     MethodTexts texts;
+    texts.units = units;
     texts.inputs = {{"D", std::to_string(demand)},
                     {"K", std::to_string(random.Between(20, 150))},
-                    {"h", Thousandths(holding, separator)}};
-    if (WithShortage(target)) texts.inputs.emplace_back("p", Thousandths(holding * random.Between(2, 8), separator));
+                    {"h", CostIn(holding, units.HoldingPeriod(), separator)}};
+    if (WithShortage(target)) {
+        texts.inputs.emplace_back("p", CostIn(holding * random.Between(2, 8), units.HoldingPeriod(), separator));
+    }
     if (WithProduction(target)) {
         const std::int64_t rate = random.Between(13, 40);  // tenths of D
         texts.inputs.emplace_back("a", std::to_string((demand * rate + 5) / 10));
@@ -99,9 +111,17 @@ std::vector<std::string> Statement(const SolvedRun& run, const DecimalSeparator&
     const auto number = [&](const Extended& value) { return FormatNumber(value, separator); };
     const std::string unit = UnitText(problem.units), money = problem.units.Money();
     const std::string per(PerPeriod(problem.units.period));
+    const std::string holdingPer(PerPeriod(problem.units.HoldingPeriod()));
+    const bool inDays = problem.units.period == Period::Day;
+    const std::string days = inDays ? " сут." : " раб. дн.";
     const std::string dash(kDash);
     std::vector<std::string> lines;
-    lines.push_back("Спрос" + dash + number(problem.demand) + " " + unit + " " + per + ", равномерно.");
+    std::string demand = "Спрос" + dash + number(problem.demand) + " " + unit + " " + per + ", равномерно";
+    if (!inDays) {
+        const std::string count = std::to_string(problem.units.daysPerPeriod);
+        demand += "; " + count + " " + std::string(Agreeing(count, kWorkingDays)) + " " + per;
+    }
+    lines.push_back(demand + ".");
     if (problem.production) {
         lines.push_back("Запас пополняется партиями, которые выпускаются с темпом " + number(*problem.production) +
                         " " + unit + " " + per + "; запуск партии стоит " + number(problem.orderCost) + " " + money +
@@ -110,16 +130,19 @@ std::vector<std::string> Statement(const SolvedRun& run, const DecimalSeparator&
         lines.push_back("Заказ поставляется целиком; размещение заказа стоит " + number(problem.orderCost) + " " +
                         money + ".");
     }
-    lines.push_back("Хранение 1 " + unit + " запаса стоит " + number(problem.holding) + " " + money + " " + per + ".");
+    // h and p as given, for the holding's own period.
+    const Extended holding = problem.holdingGiven.value_or(problem.holding);
+    lines.push_back("Хранение 1 " + unit + " запаса стоит " + number(holding) + " " + money + " " + holdingPer + ".");
     if (problem.shortage) {
+        const Extended shortage = problem.shortageGiven.value_or(*problem.shortage);
         lines.push_back("Дефицит допускается: невыполненные заказы ждут поставки, недостача 1 " + unit + " стоит " +
-                        number(*problem.shortage) + " " + money + " " + per + ".");
+                        number(shortage) + " " + money + " " + holdingPer + ".");
     } else {
         lines.push_back("Дефицит не допускается.");
     }
-    lines.push_back("Срок выполнения заказа" + dash + number(problem.leadDays) + " сут.");
+    lines.push_back("Срок выполнения заказа" + dash + number(problem.leadDays) + days);
     lines.push_back(std::string("Найдите оптимальный размер ") + (problem.production ? "партии" : "заказа") +
-                    " y, длину цикла t0 в сутках, затраты " + per +
+                    " y, длину цикла t0 в " + (inDays ? "сутках" : "рабочих днях") + ", затраты " + per +
                     " TCU и точку заказа R (чистый запас, при котором делается заказ).");
     return lines;
 }
