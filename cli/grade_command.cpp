@@ -46,10 +46,10 @@ GradingKey KeyOfCall(const ReportOptions& options, const DecimalSeparator& separ
         } else if (!read.seedGiven) {
             key.problem = "ключ составляется заново только по его зерну: --seed S";
         } else if (const auto raised = RaisedMessage([&] {
-                       key = options.method
-                                 ? MethodGradingKey(GenerateMethodVariants(*options.method, read.settings.count,
-                                                                           read.settings.seed, {}, separator))
-                                 : KeyOfSet(GenerateVariants(read.settings, separator), separator);
+                       key = options.method ? MethodGradingKey(GenerateMethodVariants(
+                                                  *options.method, read.settings.count, read.settings.seed,
+                                                  read.settings.units, separator))
+                                            : KeyOfSet(GenerateVariants(read.settings, separator), separator);
                    })) {
             key.problem = *raised;
         }

@@ -229,9 +229,7 @@ int RunReportCommand(const std::vector<std::string>& arguments, const std::strin
     std::vector<std::string> rest = arguments;
     const Method* graded = nullptr;
     if (const std::optional<int> status = RunMethodCall(rest, graded, regionalSeparator, out, err, in)) return *status;
-    ReportOptions options = ReadReportArguments(rest);
-    options.method = graded;
-    return RunReport(options, regionalSeparator, out, err, in);
+    return RunReport(ReadReportArguments(rest, graded), regionalSeparator, out, err, in);
 }
 
 }  // namespace tarvel

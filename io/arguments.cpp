@@ -232,7 +232,30 @@ void Finish(ReadCall& call) {
         }
         options.carryForward = *choice;
     }
-    if (const std::optional<std::string>& count = call.Text(Option::Generate)) {
+    const UnitTexts units{call.Text(Option::Unit), call.Text(Option::Period), call.Text(Option::DaysPerPeriod),
+                          call.Text(Option::HoldingPeriod), call.Text(Option::Currency)};
+    if (const std::optional<std::string>& count = call.Text(Option::Generate); count && options.method) {
+        // A method's set: its count and seed, and its unit and periods; a price model's settings are not its.
+        options.generate = ReadVariantSettings({*count,
+                                                call.Text(Option::Seed),
+                                                call.Text(Option::Kind),
+                                                call.Text(Option::Discount),
+                                                call.Text(Option::Holding),
+                                                call.Text(Option::Tiers),
+                                                {}});
+        if (!options.generate->problem && (call.Given(Option::Kind) || call.Given(Option::Discount) ||
+                                           call.Given(Option::Holding) || call.Given(Option::Tiers))) {
+            options.generate->problem =
+                "--kind, --discount, --holding и --tiers - настройки вариантов задачи окна и "
+                "шкалы цен, а не модели " +
+                std::string(options.method->name);
+        }
+        if (!options.generate->problem) {
+            if (const std::optional<UnitFault> fault = ReadUnits(units, options.generate->settings.units)) {
+                options.generate->problem = fault->message;
+            }
+        }
+    } else if (count) {
         options.generate =
             ReadVariantSettings({*count,
                                  call.Text(Option::Seed),
@@ -247,8 +270,9 @@ void Finish(ReadCall& call) {
 
 }  // namespace
 
-ReportOptions ReadReportArguments(const std::vector<std::string>& arguments) {
+ReportOptions ReadReportArguments(const std::vector<std::string>& arguments, const Method* method) {
     ReportOptions options;
+    options.method = method;
     ReadCall call{options};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (!ReadArgument(arguments, i, call)) return options;

@@ -47,7 +47,7 @@ struct ReportOptions {
 
 // Reads the arguments (without the program name), up to --help or the
 // first bad one.
-ReportOptions ReadReportArguments(const std::vector<std::string>& arguments);
+ReportOptions ReadReportArguments(const std::vector<std::string>& arguments, const Method* method = nullptr);
 
 // Reads --marks: three whole percentages, rising, from 0 to 100; nothing for
 // anything else.

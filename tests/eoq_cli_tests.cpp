@@ -83,6 +83,39 @@ TEST(EoqCall, VariantsForAClass) {
     std::filesystem::remove_all(folder);
 }
 
+// A class's answers graded by an eoq set in its own periods, made again from
+// its seed or read from its key (recognised by its columns), the same marks;
+// a price model's settings refused for it.
+TEST(EoqCall, AClassGradedByASetInItsOwnPeriods) {
+    const std::vector<std::string> set = {"--model",  "eoq",   "--generate",       "4",  "--seed", "7",
+                                          "--period", "месяц", "--holding-period", "год"};
+    const auto generated = RunCall(set);
+    ASSERT_EQ(generated.status, 0) << generated.err;
+    const std::vector<std::string> lines = Lines(generated.out);
+    ASSERT_TRUE(lines[0].starts_with("variant;seed;D;K;h;p;a;L;period;holding_period;orderQuantity;cycleLength;"))
+        << lines[0];
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tarvel-eoq-grade";
+    std::filesystem::create_directories(folder);
+    const std::string key = (folder / "key.csv").string(), answers = (folder / "answers.csv").string();
+    std::ofstream(key, std::ios::binary) << generated.out;
+    // Variant 1's y as the key prints it, rounded to the hundredth by hand: 3242,8906435505.
+    std::ofstream(answers, std::ios::binary) << "variant;y;t0\n1;3242,89;1\n";
+    std::vector<std::string> again = {"--grade", answers};
+    again.insert(again.end(), set.begin(), set.end());
+    const auto regenerated = RunCall(again);
+    const auto byKey = RunCall({"--grade", answers, "--key", key});
+    ASSERT_EQ(regenerated.status, 0) << regenerated.err;
+    EXPECT_EQ(byKey.out, regenerated.out);
+    EXPECT_EQ(Lines(byKey.out)[1], "1;3242,89;верно;1;неверно;1;50;");
+    const auto kind =
+        RunCall({"--grade", answers, "--model", "eoq", "--generate", "4", "--seed", "7", "--kind", "schedule"});
+    EXPECT_EQ(kind.status, 2);
+    EXPECT_EQ(kind.err,
+              "tarvel-report: --grade: --kind, --discount, --holding и --tiers - настройки вариантов задачи окна и "
+              "шкалы цен, а не модели eoq\n");
+    std::filesystem::remove_all(folder);
+}
+
 // Taha's neon lights: the answer in the problem's words.
 TEST(EoqCall, AnswerAndWorking) {
     const auto plain = RunCall({"--model", "eoq", "D=100", "K=100", "h=0,02", "L=12"});
