@@ -195,6 +195,24 @@ std::optional<std::string> Conflict(const ReadCall& call) {
 // The values read once the call is whole: the decimal mark among its
 // choices, then what the options say of each other, then the generator's
 // settings (whose fault --generate reports as its own).
+// A method's set: its count and seed, and its unit and periods; a price
+// model's settings are not its.
+ReadSettings MethodSettings(const ReadCall& call, const std::string& count, const UnitTexts& units,
+                            const Method& method) {
+    ReadSettings read = ReadVariantSettings({count, call.Text(Option::Seed), {}, {}, {}, {}, {}});
+    if (read.problem) return read;
+    if (call.Given(Option::Kind) || call.Given(Option::Discount) || call.Given(Option::Holding) ||
+        call.Given(Option::Tiers)) {
+        read.problem =
+            "--kind, --discount, --holding и --tiers - настройки вариантов задачи окна и шкалы цен, а не "
+            "модели " +
+            std::string(method.name);
+        return read;
+    }
+    if (const std::optional<UnitFault> fault = ReadUnits(units, read.settings.units)) read.problem = fault->message;
+    return read;
+}
+
 void Finish(ReadCall& call) {
     ReportOptions& options = call.options;
     if (const std::optional<std::string>& mark = call.Text(Option::DecimalSeparator)) {
@@ -235,26 +253,7 @@ void Finish(ReadCall& call) {
     const UnitTexts units{call.Text(Option::Unit), call.Text(Option::Period), call.Text(Option::DaysPerPeriod),
                           call.Text(Option::HoldingPeriod), call.Text(Option::Currency)};
     if (const std::optional<std::string>& count = call.Text(Option::Generate); count && options.method) {
-        // A method's set: its count and seed, and its unit and periods; a price model's settings are not its.
-        options.generate = ReadVariantSettings({*count,
-                                                call.Text(Option::Seed),
-                                                call.Text(Option::Kind),
-                                                call.Text(Option::Discount),
-                                                call.Text(Option::Holding),
-                                                call.Text(Option::Tiers),
-                                                {}});
-        if (!options.generate->problem && (call.Given(Option::Kind) || call.Given(Option::Discount) ||
-                                           call.Given(Option::Holding) || call.Given(Option::Tiers))) {
-            options.generate->problem =
-                "--kind, --discount, --holding и --tiers - настройки вариантов задачи окна и "
-                "шкалы цен, а не модели " +
-                std::string(options.method->name);
-        }
-        if (!options.generate->problem) {
-            if (const std::optional<UnitFault> fault = ReadUnits(units, options.generate->settings.units)) {
-                options.generate->problem = fault->message;
-            }
-        }
+        options.generate = MethodSettings(call, *count, units, *options.method);
     } else if (count) {
         options.generate =
             ReadVariantSettings({*count,
