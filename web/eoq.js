@@ -26,14 +26,16 @@ function texts() {
 }
 
 // The address: the fields' texts by the method's address keys, the units
-// by the schedule page's (an address without them: the garage's).
+// by the schedule page's (an address without them leaves the controls
+// at their start-up: the garage's).
 function readAddress(keys) {
     const query = new URLSearchParams(location.search);
     for (const input of fields()) {
         const text = query.get(keys[input.dataset.symbol]);
         if (text !== null) input.value = text;
     }
-    units.set(core.EoqPage.unitsOfAddress([...query]));
+    const given = core.EoqPage.unitsOfAddress([...query]);
+    if (Object.values(given).some((text) => text !== null)) units.set(given);
     $("ByRate").checked = query.has(keys.i) || query.has(keys.c);
     $("Shortage").checked = query.has(keys.p);
     $("Production").checked = query.has(keys.a);
