@@ -17,6 +17,12 @@ namespace {
 std::string_view AddressKey(Option id) { return OptionOf(id).addressKey; }
 std::string_view DiscountName(DiscountKind kind) { return ChoiceName(Option::Incremental, kind); }
 
+// A key given twice: its first value, as an address's reading in a browser takes it.
+std::optional<std::string> ValueOf(const AddressQuery& query, std::string_view key) {
+    const auto at = std::find_if(query.begin(), query.end(), [&](const auto& pair) { return pair.first == key; });
+    return at == query.end() ? std::nullopt : std::optional<std::string>(at->second);
+}
+
 }  // namespace
 
 std::vector<std::string> ArgumentsOf(const Exercise& exercise) {
@@ -68,23 +74,14 @@ AddressQuery ScheduleAddressOf(const Exercise& exercise) {
     if (terms.holdingRate) query.emplace_back(AddressKey(Option::HoldingRate), *terms.holdingRate);
     if (terms.discount == DiscountKind::Incremental)
         query.emplace_back(AddressKey(Option::Incremental), DiscountName(DiscountKind::Incremental));
-    const UnitTexts units = UnitTextsOf(terms.units);
-    if (units.unit) query.emplace_back(AddressKey(Option::Unit), *units.unit);
-    if (units.period) query.emplace_back(AddressKey(Option::Period), *units.period);
-    if (units.days) query.emplace_back(AddressKey(Option::DaysPerPeriod), *units.days);
-    if (units.holdingPeriod) query.emplace_back(AddressKey(Option::HoldingPeriod), *units.holdingPeriod);
-    if (units.currency) query.emplace_back(AddressKey(Option::Currency), *units.currency);
+    AddUnitsTo(query, terms.units);
     if (terms.digits) query.emplace_back(AddressKey(Option::Digits), std::to_string(*terms.digits));
     query.emplace_back(AddressKey(Option::Schedule), terms.tiers);
     return query;
 }
 
 Exercise ExerciseOfScheduleAddress(const AddressQuery& query) {
-    // A key given twice: its first value, as an address's reading in a browser takes it.
-    const auto valueOf = [&](std::string_view key) -> std::optional<std::string> {
-        const auto at = std::find_if(query.begin(), query.end(), [&](const auto& pair) { return pair.first == key; });
-        return at == query.end() ? std::nullopt : std::optional<std::string>(at->second);
-    };
+    const auto valueOf = [&](std::string_view key) { return ValueOf(query, key); };
     Exercise exercise;
     for (const auto& [field, key] : kFieldAddressKeys) {
         if (std::optional<std::string> text = valueOf(key)) exercise.assignments.emplace_back(field, std::move(*text));
@@ -97,21 +94,34 @@ Exercise ExerciseOfScheduleAddress(const AddressQuery& query) {
         terms.discount = DiscountKind::Incremental;
     }
     terms.holdingRate = valueOf(AddressKey(Option::HoldingRate));
-    // A unit or period the address cannot give is left at its start-up, as
-    // an unknown key is.
-    ProblemUnits units;
-    if (!ReadUnits({valueOf(AddressKey(Option::Unit)), valueOf(AddressKey(Option::Period)),
-                    valueOf(AddressKey(Option::DaysPerPeriod)), valueOf(AddressKey(Option::HoldingPeriod)),
-                    valueOf(AddressKey(Option::Currency))},
-                   units)) {
-        terms.units = units;
-    } else {
-        terms.units.daysPerPeriod = StartDaysPerPeriod(terms.units.period);
-    }
+    terms.units = UnitsOfAddress(query);
     if (const std::optional<std::string> digits = valueOf(AddressKey(Option::Digits))) {
         ReadDigits(*digits, terms.digits);  // one it cannot read: all digits, as without it
     }
     return exercise;
+}
+
+void AddUnitsTo(AddressQuery& query, const ProblemUnits& units) {
+    const UnitTexts texts = UnitTextsOf(units);
+    const UnitOptionTexts& keys = UnitOptions();
+    for (const auto& [key, text] :
+         {std::pair{keys.unitKey, texts.unit}, std::pair{keys.periodKey, texts.period},
+          std::pair{keys.daysKey, texts.days}, std::pair{keys.holdingPeriodKey, texts.holdingPeriod},
+          std::pair{keys.currencyKey, texts.currency}}) {
+        if (text) query.emplace_back(key, *text);
+    }
+}
+
+ProblemUnits UnitsOfAddress(const AddressQuery& query) {
+    const UnitOptionTexts& keys = UnitOptions();
+    const auto valueOf = [&](std::string_view key) { return ValueOf(query, key); };
+    ProblemUnits units;
+    if (ReadUnits({valueOf(keys.unitKey), valueOf(keys.periodKey), valueOf(keys.daysKey),
+                   valueOf(keys.holdingPeriodKey), valueOf(keys.currencyKey)},
+                  units)) {
+        units = ProblemUnits{};
+    }
+    return units;
 }
 
 }  // namespace tarvel

@@ -29,4 +29,12 @@ AddressQuery ScheduleAddressOf(const Exercise& exercise);
 // and a schedule where the address gives its tiers. Other keys are left.
 Exercise ExerciseOfScheduleAddress(const AddressQuery& query);
 
+// A problem's unit, period, working days, holding's period and money in an
+// address, under the option table's keys: those that differ from the
+// start-up, in that order, added to `query`; and read back (a key given
+// twice: its first value), the start-up's where the address cannot give
+// them, as an unknown key is left.
+void AddUnitsTo(AddressQuery& query, const ProblemUnits& units);
+ProblemUnits UnitsOfAddress(const AddressQuery& query);
+
 }  // namespace tarvel

@@ -340,19 +340,29 @@ std::string ValueName(const OptionSpec& option) {
 }
 
 std::optional<std::size_t> ChoiceIndex(const OptionSpec& option, std::string_view text) {
-    const auto at = std::find(option.choices.begin(), option.choices.end(), text);
-    if (at == option.choices.end()) return std::nullopt;
-    return static_cast<std::size_t>(at - option.choices.begin());
+    return ChoiceIndex(option.choices, text);
 }
 
-std::string ChoicesInWords(const OptionSpec& option) {
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices, std::string_view text) {
+    const auto at = std::find(choices.begin(), choices.end(), text);
+    if (at == choices.end()) return std::nullopt;
+    return static_cast<std::size_t>(at - choices.begin());
+}
+
+namespace {
+
+std::string InWords(std::span<const std::string_view> choices) {
     std::string words;
-    for (std::size_t i = 0; i < option.choices.size(); ++i) {
-        if (i > 0) words += i + 1 == option.choices.size() ? " или " : ", ";
-        words += option.choices[i];
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) words += i + 1 == choices.size() ? " или " : ", ";
+        words += choices[i];
     }
     return words;
 }
+
+}  // namespace
+
+std::string ChoicesInWords(const OptionSpec& option) { return InWords(option.choices); }
 
 std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t most) {
     if (text.empty() || text.size() > 20) return std::nullopt;
@@ -367,12 +377,28 @@ std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t mo
 }
 
 std::string Refused(const OptionSpec& option, std::string_view value) {
-    std::string message(option.refused);
+    return Refused(option.refused, option.choices, value);
+}
+
+std::string Refused(std::string_view refused, std::span<const std::string_view> choices, std::string_view value) {
+    std::string message(refused);
     if (const std::size_t at = message.find("{choices}"); at != std::string::npos) {
-        message.replace(at, std::string_view("{choices}").size(), ChoicesInWords(option));
+        message.replace(at, std::string_view("{choices}").size(), InWords(choices));
     }
     return message + Quoted(value);
 }
+
+namespace {
+
+constexpr const OptionSpec& At(Option id) { return kOptions[static_cast<std::size_t>(id)]; }
+constexpr UnitOptionTexts kUnitOptions{At(Option::Period).choices,           At(Option::Period).refused,
+                                       At(Option::HoldingPeriod).refused,    At(Option::Unit).addressKey,
+                                       At(Option::Period).addressKey,        At(Option::DaysPerPeriod).addressKey,
+                                       At(Option::HoldingPeriod).addressKey, At(Option::Currency).addressKey};
+
+}  // namespace
+
+const UnitOptionTexts& UnitOptions() { return kUnitOptions; }
 
 bool HasExtension(std::string_view path, std::string_view extension) {
     if (path.size() < extension.size()) return false;

@@ -106,6 +106,7 @@ std::string ValueName(const OptionSpec& option);
 // The place among the option's choices of a text, as its enum's value; none
 // for a text that is not one of them.
 std::optional<std::size_t> ChoiceIndex(const OptionSpec& option, std::string_view text);
+std::optional<std::size_t> ChoiceIndex(std::span<const std::string_view> choices, std::string_view text);
 template <typename Enum>
 std::optional<Enum> ChoiceOf(Option id, std::string_view text) {
     const std::optional<std::size_t> at = ChoiceIndex(OptionOf(id), text);
@@ -125,6 +126,18 @@ std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t mo
 // The option's message for a value it does not take: its `refused` text
 // ("{choices}" in it standing for ChoicesInWords), then the value quoted.
 std::string Refused(const OptionSpec& option, std::string_view value);
+std::string Refused(std::string_view refused, std::span<const std::string_view> choices, std::string_view value);
+
+// The texts of the units' options that the units' reader and an address
+// read (the periods, a period's refusal, the address keys), taken from the
+// table once, as constants: a page's module that reads units keeps these
+// texts alone, not the whole table with its help.
+struct UnitOptionTexts {
+    std::span<const std::string_view> periods;
+    std::string_view periodRefused, holdingPeriodRefused;
+    std::string_view unitKey, periodKey, daysKey, holdingPeriodKey, currencyKey;
+};
+const UnitOptionTexts& UnitOptions();
 
 // Whether a file's name ends with the extension (".pdf"), in any case.
 bool HasExtension(std::string_view path, std::string_view extension);

@@ -11,6 +11,13 @@ namespace tarvel {
 
 namespace {
 
+// A period among --period's choices (the holding's period takes the same).
+std::optional<Period> PeriodNamed(std::string_view text) {
+    const std::optional<std::size_t> at = ChoiceIndex(UnitOptions().periods, text);
+    return at ? std::optional(static_cast<Period>(*at)) : std::nullopt;
+}
+std::string_view NameOf(Period period) { return UnitOptions().periods[static_cast<std::size_t>(period)]; }
+
 // The longest a period's working days may be: its calendar's.
 constexpr int kPeriodLength[] = {1, 7, 31, 92, kMostDaysPerPeriod};
 constexpr std::size_t kLongestUnit = 20;      // characters
@@ -20,9 +27,10 @@ constexpr std::size_t kLongestCurrency = 10;  // characters
 // it is not the problem's.
 std::optional<UnitFault> ReadHoldingAndMoney(const UnitTexts& texts, ProblemUnits& units) {
     if (texts.holdingPeriod) {
-        const std::optional<Period> period = ChoiceOf<Period>(Option::Period, *texts.holdingPeriod);
+        const std::optional<Period> period = PeriodNamed(*texts.holdingPeriod);
         if (!period) {
-            return UnitFault{Option::HoldingPeriod, Refused(OptionOf(Option::HoldingPeriod), *texts.holdingPeriod)};
+            return UnitFault{Option::HoldingPeriod,
+                             Refused(UnitOptions().holdingPeriodRefused, UnitOptions().periods, *texts.holdingPeriod)};
         }
         units.holdingPeriod = *period == units.period ? std::nullopt : period;
     }
@@ -48,8 +56,10 @@ std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units) 
         units.unit = *texts.unit == ProblemUnits::kLitres ? "" : *texts.unit;
     }
     if (texts.period) {
-        const std::optional<Period> period = ChoiceOf<Period>(Option::Period, *texts.period);
-        if (!period) return UnitFault{Option::Period, Refused(OptionOf(Option::Period), *texts.period)};
+        const std::optional<Period> period = PeriodNamed(*texts.period);
+        if (!period)
+            return UnitFault{Option::Period,
+                             Refused(UnitOptions().periodRefused, UnitOptions().periods, *texts.period)};
         units.period = *period;
     }
     if (std::optional<UnitFault> fault = ReadHoldingAndMoney(texts, units)) return fault;
@@ -63,9 +73,9 @@ std::optional<UnitFault> ReadUnits(const UnitTexts& texts, ProblemUnits& units) 
     const std::optional<std::uint64_t> value =
         days.size() <= 3 ? WholeNumber(days, static_cast<std::uint64_t>(most)) : std::nullopt;
     if (!value || *value < 1) {
-        return UnitFault{Option::DaysPerPeriod,
-                         "рабочих дней в периоде «" + std::string(ChoiceName(Option::Period, units.period)) +
-                             "» - целое от 1 до " + std::to_string(most) + ", а не " + Quoted(days)};
+        return UnitFault{Option::DaysPerPeriod, "рабочих дней в периоде «" + std::string(NameOf(units.period)) +
+                                                    "» - целое от 1 до " + std::to_string(most) + ", а не " +
+                                                    Quoted(days)};
     }
     units.daysPerPeriod = static_cast<int>(*value);
     return std::nullopt;
@@ -84,9 +94,9 @@ std::optional<std::string> ReadDigits(const std::string& text, std::optional<int
 UnitTexts UnitTextsOf(const ProblemUnits& units) {
     UnitTexts texts;
     if (!units.unit.empty()) texts.unit = units.unit;
-    if (units.period != Period::Day) texts.period = std::string(ChoiceName(Option::Period, units.period));
+    if (units.period != Period::Day) texts.period = std::string(NameOf(units.period));
     if (units.daysPerPeriod != StartDaysPerPeriod(units.period)) texts.days = std::to_string(units.daysPerPeriod);
-    if (units.holdingPeriod) texts.holdingPeriod = std::string(ChoiceName(Option::Period, *units.holdingPeriod));
+    if (units.holdingPeriod) texts.holdingPeriod = std::string(NameOf(*units.holdingPeriod));
     if (!units.currency.empty()) texts.currency = units.currency;
     return texts;
 }

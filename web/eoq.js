@@ -1,7 +1,8 @@
 // The EOQ page: moves the fields' texts to the program's method (tarvel-eoq)
 // and its answer, working, chart and verdicts back, as plain text (the
-// chart's SVG is the program's own). The problem lives in the address.
-import { loadCore, showChart } from "./page_parts.js";
+// chart's SVG is the program's own). The problem, its unit and period
+// with it, lives in the address.
+import { loadCore, showChart, unitChoice } from "./page_base.js";
 import TarvelEoq from "./tarvel-eoq.js";
 
 const $ = (id) => document.getElementById(id);
@@ -24,13 +25,17 @@ function texts() {
     return given;
 }
 
-// The address: the fields' texts by the method's address keys.
+// The address: the fields' texts by the method's address keys, the units
+// by the schedule page's (an address without them leaves the controls
+// at their start-up: the garage's).
 function readAddress(keys) {
     const query = new URLSearchParams(location.search);
     for (const input of fields()) {
         const text = query.get(keys[input.dataset.symbol]);
         if (text !== null) input.value = text;
     }
+    const given = core.EoqPage.unitsOfAddress([...query]);
+    if (Object.values(given).some((text) => text !== null)) units.set(given);
     $("ByRate").checked = query.has(keys.i) || query.has(keys.c);
     $("Shortage").checked = query.has(keys.p);
     $("Production").checked = query.has(keys.a);
@@ -39,14 +44,14 @@ function readAddress(keys) {
 }
 
 function writeAddress(keys, given) {
-    const query = new URLSearchParams();
-    for (const [symbol, text] of Object.entries(given)) query.set(keys[symbol], text);
+    const query = new URLSearchParams([...Object.entries(given).map(([symbol, text]) => [keys[symbol], text]),
+                                       ...core.EoqPage.unitsAddress(units.texts())]);
     history.replaceState(null, "", `${location.pathname}?${query}`);
 }
 
 function clearRefusals() {
     for (const place of document.querySelectorAll(".refused")) place.textContent = "";
-    for (const input of fields()) input.removeAttribute("aria-invalid");
+    for (const input of document.querySelectorAll("fieldset [aria-invalid]")) input.removeAttribute("aria-invalid");
 }
 
 function lines(place, list, tag) {
@@ -87,15 +92,23 @@ function showSteps(steps) {
 const core = await loadCore(TarvelEoq);
 const eoq = new core.EoqPage(separator);
 const keys = Object.fromEntries(eoq.inputs().map((input) => [input.symbol, input.key]));
+// The inputs' captions speak the unit, the periods and the money chosen.
+const units = unitChoice({
+    captions: core.EoqPage.captions, startDays: core.EoqPage.startDays,
+    show: (captions) => {
+        for (const [symbol, text] of Object.entries(captions)) $(`Caption_${symbol}`).textContent = text;
+    },
+});
 
 function solve() {
     clearRefusals();
     const given = texts();
-    const run = eoq.solve(given);
+    const run = eoq.solve(given, units.texts());
     writeAddress(keys, given);
     if (run.error !== undefined) {
-        const input = run.field ? fields().find((f) => f.dataset.symbol === run.field && shown(f)) : null;
-        $(input ? `Refused_${run.field}` : "Refused").textContent = run.error;
+        // The input the refusal names, or the unit's control (its id).
+        const input = run.field ? fields().find((f) => f.dataset.symbol === run.field && shown(f)) ?? $(run.field) : null;
+        ($(input ? `Refused_${run.field}` : "Refused") ?? $("Refused")).textContent = run.error;
         if (input) {
             input.setAttribute("aria-invalid", "true");
             input.focus();
@@ -116,7 +129,7 @@ function solve() {
 function check() {
     const written = {};
     for (const input of $("CheckSteps").querySelectorAll("input")) written[input.dataset.step] = input.value;
-    const verdicts = eoq.check(texts(), written);
+    const verdicts = eoq.check(texts(), units.texts(), written);
     if (!Array.isArray(verdicts)) {
         $("CheckSaid").textContent = verdicts.error;
         return;

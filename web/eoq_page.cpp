@@ -3,7 +3,10 @@
 // method `eoq` of the methods' table. The inputs are read by the table's
 // symbols, the problem solved once into its run (the answer, the working,
 // the numbers, the chart as SVG, the steps), and a student's steps judged
-// by the check on the run's steps, as tarvel-report --check does.
+// by the check on the run's steps, as tarvel-report --check does. The
+// problem's unit, period, working days, holding's period and money come
+// with its inputs, as tarvel-report's options give them; the captions speak
+// them, and the address carries them under the schedule page's keys.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -13,8 +16,12 @@
 
 #include "chart/chart_svg.h"
 #include "classwork/check.h"
+#include "io/exercise_address.h"
+#include "methods/eoq/eoq.h"
 #include "methods/methods.h"
 #include "model/error.h"
+#include "web/page_address.h"
+#include "web/page_units.h"
 
 namespace tarvel {
 namespace {
@@ -47,18 +54,17 @@ public:
     }
 
     // The problem of `texts` (the fields' texts by symbol; those left out
-    // absent) solved: {answer, working: lines, numbers: texts by JSON name,
-    // chart: SVG, steps: [{symbol, name, unit}]}, or {error, field: the
-    // symbol of the input the message names, or null}.
-    val Solve(const val& texts) const {
+    // absent) in `units` (the unit controls' texts, page::UnitTextsFrom)
+    // solved: {answer, working: lines, chart: SVG, steps: [{symbol, name,
+    // unit}]}, or {error, field: the symbol of
+    // the input the message names, or the id of the unit's control, or null}.
+    val Solve(const val& texts, const val& units) const {
         val view = val::object();
+        std::optional<std::string> field;
         const std::optional<std::string> failed = RaisedMessage([&] {
-            const SolvedRun run = method_.solve(method_.read(TextsOf(texts), separator_), separator_);
+            const SolvedRun run = Run(texts, units, field);
             view.set("answer", Strings(run.answer));
             view.set("working", Strings(run.working));
-            val numbers = val::object();
-            for (const MethodNumber& number : run.numbers) numbers.set(std::string(number.jsonName), number.text);
-            view.set("numbers", numbers);
             view.set("chart", ChartSvg(run.chart(EstimatedTextWidth)));
             val steps = val::array();
             for (const Step& step : run.steps.steps) {
@@ -73,7 +79,7 @@ public:
         if (failed) {
             view = val::object();
             view.set("error", DisplayedMessage(*failed));
-            view.set("field", FieldOf(*failed));
+            view.set("field", field ? val(*field) : FieldOf(*failed));
         }
         return view;
     }
@@ -81,10 +87,11 @@ public:
     // Each step's verdict on the student's `written` texts (by symbol):
     // [{symbol, verdict, text, hint}], in the working's order, a blank step
     // included; or {error} where the problem itself is refused.
-    val Check(const val& texts, const val& written) const {
+    val Check(const val& texts, const val& units, const val& written) const {
         val verdicts = val::array();
+        std::optional<std::string> field;
         const std::optional<std::string> failed = RaisedMessage([&] {
-            const SolvedRun run = method_.solve(method_.read(TextsOf(texts), separator_), separator_);
+            const SolvedRun run = Run(texts, units, field);
             std::vector<WrittenStep> steps;
             for (const Step& step : run.steps.steps) {
                 const val text = written[step.definition.symbol];
@@ -108,14 +115,53 @@ public:
         return view;
     }
 
+    // The inputs' captions in the words of the unit controls' texts (as far
+    // as they can be read; the holding's period "": the demand's), by symbol.
+    static val Captions(const std::string& unit, const std::string& period, const std::string& holdingPeriod,
+                        const std::string& currency) {
+        val captions = val::object();
+        for (const EoqCaption& caption : EoqCaptions(page::CaptionUnits(unit, period, holdingPeriod, currency))) {
+            captions.set(std::string(caption.symbol), caption.text);
+        }
+        return captions;
+    }
+    static int StartDays(const std::string& period) { return page::StartDays(period); }
+
+    // The address's part of the units (`units`: the controls' texts), as
+    // [key, text] pairs after the inputs': those that differ from the
+    // start-up, as far as they can be read.
+    static val UnitsAddress(const val& units) {
+        ProblemUnits read;
+        ReadUnits(page::UnitTextsFrom(units), read);
+        AddressQuery query;
+        AddUnitsTo(query, read);
+        val pairs = val::array();
+        for (const auto& [key, text] : query) {
+            val pair = val::array();
+            pair.call<void>("push", key);
+            pair.call<void>("push", text);
+            pairs.call<void>("push", pair);
+        }
+        return pairs;
+    }
+    // ... and the units of an address ([key, text] pairs) for the controls (page::UnitsView).
+    static val UnitsOfAddress(const val& address) {
+        return page::UnitsView(tarvel::UnitsOfAddress(page::QueryOf(address)));
+    }
+
 private:
-    MethodTexts TextsOf(const val& texts) const {
+    // The problem read and solved; `field` set to the unit's control a fault of the units names.
+    SolvedRun Run(const val& texts, const val& units, std::optional<std::string>& field) const {
         MethodTexts read;
         for (const MethodInput& input : method_.inputs) {
             const val text = texts[std::string(input.symbol)];
             if (text.isString()) read.inputs.emplace_back(std::string(input.symbol), text.as<std::string>());
         }
-        return read;
+        if (const std::optional<UnitFault> fault = ReadUnits(page::UnitTextsFrom(units), read.units)) {
+            field = std::string(page::ControlOf(*fault));
+            throw Error(fault->message);
+        }
+        return method_.solve(method_.read(read, separator_), separator_);
     }
 
     // The input a refusal names: the one whose name begins the message.
@@ -140,5 +186,9 @@ EMSCRIPTEN_BINDINGS(eoq_page) {
         .constructor<const std::string&>()
         .function("inputs", &EoqPage::Inputs)
         .function("solve", &EoqPage::Solve)
-        .function("check", &EoqPage::Check);
+        .function("check", &EoqPage::Check)
+        .class_function("captions", &EoqPage::Captions)
+        .class_function("startDays", &EoqPage::StartDays)
+        .class_function("unitsAddress", &EoqPage::UnitsAddress)
+        .class_function("unitsOfAddress", &EoqPage::UnitsOfAddress);
 }

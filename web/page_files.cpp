@@ -5,8 +5,11 @@
 // browser's language has the point), Label_D as the start-up rule gives
 // it, the text area's lines, and each control's place in the window; on
 // the schedule page, the window's texts it takes, the exercise's prices as
-// its first tiers and the holding rate's start-up text.
-//   page_files INDEX_TEMPLATE LAYOUT_TEMPLATE SCHEDULE_TEMPLATE INDEX_OUT LAYOUT_OUT SCHEDULE_OUT
+// its first tiers and the holding rate's start-up text; on the EOQ page,
+// the inputs' captions in the garage's words. Both pages' periods are the
+// option table's.
+//   page_files INDEX_TEMPLATE LAYOUT_TEMPLATE SCHEDULE_TEMPLATE EOQ_TEMPLATE INDEX_OUT LAYOUT_OUT SCHEDULE_OUT
+//              EOQ_OUT
 // Built with the page's own toolchain and run under node.
 #include <fstream>
 #include <iostream>
@@ -20,6 +23,7 @@
 #include "form/layout.h"
 #include "form/window_core.h"
 #include "io/options.h"
+#include "methods/eoq/eoq.h"
 #include "methods/exercise_run.h"
 #include "report/schedule_report.h"
 
@@ -132,6 +136,31 @@ std::string Replaced(std::string text, std::string_view name, const std::string&
     return text;
 }
 
+// The periods' choices at @PERIOD_OPTIONS@ (a day's first) and
+// @HOLDING_PERIOD_OPTIONS@ (the demand's at the start, or any of the same).
+std::string PeriodOptions(const std::string& html) {
+    std::string periods;
+    for (const std::string_view period : OptionOf(Option::Period).choices) {
+        periods += "<option value=\"" + Escaped(std::string(period)) + "\"" + (periods.empty() ? " selected" : "") +
+                   ">" + Escaped(std::string(period)) + "</option>";
+    }
+    std::string holdingPeriods = "<option value=\"\" selected>как у спроса</option>";
+    for (const std::string_view period : OptionOf(Option::HoldingPeriod).choices) {
+        holdingPeriods +=
+            "<option value=\"" + Escaped(std::string(period)) + "\">" + Escaped(std::string(period)) + "</option>";
+    }
+    return Replaced(Replaced(html, "PERIOD_OPTIONS", periods), "HOLDING_PERIOD_OPTIONS", holdingPeriods);
+}
+
+// The EOQ page: the periods, and each input's caption at its @CAPTION_SYMBOL@
+// in the garage's words.
+std::string EoqPage(std::string html) {
+    for (const EoqCaption& caption : EoqCaptions({})) {
+        html = Replaced(html, "CAPTION_" + std::string(caption.symbol), Escaped(caption.text));
+    }
+    return PeriodOptions(html);
+}
+
 // The schedule page: each field's start-up text at its @FIELD@, the tiers'
 // at @TIER1_FROM@, @TIER1_PRICE@, ..., the rate's at @RATE@, the captions
 // of the unit, the periods and the money at @CAPTION_...@, the periods at
@@ -160,19 +189,7 @@ std::string SchedulePage(std::string html) {
                                      {"PRICE", &captions.price}}) {
         html = Replaced(html, std::string("CAPTION_") + name, Escaped(*text));
     }
-    std::string periods;
-    for (const std::string_view period : OptionOf(Option::Period).choices) {
-        periods += "<option value=\"" + Escaped(std::string(period)) + "\"" + (periods.empty() ? " selected" : "") +
-                   ">" + Escaped(std::string(period)) + "</option>";
-    }
-    html = Replaced(html, "PERIOD_OPTIONS", periods);
-    // The holding's period: the demand's at the start, or any of the same.
-    std::string holdingPeriods = "<option value=\"\" selected>как у спроса</option>";
-    for (const std::string_view period : OptionOf(Option::HoldingPeriod).choices) {
-        holdingPeriods +=
-            "<option value=\"" + Escaped(std::string(period)) + "\">" + Escaped(std::string(period)) + "</option>";
-    }
-    html = Replaced(html, "HOLDING_PERIOD_OPTIONS", holdingPeriods);
+    html = PeriodOptions(html);
     // The answer's decimals: a textbook's two at the start, or all its digits.
     std::string digits;
     for (int n = 0; n <= 4; ++n) {
@@ -203,14 +220,15 @@ void Write(const char* path, const std::string& text) {
 
 int main(int argc, char** argv) {
     using namespace tarvel;
-    if (argc != 7) {
-        std::cerr << "usage: page_files INDEX_TEMPLATE LAYOUT_TEMPLATE SCHEDULE_TEMPLATE INDEX_OUT LAYOUT_OUT "
-                     "SCHEDULE_OUT\n";
+    if (argc != 9) {
+        std::cerr << "usage: page_files INDEX_TEMPLATE LAYOUT_TEMPLATE SCHEDULE_TEMPLATE EOQ_TEMPLATE INDEX_OUT "
+                     "LAYOUT_OUT SCHEDULE_OUT EOQ_OUT\n";
         return 2;
     }
     try {
-        Write(argv[4], Replaced(Read(argv[1]), "CONTROLS", Controls()));
-        Write(argv[6], SchedulePage(Read(argv[3])));
+        Write(argv[5], Replaced(Read(argv[1]), "CONTROLS", Controls()));
+        Write(argv[7], SchedulePage(Read(argv[3])));
+        Write(argv[8], EoqPage(Read(argv[4])));
         // The window's frame: the client area and a border of one pixel each side;
         // the one-column form below the width of the window and the page's margins.
         std::string layout = Read(argv[2]);
@@ -220,7 +238,7 @@ int main(int argc, char** argv) {
         layout = Replaced(layout, "WINDOW_FORM_FROM", Px(kClientWidth + 2 + 2 * 16));
         layout = Replaced(layout, "PLACES", Places());
         layout = Replaced(layout, "COLUMN_ORDER", ColumnOrder());
-        Write(argv[5], layout);
+        Write(argv[6], layout);
     } catch (const std::exception& error) {
         std::cerr << "page_files: " << error.what() << '\n';
         return 1;

@@ -1,29 +1,11 @@
-// What the two pages share: the program's core loaded (or a notice why it
-// cannot run), the one error display, and the fields' key rules.
+// What the exercise pages share: the one error display, the fields' key
+// rules, the cost chart and «Проверить себя» loaded when first needed, and
+// a card's statement; with what every page shares (page_base.js).
+import { showChart } from "./page_base.js";
+
+export { loadCore, showChart, unitChoice } from "./page_base.js";
 
 const $ = (id) => document.getElementById(id);
-
-// Once the page has painted: its start-up HTML is the whole page, and a
-// module's download (started by its factory) never holds back that paint.
-function painted() {
-    if (performance.getEntriesByType("paint").length > 0) return Promise.resolve();
-    return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-}
-
-// The page's core, from its module's factory, after the page's first paint;
-// without it (a browser without WebAssembly's exceptions), a notice rather
-// than a page that does nothing.
-export async function loadCore(factory) {
-    await painted();
-    return factory().catch((error) => {
-        const notice = document.createElement("p");
-        notice.className = "notice";
-        notice.textContent = "Этот браузер не может запустить расчёт (нужна поддержка WebAssembly). " +
-            "Откройте страницу в свежей версии Chrome, Edge, Firefox или Safari.";
-        document.querySelector(".page").prepend(notice);
-        throw error;
-    });
-}
 
 // The one error display: a modal box with the message as plain text, which
 // keeps the focus on its OK button, closes with Enter or Escape, and gives
@@ -60,17 +42,6 @@ export function errorBox(fallback) {
         }
         ok.focus();
     };
-}
-
-// A chart's SVG in its place, or the reason there is none, as text.
-export function showChart(place, svgText, reason) {
-    place.classList.remove("empty");
-    if (svgText === null) {
-        place.replaceChildren(document.createTextNode(reason || ""));
-        return;
-    }
-    const svg = new DOMParser().parseFromString(svgText, "image/svg+xml").documentElement;
-    place.replaceChildren(svg.nodeName === "svg" ? document.adoptNode(svg) : document.createTextNode(""));
 }
 
 // A module a page loads when it first needs it (the check, the chart): its
@@ -335,3 +306,4 @@ export function showCard(card) {
     }));
     $("Card").hidden = false;
 }
+

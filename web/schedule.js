@@ -2,7 +2,7 @@
 // (WebAssembly): the window's texts and key rules, and any price schedule
 // answered from them. Every rule, text and number comes from the core; this
 // module moves texts between the page's controls and its calls.
-import { costChart, errorBox, followKeyRules, loadCore, selfCheck, showCard } from "./page_parts.js";
+import { costChart, errorBox, followKeyRules, loadCore, selfCheck, showCard, unitChoice } from "./page_parts.js";
 import TarvelSchedule from "./tarvel-schedule.js";
 
 const $ = (id) => document.getElementById(id);
@@ -93,34 +93,16 @@ for (const input of document.querySelectorAll("input[data-rule]")) followRules(i
 
 // --- The problem's unit and period: the captions speak them ------------------------
 
-const unit = $("Unit");
-const period = $("Period");
-const days = $("DaysPerPeriod");
-const holdingPeriod = $("HoldingPeriod");
-const currency = $("Currency");
-const captionsNow = () => core.SchedulePage.captions(unit.value, period.value, holdingPeriod.value, currency.value);
-let captions = captionsNow();
-
-// The units as the page holds them: the working days only for a period longer
-// than a day; the holding's period ("": the demand's); the money; the
-// answer's decimals ("": all its digits).
-function unitTexts() {
-    return {
-        unit: unit.value, period: period.value, days: days.hidden ? null : days.value,
-        holdingPeriod: holdingPeriod.value, currency: currency.value, digits: $("Digits").value,
-    };
-}
+// The captions in the problem's words, as the core last gave them.
+let captions;
 
 // The garage's cars and oil a car make its D in litres a day: a problem in
 // its own unit or period, or one whose D the address gave, has no such
 // fields.
 let demandGiven = false;
 
-function showUnits() {
-    const isDay = period.selectedIndex === 0;
-    days.hidden = isDay;
-    $("DaysLabel").hidden = isDay;
-    captions = captionsNow();
+function showUnits(now) {
+    captions = now;
     for (const id of ["LabeledEdit2", "CarsLabel", "LabeledEdit1", "OilLabel"]) {
         $(id).hidden = demandGiven || !captions.garage;
     }
@@ -134,13 +116,14 @@ function showUnits() {
     }
     numberRows();
 }
-unit.addEventListener("input", showUnits);
-currency.addEventListener("input", showUnits);
-holdingPeriod.addEventListener("change", showUnits);
-period.addEventListener("change", () => {
-    days.value = String(core.SchedulePage.startDays(period.value));
-    showUnits();
-});
+const units = unitChoice({ captions: core.SchedulePage.captions, startDays: core.SchedulePage.startDays,
+                           show: showUnits });
+units.refresh();
+
+// The units as the page holds them, and the answer's decimals ("": all its digits).
+function unitTexts() {
+    return { ...units.texts(), digits: $("Digits").value };
+}
 
 // --- The holding cost and the discount ------------------------------------------
 
@@ -378,15 +361,11 @@ if (fromAddress.tiers !== null) {
         rate.value = fromAddress.rate;
     }
     $("Incremental").checked = fromAddress.incremental;
-    if (fromAddress.unit !== null) unit.value = fromAddress.unit;
-    if (fromAddress.period !== null) period.value = fromAddress.period;
-    holdingPeriod.value = fromAddress.holdingPeriod ?? "";
-    currency.value = fromAddress.currency ?? "$";
+    units.set(fromAddress.units);
     $("Digits").value = fromAddress.digits ?? "";
-    days.value = fromAddress.days ?? String(core.SchedulePage.startDays(period.value));
     setTiers(fromAddress.tiers.map((tier) => [tier.from, tier.price]));
 }
-showUnits();
+units.refresh();
 showHolding();
 if (card) showCard(card);
 document.documentElement.dataset.ready = "true";

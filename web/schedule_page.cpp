@@ -22,6 +22,7 @@
 #include "report/report.h"
 #include "report/schedule_report.h"
 #include "web/page_core.h"
+#include "web/page_units.h"
 
 namespace tarvel {
 namespace {
@@ -55,9 +56,9 @@ struct AddressView {
     val tiers = val::null();    // TierView, or null: no schedule
     bool incremental = false;
     val rate = val::null();  // the holding rate's text, or null
-    // The problem's unit, period and working days where the address gives them, or null.
-    val unit = val::null(), period = val::null(), days = val::null();
-    val holdingPeriod = val::null(), currency = val::null();  // the holding's own period, the money, or null
+    // The problem's unit, period, working days, holding's period and money
+    // (page::UnitsView), or null: no schedule.
+    val units = val::null();
     val digits = val::null();  // the answer's decimals as the address gives them, or null
 };
 
@@ -147,12 +148,7 @@ public:
         view.tiers = TiersOf(exercise.schedule->tiers);
         view.incremental = exercise.schedule->discount == DiscountKind::Incremental;
         view.rate = Nullable(exercise.schedule->holdingRate);
-        const UnitTexts units = UnitTextsOf(exercise.schedule->units);
-        view.unit = Nullable(units.unit);
-        view.period = Nullable(units.period);
-        view.days = Nullable(units.days);
-        view.holdingPeriod = Nullable(units.holdingPeriod);
-        view.currency = Nullable(units.currency);
+        view.units = page::UnitsView(exercise.schedule->units);
         if (exercise.schedule->digits) view.digits = val(std::to_string(*exercise.schedule->digits));
         return view;
     }
@@ -161,7 +157,7 @@ public:
     // window's texts the schedule takes and the schedule's (as Ok's).
     val Address(val tiers, bool incremental, val rate, val units) const {
         Exercise exercise{{}, Terms(tiers, incremental, rate)};
-        ReadUnits(UnitTextsFrom(units), exercise.schedule->units);
+        ReadUnits(page::UnitTextsFrom(units), exercise.schedule->units);
         if (const std::optional<std::string> digits = DigitsFrom(units)) ReadDigits(*digits, exercise.schedule->digits);
         for (Field field : {Field::Label_D, Field::Label_K, Field::Label_L, Field::Label_h}) {
             exercise.assignments.emplace_back(field, core_.Text(field));
@@ -206,7 +202,7 @@ public:
     ScheduleOkView Ok(val tiers, bool incremental, val rate, val units) const {
         ScheduleTerms terms = Terms(tiers, incremental, rate);
         ScheduleOkView view;
-        if (const std::optional<UnitFault> fault = ReadUnits(UnitTextsFrom(units), terms.units)) {
+        if (const std::optional<UnitFault> fault = ReadUnits(page::UnitTextsFrom(units), terms.units)) {
             const std::string message = DisplayedMessage(fault->message);
             view.error = val(message);
             view.chartReason = val(kNoChart + message);
@@ -234,18 +230,13 @@ public:
     // period "": the demand's).
     static CaptionsView Captions(const std::string& unit, const std::string& period, const std::string& holdingPeriod,
                                  const std::string& currency) {
-        ProblemUnits units;
-        ReadUnits({unit, period, std::nullopt, HoldingPeriodText(holdingPeriod), currency}, units);
+        const ProblemUnits units = page::CaptionUnits(unit, period, holdingPeriod, currency);
         const ScheduleCaptions c = CaptionsOf(units);
         return {c.demand, c.holding, c.rate,  c.holdingChoice, c.rateChoice, c.incremental,
                 c.prices, c.from,    c.chart, c.orderCost,     c.price,      units.Garage()};
     }
     // A period's working days at its start-up.
-    static int StartDays(const std::string& period) {
-        ProblemUnits units;
-        ReadUnits({std::nullopt, period, std::nullopt}, units);
-        return units.daysPerPeriod;
-    }
+    static int StartDays(const std::string& period) { return page::StartDays(period); }
 
 private:
     // The answer's decimals among the page's units ({digits}: "" or null for all).
@@ -253,23 +244,6 @@ private:
         const val value = units["digits"];
         if (value.isNull() || value.isUndefined() || value.as<std::string>().empty()) return std::nullopt;
         return value.as<std::string>();
-    }
-
-    // The page's units: {unit, period, days}, a text each (days null for a day).
-    static UnitTexts UnitTextsFrom(const val& units) {
-        const auto text = [&](const char* key) -> std::optional<std::string> {
-            const val value = units[key];
-            if (value.isNull() || value.isUndefined()) return std::nullopt;
-            return value.as<std::string>();
-        };
-        const std::optional<std::string> holdingPeriod = text("holdingPeriod");
-        return {text("unit"), text("period"), text("days"),
-                holdingPeriod ? HoldingPeriodText(*holdingPeriod) : std::nullopt, text("currency")};
-    }
-
-    // The holding period's choice: "" is the demand's.
-    static std::optional<std::string> HoldingPeriodText(const std::string& text) {
-        return text.empty() ? std::nullopt : std::optional(text);
     }
 
     // A schedule's text as its tiers, as the model reads them: FROM and
@@ -325,11 +299,7 @@ EMSCRIPTEN_BINDINGS(schedule_page) {
         .field("tiers", &AddressView::tiers)
         .field("incremental", &AddressView::incremental)
         .field("rate", &AddressView::rate)
-        .field("unit", &AddressView::unit)
-        .field("period", &AddressView::period)
-        .field("days", &AddressView::days)
-        .field("holdingPeriod", &AddressView::holdingPeriod)
-        .field("currency", &AddressView::currency)
+        .field("units", &AddressView::units)
         .field("digits", &AddressView::digits);
     value_object<CaptionsView>("CaptionsView")
         .field("demand", &CaptionsView::demand)

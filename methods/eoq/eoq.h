@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/scene.h"
@@ -96,6 +97,14 @@ std::vector<std::string> EoqAnswerLines(const EoqProblem& problem, const EoqSolu
                                         const DecimalSeparator& separator);
 std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const SolvedSteps& steps,
                                          const EoqSolution& solution, const DecimalSeparator& separator);
+
+// The page's captions of the inputs in a problem's words ("Годовой спрос
+// D, шт.", "Хранение 1 шт. в месяц h, руб.", ...), in the table's order.
+struct EoqCaption {
+    std::string_view symbol;
+    std::string text;
+};
+std::vector<EoqCaption> EoqCaptions(const ProblemUnits& units);
 
 // The chart: the stock level over three cycles above, the cost a period
 // against y below.

@@ -128,4 +128,18 @@ std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const Solved
     return lines;
 }
 
+std::vector<EoqCaption> EoqCaptions(const ProblemUnits& units) {
+    const ScheduleCaptions shared = CaptionsOf(units);
+    const std::string unit = UnitText(units), money = units.Money();
+    const std::string one = "1 " + unit + " " + std::string(PerPeriod(units.HoldingPeriod()));
+    return {{"D", shared.demand},
+            {"K", "Затраты на заказ (запуск партии) K, " + money},
+            {"h", shared.holding},
+            {"p", "Потери от дефицита " + one + " p, " + money},
+            {"a", "Темп производства a, " + unit + " " + std::string(PerPeriod(units.period)) + " (больше D)"},
+            {"L", "Срок выполнения заказа L, дней"},
+            {"c", "Цена 1 " + unit + " c, " + money},
+            {"i", shared.rate + " (0,2 или 20%)"}};
+}
+
 }  // namespace tarvel

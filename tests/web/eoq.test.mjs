@@ -2,7 +2,10 @@
 // real keys (the toggles with Space, OK with Enter) against tarvel-report
 // --model eoq, a refusal by the field it names with the inputs kept, the
 // check with a slip named as --check names it, the problem in the address,
-// phones and the desktop without sideways scroll, axe-core in every state.
+// a problem in its own unit, period and money (chosen with real keys and
+// selections, answered, worked, drawn and checked as tarvel-report --unit
+// --period ... does, carried by the address), phones and the desktop
+// without sideways scroll, axe-core in every state.
 // Screenshots go to build-web/screenshots/.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -70,12 +73,34 @@ async function typeProblem(page, c) {
 
 const answer = (page) => page.locator("#Answer p").allTextContents();
 
+// A textbook's problem in its own words: a year of 250 working days, the
+// holding and the shortage a month, pieces and roubles (the production
+// model with shortages, a cycle longer than L).
+const yearly = { D: "12000", K: "500", h: "0,3", p: "1,5", a: "30000", L: "6" };
+const yearlyUnits = { Unit: "шт.", Period: "год", DaysPerPeriod: "250", HoldingPeriod: "месяц", Currency: "руб." };
+const yearlyOptions = ["--unit", "шт.", "--period", "год", "--days-per-period", "250", "--holding-period", "месяц",
+                       "--currency", "руб."];
+
+// Chooses the unit, the period, its working days, the holding's period and
+// the money: the texts typed with keys, the periods selected.
+async function chooseUnits(page, units) {
+    await retype(page, "#Unit", units.Unit);
+    await page.selectOption("#Period", units.Period);
+    if (units.DaysPerPeriod !== undefined) await retype(page, "#DaysPerPeriod", units.DaysPerPeriod);
+    await page.selectOption("#HoldingPeriod", units.HoldingPeriod);
+    await retype(page, "#Currency", units.Currency);
+}
+
+// The captions of the inputs, by symbol.
+const captions = (page) => page.evaluate(() => Object.fromEntries(
+    [...document.querySelectorAll("label[id^=Caption_]")].map((label) => [label.id.slice(8), label.textContent])));
+
 // Neither a sideways scroll nor a target under 44 px on a touch screen.
 async function fitsScreen(page, state) {
     const { scroll, client } = await page.evaluate(() => ({ scroll: document.documentElement.scrollWidth,
                                                             client: document.documentElement.clientWidth }));
     assert.ok(scroll <= client, `${state}: ${scroll} > ${client}`);
-    const small = await page.evaluate(() => [...document.querySelectorAll("input[type=text], button, label.toggle, nav a")]
+    const small = await page.evaluate(() => [...document.querySelectorAll("input[type=text], select, button, label.toggle, nav a")]
         .filter((e) => e.getClientRects().length > 0 && e.getBoundingClientRect().height < 44)
         .map((e) => e.id || e.textContent));
     assert.deepEqual(small, [], state);
@@ -157,6 +182,91 @@ describe("the EOQ page", () => {
         await page.context().close();
     });
 
+    test("a problem in its own unit and period: the captions, the answer, the working, the chart and the check " +
+         "as tarvel-report --unit --period ... gives them", async () => {
+        const page = await openPage(browser, url);
+        const garage = await captions(page);
+        assert.equal(await page.isVisible("#DaysPerPeriod"), false);
+        // A period longer than a day asks its working days, its start-up's first.
+        await page.selectOption("#Period", "год");
+        assert.equal(await page.isVisible("#DaysPerPeriod"), true);
+        assert.equal(await page.inputValue("#DaysPerPeriod"), "365");
+        await page.selectOption("#Period", "день");
+        assert.equal(await page.isVisible("#DaysPerPeriod"), false);
+        assert.deepEqual(await captions(page), garage);
+        await chooseUnits(page, yearlyUnits);
+        assert.deepEqual(await captions(page), {
+            D: "Годовой спрос D, шт.", K: "Затраты на заказ (запуск партии) K, руб.",
+            h: "Хранение 1 шт. в месяц h, руб.", c: "Цена 1 шт. c, руб.", i: "Доля цены за хранение в месяц i (0,2 или 20%)",
+            p: "Потери от дефицита 1 шт. в месяц p, руб.", a: "Темп производства a, шт. в год (больше D)",
+            L: "Срок выполнения заказа L, дней",
+        });
+        await typeProblem(page, yearly);
+        const expected = eoqReport([...argumentsOf(yearly), ...yearlyOptions]);
+        assert.equal(expected.status, 0);
+        assert.deepEqual(await answer(page), expected.out);
+        assert.match(expected.out.join("\n"), /2581,98889747161 шт\..*раб\. дн\. \(0,215165741455968 года\).*руб\./s);
+        const explained = eoqReport([...argumentsOf(yearly), ...yearlyOptions, "--explain"]).out;
+        const working = await page.locator("#Working p").allTextContents();
+        assert.deepEqual(working, explained.slice(explained.indexOf("ХОД РЕШЕНИЯ")));
+        // The charts in the problem's words: the same SVG as tarvel-report --chart draws.
+        const file = path.join(tmpdir(), `tarvel-eoq-units-${process.pid}.svg`);
+        assert.equal(eoqReport([...argumentsOf(yearly), ...yearlyOptions, "--chart", file]).status, 0);
+        const svg = readFileSync(file, "utf8");
+        rmSync(file);
+        assert.match(svg, /руб\./);
+        assert.equal(await page.evaluate((text) => new DOMParser().parseFromString(text, "image/svg+xml")
+            .documentElement.isEqualNode(document.querySelector("#Chart svg")), svg), true);
+        // The check on the same problem: the steps in its units, a slip named as --check names it.
+        const steps = await page.locator("#CheckSteps label").allTextContents();
+        assert.ok(steps.includes("y — оптимальный размер партии, шт."), steps.join(" | "));
+        await page.locator('#CheckSteps input[data-step="t0"]').click();
+        await page.keyboard.type("0,215");
+        await page.keyboard.press("Enter");
+        const cli = eoqReport([...argumentsOf(yearly), ...yearlyOptions, "--check", "t0=0,215", "--hint"]).out;
+        const verdict = await page.locator('#CheckSteps input[data-step="t0"] + .verdict').textContent();
+        assert.equal(verdict, `${cli[0].replace(/^t0 = 0,215: /, "")}; ${cli[1].trim()}`);
+        assert.match(verdict, /^неверно/);
+        await fullPageShot(page, path.join(shots, "eoq-desktop-units.png"));
+        // Working days out of the period's range: refused by their field, as tarvel-report refuses them.
+        await retype(page, "#DaysPerPeriod", "400");
+        await page.focus("#In_L");
+        await page.keyboard.press("Enter");
+        const refused = eoqReport([...argumentsOf(yearly), ...yearlyOptions.slice(0, 4), "--days-per-period", "400"]);
+        assert.equal(refused.status, 2);
+        assert.equal(await page.textContent("#Refused_DaysPerPeriod"), `${refused.err.replace(/^tarvel-report: /, "")}.`);
+        assert.equal(await page.getAttribute("#DaysPerPeriod", "aria-invalid"), "true");
+        assert.equal(await page.evaluate(() => document.activeElement.id), "DaysPerPeriod");
+        assert.deepEqual(await answer(page), []);
+        assert.deepEqual(page.problems, []);
+        await page.context().close();
+    });
+
+    test("the address carries the unit and the period: a link opens them set, the answer in them", async () => {
+        const page = await openPage(browser, url);
+        await chooseUnits(page, yearlyUnits);
+        await typeProblem(page, yearly);
+        const link = page.url();
+        assert.match(link, /\?D=12000&K=500&h=0%2C3&p=1%2C5&a=30000&L=6&unit=%D1%88%D1%82\.&period=%D0%B3%D0%BE%D0%B4&days_per_period=250&holding_period=%D0%BC%D0%B5%D1%81%D1%8F%D1%86&currency=%D1%80%D1%83%D0%B1\.$/);
+        for (const options of [phone, small]) {
+            const again = await openPage(browser, link, options);
+            for (const [id, text] of Object.entries(yearlyUnits)) assert.equal(await again.inputValue(`#${id}`), text, id);
+            assert.equal(await again.isVisible("#DaysPerPeriod"), true);
+            assert.deepEqual(await captions(again), await captions(page));
+            assert.deepEqual(await answer(again), eoqReport([...argumentsOf(yearly), ...yearlyOptions]).out);
+            await fitsScreen(again, `${options.viewport.width}: from the address`);
+            if (options === phone) await fullPageShot(again, path.join(shots, "eoq-390-units.png"));
+            assert.deepEqual(again.problems, []);
+            await again.context().close();
+        }
+        // The start-up's units are left out of the address; a year's start-up days too.
+        await chooseUnits(page, { Unit: "л", Period: "год", HoldingPeriod: "", Currency: "$" });
+        await page.focus("#In_L");
+        await page.keyboard.press("Enter");
+        assert.match(page.url(), /&L=6&period=%D0%B3%D0%BE%D0%B4$/);
+        await page.context().close();
+    });
+
     test("the address carries the problem: a link opens the same problem, toggles and answer", async () => {
         const page = await openPage(browser, url);
         await typeProblem(page, cases[2]);
@@ -168,6 +278,11 @@ describe("the EOQ page", () => {
         assert.equal(await again.isChecked("#Production"), true);
         assert.equal(await again.isChecked("#Shortage"), false);
         assert.deepEqual(await answer(again), eoqReport(argumentsOf(cases[2])).out);
+        // An address without units: the garage's, as before they could be chosen.
+        for (const [id, text] of [["Unit", "л"], ["Period", "день"], ["HoldingPeriod", ""], ["Currency", "$"]]) {
+            assert.equal(await again.inputValue(`#${id}`), text, id);
+        }
+        assert.equal(await again.isVisible("#DaysPerPeriod"), false);
         await page.context().close();
         await again.context().close();
     });
@@ -188,6 +303,15 @@ describe("the EOQ page", () => {
             await typeProblem(page, { ...cases[3], a: "40" });
             await page.audit(`${name}: refused`);
             if (options.hasTouch) await fitsScreen(page, `${name}: refused`);
+            await chooseUnits(page, yearlyUnits);
+            await typeProblem(page, yearly);
+            await page.audit(`${name}: in its own units`);
+            if (options.hasTouch) await fitsScreen(page, `${name}: in its own units`);
+            await retype(page, "#DaysPerPeriod", "0");
+            await page.keyboard.press("Enter");
+            assert.notEqual(await page.textContent("#Refused_DaysPerPeriod"), "");
+            await page.audit(`${name}: its working days refused`);
+            if (options.hasTouch) await fitsScreen(page, `${name}: its working days refused`);
             await page.context().close();
         }
     });
