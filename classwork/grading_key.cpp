@@ -72,7 +72,7 @@ const Method* MethodOfColumns(const CsvRow& header) {
         const bool all = std::all_of(method.inputs.begin(), method.inputs.end(), [&](const MethodInput& input) {
             return input.optional || std::find(header.begin(), header.end(), input.batchColumn) != header.end();
         });
-        if (method.variants && all) return &method;
+        if (VariantsOf(method) && all) return &method;
     }
     return nullptr;
 }
@@ -98,8 +98,8 @@ GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator) {
 KeyRow KeyRowOf(std::string name, const Method& method, const SolvedRun& run) {
     KeyRow variant;
     variant.name = std::move(name);
-    if (method.variants) {
-        for (const MethodAsked& asked : method.variants->asked) {
+    if (const MethodVariants* variants = VariantsOf(method)) {
+        for (const MethodAsked& asked : variants->asked) {
             variant.asked.push_back(
                 {asked.symbol, AskedUnitText(asked.unit, run.values.units), asked.jsonName, asked.decimals, nullptr});
             const auto number = std::find_if(run.numbers.begin(), run.numbers.end(),

@@ -49,7 +49,7 @@ struct GradingKey {
 GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator);
 
 // A variant of a method of the methods' table, solved once: its card's
-// asked numbers (Method::variants) with their right values, its typical
+// asked numbers (VariantsOf) with their right values, its typical
 // mistakes and its steps.
 KeyRow KeyRowOf(std::string name, const Method& method, const SolvedRun& run);
 // A key of such a method as its --generate and --batch write it: each

@@ -1,5 +1,5 @@
 // Variants for a class of any method of the methods' table that draws them
-// (Method::variants): the set drawn from a seed, its table as the method's
+// (VariantsOf, methods/methods.h): the set drawn from a seed, its table as the method's
 // --batch writes it, the teacher's key, and its items for the cards and the
 // quiz. The loop and the formats are here; each method's cases, draws,
 // margins and statement are its folder's. No model is named here.

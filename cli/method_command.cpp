@@ -361,7 +361,7 @@ std::string MethodsUsage() {
             "ПЕРИОД]\n"
             "                     [--currency ВАЛЮТА] [--digits N] [--explain] [--chart ФАЙЛ] [--json]\n"
             "                     [--check ШАГИ [--hint] [--reveal]] | --batch ФАЙЛ\n";
-        if (method.variants) {
+        if (VariantsOf(method)) {
             const std::string model = "--model " + std::string(method.name);
             usage += "       tarvel-report " + model +
                      " --generate N [--seed S] [--key ФАЙЛ] [--moodle ФАЙЛ] [--cards ФАЙЛ [--site АДРЕС]]\n"

@@ -14,7 +14,7 @@ namespace tarvel {
 namespace {
 
 const std::array kMethods = {Method{"eoq", "Экономичный размер заказа: с дефицитом и с производством", EoqInputs(),
-                                    EoqNumbers(), ReadEoq, SolveEoq, &EoqVariants()}};
+                                    EoqNumbers(), ReadEoq, SolveEoq}};
 
 // The input of `symbol` in the table: its place, none where it has none.
 std::optional<std::size_t> InputAt(const Method& method, std::string_view symbol) {

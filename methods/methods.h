@@ -138,13 +138,16 @@ struct Method {
     MethodValues (*read)(const MethodTexts& texts, const DecimalSeparator& separator);
     // Solves values `read` gave; throws Error for an arithmetic fault.
     SolvedRun (*solve)(const MethodValues& values, const DecimalSeparator& separator);
-    // Its variants for a class; none where it draws none.
-    const MethodVariants* variants = nullptr;
 };
 
 // Every method of the table, and the one named so (none for another name).
 std::span<const Method> Methods();
 const Method* MethodNamed(std::string_view name);
+
+// A method's variants for a class; none where it draws none. A table of
+// its own (methods/variants_table.cpp), so that a face that draws no
+// variants (a method's page) links none of their code.
+const MethodVariants* VariantsOf(const Method& method);
 
 // The value of an input in values of its method: none where it was left out.
 std::optional<Extended> InputValue(const Method& method, const MethodValues& values, std::string_view symbol);

@@ -300,7 +300,7 @@ public:
     static val Methods() {
         val methods = val::array();
         for (const Method& method : tarvel::Methods()) {
-            if (method.variants) {
+            if (VariantsOf(method)) {
                 methods.call<void>("push", val(MethodView{std::string(method.name), std::string(method.title)}));
             }
         }
