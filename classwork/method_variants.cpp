@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "classwork/variants_table.h"
+#include "io/exercise_address.h"
 #include "io/unit_texts.h"
 #include "io/variant_settings.h"
 #include "model/error.h"
@@ -39,7 +40,7 @@ std::optional<AnswerNumber> AnswerOf(const SolvedRun& run, std::string_view json
 class Generator {
 public:
     Generator(const Method& method, std::uint64_t seed, const ProblemUnits& units, const DecimalSeparator& separator)
-        : method_(method), variants_(*method.variants), seed_(seed), units_(units), separator_(separator) {}
+        : method_(method), variants_(*VariantsOf(method)), seed_(seed), units_(units), separator_(separator) {}
 
     MethodVariantSet Run(int count);
 
@@ -206,7 +207,7 @@ std::string RuleOf(const MethodVariants& variants, const DecimalSeparator& separ
 
 MethodVariantSet GenerateMethodVariants(const Method& method, int count, std::uint64_t seed, const ProblemUnits& units,
                                         const DecimalSeparator& separator) {
-    if (!method.variants) throw Error("модель " + std::string(method.name) + " вариантов не составляет");
+    if (!VariantsOf(method)) throw Error("модель " + std::string(method.name) + " вариантов не составляет");
     return Generator(method, seed, units, separator).Run(count);
 }
 
@@ -234,7 +235,7 @@ std::string MethodVariantsTable(const MethodVariantSet& set, const DecimalSepara
 }
 
 KeyTable MethodKey(const MethodVariantSet& set, const DecimalSeparator& separator) {
-    const MethodVariants& variants = *set.method->variants;
+    const MethodVariants& variants = *VariantsOf(*set.method);
     KeyTable key;
     key.title = KeyTitle(set.variants.size(), set.seed, variants.keyTitle);
     key.headings = {"Вариант", std::string(variants.caseHeading)};
@@ -281,7 +282,7 @@ KeyTable MethodKey(const MethodVariantSet& set, const DecimalSeparator& separato
 }
 
 Quiz MethodQuiz(const MethodVariantSet& set, const DecimalSeparator& separator, std::string_view site) {
-    const MethodVariants& variants = *set.method->variants;
+    const MethodVariants& variants = *VariantsOf(*set.method);
     Quiz quiz{set.seed, RuleOf(variants, separator), {}};
     for (const MethodVariant& variant : set.variants) {
         std::string address(site);
@@ -293,6 +294,10 @@ Quiz MethodQuiz(const MethodVariantSet& set, const DecimalSeparator& separator, 
             if (text.empty()) continue;
             address += "&" + std::string(input.addressKey) + "=" + AddressNumber(text);
         }
+        // The set's unit and periods, as the page reads them (a unit in its own letters, as a card prints it).
+        AddressQuery units;
+        AddUnitsTo(units, set.units);
+        for (const auto& [key, text] : units) address += "&" + key + "=" + PercentEncoded(text, true);
         quiz.items.push_back({VariantTitle(variant.number, set.variants.size()),
                               variants.statement(variant.run, separator), AskedOf(variants, variant.run),
                               variant.run.steps.wrongValues, variant.run.working, std::move(address)});

@@ -191,6 +191,10 @@ TEST(EoqVariants, ASetInItsOwnPeriods) {
         << quiz.items[0].statement[0];
     EXPECT_TRUE(quiz.items[0].statement[2].ends_with("руб. в год.")) << quiz.items[0].statement[2];
     EXPECT_EQ(quiz.items[0].asked[1].unit, "раб. дн.");
+    EXPECT_TRUE(
+        quiz.items[0].address.ends_with("&unit=шт.&period=месяц&days_per_period=21&holding_period=год"
+                                        "&currency=руб."))
+        << quiz.items[0].address;
     EXPECT_EQ(quiz.items[0].asked[2].unit, "руб.");
 }
 

@@ -100,11 +100,15 @@ const units = unitChoice({
     },
 });
 
-function solve() {
+// The problem solved: its answer, working and charts shown, and its steps to
+// check. A card's check (`card`, the card's number from its address) shows
+// the steps alone and keeps the address: the answer is the student's to
+// find, OK shows it.
+function solve(card = null) {
     clearRefusals();
     const given = texts();
     const run = eoq.solve(given, units.texts());
-    writeAddress(keys, given);
+    if (card === null) writeAddress(keys, given);
     if (run.error !== undefined) {
         // The input the refusal names, or the unit's control (its id).
         const input = run.field ? fields().find((f) => f.dataset.symbol === run.field && shown(f)) ?? $(run.field) : null;
@@ -119,11 +123,20 @@ function solve() {
         showSteps([]);
         return;
     }
+    showSteps(run.steps);
+    $("CheckSaid").textContent = "";
+    if (card !== null) {
+        lines($("Answer"), [`Карточка, вариант ${card}: запишите свои шаги в «Проверить себя» и нажмите «Проверить». ` +
+                            "Ответ и решение покажет OK."], "p");
+        $("Working").replaceChildren();
+        $("Chart").replaceChildren();
+        $("CheckTitle").scrollIntoView();
+        $("CheckSteps").querySelector("input")?.focus({ preventScroll: true });
+        return;
+    }
     lines($("Answer"), run.answer, "p");
     lines($("Working"), run.working, "p");
     showChart($("Chart"), run.chart, "");
-    showSteps(run.steps);
-    $("CheckSaid").textContent = "";
 }
 
 function check() {
@@ -160,7 +173,7 @@ $("CheckSteps").addEventListener("keydown", (event) => {
         check();
     }
 });
-if (readAddress(keys)) solve();
+if (readAddress(keys)) solve(new URLSearchParams(location.search).get("v"));
 document.documentElement.dataset.ready = "true";
 
 if ("serviceWorker" in navigator) {

@@ -287,6 +287,46 @@ describe("the EOQ page", () => {
         await again.context().close();
     });
 
+    test("a card's check opens its problem's steps, not its answer; its steps judged as tarvel-report judges them; " +
+         "OK shows the answer", async () => {
+        // Variant 4 of a set in months, holding a year: shortages and a production rate.
+        const generated = spawnSync(report, ["--model", "eoq", "--generate", "4", "--seed", "7", "--period", "месяц",
+                                             "--holding-period", "год"], { env: { ...process.env, LC_ALL: "C" },
+                                                                          encoding: "utf8" });
+        const [header, ...rows] = generated.stdout.trim().split("\n").map((line) => line.split(";"));
+        const row = Object.fromEntries(header.map((name, at) => [name, rows[3][at]]));
+        const problem = Object.fromEntries(["D", "K", "h", "p", "a", "L"].map((symbol) => [symbol, row[symbol]]));
+        const card = `${url}?v=4&${new URLSearchParams(problem)}&period=${encodeURIComponent("месяц")}` +
+                     `&holding_period=${encodeURIComponent("год")}`;
+        const page = await openAudited(browser, card, phone);
+        await page.waitForSelector("#CheckSteps input");
+        assert.match((await answer(page)).join(" "), /^Карточка, вариант 4: запишите свои шаги/);
+        assert.equal(await page.locator("#Working p").count(), 0);
+        assert.equal(await page.locator("#Chart svg").count(), 0);
+        assert.equal(await page.evaluate(() => document.activeElement.dataset.step), "k");
+        assert.equal(page.url(), card);
+        await page.audit("a card's check");
+        const written = `k=${row.a === "" ? "" : "0,5"} y=${row.orderQuantity.slice(0, 7)}`;
+        await page.keyboard.type("0,5");
+        await page.locator(`#CheckSteps input[data-step="y"]`).click();
+        await page.keyboard.type(row.orderQuantity.slice(0, 7));
+        await page.keyboard.press("Enter");
+        const cli = eoqReport([...argumentsOf(problem), "--period", "месяц", "--holding-period", "год", "--check",
+                               written, "--hint"]).out;
+        const verdictOf = (symbol) => page.locator(`#CheckSteps input[data-step="${symbol}"] + .verdict`).textContent();
+        // Each verdict as the command line gives it, its hint on the line after.
+        for (const symbol of ["k", "y"]) {
+            const line = cli.find((text) => text.startsWith(`${symbol} = `));
+            assert.equal((await verdictOf(symbol)).split("; подсказка")[0], line.replace(/^[^:]*: /, ""), symbol);
+        }
+        assert.match(await verdictOf("k"), /^неверно/);
+        await page.click("#EoqOK");
+        assert.deepEqual(await answer(page), eoqReport([...argumentsOf(problem), "--period", "месяц",
+                                                         "--holding-period", "год"]).out);
+        assert.doesNotMatch(page.url(), /[?&]v=/);
+        await page.context().close();
+    });
+
     test("axe finds nothing, no sideways scroll and 44 px targets, in every state on phones and the desktop",
          async () => {
         for (const [name, options] of [["desktop", desktop], ["390", phone], ["320", small]]) {
