@@ -52,6 +52,10 @@ const BatchColumn* Nearest(const std::string& folded, const std::vector<BatchCol
     const BatchColumn* nearest = nullptr;
     std::size_t distance = 3;  // what counts as near: two edits
     for (std::size_t k = 0; k < known.size(); ++k) {
+        // The lengths' difference is edits enough: a name that far is not computed.
+        const std::size_t apart = folded.size() > knownFolded[k].size() ? folded.size() - knownFolded[k].size()
+                                                                        : knownFolded[k].size() - folded.size();
+        if (apart >= distance) continue;
         const std::size_t d = EditDistance(folded, knownFolded[k]);
         if (d < distance) {
             distance = d;
