@@ -30,9 +30,9 @@ KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSep
     variant.kind = KindOf(exercise);
     variant.exercise = exercise;
     variant.separator = separator;
-    const ExerciseRun run = RunExercise(separator, exercise);
-    variant.answer = run.ok.answer;
-    variant.solved = SolvedStepsOf(run, exercise, separator);
+    SolvedExercise solved = SolveExercise(exercise, separator);
+    variant.answer = std::move(solved.run.ok.answer);
+    variant.solved = std::move(solved.solved);
     variant.mistakes = variant.solved.wrongValues;
     return variant;
 }

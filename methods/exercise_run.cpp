@@ -48,9 +48,13 @@ AppliedFields ApplyAssignments(const DecimalSeparator& separator, const Assignme
     return applied;
 }
 
+ExerciseRun AppliedRun(const DecimalSeparator& separator, const Assignments& assignments) {
+    AppliedFields applied = ApplyAssignments(separator, assignments);
+    return {std::move(applied.window), std::move(applied.ruleErrors), std::move(applied.firstErrorAt), {}};
+}
+
 ExerciseRun RunExercise(const DecimalSeparator& separator, const Exercise& exercise, const OkRequest& request) {
-    AppliedFields applied = ApplyAssignments(separator, exercise.assignments);
-    ExerciseRun run{std::move(applied.window), std::move(applied.ruleErrors), std::move(applied.firstErrorAt), {}};
+    ExerciseRun run = AppliedRun(separator, exercise.assignments);
     run.ok = exercise.schedule ? AnswerSchedule(ScheduleTextsOf(run.window, *exercise.schedule), separator, request)
                                : run.window.Ok(request);
     return run;

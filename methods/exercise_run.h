@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "form/window_core.h"
+#include "methods/method.h"
 #include "model/exercise.h"
 #include "model/input_set.h"
 #include "model/number.h"
@@ -49,10 +50,20 @@ struct ExerciseRun {
     std::optional<std::string> FirstErrorAt() const;
 };
 
+// The fields applied as RunExercise applies them, OK not yet run (`ok`
+// empty): for a method that answers on a model of its own.
+ExerciseRun AppliedRun(const DecimalSeparator& separator, const Assignments& assignments);
+
 // Runs an exercise; never throws the program's Error.
 ExerciseRun RunExercise(const DecimalSeparator& separator, const Exercise& exercise, const OkRequest& request = {});
 // The window's one-break exercise.
 ExerciseRun RunExercise(const DecimalSeparator& separator, const Assignments& assignments,
                         const OkRequest& request = {});
+
+// An exercise run and its steps solved from it (SolveExercise, solved.h).
+struct SolvedExercise {
+    ExerciseRun run;
+    SolvedSteps solved;
+};
 
 }  // namespace tarvel

@@ -35,4 +35,11 @@ SolvedSteps SolvedStepsOf(const Exercise& exercise, const DecimalSeparator& sepa
     return SolvedStepsOf(RunExercise(separator, exercise), exercise, separator);
 }
 
+SolvedExercise SolveExercise(const Exercise& exercise, const DecimalSeparator& separator) {
+    if (!exercise.schedule) return PriceBreakSolvedExercise(exercise.assignments, separator);
+    ExerciseRun run = RunExercise(separator, exercise, AnswerAlone());
+    SolvedSteps solved = SolvedStepsOf(run, exercise, separator);
+    return {std::move(run), std::move(solved)};
+}
+
 }  // namespace tarvel

@@ -130,17 +130,36 @@ std::vector<WrongValue> PriceBreakWrongValues(const ExerciseRun& run, const Deci
     return WrongValuesOn(run, fields, PriceBreakModel(fields));
 }
 
-SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& separator) {
+namespace {
+
+// The steps of `fields`, the run's texts read once (the steps keep them), on
+// `model`, a model on them that may have computed some already.
+SolvedSteps SolvedOn(const ExerciseRun& run, ReadFields& fields, const PriceBreakModel& model) {
     SolvedSteps solved;
-    // The run's texts read once, held by the steps whatever becomes of the run.
-    ReadFields fields(run.window.Inputs(), separator);
     // The wrong values' quantities computed once for the steps too.
-    const PriceBreakModel model(fields);
     solved.wrongValues = WrongValuesOn(run, fields, model);
     solved.steps = WindowSteps(fields, {}, &model);
     solved.data = WindowData(fields);
+    // Held by the steps whatever becomes of the run (`model` is done with them).
     solved.stepsOn = [fields = std::move(fields)](const StepValues& assumed) { return WindowSteps(fields, assumed); };
     solved.mistakeRules = kWindowMistakes;
+    return solved;
+}
+
+}  // namespace
+
+SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& separator) {
+    ReadFields fields(run.window.Inputs(), separator);
+    const PriceBreakModel model(fields);
+    return SolvedOn(run, fields, model);
+}
+
+SolvedExercise PriceBreakSolvedExercise(const Assignments& assignments, const DecimalSeparator& separator) {
+    SolvedExercise solved{AppliedRun(separator, assignments), {}};
+    ReadFields fields(solved.run.window.Inputs(), separator);
+    const PriceBreakModel model(fields);
+    solved.run.ok = solved.run.window.Ok(AnswerAlone(), model);
+    solved.solved = SolvedOn(solved.run, fields, model);
     return solved;
 }
 

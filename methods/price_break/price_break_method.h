@@ -26,4 +26,9 @@ std::vector<WrongValue> PriceBreakWrongValues(const ExerciseRun& run, const Deci
 // the steps again on a student's numbers compute on the same inputs.
 SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& separator);
 
+// The exercise run with its answer alone (no lines) and its steps solved,
+// the answer and the steps computed by one model on the run's texts read
+// once: each quantity computed once.
+SolvedExercise PriceBreakSolvedExercise(const Assignments& assignments, const DecimalSeparator& separator);
+
 }  // namespace tarvel
