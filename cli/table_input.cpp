@@ -62,7 +62,7 @@ std::optional<std::string> ReadTableFile(const std::string& path, std::istream* 
     if (std::optional<std::string> problem = input.Open(path, in)) return problem;
     // In blocks, not a character at a time.
     std::istream& stream = input.Stream();
-    std::array<char, 4096> block{};
+    std::array<char, 4096> block;  // not cleared: written before it is read
     bytes.clear();
     do {
         stream.read(block.data(), static_cast<std::streamsize>(block.size()));
