@@ -22,9 +22,8 @@ namespace grading {
 namespace {
 
 // The asked number a column's name gives, for a kind: its letter or its
-// key's column name, in any case.
-const AskedNumber* AskedOf(std::string_view heading, const std::vector<AskedNumber>& asked) {
-    const std::string folded = HeadingName(heading);
+// key's column name, in any case. `folded`: the name as compared (HeadingName).
+const AskedNumber* AskedOf(const std::string& folded, const std::vector<AskedNumber>& asked) {
     for (const AskedNumber& number : asked) {
         if (folded == HeadingName(number.name) || folded == number.column) return &number;
     }
@@ -65,7 +64,8 @@ std::optional<std::string> Grader::Columns() {
     }
     const std::vector<AskedNumber> all = EveryAskedNumber();
     for (std::size_t i = 0; i < table_.header.size(); ++i) {
-        if (AskedOf(table_.header[i], all)) asked_.push_back({i, table_.header[i]});
+        std::string name = HeadingName(table_.header[i]);
+        if (AskedOf(name, all)) asked_.push_back({i, table_.header[i], std::move(name)});
     }
     if (asked_.empty()) return "в таблице ответов нет столбца ответа: y, R, t (c, j, t0 для шкалы цен)";
     for (const Column& c : asked_) summary_.push_back({c.heading, 0, 0, 0, 0, 0, 0, 0, {}});
@@ -136,9 +136,10 @@ std::string Grader::RowProblem(const GradedRow& row) const {
 
 void Grader::Mark(GradedRow& row) const {
     const std::vector<AskedNumber> numbers = AskedNumbers(row.variant->kind, row.variant->answer.units);
-    StepValues given;  // the row's answers read, by their steps' symbols
+    StepValues given;                                      // the row's answers read, by their steps' symbols
+    std::vector<const AskedNumber*> asked(asked_.size());  // each column's, none where not asked of this kind
     for (std::size_t c = 0; c < asked_.size(); ++c) {
-        const AskedNumber* number = AskedOf(asked_[c].heading, numbers);
+        const AskedNumber* number = asked[c] = AskedOf(asked_[c].name, numbers);
         if (!number) continue;  // not asked of this variant's kind
         const std::string& cell = row.cells[asked_[c].at];
         const tarvel::Mark& mark = row.marks[c].emplace(GradeAnswer(cell, *number, *row.variant));
@@ -152,7 +153,7 @@ void Grader::Mark(GradedRow& row) const {
                                                                       : 0;
     for (std::size_t c = 0; c < asked_.size(); ++c) {
         if (!row.marks[c]) continue;
-        CarryForwardMark(*row.marks[c], AskedOf(asked_[c].heading, numbers), given, *row.variant);
+        CarryForwardMark(*row.marks[c], asked[c], given, *row.variant);
         const MarkKind kind = row.marks[c]->kind;
         if (kind == MarkKind::Right || kind == MarkKind::Unclear) row.halves += 2;
         if (kind == MarkKind::Carried) row.halves += carried;

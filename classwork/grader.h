@@ -63,6 +63,7 @@ private:
     struct Column {
         std::size_t at = 0;
         std::string heading;
+        std::string name;  // as compared (HeadingName)
     };
     // The cells of a score («балл», «процент», «оценка»); a half point with `mark`.
     CsvRow ScoreCells(const GradedRow& row, const DecimalSeparator& mark) const;
