@@ -16,8 +16,8 @@ namespace tarvel {
 
 // What OK asks for besides the text area.
 struct OkRequest {
-    // The text area's lines; without them the answer alone, its numbers and
-    // its own lines (a key's, a grader's: none of them shows the report).
+    // The text area's lines; without them the answer alone (a key's: a
+    // grading shows no report), and the window's without its own lines too.
     bool lines = true;
     bool working = false;               // the working behind the answer
     std::optional<ChartRequest> chart;  // the cost chart (CostChartRequest); none: no chart

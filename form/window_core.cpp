@@ -60,7 +60,7 @@ OkResult WindowCore::Ok(const OkRequest& request, const PriceBreakModel& model) 
     LineList report;
     if (const auto fault = RaisedFault([&] {
             if (request.lines) return WriteReport(inputs_, model, separator_, report, &result.answer);
-            WriteAnswer(model, separator_, report, result.answer);
+            WriteAnswer(model, separator_, nullptr, result.answer);
         })) {
         result.error = fault->message;
         result.errorAt = fault->where;

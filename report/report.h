@@ -113,7 +113,8 @@ void WriteReport(const InputSet& inputs, const PriceBreakModel& model, const Dec
 
 // Of those, the answer's four lines (after "ОТВЕТ"), computed by `model`:
 // each appended to the sink and to `answer`'s own lines as soon as it is
-// built, its value taken by `answer`; an Error ends it as it ends the report.
-void WriteAnswer(const PriceBreakModel& model, const DecimalSeparator& separator, LineSink& sink, Answer& answer);
+// built, its value taken by `answer`; an Error ends it as it ends the
+// report. Without a sink, the values alone: no line is built.
+void WriteAnswer(const PriceBreakModel& model, const DecimalSeparator& separator, LineSink* sink, Answer& answer);
 
 }  // namespace tarvel

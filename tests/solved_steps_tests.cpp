@@ -161,7 +161,7 @@ TEST(SolvedSteps, AKeysRunAnswersAloneAsTheWindowsOkAnswers) {
         EXPECT_EQ(a.interval, b.interval);
         EXPECT_EQ(a.price, b.price);
         EXPECT_EQ(a.cycle, b.cycle);
-        EXPECT_EQ(a.lines, b.lines);
+        EXPECT_EQ(a.lines, exercise.schedule ? b.lines : std::vector<std::string>{});  // the window's builds none
         EXPECT_EQ(key.run.ok.error, window.ok.error);
         EXPECT_EQ(key.run.ok.errorAt, window.ok.errorAt);
         EXPECT_EQ(key.run.FirstError(), window.FirstError());
