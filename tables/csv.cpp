@@ -99,6 +99,7 @@ std::optional<std::string> CsvReader::TakeLine() {
 std::optional<CsvRecord> CsvReader::Parse(std::size_t& end, bool& unclosed) const {
     CsvRecord record;
     record.line = line_;
+    record.cells.reserve(width_);
     std::string cell;
     bool inQuotes = false, cellStart = true;
     std::size_t i = pos_;
@@ -181,6 +182,7 @@ std::optional<CsvRecord> CsvReader::Next() {
         std::size_t lines = 0;
         for (std::size_t i = pos_; i < end; ++i) lines += text_[i] == '\n';
         Consume(end, std::max<std::size_t>(lines, 1));
+        width_ = std::max(width_, record->cells.size());
         return record;
     }
 }
