@@ -33,7 +33,6 @@ KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSep
     SolvedExercise solved = SolveExercise(exercise, separator);
     variant.answer = std::move(solved.run.ok.answer);
     variant.solved = std::move(solved.solved);
-    variant.mistakes = variant.solved.wrongValues;
     return variant;
 }
 
