@@ -38,12 +38,15 @@ inline double SameValueSlack(double value) { return 1e-9 * std::max(1.0, std::ab
 class WrongValueCatalogue {
 public:
     WrongValueCatalogue(const Answer& answer, std::vector<AskedNumber> asked)
-        : answer_(answer), asked_(std::move(asked)) {}
+        : answer_(answer), asked_(std::move(asked)) {
+        mistakes_.reserve(kUsualSize);
+    }
 
     void Add(std::string_view number, double value, const std::string& name);
     std::vector<WrongValue> Take() { return std::move(mistakes_); }
 
 private:
+    static constexpr std::size_t kUsualSize = 16;  // a method's catalogue, as the window's and a schedule's are
     const Answer& answer_;
     std::vector<AskedNumber> asked_;
     std::vector<WrongValue> mistakes_;
