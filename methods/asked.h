@@ -33,8 +33,9 @@ struct AskedNumber {
 inline double SameValueSlack(double value) { return 1e-9 * std::max(1.0, std::abs(value)); }
 
 // A method's catalogue of wrong values as it is filled: a value is kept
-// for an asked number unless it is the answer's own; t0 comes in periods,
-// and goes in working days where those are asked.
+// for an asked number (each asked by a letter of its own) unless it is the
+// answer's own; t0 comes in periods, and goes in working days where those
+// are asked.
 class WrongValueCatalogue {
 public:
     WrongValueCatalogue(const Answer& answer, std::vector<AskedNumber> asked)
@@ -42,7 +43,7 @@ public:
         mistakes_.reserve(kUsualSize);
     }
 
-    void Add(std::string_view number, double value, const std::string& name);
+    void Add(std::string_view number, double value, std::string name);
     std::vector<WrongValue> Take() { return std::move(mistakes_); }
 
 private:
