@@ -214,6 +214,9 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
     ++graded.rows;
     CsvRow out;
     std::vector<std::optional<MarkKind>> kinds;
+    const std::size_t width = row.cells.size() + asked_.size() + 5;  // the cells, their marks, the score and problem
+    out.reserve(width);
+    kinds.reserve(width);
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
         out.push_back(row.cells[i]);
         kinds.emplace_back();
@@ -223,15 +226,17 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
             kinds.push_back(row.marks[c] && !row.replacedBy ? std::optional(row.marks[c]->kind) : std::nullopt);
         }
     }
-    CsvRow shown = out;
-    for (const std::string& cell : ScoreCells(row, fileMark_)) out.push_back(cell);
+    CsvRow shown;
+    shown.reserve(width);
+    shown = out;
+    for (std::string& cell : ScoreCells(row, fileMark_)) out.push_back(std::move(cell));
     // The class's marks: a student's row once (a repeat is the same answers again).
     const std::optional<int> mark = FivePointMark(row);
     if (mark && !row.repeated) ++graded.markCounts[static_cast<std::size_t>(*mark - 2)];
-    for (const std::string& cell : ScoreCells(row, options_.shownMark.value_or(fileMark_))) shown.push_back(cell);
+    for (std::string& cell : ScoreCells(row, options_.shownMark.value_or(fileMark_))) shown.push_back(std::move(cell));
     out.push_back(problem);
-    shown.push_back(problem);
-    Write(out, graded, std::move(kinds), &shown);
+    shown.push_back(std::move(problem));
+    Write(out, graded, std::move(kinds), std::move(shown));
 }
 
 CsvRow Grader::Header() const {
@@ -278,25 +283,23 @@ GradedTable GradeTable(const std::optional<CsvTable>& table, const std::string& 
         graded.problem = *refused;
         return graded;
     }
-    std::vector<std::optional<GradedRow>> rows;  // none: an empty line
+    std::vector<GradedRow> rows;  // the rows graded, in order (an empty line has none)
+    rows.reserve(table->records.size());
     for (const CsvRecord& record : table->records) {
-        rows.push_back(record.emptyLine ? std::nullopt : std::optional<GradedRow>(grader.Row(record)));
+        if (!record.emptyLine) rows.push_back(grader.Row(record));
     }
-    std::vector<GradedRow> graded_;
-    for (const auto& row : rows)
-        if (row) graded_.push_back(*row);
-    Grader::Replace(graded_);
-    graded.gradebook = grader.GradebookOf(graded_);
+    Grader::Replace(rows);
+    graded.gradebook = grader.GradebookOf(rows);
     if (table->sepLine) graded.bytes += *table->sepLine + table->lineEnd;
     grader.Write(grader.Header(), graded);
     std::size_t next = 0;
-    for (const auto& row : rows) {
-        if (!row) {
+    for (const CsvRecord& record : table->records) {
+        if (record.emptyLine) {
             grader.Write({}, graded);
             continue;
         }
-        grader.Count(graded_[next]);
-        grader.WriteRow(graded_[next++], graded);
+        grader.Count(rows[next]);
+        grader.WriteRow(rows[next++], graded);
     }
     grader.Summary(graded);
     return graded;

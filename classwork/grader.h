@@ -41,9 +41,9 @@ public:
     std::optional<std::string> Columns();
     // A row into the file's bytes and the rows shown (`shown`, where they differ: a half point's mark).
     void Write(const CsvRow& row, GradedTable& graded, std::vector<std::optional<MarkKind>> marks = {},
-               const CsvRow* shown = nullptr) const {
+               std::optional<CsvRow> shown = std::nullopt) const {
         graded.bytes += CsvLine(row, table_.delimiter, table_.lineEnd.c_str());
-        graded.shown.push_back(shown ? *shown : row);
+        graded.shown.push_back(shown ? std::move(*shown) : row);
         marks.resize(row.size());
         graded.shownMarks.push_back(std::move(marks));
     }
