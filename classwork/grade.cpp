@@ -24,8 +24,14 @@ namespace {
 // The asked number a column's name gives, for a kind: its letter or its
 // key's column name, in any case. `folded`: the name as compared (HeadingName).
 const AskedNumber* AskedOf(const std::string& folded, const std::vector<AskedNumber>& asked) {
+    // A letter is Latin (HeadingName's of it is it in lower case).
+    const auto isLetter = [&](std::string_view letter) {
+        return std::equal(folded.begin(), folded.end(), letter.begin(), letter.end(), [](char f, char l) {
+            return f == (l >= 'A' && l <= 'Z' ? static_cast<char>(l - 'A' + 'a') : l);
+        });
+    };
     for (const AskedNumber& number : asked) {
-        if (folded == HeadingName(number.name) || folded == number.column) return &number;
+        if (isLetter(number.name) || folded == number.column) return &number;
     }
     return nullptr;
 }
@@ -96,12 +102,12 @@ GradedRow Grader::Row(const CsvRecord& record) {
     CsvRow& cells = row.cells;
     cells.resize(std::max(cells.size(), table_.header.size()));
     std::string joined;
-    for (const std::string& cell : cells) joined += cell + '\x1f';
+    for (const std::string& cell : cells) joined.append(cell) += '\x1f';
     if (const auto earlier = seen_.find(joined); earlier != seen_.end()) {
         row.problem = "повтор строки " + std::to_string(earlier->second);
         row.repeated = true;
     } else {
-        seen_.emplace(joined, record.line);
+        seen_.emplace(std::move(joined), record.line);
         const auto found = byName_.find(VariantName(cells[variantAt_]));
         if (Folded(cells[variantAt_]).empty()) {
             row.problem = "не указан номер варианта";

@@ -132,12 +132,13 @@ StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator)
 }
 
 StepValues WindowData(const ReadFields& fields) {
+    constexpr std::pair<const char*, Field> kData[] = {
+        {"n", Field::LabeledEdit2}, {"v", Field::LabeledEdit1}, {"K", Field::Label_K},   {"h", Field::Label_h},
+        {"L", Field::Label_L},      {"q", Field::Label_q},      {"c1", Field::Label_c1}, {"c2", Field::Label_c2}};
     const PriceBreakModel model(fields);
     StepValues data;
-    for (const auto& named :
-         {std::pair{"n", Field::LabeledEdit2}, std::pair{"v", Field::LabeledEdit1}, std::pair{"K", Field::Label_K},
-          std::pair{"h", Field::Label_h}, std::pair{"L", Field::Label_L}, std::pair{"q", Field::Label_q},
-          std::pair{"c1", Field::Label_c1}, std::pair{"c2", Field::Label_c2}}) {
+    data.reserve(std::size(kData));
+    for (const auto& named : kData) {
         DisplayedError([&] { data.emplace_back(named.first, ext::ToDouble(model.Read(named.second))); });
     }
     return data;
