@@ -24,13 +24,14 @@ DecimalSeparator KeySeparator(const CsvTable& table, const std::vector<BatchColu
     return TableDecimalMark(columns, table.records, table.delimiter);
 }
 
-KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {
+// `started`: the window at start-up with the key's separator, each variant's run starts from a copy of it.
+KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const WindowCore& started) {
     KeyRow variant;
     variant.name = std::move(name);
     variant.kind = KindOf(exercise);
     variant.exercise = exercise;
-    variant.separator = separator;
-    SolvedExercise solved = SolveExercise(exercise, separator);
+    variant.separator = started.Separator();
+    SolvedExercise solved = SolveExercise(exercise, started);
     variant.answer = std::move(solved.run.ok.answer);
     variant.solved = std::move(solved.solved);
     return variant;
@@ -66,8 +67,9 @@ std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells
 
 GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator) {
     GradingKey key;
+    const WindowCore started(separator);
     for (const Variant& variant : set.variants) {
-        key.variants.push_back(KeyVariantOf(std::to_string(variant.number), variant.exercise, separator));
+        key.variants.push_back(KeyVariantOf(std::to_string(variant.number), variant.exercise, started));
     }
     return key;
 }
@@ -95,6 +97,7 @@ GradingKey ReadGradingKey(std::string_view bytes) {
     const DecimalSeparator separator = KeySeparator(*table, columns);
     CsvRow folded;  // the headings as Disagreements looks them up
     for (const std::string& name : table->header) folded.push_back(Folded(name));
+    const WindowCore started(separator);
     int row = 0;
     for (const CsvRecord& record : table->records) {
         if (record.emptyLine) continue;
@@ -104,7 +107,7 @@ GradingKey ReadGradingKey(std::string_view bytes) {
                                      ? VariantName(record.cells[at])
                                      : std::to_string(row);
         const RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
-        key.variants.push_back(KeyVariantOf(name, exercise.exercise, separator));
+        key.variants.push_back(KeyVariantOf(name, exercise.exercise, started));
         key.variants.back().disagreements = Disagreements(folded, record.cells, key.variants.back());
     }
     if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";

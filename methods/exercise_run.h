@@ -37,6 +37,9 @@ struct AppliedFields {
     std::optional<std::string> firstErrorAt;  // where the first rule's error arose
 };
 AppliedFields ApplyAssignments(const DecimalSeparator& separator, const Assignments& assignments);
+// ... from `started`, a window at start-up (WindowCore(separator)): many
+// exercises (a key's) start each from a copy of one.
+AppliedFields ApplyAssignments(const WindowCore& started, const Assignments& assignments);
 
 struct ExerciseRun {
     WindowCore window;                        // the texts after the assignments
@@ -52,10 +55,12 @@ struct ExerciseRun {
 
 // The fields applied as RunExercise applies them, OK not yet run (`ok`
 // empty): for a method that answers on a model of its own.
-ExerciseRun AppliedRun(const DecimalSeparator& separator, const Assignments& assignments);
+ExerciseRun AppliedRun(const WindowCore& started, const Assignments& assignments);
 
 // Runs an exercise; never throws the program's Error.
 ExerciseRun RunExercise(const DecimalSeparator& separator, const Exercise& exercise, const OkRequest& request = {});
+// ... from `started`, a window at start-up.
+ExerciseRun RunExercise(const WindowCore& started, const Exercise& exercise, const OkRequest& request = {});
 // The window's one-break exercise.
 ExerciseRun RunExercise(const DecimalSeparator& separator, const Assignments& assignments,
                         const OkRequest& request = {});

@@ -36,9 +36,13 @@ SolvedSteps SolvedStepsOf(const Exercise& exercise, const DecimalSeparator& sepa
 }
 
 SolvedExercise SolveExercise(const Exercise& exercise, const DecimalSeparator& separator) {
-    if (!exercise.schedule) return PriceBreakSolvedExercise(exercise.assignments, separator);
-    ExerciseRun run = RunExercise(separator, exercise, AnswerAlone());
-    SolvedSteps solved = SolvedStepsOf(run, exercise, separator);
+    return SolveExercise(exercise, WindowCore(separator));
+}
+
+SolvedExercise SolveExercise(const Exercise& exercise, const WindowCore& started) {
+    if (!exercise.schedule) return PriceBreakSolvedExercise(exercise.assignments, started);
+    ExerciseRun run = RunExercise(started, exercise, AnswerAlone());
+    SolvedSteps solved = SolvedStepsOf(run, exercise, started.Separator());
     return {std::move(run), std::move(solved)};
 }
 

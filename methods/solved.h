@@ -38,5 +38,8 @@ SolvedSteps SolvedStepsOf(const Exercise& exercise, const DecimalSeparator& sepa
 // which shows no report) and its steps solved from that run; the window's
 // answer and steps computed by one model on the texts read once.
 SolvedExercise SolveExercise(const Exercise& exercise, const DecimalSeparator& separator);
+// ... from `started`, a window at start-up: a key's exercises start each
+// from a copy of one.
+SolvedExercise SolveExercise(const Exercise& exercise, const WindowCore& started);
 
 }  // namespace tarvel

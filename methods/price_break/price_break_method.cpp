@@ -154,9 +154,9 @@ SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& sep
     return SolvedOn(run, fields, model);
 }
 
-SolvedExercise PriceBreakSolvedExercise(const Assignments& assignments, const DecimalSeparator& separator) {
-    SolvedExercise solved{AppliedRun(separator, assignments), {}};
-    ReadFields fields(solved.run.window.Inputs(), separator);
+SolvedExercise PriceBreakSolvedExercise(const Assignments& assignments, const WindowCore& started) {
+    SolvedExercise solved{AppliedRun(started, assignments), {}};
+    ReadFields fields(solved.run.window.Inputs(), started.Separator());
     const PriceBreakModel model(fields);
     solved.run.ok = solved.run.window.Ok(AnswerAlone(), model);
     solved.solved = SolvedOn(solved.run, fields, model);

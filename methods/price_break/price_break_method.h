@@ -29,6 +29,7 @@ SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& sep
 // The exercise run with its answer alone (no lines) and its steps solved,
 // the answer and the steps computed by one model on the run's texts read
 // once: each quantity computed once.
-SolvedExercise PriceBreakSolvedExercise(const Assignments& assignments, const DecimalSeparator& separator);
+// `started`: a window at start-up, the run starts from a copy of it.
+SolvedExercise PriceBreakSolvedExercise(const Assignments& assignments, const WindowCore& started);
 
 }  // namespace tarvel
