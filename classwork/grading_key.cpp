@@ -25,13 +25,13 @@ DecimalSeparator KeySeparator(const CsvTable& table, const std::vector<BatchColu
 }
 
 // `started`: the window at start-up with the key's separator, each variant's run starts from a copy of it.
-KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const WindowCore& started) {
+KeyRow KeyVariantOf(std::string name, Exercise exercise, const WindowCore& started) {
     KeyRow variant;
     variant.name = std::move(name);
     variant.kind = KindOf(exercise);
-    variant.exercise = exercise;
     variant.separator = started.Separator();
     SolvedExercise solved = SolveExercise(exercise, started);
+    variant.exercise = std::move(exercise);
     variant.answer = std::move(solved.run.ok.answer);
     variant.solved = std::move(solved.solved);
     return variant;
@@ -68,6 +68,7 @@ std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells
 GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator) {
     GradingKey key;
     const WindowCore started(separator);
+    key.variants.reserve(set.variants.size());
     for (const Variant& variant : set.variants) {
         key.variants.push_back(KeyVariantOf(std::to_string(variant.number), variant.exercise, started));
     }
@@ -98,6 +99,7 @@ GradingKey ReadGradingKey(std::string_view bytes) {
     CsvRow folded;  // the headings as Disagreements looks them up
     for (const std::string& name : table->header) folded.push_back(Folded(name));
     const WindowCore started(separator);
+    key.variants.reserve(table->records.size());
     int row = 0;
     for (const CsvRecord& record : table->records) {
         if (record.emptyLine) continue;
@@ -106,8 +108,8 @@ GradingKey ReadGradingKey(std::string_view bytes) {
         const std::string name = variantColumn != table->header.end() && at < record.cells.size()
                                      ? VariantName(record.cells[at])
                                      : std::to_string(row);
-        const RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
-        key.variants.push_back(KeyVariantOf(name, exercise.exercise, started));
+        RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
+        key.variants.push_back(KeyVariantOf(name, std::move(exercise.exercise), started));
         key.variants.back().disagreements = Disagreements(folded, record.cells, key.variants.back());
     }
     if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";

@@ -336,6 +336,7 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
     Exercise& exercise = row.exercise;
     std::optional<std::string>& demand = read.demand;
     ScheduleTerms& terms = read.terms;
+    exercise.assignments.reserve(columns.size());
     for (std::size_t i = 0; i < columns.size() && i < cells.size(); ++i) {
         const std::string& cell = cells[i];
         if (cell.empty()) continue;
