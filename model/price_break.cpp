@@ -48,7 +48,8 @@ Extended PriceBreakModel::Read(Field field) const {
     return Located(FieldName(field), [&] {
         if (fields_) return fields_->Value(field);
         std::string text = inputs_->Text(field);
-        std::optional<TextRead>& read = read_[static_cast<std::size_t>(field)];
+        if (!read_.reads) read_.reads = std::make_unique<TextReads>();
+        std::optional<TextRead>& read = (*read_.reads)[static_cast<std::size_t>(field)];
         if (!read || read->text != text) {
             read = TextRead{std::move(text), {}, {}};
             try {
