@@ -33,6 +33,7 @@ KeyRow KeyVariantOf(std::string name, Exercise exercise, const WindowCore& start
     SolvedExercise solved = SolveExercise(exercise, started);
     variant.exercise = std::move(exercise);
     variant.answer = std::move(solved.run.ok.answer);
+    variant.asked = AskedNumbers(variant.kind, variant.answer.units);
     variant.solved = std::move(solved.solved);
     return variant;
 }
@@ -43,7 +44,7 @@ KeyRow KeyVariantOf(std::string name, Exercise exercise, const WindowCore& start
 // `header`: the table's headings, each Folded.
 std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells, const KeyRow& variant) {
     std::vector<std::string> found;
-    for (const AskedNumber& number : AskedNumbers(variant.kind, variant.answer.units)) {
+    for (const AskedNumber& number : variant.asked) {
         const auto column = std::find(header.begin(), header.end(), number.column);
         const auto at = static_cast<std::size_t>(column - header.begin());
         const std::optional<AnswerNumber>& right = variant.answer.*number.value;

@@ -25,6 +25,7 @@ struct KeyRow {
     Exercise exercise;
     DecimalSeparator separator = DecimalSeparator::Comma();  // its texts'
     Answer answer;
+    std::vector<AskedNumber> asked;  // what its card asks (AskedNumbers of its kind and units)
     // What a carried answer is judged on, and the asked numbers' typical
     // mistakes (wrongValues) that a wrong answer is named by.
     SolvedSteps solved;
