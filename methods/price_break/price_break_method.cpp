@@ -1,6 +1,7 @@
 #include "methods/price_break/price_break_method.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -141,7 +142,9 @@ SolvedSteps SolvedOn(const ExerciseRun& run, ReadFields& fields, const PriceBrea
     solved.steps = WindowSteps(fields, {}, &model);
     solved.data = WindowData(fields);
     // Held by the steps whatever becomes of the run (`model` is done with them).
-    solved.stepsOn = [fields = std::move(fields)](const StepValues& assumed) { return WindowSteps(fields, assumed); };
+    auto held = std::make_shared<const ReadFields>(std::move(fields));
+    solved.stepsOn = [held](const StepValues& assumed) { return WindowSteps(*held, assumed); };
+    solved.valuesOn = [held = std::move(held)](const StepValues& assumed) { return WindowStepValues(*held, assumed); };
     solved.mistakeRules = kWindowMistakes;
     return solved;
 }
