@@ -226,6 +226,9 @@ bool ReadAsFormula(std::string_view text) {
 
 std::string CsvLine(const CsvRow& cells, char delimiter, const char* lineEnd) {
     std::string line;
+    std::size_t size = std::char_traits<char>::length(lineEnd) + cells.size();  // room for the cells as they are
+    for (const std::string& cell : cells) size += cell.size();
+    line.reserve(size);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i != 0) line += delimiter;
         AppendCell(line, cells[i], delimiter);
