@@ -40,7 +40,7 @@ std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t lim
         std::size_t least = row[0];
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            row[j] = std::min(std::min(row[j], row[j - 1]) + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1));
             diagonal = above;
             least = std::min(least, row[j]);
         }
