@@ -141,7 +141,7 @@ std::string Grader::RowProblem(const GradedRow& row) const {
 }
 
 void Grader::Mark(GradedRow& row) const {
-    const std::vector<AskedNumber> numbers = AskedNumbers(row.variant->kind, row.variant->answer.units);
+    const std::vector<AskedNumber>& numbers = row.variant->asked;
     StepValues given;                                      // the row's answers read, by their steps' symbols
     std::vector<const AskedNumber*> asked(asked_.size());  // each column's, none where not asked of this kind
     for (std::size_t c = 0; c < asked_.size(); ++c) {
@@ -207,7 +207,7 @@ CsvRow Grader::ScoreCells(const GradedRow& row, const DecimalSeparator& mark) co
     return cells;
 }
 
-void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
+void Grader::WriteRow(GradedRow&& row, GradedTable& graded) const {
     std::string problem = RowProblem(row);
     if (row.replacedBy) {
         problem = "не учтена: ответ заменён строкой " + std::to_string(*row.replacedBy);
@@ -224,11 +224,11 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
     out.reserve(width);
     kinds.reserve(width);
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
-        out.push_back(row.cells[i]);
+        out.push_back(std::move(row.cells[i]));
         kinds.emplace_back();
         for (std::size_t c = 0; c < asked_.size(); ++c) {
             if (asked_[c].at != i) continue;
-            out.push_back(row.marks[c] ? row.marks[c]->text : "");
+            out.push_back(row.marks[c] ? std::move(row.marks[c]->text) : "");
             kinds.push_back(row.marks[c] && !row.replacedBy ? std::optional(row.marks[c]->kind) : std::nullopt);
         }
     }
@@ -305,7 +305,7 @@ GradedTable GradeTable(const std::optional<CsvTable>& table, const std::string& 
             continue;
         }
         grader.Count(rows[next]);
-        grader.WriteRow(rows[next++], graded);
+        grader.WriteRow(std::move(rows[next++]), graded);
     }
     grader.Summary(graded);
     return graded;

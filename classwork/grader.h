@@ -53,7 +53,8 @@ public:
     // Marks the rows a student's later row replaces.
     static void Replace(std::vector<GradedRow>& rows);
     void Count(const GradedRow& row);
-    void WriteRow(const GradedRow& row, GradedTable& graded) const;
+    // The row written (its cells and its marks' texts move into the table: it is done with).
+    void WriteRow(GradedRow&& row, GradedTable& graded) const;
     void Summary(GradedTable& graded) const;
     CsvRow Header() const;
     // The students' last rows as the gradebook's lines.
