@@ -96,6 +96,17 @@ std::optional<std::string> CsvReader::TakeLine() {
     return line;
 }
 
+namespace {
+
+// Where a cell's plain run from `at` ends: at the next delimiter, line feed
+// or carriage return, or the text's end.
+std::size_t PlainRunEnd(std::string_view text, std::size_t at, char delimiter) {
+    while (at < text.size() && text[at] != delimiter && text[at] != '\n' && text[at] != '\r') ++at;
+    return at;
+}
+
+}  // namespace
+
 std::optional<CsvRecord> CsvReader::Parse(std::size_t& end, bool& unclosed) const {
     CsvRecord record;
     record.line = line_;
@@ -141,9 +152,7 @@ std::optional<CsvRecord> CsvReader::Parse(std::size_t& end, bool& unclosed) cons
             return std::nullopt;  // its line feed may follow
         } else {
             // The character and those after it up to a delimiter or a line's end, at once.
-            std::size_t next = i + 1;
-            while (next < text_.size() && text_[next] != delimiter_ && text_[next] != '\n' && text_[next] != '\r')
-                ++next;
+            const std::size_t next = PlainRunEnd(text_, i + 1, delimiter_);
             cell.append(text_, i, next - i);
             cellStart = false;
             i = next;

@@ -150,8 +150,9 @@ std::string Filled(std::string text, const GradingKey& key) {
         if (i != 1) put("t" + n, a.interval->text);
     }
     // Variant 2's q is its answer; the student took ym, the branch not taken.
-    const auto branch = std::find_if(key.variants[1].solved.wrongValues.begin(), key.variants[1].solved.wrongValues.end(),
-                                     [](const WrongValue& w) { return w.number == "y"; });
+    const auto branch =
+        std::find_if(key.variants[1].solved.wrongValues.begin(), key.variants[1].solved.wrongValues.end(),
+                     [](const WrongValue& w) { return w.number == "y"; });
     put("q2", Written(branch->value, 2));
     // The repeated row, as the first.
     put("y1", RoundedAnswer(*key.variants[0].answer.orderQuantity, 2, kComma));

@@ -301,7 +301,8 @@ TEST(HoldingPeriod, TheUnconvertedHoldingIsANamedMistake) {
     for (const char* same : {"месяц", ""}) {
         const GradingKey plain = keyOf(same);
         ASSERT_FALSE(plain.problem) << *plain.problem;
-        for (const WrongValue& wrong : plain.variants[0].solved.wrongValues) EXPECT_NE(wrong.name, kUnconvertedHolding) << same;
+        for (const WrongValue& wrong : plain.variants[0].solved.wrongValues)
+            EXPECT_NE(wrong.name, kUnconvertedHolding) << same;
     }
 }
 
