@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +39,8 @@ inline double SameValueSlack(double value) { return 1e-9 * std::max(1.0, std::ab
 // are asked.
 class WrongValueCatalogue {
 public:
-    WrongValueCatalogue(const Answer& answer, std::vector<AskedNumber> asked)
-        : answer_(answer), asked_(std::move(asked)) {
+    // `asked`: the method's asked numbers, kept while the catalogue is filled.
+    WrongValueCatalogue(const Answer& answer, std::span<const AskedNumber> asked) : answer_(answer), asked_(asked) {
         mistakes_.reserve(kUsualSize);
     }
 
@@ -49,7 +50,7 @@ public:
 private:
     static constexpr std::size_t kUsualSize = 16;  // a method's catalogue, as the window's and a schedule's are
     const Answer& answer_;
-    std::vector<AskedNumber> asked_;
+    std::span<const AskedNumber> asked_;
     std::vector<WrongValue> mistakes_;
 };
 

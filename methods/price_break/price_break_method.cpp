@@ -80,10 +80,10 @@ void WindowMistakes(const ExerciseRun& run, const ReadFields& window, const Pric
     const auto zone = static_cast<int>(a.zone->value);
     // The branch not taken: q in zone 1 or 3 orders ym, in zone 2 q.
     const double other = zone == 2 ? model.EconomicQuantity() : q;
-    const std::string branch = zone == 2 ? "взят ym, хотя q в зоне 2: заказывают q"
-                                         : "взят порог q, хотя q в зоне " + std::to_string(zone) + ": заказывают ym";
+    std::string branch = zone == 2 ? "взят ym, хотя q в зоне 2: заказывают q"
+                                   : "взят порог q, хотя q в зоне " + std::to_string(zone) + ": заказывают ym";
     catalogue.Add("y", other, branch);
-    catalogue.Add("t", Rounded(ext::Div(ext::Sub(Extended(other), r), demand)), branch);
+    catalogue.Add("t", Rounded(ext::Div(ext::Sub(Extended(other), r), demand)), std::move(branch));
     // Q only where the model can find it (zone 1 never needs it).
     RaisedMessage([&] { catalogue.Add("y", model.ZoneLimit(), "взята граница зоны Q вместо размера заказа"); });
     const Extended lead(Read(window, Field::Label_L));
@@ -106,10 +106,11 @@ void WindowMistakes(const ExerciseRun& run, const ReadFields& window, const Pric
 
 }  // namespace
 
-std::vector<AskedNumber> PriceBreakAskedNumbers() {
-    return {{"y", "л", "order_quantity", 2, &Answer::orderQuantity},
-            {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
-            {"t", "сут.", "interval", 0, &Answer::interval}};
+const std::vector<AskedNumber>& PriceBreakAskedNumbers() {
+    static const std::vector<AskedNumber> asked = {{"y", "л", "order_quantity", 2, &Answer::orderQuantity},
+                                                   {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
+                                                   {"t", "сут.", "interval", 0, &Answer::interval}};
+    return asked;
 }
 
 namespace {

@@ -11,8 +11,8 @@
 
 namespace tarvel {
 
-// y, R and t.
-std::vector<AskedNumber> PriceBreakAskedNumbers();
+// y, R and t (a table made once).
+const std::vector<AskedNumber>& PriceBreakAskedNumbers();
 
 // The catalogue of typical mistakes of a run without an error:
 //   y  the other of ym and q (the branch not taken); Q, the zone's limit;
