@@ -158,11 +158,10 @@ StepValues WindowData(const ReadFields& fields) {
     constexpr std::pair<const char*, Field> kData[] = {
         {"n", Field::LabeledEdit2}, {"v", Field::LabeledEdit1}, {"K", Field::Label_K},   {"h", Field::Label_h},
         {"L", Field::Label_L},      {"q", Field::Label_q},      {"c1", Field::Label_c1}, {"c2", Field::Label_c2}};
-    const PriceBreakModel model(fields);
     StepValues data;
     data.reserve(std::size(kData));
     for (const auto& named : kData) {
-        DisplayedError([&] { data.emplace_back(named.first, ext::ToDouble(model.Read(named.second))); });
+        DisplayedError([&] { data.emplace_back(named.first, ext::ToDouble(fields.Value(named.second))); });
     }
     return data;
 }
