@@ -16,9 +16,15 @@ namespace tarvel {
 
 // What OK asks for besides the text area.
 struct OkRequest {
+    // The text area's lines; without them the answer alone (a key's: a
+    // grading shows no report), and the window's without its own lines too.
+    bool lines = true;
     bool working = false;               // the working behind the answer
     std::optional<ChartRequest> chart;  // the cost chart (CostChartRequest); none: no chart
 };
+
+// The answer alone: no lines, no working, no chart.
+inline OkRequest AnswerAlone() { return OkRequest{.lines = false, .working = false, .chart = std::nullopt}; }
 
 // What OK gives.
 struct OkResult {

@@ -24,11 +24,13 @@ OkResult AnswerSchedule(const ScheduleTexts& texts, const DecimalSeparator& sepa
         return result;
     }
     result.answer = AnswerOf(*problem, *solution, separator);
-    LineList report;
-    for (const std::string& line : ScheduleStatement(*problem, separator)) report.Append(line);
-    WriteAnswerHeading(report);
-    for (const std::string& line : result.answer.lines) report.Append(line);
-    result.lines = std::move(report.lines);
+    if (request.lines) {
+        LineList report;
+        for (const std::string& line : ScheduleStatement(*problem, separator)) report.Append(line);
+        WriteAnswerHeading(report);
+        for (const std::string& line : result.answer.lines) report.Append(line);
+        result.lines = std::move(report.lines);
+    }
     if (request.working) {
         result.parts = ScheduleWorkingOf(*problem, *solution, separator);
         result.working = ScheduleWorkingLines(*result.parts);

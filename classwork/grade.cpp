@@ -22,11 +22,17 @@ namespace grading {
 namespace {
 
 // The asked number a column's name gives, for a kind: its letter or its
-// key's column name, in any case.
-const AskedNumber* AskedOf(std::string_view heading, const std::vector<AskedNumber>& asked) {
-    const std::string folded = HeadingName(heading);
+// key's column name, in any case. `folded`: the name as compared (HeadingName).
+const AskedNumber* AskedOf(const std::string& folded, const std::vector<AskedNumber>& asked) {
+    // A letter is Latin (HeadingName's of it is it in lower case).
+    const auto isLetter = [&](std::string_view letter) {
+        return std::equal(folded.begin(), folded.end(), letter.begin(), letter.end(), [](char f, char l) {
+            return f == (l >= 'A' && l <= 'Z' ? static_cast<char>(l - 'A' + 'a') : l);
+        });
+    };
     for (const AskedNumber& number : asked) {
-        if (folded == HeadingName(number.name) || folded == HeadingName(number.column)) return &number;
+        // A method's column is named in camel case ("orderQuantity"), as a letter's is compared.
+        if (isLetter(number.name) || isLetter(number.column)) return &number;
     }
     return nullptr;
 }
@@ -78,7 +84,8 @@ std::optional<std::string> Grader::Columns() {
     }
     const std::vector<AskedNumber> all = EveryAskedNumberOf(key_);
     for (std::size_t i = 0; i < table_.header.size(); ++i) {
-        if (AskedOf(table_.header[i], all)) asked_.push_back({i, table_.header[i]});
+        std::string name = HeadingName(table_.header[i]);
+        if (AskedOf(name, all)) asked_.push_back({i, table_.header[i], std::move(name)});
     }
     if (asked_.empty()) return "в таблице ответов нет столбца ответа: y, R, t (c, j, t0 для шкалы цен)";
     for (const Column& c : asked_) summary_.push_back({c.heading, 0, 0, 0, 0, 0, 0, 0, {}});
@@ -109,12 +116,12 @@ GradedRow Grader::Row(const CsvRecord& record) {
     CsvRow& cells = row.cells;
     cells.resize(std::max(cells.size(), table_.header.size()));
     std::string joined;
-    for (const std::string& cell : cells) joined += cell + '\x1f';
+    for (const std::string& cell : cells) joined.append(cell) += '\x1f';
     if (const auto earlier = seen_.find(joined); earlier != seen_.end()) {
         row.problem = "повтор строки " + std::to_string(earlier->second);
         row.repeated = true;
     } else {
-        seen_.emplace(joined, record.line);
+        seen_.emplace(std::move(joined), record.line);
         const auto found = byName_.find(VariantName(cells[variantAt_]));
         if (Folded(cells[variantAt_]).empty()) {
             row.problem = "не указан номер варианта";
@@ -149,9 +156,10 @@ std::string Grader::RowProblem(const GradedRow& row) const {
 
 void Grader::Mark(GradedRow& row) const {
     const std::vector<AskedNumber>& numbers = row.variant->asked;
-    StepValues given;  // the row's answers read, by their steps' symbols
+    StepValues given;                                      // the row's answers read, by their steps' symbols
+    std::vector<const AskedNumber*> asked(asked_.size());  // each column's, none where not asked of this kind
     for (std::size_t c = 0; c < asked_.size(); ++c) {
-        const AskedNumber* number = AskedOf(asked_[c].heading, numbers);
+        const AskedNumber* number = asked[c] = AskedOf(asked_[c].name, numbers);
         if (!number) continue;  // not asked of this variant's kind
         const std::string& cell = row.cells[asked_[c].at];
         const tarvel::Mark& mark = row.marks[c].emplace(GradeAnswer(cell, *number, *row.variant));
@@ -165,7 +173,7 @@ void Grader::Mark(GradedRow& row) const {
                                                                       : 0;
     for (std::size_t c = 0; c < asked_.size(); ++c) {
         if (!row.marks[c]) continue;
-        CarryForwardMark(*row.marks[c], AskedOf(asked_[c].heading, numbers), given, *row.variant);
+        CarryForwardMark(*row.marks[c], asked[c], given, *row.variant);
         const MarkKind kind = row.marks[c]->kind;
         if (kind == MarkKind::Right || kind == MarkKind::Unclear) row.halves += 2;
         if (kind == MarkKind::Carried) row.halves += carried;
@@ -213,7 +221,7 @@ CsvRow Grader::ScoreCells(const GradedRow& row, const DecimalSeparator& mark) co
     return cells;
 }
 
-void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
+void Grader::WriteRow(GradedRow&& row, GradedTable& graded) const {
     std::string problem = RowProblem(row);
     if (row.replacedBy) {
         problem = "не учтена: ответ заменён строкой " + std::to_string(*row.replacedBy);
@@ -226,24 +234,29 @@ void Grader::WriteRow(const GradedRow& row, GradedTable& graded) const {
     ++graded.rows;
     CsvRow out;
     std::vector<std::optional<MarkKind>> kinds;
+    const std::size_t width = row.cells.size() + asked_.size() + 5;  // the cells, their marks, the score and problem
+    out.reserve(width);
+    kinds.reserve(width);
     for (std::size_t i = 0; i < row.cells.size(); ++i) {
-        out.push_back(row.cells[i]);
+        out.push_back(std::move(row.cells[i]));
         kinds.emplace_back();
         for (std::size_t c = 0; c < asked_.size(); ++c) {
             if (asked_[c].at != i) continue;
-            out.push_back(row.marks[c] ? row.marks[c]->text : "");
+            out.push_back(row.marks[c] ? std::move(row.marks[c]->text) : "");
             kinds.push_back(row.marks[c] && !row.replacedBy ? std::optional(row.marks[c]->kind) : std::nullopt);
         }
     }
-    CsvRow shown = out;
-    for (const std::string& cell : ScoreCells(row, fileMark_)) out.push_back(cell);
+    CsvRow shown;
+    shown.reserve(width);
+    shown = out;
+    for (std::string& cell : ScoreCells(row, fileMark_)) out.push_back(std::move(cell));
     // The class's marks: a student's row once (a repeat is the same answers again).
     const std::optional<int> mark = FivePointMark(row);
     if (mark && !row.repeated) ++graded.markCounts[static_cast<std::size_t>(*mark - 2)];
-    for (const std::string& cell : ScoreCells(row, options_.shownMark.value_or(fileMark_))) shown.push_back(cell);
+    for (std::string& cell : ScoreCells(row, options_.shownMark.value_or(fileMark_))) shown.push_back(std::move(cell));
     out.push_back(problem);
-    shown.push_back(problem);
-    Write(out, graded, std::move(kinds), &shown);
+    shown.push_back(std::move(problem));
+    Write(out, graded, std::move(kinds), std::move(shown));
 }
 
 CsvRow Grader::Header() const {
@@ -290,25 +303,23 @@ GradedTable GradeTable(const std::optional<CsvTable>& table, const std::string& 
         graded.problem = *refused;
         return graded;
     }
-    std::vector<std::optional<GradedRow>> rows;  // none: an empty line
+    std::vector<GradedRow> rows;  // the rows graded, in order (an empty line has none)
+    rows.reserve(table->records.size());
     for (const CsvRecord& record : table->records) {
-        rows.push_back(record.emptyLine ? std::nullopt : std::optional<GradedRow>(grader.Row(record)));
+        if (!record.emptyLine) rows.push_back(grader.Row(record));
     }
-    std::vector<GradedRow> graded_;
-    for (const auto& row : rows)
-        if (row) graded_.push_back(*row);
-    Grader::Replace(graded_);
-    graded.gradebook = grader.GradebookOf(graded_);
+    Grader::Replace(rows);
+    graded.gradebook = grader.GradebookOf(rows);
     if (table->sepLine) graded.bytes += *table->sepLine + table->lineEnd;
     grader.Write(grader.Header(), graded);
     std::size_t next = 0;
-    for (const auto& row : rows) {
-        if (!row) {
+    for (const CsvRecord& record : table->records) {
+        if (record.emptyLine) {
             grader.Write({}, graded);
             continue;
         }
-        grader.Count(graded_[next]);
-        grader.WriteRow(graded_[next++], graded);
+        grader.Count(rows[next]);
+        grader.WriteRow(std::move(rows[next++]), graded);
     }
     grader.Summary(graded);
     return graded;

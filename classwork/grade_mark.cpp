@@ -16,7 +16,7 @@ namespace {
 // (MeetsMistake): the digits written do not widen it.
 std::vector<std::string> MistakesMet(const KeyRow& variant, const AskedNumber& asked, double value) {
     std::vector<std::string> names;
-    for (const WrongValue& wrong : variant.mistakes) {
+    for (const WrongValue& wrong : variant.solved.wrongValues) {
         if (wrong.number != asked.name || !MeetsMistake(value, wrong.value, asked.decimals)) continue;
         if (std::find(names.begin(), names.end(), wrong.name) == names.end()) names.push_back(wrong.name);
     }

@@ -41,9 +41,9 @@ public:
     std::optional<std::string> Columns();
     // A row into the file's bytes and the rows shown (`shown`, where they differ: a half point's mark).
     void Write(const CsvRow& row, GradedTable& graded, std::vector<std::optional<MarkKind>> marks = {},
-               const CsvRow* shown = nullptr) const {
+               std::optional<CsvRow> shown = std::nullopt) const {
         graded.bytes += CsvLine(row, table_.delimiter, table_.lineEnd.c_str());
-        graded.shown.push_back(shown ? *shown : row);
+        graded.shown.push_back(shown ? std::move(*shown) : row);
         marks.resize(row.size());
         graded.shownMarks.push_back(std::move(marks));
     }
@@ -53,7 +53,8 @@ public:
     // Marks the rows a student's later row replaces.
     static void Replace(std::vector<GradedRow>& rows);
     void Count(const GradedRow& row);
-    void WriteRow(const GradedRow& row, GradedTable& graded) const;
+    // The row written (its cells and its marks' texts move into the table: it is done with).
+    void WriteRow(GradedRow&& row, GradedTable& graded) const;
     void Summary(GradedTable& graded) const;
     CsvRow Header() const;
     // The students' last rows as the gradebook's lines.
@@ -63,6 +64,7 @@ private:
     struct Column {
         std::size_t at = 0;
         std::string heading;
+        std::string name;  // as compared (HeadingName)
     };
     // The cells of a score («балл», «процент», «оценка»); a half point with `mark`.
     CsvRow ScoreCells(const GradedRow& row, const DecimalSeparator& mark) const;

@@ -25,18 +25,18 @@ DecimalSeparator KeySeparator(const CsvTable& table, const std::vector<BatchColu
     return TableDecimalMark(columns, table.records, table.delimiter);
 }
 
-KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSeparator& separator) {
+// `started`: the window at start-up with the key's separator, each variant's run starts from a copy of it.
+KeyRow KeyVariantOf(std::string name, Exercise exercise, const WindowCore& started) {
     KeyRow variant;
     variant.name = std::move(name);
     variant.kind = KindOf(exercise);
-    variant.exercise = exercise;
-    variant.separator = separator;
-    const ExerciseRun run = RunExercise(separator, exercise);
-    variant.answer = run.ok.answer;
+    variant.separator = started.Separator();
+    SolvedExercise solved = SolveExercise(exercise, started);
+    variant.exercise = std::move(exercise);
+    variant.answer = std::move(solved.run.ok.answer);
     variant.asked = AskedNumbers(variant.kind, variant.answer.units);
     for (const AskedNumber& number : variant.asked) variant.rights.push_back(variant.answer.*number.value);
-    variant.solved = SolvedStepsOf(run, exercise, separator);
-    variant.mistakes = variant.solved.wrongValues;
+    variant.solved = std::move(solved.solved);
     return variant;
 }
 
@@ -47,7 +47,11 @@ KeyRow KeyVariantOf(std::string name, const Exercise& exercise, const DecimalSep
 std::vector<std::string> Disagreements(const CsvRow& header, const CsvRow& cells, const KeyRow& variant) {
     std::vector<std::string> found;
     for (const AskedNumber& number : variant.asked) {
-        const auto column = std::find(header.begin(), header.end(), Folded(number.column));
+        // The headings are folded; a method's columns are named in camel case ("orderQuantity").
+        const auto column = std::find_if(header.begin(), header.end(), [&](const std::string& heading) {
+            return std::equal(heading.begin(), heading.end(), number.column.begin(), number.column.end(),
+                              [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); });
+        });
         const auto at = static_cast<std::size_t>(column - header.begin());
         const std::optional<AnswerNumber>& right = variant.RightOf(number);
         if (column == header.end() || at >= cells.size() || !right) continue;
@@ -89,8 +93,10 @@ const std::optional<AnswerNumber>& KeyRow::RightOf(const AskedNumber& number) co
 
 GradingKey KeyOfSet(const VariantSet& set, const DecimalSeparator& separator) {
     GradingKey key;
+    const WindowCore started(separator);
+    key.variants.reserve(set.variants.size());
     for (const Variant& variant : set.variants) {
-        key.variants.push_back(KeyVariantOf(std::to_string(variant.number), variant.exercise, separator));
+        key.variants.push_back(KeyVariantOf(std::to_string(variant.number), variant.exercise, started));
     }
     return key;
 }
@@ -109,7 +115,6 @@ KeyRow KeyRowOf(std::string name, const Method& method, const SolvedRun& run) {
                                          : std::nullopt);
         }
     }
-    variant.mistakes = run.steps.wrongValues;
     variant.solved = run.steps;
     return variant;
 }
@@ -187,6 +192,8 @@ GradingKey ReadGradingKey(std::string_view bytes) {
     const DecimalSeparator separator = KeySeparator(*table, columns);
     CsvRow folded;  // the headings as Disagreements looks them up
     for (const std::string& name : table->header) folded.push_back(Folded(name));
+    const WindowCore started(separator);
+    key.variants.reserve(table->records.size());
     int row = 0;
     for (const CsvRecord& record : table->records) {
         if (record.emptyLine) continue;
@@ -195,8 +202,8 @@ GradingKey ReadGradingKey(std::string_view bytes) {
         const std::string name = variantColumn != table->header.end() && at < record.cells.size()
                                      ? VariantName(record.cells[at])
                                      : std::to_string(row);
-        const RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
-        key.variants.push_back(KeyVariantOf(name, exercise.exercise, separator));
+        RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
+        key.variants.push_back(KeyVariantOf(name, std::move(exercise.exercise), started));
         key.variants.back().disagreements = Disagreements(folded, record.cells, key.variants.back());
     }
     if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";

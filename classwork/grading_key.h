@@ -19,7 +19,7 @@
 namespace tarvel {
 
 // A variant of the key: the name the answers give it ("7"), its exercise,
-// its answer, its mistakes and its steps, solved once for all its rows.
+// its answer and its steps with its mistakes, solved once for all its rows.
 struct KeyRow {
     std::string name;
     ExerciseKind kind = ExerciseKind::Window;
@@ -30,8 +30,9 @@ struct KeyRow {
     // (none: its case has no such number): what its answers are graded by.
     std::vector<AskedNumber> asked;
     std::vector<std::optional<AnswerNumber>> rights;
-    std::vector<WrongValue> mistakes;
-    SolvedSteps solved;  // what a carried answer is judged on
+    // What a carried answer is judged on, and the asked numbers' typical
+    // mistakes (wrongValues) that a wrong answer is named by.
+    SolvedSteps solved;
     // Where the key's own answer columns disagree with what its data give
     // ("y = 412, по данным варианта 411,89"): the grading goes by the data.
     std::vector<std::string> disagreements;

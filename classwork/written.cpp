@@ -1,5 +1,7 @@
 #include "classwork/written.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "model/number.h"
@@ -25,6 +27,13 @@ constexpr std::string_view kPer[] = {"год",  "г.",  "сутки",  "сут."
 
 // The words between a unit and what it is per.
 constexpr std::string_view kPerWords[] = {"/", " в", " за"};
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+constexpr bool EndsInDigit(std::string_view word) { return !word.empty() && IsDigit(word.back()); }
+static_assert(std::none_of(std::begin(kUnits), std::end(kUnits), EndsInDigit) &&
+                  std::none_of(std::begin(kPer), std::end(kPer), EndsInDigit),
+              "a unit that ends in a digit: WithoutUnit's shortcut for a text ending in one no longer holds");
 
 std::string_view Trim(std::string_view t) {
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
@@ -65,7 +74,12 @@ std::string_view WithoutApproximately(std::string_view text) {
 }  // namespace
 
 std::string_view WithoutUnit(std::string_view text, std::string_view own) {
-    text = WithoutPer(Trim(text), own);
+    text = Trim(text);
+    // A text that ends in a digit has no unit to leave out (none ends in one).
+    if (!text.empty() && IsDigit(text.back()) && (own.empty() || !IsDigit(own.back()))) {
+        return WithoutApproximately(text);
+    }
+    text = WithoutPer(text, own);
     // The longest unit that ends the text ("раб. дн.", not "дн.").
     std::string_view longest;
     if (!own.empty() && EndsWith(text, own)) longest = own;

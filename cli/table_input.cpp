@@ -1,5 +1,6 @@
 #include "cli/table_input.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -59,7 +60,14 @@ std::optional<std::string> TableInput::Open(const std::string& path, std::istrea
 std::optional<std::string> ReadTableFile(const std::string& path, std::istream* in, std::string& bytes) {
     TableInput input;
     if (std::optional<std::string> problem = input.Open(path, in)) return problem;
-    bytes.assign(std::istreambuf_iterator<char>(input.Stream()), std::istreambuf_iterator<char>());
+    // In blocks, not a character at a time.
+    std::istream& stream = input.Stream();
+    std::array<char, 4096> block;  // not cleared: written before it is read
+    bytes.clear();
+    do {
+        stream.read(block.data(), static_cast<std::streamsize>(block.size()));
+        bytes.append(block.data(), static_cast<std::size_t>(stream.gcount()));
+    } while (stream);
     return std::nullopt;
 }
 

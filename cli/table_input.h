@@ -27,7 +27,7 @@ protected:
 private:
     std::string prefix_;
     std::streambuf* rest_ = nullptr;
-    std::array<char, 64 * 1024> block_{};
+    std::array<char, 64 * 1024> block_;  // not cleared: each block is written before it is read
 };
 
 class TableInput {

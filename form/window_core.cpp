@@ -53,14 +53,19 @@ std::string WindowCore::KeepTyped(Field field, std::string_view text) const {
     return KeepTypedText(text, RuleOf(field, separator_.Key()));
 }
 
-OkResult WindowCore::Ok(const OkRequest& request) const {
+OkResult WindowCore::Ok(const OkRequest& request) const { return Ok(request, PriceBreakModel(inputs_, separator_)); }
+
+OkResult WindowCore::Ok(const OkRequest& request, const PriceBreakModel& model) const {
     OkResult result;
     LineList report;
-    if (const auto fault = RaisedFault([&] { WriteReport(inputs_, separator_, report, &result.answer); })) {
+    if (const auto fault = RaisedFault([&] {
+            if (request.lines) return WriteReport(inputs_, model, separator_, report, &result.answer);
+            WriteAnswer(model, separator_, nullptr, result.answer);
+        })) {
         result.error = fault->message;
         result.errorAt = fault->where;
     }
-    result.lines = std::move(report.lines);
+    if (request.lines) result.lines = std::move(report.lines);
     if (request.working) {
         LineList working;
         WriteExplanation(inputs_, separator_, working);

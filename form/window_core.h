@@ -66,6 +66,10 @@ public:
 
     // The OK action on the current texts.
     OkResult Ok(const OkRequest& request = {}) const;
+    // ... its answer computed by `model`, a model on the current texts read
+    // once (ReadFields of Inputs()) that the caller goes on with, so that
+    // what the answer computed is not computed again.
+    OkResult Ok(const OkRequest& request, const PriceBreakModel& model) const;
 
 private:
     DecimalSeparator separator_;

@@ -29,20 +29,24 @@ std::vector<BatchColumn> KnownColumns() {
     return known;
 }
 
-// Levenshtein's distance between two names.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
+// Levenshtein's distance between two names, or `limit` where it is that or
+// more (a row's least is a bound on what follows: the rows stop there).
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
     std::vector<std::size_t> row(b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diagonal = row[0];
         row[0] = i;
+        std::size_t least = row[0];
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            row[j] = std::min(std::min(row[j], row[j - 1]) + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1));
             diagonal = above;
+            least = std::min(least, row[j]);
         }
+        if (least >= limit) return limit;
     }
-    return row[b.size()];
+    return std::min(row[b.size()], limit);
 }
 
 // The known column whose folded name is nearest `folded` (two edits at
@@ -52,7 +56,11 @@ const BatchColumn* Nearest(const std::string& folded, const std::vector<BatchCol
     const BatchColumn* nearest = nullptr;
     std::size_t distance = 3;  // what counts as near: two edits
     for (std::size_t k = 0; k < known.size(); ++k) {
-        const std::size_t d = EditDistance(folded, knownFolded[k]);
+        // The lengths' difference is edits enough: a name that far is not computed.
+        const std::size_t apart = folded.size() > knownFolded[k].size() ? folded.size() - knownFolded[k].size()
+                                                                        : knownFolded[k].size() - folded.size();
+        if (apart >= distance) continue;
+        const std::size_t d = EditDistance(folded, knownFolded[k], distance);
         if (d < distance) {
             distance = d;
             nearest = &known[k];
@@ -328,6 +336,7 @@ RowExercise ExerciseOfRow(const std::vector<BatchColumn>& columns, const CsvRow&
     Exercise& exercise = row.exercise;
     std::optional<std::string>& demand = read.demand;
     ScheduleTerms& terms = read.terms;
+    exercise.assignments.reserve(columns.size());
     for (std::size_t i = 0; i < columns.size() && i < cells.size(); ++i) {
         const std::string& cell = cells[i];
         if (cell.empty()) continue;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,19 +34,23 @@ struct AskedNumber {
 inline double SameValueSlack(double value) { return 1e-9 * std::max(1.0, std::abs(value)); }
 
 // A method's catalogue of wrong values as it is filled: a value is kept
-// for an asked number unless it is the answer's own; t0 comes in periods,
-// and goes in working days where those are asked.
+// for an asked number (each asked by a letter of its own) unless it is the
+// answer's own; t0 comes in periods, and goes in working days where those
+// are asked.
 class WrongValueCatalogue {
 public:
-    WrongValueCatalogue(const Answer& answer, std::vector<AskedNumber> asked)
-        : answer_(answer), asked_(std::move(asked)) {}
+    // `asked`: the method's asked numbers, kept while the catalogue is filled.
+    WrongValueCatalogue(const Answer& answer, std::span<const AskedNumber> asked) : answer_(answer), asked_(asked) {
+        mistakes_.reserve(kUsualSize);
+    }
 
-    void Add(std::string_view number, double value, const std::string& name);
+    void Add(std::string_view number, double value, std::string name);
     std::vector<WrongValue> Take() { return std::move(mistakes_); }
 
 private:
+    static constexpr std::size_t kUsualSize = 16;  // a method's catalogue, as the window's and a schedule's are
     const Answer& answer_;
-    std::vector<AskedNumber> asked_;
+    std::span<const AskedNumber> asked_;
     std::vector<WrongValue> mistakes_;
 };
 

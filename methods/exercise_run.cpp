@@ -36,8 +36,10 @@ std::optional<std::string> ExerciseRun::FirstErrorAt() const {
     return ok.errorAt;
 }
 
-AppliedFields ApplyAssignments(const DecimalSeparator& separator, const Assignments& assignments) {
-    AppliedFields applied{WindowCore(separator), {}, {}};
+namespace {
+
+// The assignments applied to `applied`'s window as it starts.
+void Apply(AppliedFields& applied, const Assignments& assignments) {
     const auto keep = [&](const FieldChange& change) {
         if (!change.error) return;
         if (applied.ruleErrors.empty()) applied.firstErrorAt = change.errorAt;
@@ -45,14 +47,46 @@ AppliedFields ApplyAssignments(const DecimalSeparator& separator, const Assignme
     };
     keep(applied.window.StartUp());
     for (const auto& [field, text] : assignments) keep(applied.window.SetText(field, text));
+}
+
+ExerciseRun RunOf(AppliedFields applied) {
+    return {std::move(applied.window), std::move(applied.ruleErrors), std::move(applied.firstErrorAt), {}};
+}
+
+// OK, or the schedule's answer, on the run's texts.
+void AnswerOn(ExerciseRun& run, const Exercise& exercise, const OkRequest& request) {
+    run.ok = exercise.schedule
+                 ? AnswerSchedule(ScheduleTextsOf(run.window, *exercise.schedule), run.window.Separator(), request)
+                 : run.window.Ok(request);
+}
+
+}  // namespace
+
+AppliedFields ApplyAssignments(const DecimalSeparator& separator, const Assignments& assignments) {
+    AppliedFields applied{WindowCore(separator), {}, {}};
+    Apply(applied, assignments);
     return applied;
 }
 
+AppliedFields ApplyAssignments(const WindowCore& started, const Assignments& assignments) {
+    AppliedFields applied{started, {}, {}};
+    Apply(applied, assignments);
+    return applied;
+}
+
+ExerciseRun AppliedRun(const WindowCore& started, const Assignments& assignments) {
+    return RunOf(ApplyAssignments(started, assignments));
+}
+
 ExerciseRun RunExercise(const DecimalSeparator& separator, const Exercise& exercise, const OkRequest& request) {
-    AppliedFields applied = ApplyAssignments(separator, exercise.assignments);
-    ExerciseRun run{std::move(applied.window), std::move(applied.ruleErrors), std::move(applied.firstErrorAt), {}};
-    run.ok = exercise.schedule ? AnswerSchedule(ScheduleTextsOf(run.window, *exercise.schedule), separator, request)
-                               : run.window.Ok(request);
+    ExerciseRun run = RunOf(ApplyAssignments(separator, exercise.assignments));
+    AnswerOn(run, exercise, request);
+    return run;
+}
+
+ExerciseRun RunExercise(const WindowCore& started, const Exercise& exercise, const OkRequest& request) {
+    ExerciseRun run = AppliedRun(started, exercise.assignments);
+    AnswerOn(run, exercise, request);
     return run;
 }
 

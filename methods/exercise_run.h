@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "form/window_core.h"
+#include "methods/method.h"
 #include "model/exercise.h"
 #include "model/input_set.h"
 #include "model/number.h"
@@ -36,6 +37,9 @@ struct AppliedFields {
     std::optional<std::string> firstErrorAt;  // where the first rule's error arose
 };
 AppliedFields ApplyAssignments(const DecimalSeparator& separator, const Assignments& assignments);
+// ... from `started`, a window at start-up (WindowCore(separator)): many
+// exercises (a key's) start each from a copy of one.
+AppliedFields ApplyAssignments(const WindowCore& started, const Assignments& assignments);
 
 struct ExerciseRun {
     WindowCore window;                        // the texts after the assignments
@@ -49,10 +53,22 @@ struct ExerciseRun {
     std::optional<std::string> FirstErrorAt() const;
 };
 
+// The fields applied as RunExercise applies them, OK not yet run (`ok`
+// empty): for a method that answers on a model of its own.
+ExerciseRun AppliedRun(const WindowCore& started, const Assignments& assignments);
+
 // Runs an exercise; never throws the program's Error.
 ExerciseRun RunExercise(const DecimalSeparator& separator, const Exercise& exercise, const OkRequest& request = {});
+// ... from `started`, a window at start-up.
+ExerciseRun RunExercise(const WindowCore& started, const Exercise& exercise, const OkRequest& request = {});
 // The window's one-break exercise.
 ExerciseRun RunExercise(const DecimalSeparator& separator, const Assignments& assignments,
                         const OkRequest& request = {});
+
+// An exercise run and its steps solved from it (SolveExercise, solved.h).
+struct SolvedExercise {
+    ExerciseRun run;
+    SolvedSteps solved;
+};
 
 }  // namespace tarvel

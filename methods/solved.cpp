@@ -35,4 +35,15 @@ SolvedSteps SolvedStepsOf(const Exercise& exercise, const DecimalSeparator& sepa
     return SolvedStepsOf(RunExercise(separator, exercise), exercise, separator);
 }
 
+SolvedExercise SolveExercise(const Exercise& exercise, const DecimalSeparator& separator) {
+    return SolveExercise(exercise, WindowCore(separator));
+}
+
+SolvedExercise SolveExercise(const Exercise& exercise, const WindowCore& started) {
+    if (!exercise.schedule) return PriceBreakSolvedExercise(exercise.assignments, started);
+    ExerciseRun run = RunExercise(started, exercise, AnswerAlone());
+    SolvedSteps solved = SolvedStepsOf(run, exercise, started.Separator());
+    return {std::move(run), std::move(solved)};
+}
+
 }  // namespace tarvel

@@ -34,4 +34,12 @@ SolvedSteps SolvedStepsOf(const ExerciseRun& run, const Exercise& exercise, cons
 // ... the exercise run once here.
 SolvedSteps SolvedStepsOf(const Exercise& exercise, const DecimalSeparator& separator);
 
+// The exercise run with its answer alone (OkRequest::lines false: a key's,
+// which shows no report) and its steps solved from that run; the window's
+// answer and steps computed by one model on the texts read once.
+SolvedExercise SolveExercise(const Exercise& exercise, const DecimalSeparator& separator);
+// ... from `started`, a window at start-up: a key's exercises start each
+// from a copy of one.
+SolvedExercise SolveExercise(const Exercise& exercise, const WindowCore& started);
+
 }  // namespace tarvel

@@ -9,8 +9,7 @@ namespace tarvel {
 std::optional<std::string> DailyConsumption(const InputSet& inputs, Field changed, const DecimalSeparator& separator) {
     if (inputs.Text(changed).empty()) return std::nullopt;
     const auto read = [&](Field field) {
-        return Located(std::string(FieldName(field)),
-                       [&] { return ext::ToDouble(ParseNumber(inputs.Text(field), separator)); });
+        return Located(FieldName(field), [&] { return ext::ToDouble(ParseNumber(inputs.Text(field), separator)); });
     };
     const double oilPerCar = read(Field::LabeledEdit1);
     const double carsPerDay = read(Field::LabeledEdit2);

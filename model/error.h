@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace tarvel {
@@ -30,11 +31,11 @@ private:
 // Runs a computation; an Error from it that has no place yet is placed at
 // `where`.
 template <typename Compute>
-auto Located(const std::string& where, Compute compute) -> decltype(compute()) {
+auto Located(std::string_view where, Compute compute) -> decltype(compute()) {
     try {
         return compute();
     } catch (const Error& error) {
-        throw error.At(where);
+        throw error.At(std::string(where));
     }
 }
 

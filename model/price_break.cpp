@@ -45,11 +45,11 @@ PriceBreakModel::PriceBreakModel(const ReadFields& fields, const AssumedSteps& a
 
 Extended PriceBreakModel::Read(Field field) const {
     if (field == Field::Label_D && assumed_.d) return *assumed_.d;
-    const std::string name(FieldName(field));
-    return Located(name, [&] {
+    return Located(FieldName(field), [&] {
         if (fields_) return fields_->Value(field);
         std::string text = inputs_->Text(field);
-        std::optional<TextRead>& read = read_[static_cast<std::size_t>(field)];
+        if (!read_.reads) read_.reads = std::make_unique<TextReads>();
+        std::optional<TextRead>& read = (*read_.reads)[static_cast<std::size_t>(field)];
         if (!read || read->text != text) {
             read = TextRead{std::move(text), {}, {}};
             try {

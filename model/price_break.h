@@ -17,6 +17,7 @@
 
 #include <array>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,13 +225,29 @@ private:
     mutable std::optional<double> economicQuantity_, costAtEconomicQuantity_;
     mutable std::optional<ZoneLimitWorking> zoneLimit_;
     mutable std::optional<std::array<std::string, kAllFields.size()>> computedOn_;
-    // On texts, each field's text as last read, with what it read as.
+    // On texts, each field's text as last read, with what it read as: made
+    // at the first read (a model on texts read once has none to make, copy
+    // or move), copied with the model.
     struct TextRead {
         std::string text;
         Extended value;
         std::exception_ptr error;
     };
-    mutable std::array<std::optional<TextRead>, kAllFields.size()> read_;
+    using TextReads = std::array<std::optional<TextRead>, kAllFields.size()>;
+    struct TextReadsHeld {
+        std::unique_ptr<TextReads> reads;
+        TextReadsHeld() = default;
+        TextReadsHeld(const TextReadsHeld& other)
+            : reads(other.reads ? std::make_unique<TextReads>(*other.reads) : nullptr) {}
+        TextReadsHeld& operator=(const TextReadsHeld& other) {
+            reads = other.reads ? std::make_unique<TextReads>(*other.reads) : nullptr;
+            return *this;
+        }
+        TextReadsHeld(TextReadsHeld&&) noexcept = default;
+        TextReadsHeld& operator=(TextReadsHeld&&) noexcept = default;
+        ~TextReadsHeld() = default;
+    };
+    mutable TextReadsHeld read_;
 };
 
 }  // namespace tarvel

@@ -109,22 +109,45 @@ AssumedSteps Without(AssumedSteps assumed, std::size_t index) {
 
 }  // namespace
 
-std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed, const PriceBreakModel* known) {
-    std::vector<Step> steps;  // each computed on the assumed values of the others
+namespace {
+
+// Each of the window's steps computed on the assumed values of the others,
+// in order: `take(index, value, error)`.
+template <typename Take>
+void EachWindowStep(const ReadFields& fields, const StepValues& assumed, const PriceBreakModel* known, Take take) {
     const AssumedSteps all = Assumed(assumed);
-    const std::vector<StepDefinition>& definitions = WindowStepDefinitions();
-    steps.reserve(definitions.size());
     // Each world takes from the one before what the values it assumes leave as it is.
     std::optional<PriceBreakModel> model;
     if (known) model = *known;
-    for (std::size_t index = 0; index < definitions.size(); ++index) {
+    for (std::size_t index = 0; index < WindowStepDefinitions().size(); ++index) {
         const AssumedSteps world = Without(all, index);
         model = model ? PriceBreakModel(fields, world, *model) : PriceBreakModel(fields, world);
-        Step step{definitions[index], std::nullopt, std::nullopt};
-        step.error = DisplayedError([&] { step.value = WindowStepValue(*model, index); });
-        steps.push_back(std::move(step));
+        std::optional<double> value;
+        std::optional<std::string> error = DisplayedError([&] { value = WindowStepValue(*model, index); });
+        take(index, value, std::move(error));
     }
+}
+
+}  // namespace
+
+std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed, const PriceBreakModel* known) {
+    const std::vector<StepDefinition>& definitions = WindowStepDefinitions();
+    std::vector<Step> steps;
+    steps.reserve(definitions.size());
+    EachWindowStep(fields, assumed, known,
+                   [&](std::size_t index, std::optional<double> value, std::optional<std::string> error) {
+                       steps.push_back({definitions[index], value, std::move(error)});
+                   });
     return steps;
+}
+
+std::vector<std::optional<double>> WindowStepValues(const ReadFields& fields, const StepValues& assumed) {
+    std::vector<std::optional<double>> values;
+    values.reserve(WindowStepDefinitions().size());
+    EachWindowStep(
+        fields, assumed, nullptr,
+        [&](std::size_t, std::optional<double> value, const std::optional<std::string>&) { values.push_back(value); });
+    return values;
 }
 
 StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator) {
@@ -132,13 +155,13 @@ StepValues WindowData(const InputSet& inputs, const DecimalSeparator& separator)
 }
 
 StepValues WindowData(const ReadFields& fields) {
-    const PriceBreakModel model(fields);
+    constexpr std::pair<const char*, Field> kData[] = {
+        {"n", Field::LabeledEdit2}, {"v", Field::LabeledEdit1}, {"K", Field::Label_K},   {"h", Field::Label_h},
+        {"L", Field::Label_L},      {"q", Field::Label_q},      {"c1", Field::Label_c1}, {"c2", Field::Label_c2}};
     StepValues data;
-    for (const auto& named :
-         {std::pair{"n", Field::LabeledEdit2}, std::pair{"v", Field::LabeledEdit1}, std::pair{"K", Field::Label_K},
-          std::pair{"h", Field::Label_h}, std::pair{"L", Field::Label_L}, std::pair{"q", Field::Label_q},
-          std::pair{"c1", Field::Label_c1}, std::pair{"c2", Field::Label_c2}}) {
-        DisplayedError([&] { data.emplace_back(named.first, ext::ToDouble(model.Read(named.second))); });
+    data.reserve(std::size(kData));
+    for (const auto& named : kData) {
+        DisplayedError([&] { data.emplace_back(named.first, ext::ToDouble(fields.Value(named.second))); });
     }
     return data;
 }

@@ -80,6 +80,8 @@ std::vector<Step> WindowSteps(const InputSet& inputs, const DecimalSeparator& se
 // values leave as it is.
 std::vector<Step> WindowSteps(const ReadFields& fields, const StepValues& assumed = {},
                               const PriceBreakModel* known = nullptr);
+// Their values alone, in their order (none for a step not computed).
+std::vector<std::optional<double>> WindowStepValues(const ReadFields& fields, const StepValues& assumed = {});
 
 // A price schedule's steps: each tier's holding hj = i·cj (where a
 // holding rate is given), EOQj, its candidate qj (EOQj where

@@ -95,29 +95,40 @@ void WriteAnswerHeading(LineSink& sink) {
 }
 
 void WriteReport(const InputSet& inputs, const DecimalSeparator& separator, LineSink& sink, Answer* answer) {
+    WriteReport(inputs, PriceBreakModel(inputs, separator), separator, sink, answer);
+}
+
+void WriteReport(const InputSet& inputs, const PriceBreakModel& model, const DecimalSeparator& separator,
+                 LineSink& sink, Answer* answer) {
     Answer unused;
     Answer& values = answer ? *answer : unused;
     values = {};
     sink.Clear();
     WriteStatement(inputs, sink);
     WriteAnswerHeading(sink);
+    WriteAnswer(model, separator, &sink, values);
+}
 
-    // Each answer line into the sink and the answer's own list.
-    const auto append = [&](std::string line) {
-        sink.Append(line);
-        values.lines.push_back(std::move(line));
+void WriteAnswer(const PriceBreakModel& model, const DecimalSeparator& separator, LineSink* sink, Answer& answer) {
+    // Each answer line into the sink and the answer's own list (none built without a sink).
+    const auto append = [&](std::string_view before, const std::string& text, std::string_view after) {
+        if (!sink) return;
+        std::string line;
+        line.reserve(before.size() + text.size() + after.size());
+        line.append(before).append(text).append(after);
+        sink->Append(line);
+        answer.lines.push_back(std::move(line));
     };
     const auto number = [&](double value) { return AnswerNumber{value, FormatNumber(value, separator)}; };
-    const PriceBreakModel model(inputs, separator);
     const Zone zone = model.ThresholdZone();
-    values.zone = number(static_cast<int>(zone));
-    append("q попадает в следующую зону - " + std::string(ZoneName(zone)));
-    values.orderQuantity = number(model.OrderQuantity());
-    append("Необходимо заказывать " + values.orderQuantity->text + " л. масла,");
-    values.reorderPoint = number(model.ReorderPoint());
-    append("когда уровень запаса понижается до " + values.reorderPoint->text + " л.");
-    values.interval = number(model.OrderInterval());
-    append("Таким образом, необходимо заказывать масло, через " + values.interval->text + " суток");
+    answer.zone = number(static_cast<int>(zone));
+    append("q попадает в следующую зону - ", std::string(ZoneName(zone)), "");
+    answer.orderQuantity = number(model.OrderQuantity());
+    append("Необходимо заказывать ", answer.orderQuantity->text, " л. масла,");
+    answer.reorderPoint = number(model.ReorderPoint());
+    append("когда уровень запаса понижается до ", answer.reorderPoint->text, " л.");
+    answer.interval = number(model.OrderInterval());
+    append("Таким образом, необходимо заказывать масло, через ", answer.interval->text, " суток");
 }
 
 }  // namespace tarvel

@@ -107,5 +107,14 @@ void WriteAnswerHeading(LineSink& sink);
 // appended stay, the failing line and those after it are not written, and
 // the Error propagates to the caller.
 void WriteReport(const InputSet& inputs, const DecimalSeparator& separator, LineSink& sink, Answer* answer = nullptr);
+// ... the answer computed by `model`, a model on `inputs`.
+void WriteReport(const InputSet& inputs, const PriceBreakModel& model, const DecimalSeparator& separator,
+                 LineSink& sink, Answer* answer = nullptr);
+
+// Of those, the answer's four lines (after "ОТВЕТ"), computed by `model`:
+// each appended to the sink and to `answer`'s own lines as soon as it is
+// built, its value taken by `answer`; an Error ends it as it ends the
+// report. Without a sink, the values alone: no line is built.
+void WriteAnswer(const PriceBreakModel& model, const DecimalSeparator& separator, LineSink* sink, Answer& answer);
 
 }  // namespace tarvel

@@ -96,9 +96,21 @@ std::optional<std::string> CsvReader::TakeLine() {
     return line;
 }
 
+namespace {
+
+// Where a cell's plain run from `at` ends: at the next delimiter, line feed
+// or carriage return, or the text's end.
+std::size_t PlainRunEnd(std::string_view text, std::size_t at, char delimiter) {
+    while (at < text.size() && text[at] != delimiter && text[at] != '\n' && text[at] != '\r') ++at;
+    return at;
+}
+
+}  // namespace
+
 std::optional<CsvRecord> CsvReader::Parse(std::size_t& end, bool& unclosed) const {
     CsvRecord record;
     record.line = line_;
+    record.cells.reserve(width_);
     std::string cell;
     bool inQuotes = false, cellStart = true;
     std::size_t i = pos_;
@@ -107,8 +119,10 @@ std::optional<CsvRecord> CsvReader::Parse(std::size_t& end, bool& unclosed) cons
         const char c = text_[i];
         if (inQuotes) {
             if (c != '"') {
-                cell += c;
-                ++i;
+                // The quoted text up to the next quote, at once.
+                const std::size_t quote = std::min(text_.find('"', i), text_.size());
+                cell.append(text_, i, quote - i);
+                i = quote;
             } else if (i + 1 == text_.size() && !ended_) {
                 return std::nullopt;  // a doubled quote may follow
             } else if (i + 1 < text_.size() && text_[i + 1] == '"') {
@@ -137,9 +151,11 @@ std::optional<CsvRecord> CsvReader::Parse(std::size_t& end, bool& unclosed) cons
         } else if (c == '\r' && i + 1 == text_.size() && !ended_) {
             return std::nullopt;  // its line feed may follow
         } else {
-            cell += c;
+            // The character and those after it up to a delimiter or a line's end, at once.
+            const std::size_t next = PlainRunEnd(text_, i + 1, delimiter_);
+            cell.append(text_, i, next - i);
             cellStart = false;
-            ++i;
+            i = next;
         }
     }
     if (!ended_) return std::nullopt;
@@ -175,23 +191,40 @@ std::optional<CsvRecord> CsvReader::Next() {
         std::size_t lines = 0;
         for (std::size_t i = pos_; i < end; ++i) lines += text_[i] == '\n';
         Consume(end, std::max<std::size_t>(lines, 1));
+        width_ = std::max(width_, record->cells.size());
         return record;
     }
 }
 
-std::string CsvCell(std::string_view text, char delimiter) {
+namespace {
+
+// Appends the cell as CsvCell writes it.
+void AppendCell(std::string& out, std::string_view text, char delimiter) {
     std::string safe;
     if (ReadAsFormula(text)) {
         safe = "'" + std::string(text);
         text = safe;
     }
-    if (text.find_first_of(std::string{delimiter, '"', '\r', '\n'}) == std::string_view::npos) return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+    const bool quoted = std::any_of(text.begin(), text.end(),
+                                    [&](char c) { return c == delimiter || c == '"' || c == '\r' || c == '\n'; });
+    if (!quoted) {
+        out += text;
+        return;
     }
-    return quoted + '"';
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+std::string CsvCell(std::string_view text, char delimiter) {
+    std::string cell;
+    AppendCell(cell, text, delimiter);
+    return cell;
 }
 
 bool ReadAsFormula(std::string_view text) {
@@ -202,11 +235,15 @@ bool ReadAsFormula(std::string_view text) {
 
 std::string CsvLine(const CsvRow& cells, char delimiter, const char* lineEnd) {
     std::string line;
+    std::size_t size = std::char_traits<char>::length(lineEnd) + cells.size();  // room for the cells as they are
+    for (const std::string& cell : cells) size += cell.size();
+    line.reserve(size);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i != 0) line += delimiter;
-        line += CsvCell(cells[i], delimiter);
+        AppendCell(line, cells[i], delimiter);
     }
-    return line + lineEnd;
+    line += lineEnd;
+    return line;
 }
 
 namespace {

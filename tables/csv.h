@@ -64,6 +64,7 @@ private:
     bool lineEndKnown_ = false;
     char delimiter_ = ',';
     const char* lineEnd_ = "\n";
+    std::size_t width_ = 0;  // the cells of the last record read: room made for as many
 };
 
 // The delimiter of a header line: a tab, ";" or "," where it holds one (in

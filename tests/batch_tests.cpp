@@ -607,6 +607,10 @@ TEST(ReportBatch, BadTablesAndCallsPrintNothing) {
          "Label_q;LabelK\n1;2\n",
          "столбец «LabelK» - не поле программы; возможно, имелось в виду Label_K"},
         {{"--batch", "-"}, "Label_c3\n1\n", "возможно, имелось в виду Label_c1"},
+        // Two edits, both in its length, are near still.
+        {{"--batch", "-"},
+         "Label_DDD\n1\n",
+         "столбец «Label_DDD» - не поле программы; возможно, имелось в виду Label_D"},
         {{"--batch", "-"}, "Label_q;label_q \n1;2\n", "столбец Label_q назван в заголовке дважды"},
         // Standard input is read as a workbook too, as --grade reads it.
         {{"--batch", "-"}, std::string("PK\x03\x04\x14\0\0\0", 8), "это не таблица .xlsx или .ods и не CSV"},

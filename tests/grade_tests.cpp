@@ -70,7 +70,7 @@ TEST(Grade, RightAnswersAnyAllowedWayAreRightAndEveryMistakeIsNamed) {
                      {rounded, point, right.text, " " + rounded + " " + std::string(asked.unit), longer}) {
                     EXPECT_EQ(GradeAnswer(text, asked, variant).kind, MarkKind::Right) << asked.name << " " << text;
                 }
-                for (const WrongValue& wrong : variant.mistakes) {
+                for (const WrongValue& wrong : variant.solved.wrongValues) {
                     if (wrong.number != asked.name) continue;
                     ++mistakes;
                     // As the card asks it, and with the decimals the mistake itself has.
@@ -150,8 +150,9 @@ std::string Filled(std::string text, const GradingKey& key) {
         if (i != 1) put("t" + n, a.interval->text);
     }
     // Variant 2's q is its answer; the student took ym, the branch not taken.
-    const auto branch = std::find_if(key.variants[1].mistakes.begin(), key.variants[1].mistakes.end(),
-                                     [](const WrongValue& w) { return w.number == "y"; });
+    const auto branch =
+        std::find_if(key.variants[1].solved.wrongValues.begin(), key.variants[1].solved.wrongValues.end(),
+                     [](const WrongValue& w) { return w.number == "y"; });
     put("q2", Written(branch->value, 2));
     // The repeated row, as the first.
     put("y1", RoundedAnswer(*key.variants[0].answer.orderQuantity, 2, kComma));

@@ -285,7 +285,7 @@ TEST(HoldingPeriod, TheUnconvertedHoldingIsANamedMistake) {
     ASSERT_FALSE(key.problem) << *key.problem;
     const KeyRow& variant = key.variants[0];
     std::vector<std::pair<std::string, double>> named;
-    for (const WrongValue& wrong : variant.mistakes) {
+    for (const WrongValue& wrong : variant.solved.wrongValues) {
         if (wrong.name == kUnconvertedHolding) named.emplace_back(wrong.number, wrong.value);
     }
     ASSERT_EQ(named.size(), 4U);
@@ -301,7 +301,8 @@ TEST(HoldingPeriod, TheUnconvertedHoldingIsANamedMistake) {
     for (const char* same : {"месяц", ""}) {
         const GradingKey plain = keyOf(same);
         ASSERT_FALSE(plain.problem) << *plain.problem;
-        for (const WrongValue& wrong : plain.variants[0].mistakes) EXPECT_NE(wrong.name, kUnconvertedHolding) << same;
+        for (const WrongValue& wrong : plain.variants[0].solved.wrongValues)
+            EXPECT_NE(wrong.name, kUnconvertedHolding) << same;
     }
 }
 

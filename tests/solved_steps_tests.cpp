@@ -129,6 +129,57 @@ TEST(SolvedSteps, OutliveTheRunTheyWereMadeFromAndGiveTheStepsOnAStudentsNumbers
     }
 }
 
+// A key's run answers alone, on the model its steps are solved on: the same
+// answer, errors, wrong values and steps as the window's OK and the steps
+// solved from its run, without the report's lines.
+TEST(SolvedSteps, AKeysRunAnswersAloneAsTheWindowsOkAnswers) {
+    ScheduleTerms terms;
+    terms.tiers = "0:3 500:2,5 1000:2";
+    const std::vector<Exercise> exercises = {
+        {},                                                                 // the start-up's
+        {{{Field::Label_q, "100"}}, std::nullopt},                          // q below ym
+        {{{Field::Label_q, "100000"}}, std::nullopt},                       // q beyond Q
+        {{{Field::Label_K, "abc"}}, std::nullopt},                          // ym cannot be computed
+        {{{Field::Label_c2, "x"}, {Field::Label_q, "100"}}, std::nullopt},  // c2 not needed
+        {{{Field::Label_c2, "x"}}, std::nullopt},                           // c2 needed for Q
+        {{{Field::Label_h, "0"}}, std::nullopt},                            // an arithmetic fault
+        {{{Field::LabeledEdit2, "x"}}, std::nullopt},                       // the daily rule's error
+        {{}, terms},
+    };
+    for (const Exercise& exercise : exercises) {
+        SCOPED_TRACE(exercise.assignments.empty() ? "" : exercise.assignments.back().second);
+        const ExerciseRun window = RunExercise(kComma, exercise);
+        const SolvedSteps expected = SolvedStepsOf(window, exercise, kComma);
+        const SolvedExercise key = SolveExercise(exercise, kComma);
+        EXPECT_TRUE(key.run.ok.lines.empty());
+        EXPECT_FALSE(window.ok.lines.empty());
+        const Answer &a = key.run.ok.answer, &b = window.ok.answer;
+        EXPECT_EQ(a.kind, b.kind);
+        EXPECT_EQ(a.zone, b.zone);
+        EXPECT_EQ(a.orderQuantity, b.orderQuantity);
+        EXPECT_EQ(a.reorderPoint, b.reorderPoint);
+        EXPECT_EQ(a.interval, b.interval);
+        EXPECT_EQ(a.price, b.price);
+        EXPECT_EQ(a.cycle, b.cycle);
+        EXPECT_EQ(a.lines, exercise.schedule ? b.lines : std::vector<std::string>{});  // the window's builds none
+        EXPECT_EQ(key.run.ok.error, window.ok.error);
+        EXPECT_EQ(key.run.ok.errorAt, window.ok.errorAt);
+        EXPECT_EQ(key.run.FirstError(), window.FirstError());
+        ASSERT_EQ(key.solved.wrongValues.size(), expected.wrongValues.size());
+        for (std::size_t i = 0; i < expected.wrongValues.size(); ++i) {
+            EXPECT_EQ(key.solved.wrongValues[i].number, expected.wrongValues[i].number);
+            EXPECT_EQ(key.solved.wrongValues[i].value, expected.wrongValues[i].value);
+            EXPECT_EQ(key.solved.wrongValues[i].name, expected.wrongValues[i].name);
+        }
+        ASSERT_EQ(key.solved.steps.size(), expected.steps.size());
+        for (std::size_t i = 0; i < expected.steps.size(); ++i) {
+            EXPECT_EQ(key.solved.steps[i].value, expected.steps[i].value);
+            EXPECT_EQ(key.solved.steps[i].error, expected.steps[i].error);
+        }
+        EXPECT_EQ(key.solved.data, expected.data);
+    }
+}
+
 TEST(Judgement, TheCheckAndTheGradingNameOneJudgementEachByItsOwnWord) {
     struct Case {
         Judgement judgement;

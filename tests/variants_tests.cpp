@@ -601,7 +601,7 @@ TEST(Variants, TheQuizGivesEachAnswerTheGradingsMark) {
                 // Every listed value and every mistake's, as a student writes it.
                 std::vector<double> answers;
                 for (const Alternative& a : alternatives) answers.push_back(a.value);
-                for (const WrongValue& wrong : row.mistakes) {
+                for (const WrongValue& wrong : row.solved.wrongValues) {
                     if (wrong.number == asked[n].name && wrong.value >= 0) answers.push_back(wrong.value);
                 }
                 for (double answer : answers) {

@@ -1,6 +1,7 @@
 #include "methods/price_break/price_break_method.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,10 +80,10 @@ void WindowMistakes(const ExerciseRun& run, const ReadFields& window, const Pric
     const auto zone = static_cast<int>(a.zone->value);
     // The branch not taken: q in zone 1 or 3 orders ym, in zone 2 q.
     const double other = zone == 2 ? model.EconomicQuantity() : q;
-    const std::string branch = zone == 2 ? "взят ym, хотя q в зоне 2: заказывают q"
-                                         : "взят порог q, хотя q в зоне " + std::to_string(zone) + ": заказывают ym";
+    std::string branch = zone == 2 ? "взят ym, хотя q в зоне 2: заказывают q"
+                                   : "взят порог q, хотя q в зоне " + std::to_string(zone) + ": заказывают ym";
     catalogue.Add("y", other, branch);
-    catalogue.Add("t", Rounded(ext::Div(ext::Sub(Extended(other), r), demand)), branch);
+    catalogue.Add("t", Rounded(ext::Div(ext::Sub(Extended(other), r), demand)), std::move(branch));
     // Q only where the model can find it (zone 1 never needs it).
     RaisedMessage([&] { catalogue.Add("y", model.ZoneLimit(), "взята граница зоны Q вместо размера заказа"); });
     const Extended lead(Read(window, Field::Label_L));
@@ -105,10 +106,11 @@ void WindowMistakes(const ExerciseRun& run, const ReadFields& window, const Pric
 
 }  // namespace
 
-std::vector<AskedNumber> PriceBreakAskedNumbers() {
-    return {{"y", "л", "order_quantity", 2, &Answer::orderQuantity},
-            {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
-            {"t", "сут.", "interval", 0, &Answer::interval}};
+const std::vector<AskedNumber>& PriceBreakAskedNumbers() {
+    static const std::vector<AskedNumber> asked = {{"y", "л", "order_quantity", 2, &Answer::orderQuantity},
+                                                   {"R", "л", "reorder_point", 2, &Answer::reorderPoint},
+                                                   {"t", "сут.", "interval", 0, &Answer::interval}};
+    return asked;
 }
 
 namespace {
@@ -130,17 +132,38 @@ std::vector<WrongValue> PriceBreakWrongValues(const ExerciseRun& run, const Deci
     return WrongValuesOn(run, fields, PriceBreakModel(fields));
 }
 
-SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& separator) {
+namespace {
+
+// The steps of `fields`, the run's texts read once (the steps keep them), on
+// `model`, a model on them that may have computed some already.
+SolvedSteps SolvedOn(const ExerciseRun& run, ReadFields& fields, const PriceBreakModel& model) {
     SolvedSteps solved;
-    // The run's texts read once, held by the steps whatever becomes of the run.
-    ReadFields fields(run.window.Inputs(), separator);
     // The wrong values' quantities computed once for the steps too.
-    const PriceBreakModel model(fields);
     solved.wrongValues = WrongValuesOn(run, fields, model);
     solved.steps = WindowSteps(fields, {}, &model);
     solved.data = WindowData(fields);
-    solved.stepsOn = [fields = std::move(fields)](const StepValues& assumed) { return WindowSteps(fields, assumed); };
+    // Held by the steps whatever becomes of the run (`model` is done with them).
+    auto held = std::make_shared<const ReadFields>(std::move(fields));
+    solved.stepsOn = [held](const StepValues& assumed) { return WindowSteps(*held, assumed); };
+    solved.valuesOn = [held = std::move(held)](const StepValues& assumed) { return WindowStepValues(*held, assumed); };
     solved.mistakeRules = kWindowMistakes;
+    return solved;
+}
+
+}  // namespace
+
+SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& separator) {
+    ReadFields fields(run.window.Inputs(), separator);
+    const PriceBreakModel model(fields);
+    return SolvedOn(run, fields, model);
+}
+
+SolvedExercise PriceBreakSolvedExercise(const Assignments& assignments, const WindowCore& started) {
+    SolvedExercise solved{AppliedRun(started, assignments), {}};
+    ReadFields fields(solved.run.window.Inputs(), started.Separator());
+    const PriceBreakModel model(fields);
+    solved.run.ok = solved.run.window.Ok(AnswerAlone(), model);
+    solved.solved = SolvedOn(solved.run, fields, model);
     return solved;
 }
 

@@ -11,8 +11,8 @@
 
 namespace tarvel {
 
-// y, R and t.
-std::vector<AskedNumber> PriceBreakAskedNumbers();
+// y, R and t (a table made once).
+const std::vector<AskedNumber>& PriceBreakAskedNumbers();
 
 // The catalogue of typical mistakes of a run without an error:
 //   y  the other of ym and q (the branch not taken); Q, the zone's limit;
@@ -25,5 +25,11 @@ std::vector<WrongValue> PriceBreakWrongValues(const ExerciseRun& run, const Deci
 // The steps D, ym, TCU1, Q, zone, y, R, t of the run's texts, read once:
 // the steps again on a student's numbers compute on the same inputs.
 SolvedSteps PriceBreakSolved(const ExerciseRun& run, const DecimalSeparator& separator);
+
+// The exercise run with its answer alone (no lines) and its steps solved,
+// the answer and the steps computed by one model on the run's texts read
+// once: each quantity computed once.
+// `started`: a window at start-up, the run starts from a copy of it.
+SolvedExercise PriceBreakSolvedExercise(const Assignments& assignments, const WindowCore& started);
 
 }  // namespace tarvel

@@ -194,7 +194,8 @@ std::optional<ScheduleProblem> ScheduleProblemOf(const ExerciseRun& run, const S
 
 std::vector<WrongValue> ScheduleWrongValues(const ExerciseRun& run, const std::optional<ScheduleProblem>& problem) {
     if (run.FirstError() || !problem) return {};
-    WrongValueCatalogue catalogue(run.ok.answer, ScheduleAskedNumbers(run.ok.answer.units));
+    const std::vector<AskedNumber> asked = ScheduleAskedNumbers(run.ok.answer.units);
+    WrongValueCatalogue catalogue(run.ok.answer, asked);
     // A mistake's own computation may fail: it then gives what it got so far.
     RaisedMessage([&] { ScheduleMistakes(run, *problem, catalogue); });
     return catalogue.Take();
