@@ -43,6 +43,8 @@ std::vector<AskedNumber> EveryAskedNumberOf(const GradingKey& key) {
     std::vector<AskedNumber> all = EveryAskedNumber();
     for (const KeyRow& row : key.variants) {
         for (const AskedNumber& number : row.asked) {
+            // A price model's (its answer's member) is among them already.
+            if (number.value) continue;
             if (std::none_of(all.begin(), all.end(), [&](const AskedNumber& a) { return a.name == number.name; }))
                 all.push_back(number);
         }

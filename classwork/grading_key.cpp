@@ -3,6 +3,7 @@
 // disagree with them.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,6 @@ KeyRow KeyVariantOf(std::string name, Exercise exercise, const WindowCore& start
     variant.exercise = std::move(exercise);
     variant.answer = std::move(solved.run.ok.answer);
     variant.asked = AskedNumbers(variant.kind, variant.answer.units);
-    for (const AskedNumber& number : variant.asked) variant.rights.push_back(variant.answer.*number.value);
     variant.solved = std::move(solved.solved);
     return variant;
 }
@@ -85,8 +85,17 @@ const Method* MethodOfColumns(const CsvRow& header) {
 
 const std::optional<AnswerNumber>& KeyRow::RightOf(const AskedNumber& number) const {
     static const std::optional<AnswerNumber> kNone;
-    for (std::size_t i = 0; i < asked.size() && i < rights.size(); ++i) {
-        if (asked[i].name == number.name) return rights[i];
+    const auto right = [&](std::size_t i) -> const std::optional<AnswerNumber>& {
+        if (asked[i].value) return answer.*asked[i].value;
+        return i < rights.size() ? rights[i] : kNone;
+    };
+    // The row's own asked number (as the grading passes it), else one of the same letter.
+    const std::less<const AskedNumber*> before;
+    if (!asked.empty() && !before(&number, asked.data()) && before(&number, asked.data() + asked.size())) {
+        return right(static_cast<std::size_t>(&number - asked.data()));
+    }
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        if (asked[i].name == number.name) return right(i);
     }
     return kNone;
 }

@@ -26,8 +26,10 @@ struct KeyRow {
     Exercise exercise;
     DecimalSeparator separator = DecimalSeparator::Comma();  // its texts'
     Answer answer;
-    // The numbers its card asks, and their right values in the same order
-    // (none: its case has no such number): what its answers are graded by.
+    // The numbers its card asks, and their right values: the answer's
+    // (AskedNumber::value), or, for a method of the table, in `rights` in
+    // the same order (none: its case has no such number). What its answers
+    // are graded by (RightOf).
     std::vector<AskedNumber> asked;
     std::vector<std::optional<AnswerNumber>> rights;
     // What a carried answer is judged on, and the asked numbers' typical
