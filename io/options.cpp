@@ -273,8 +273,9 @@ constexpr OptionSpec kOptions[] = {
      .valueName = "СТОЛБЕЦ",
      .missing = "имени столбца",
      .help = "с --grade - столбец, который называет ученика (без него - первый из Email,\n"
-             "Адрес электронной почты, E-mail, ФИО, Фамилия и имя, Ученик, Студент):\n"
-             "его более поздняя строка заменяет прежние",
+             "Адрес электронной почты, E-mail, Email address, ФИО, Фамилия и имя,\n"
+             "Ученик, Студент, Full name, Name, Student): его более поздняя строка\n"
+             "заменяет прежние",
      .needs = Option::Grade},
     {.id = Option::CarryForwardOption,
      .name = "--carry-forward",
