@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "methods/eoq/eoq.h"
 #include "model/error.h"
@@ -50,6 +52,20 @@ Extended ReadValue(const MethodInput& input, std::string_view text, const Decima
                        : input.rule == InputRule::Fraction  ? value > 0 && value < 1
                                                             : value > 0;
     if (!valid) throw Error(name + ": значение должно быть " + std::string(input.valid) + ", а не " + Quoted(text));
+    // The answer is made of doubles: a value none of them holds would come
+    // out of it as an infinity or a 0.
+    const NumberRange range = RangeOf(value);
+    if (range == NumberRange::TooLarge) {
+        throw Error(name + ": " + Quoted(text) + " - слишком большое число: значение должно быть " +
+                    std::string(input.valid) + " и не больше " + RangeBound(range, separator));
+    }
+    if (range == NumberRange::TooSmall) {
+        const std::string least = "не меньше " + RangeBound(range, separator);
+        throw Error(name + ": " + Quoted(text) + " - слишком малое число: значение должно быть " +
+                    (input.rule == InputRule::NonNegative ? "0 или " + least
+                     : input.rule == InputRule::Fraction  ? least + " и меньше 1"
+                                                          : least));
+    }
     return value;
 }
 
@@ -88,6 +104,22 @@ MethodValues ReadInputs(const Method& method, const MethodTexts& texts, const De
         }
     }
     return values;
+}
+
+NumberRange RangeOf(Extended value) {
+    const double shown = value.ToDouble();
+    if (std::isinf(shown)) return NumberRange::TooLarge;
+    if (shown == 0 && !value.IsZero()) return NumberRange::TooSmall;
+    return NumberRange::Within;
+}
+
+std::string RangeBound(NumberRange range, const DecimalSeparator& separator) {
+    // The largest double's fifteen digits rounded down (rounded to nearest,
+    // 1,79769313486232E308 is itself too large); the least above 0's round
+    // to it again.
+    const double bound =
+        range == NumberRange::TooLarge ? 1.79769313486231e308 : std::numeric_limits<double>::denorm_min();
+    return FormatNumber(Extended(bound), separator);
 }
 
 std::optional<std::pair<std::string, std::string>> SymbolPair(std::string_view text) {

@@ -185,11 +185,12 @@ TEST(Eoq, EachCaseAgainstTheReference) {
         // The steps give the same numbers.
         for (const auto& [symbol, expected] :
              {std::pair{"y", c.y}, std::pair{"TCU", c.cost}, std::pair{"R", c.reorder}}) {
-            ExpectClose(
-                ValueOf(StepValues(EoqStepValues(EoqProblemOf(Eoq().read(
-                            {c.inputs, c.days == 1 ? ProblemUnits{} : Year(c.days), {}}, DecimalSeparator::Comma())))),
-                        symbol),
-                expected, symbol);
+            ExpectClose(ValueOf(StepValues(EoqStepValues(
+                                    EoqProblemOf(Eoq().read({c.inputs, c.days == 1 ? ProblemUnits{} : Year(c.days), {}},
+                                                            DecimalSeparator::Comma()),
+                                                 DecimalSeparator::Comma()))),
+                                symbol),
+                        expected, symbol);
         }
     }
 }
@@ -299,6 +300,86 @@ TEST(Eoq, Refusals) {
     });
     ASSERT_TRUE(rate);
     EXPECT_NE(rate->find("доля цены за хранение i: значение должно быть больше 0 и меньше 1"), std::string::npos);
+}
+
+// The answer is made of doubles (its JSON, its batch's cells, the page's
+// numbers): an input none of them holds, and a step that would come out of
+// them as an infinity or a 0 (y* = 0 from inputs in range), are refused by
+// name with what would be valid, as the other refusals are; the bounds
+// themselves are taken.
+TEST(Eoq, NumbersBeyondTheAnswersRangeAreRefused) {
+    using Inputs = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        Inputs inputs;
+        const char* message;
+    } cases[] = {
+        {{{"D", "1e-1114"}, {"K", "50"}, {"h", "2"}, {"L", "5"}},
+         "спрос за период D: «1e-1114» - слишком малое число: значение должно быть не меньше 4,94065645841247E-324"},
+        {{{"D", "1000"}, {"K", "1e400"}, {"h", "2"}, {"L", "5"}},
+         "затраты на заказ (запуск партии) K: «1e400» - слишком большое число: значение должно быть больше 0 и не "
+         "больше 1,79769313486231E308"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"L", "1e-400"}},
+         "срок выполнения заказа L: «1e-400» - слишком малое число: значение должно быть 0 или не меньше "
+         "4,94065645841247E-324"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"L", "1e400"}},
+         "срок выполнения заказа L: «1e400» - слишком большое число: значение должно быть не меньше 0 (дней) и не "
+         "больше 1,79769313486231E308"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "1e-400"}, {"L", "5"}},
+         "потери от дефицита единицы за период p: «1e-400» - слишком малое число: значение должно быть не меньше "
+         "4,94065645841247E-324"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"a", "1e4000"}, {"L", "5"}},
+         "темп производства a: «1e4000» - слишком большое число: значение должно быть больше спроса D (без "
+         "производства a не задаётся) и не больше 1,79769313486231E308"},
+        {{{"D", "1000"}, {"K", "50"}, {"i", "1e-400%"}, {"c", "1"}, {"L", "5"}},
+         "доля цены за хранение i: «1e-400%» - слишком малое число: значение должно быть не меньше "
+         "4,94065645841247E-324 и меньше 1"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"c", "1e400"}, {"L", "5"}},
+         "цена единицы c: «1e400» - слишком большое число: значение должно быть больше 0 и не больше "
+         "1,79769313486231E308"},
+        // Inputs in range whose steps are not.
+        {{{"D", "1e-300"}, {"K", "1e-300"}, {"h", "1e300"}, {"L", "5"}},
+         "оптимальный размер заказа y = √(2·K·D/h) = 1,4142135623731E-450 л - ближе к 0, чем наименьшее число "
+         "ответа 4,94065645841247E-324: ответ не записать; нужны D, K и h, при которых y не меньше "
+         "4,94065645841247E-324"},
+        {{{"D", "1e308"}, {"K", "1e308"}, {"i", "1e-300"}, {"c", "1e-8"}, {"p", "1"}, {"L", "5"}},
+         "оптимальный размер заказа y = √(2·K·D·(h + p)/(h·p)) = 1,4142135623731E462 л - больше наибольшего числа "
+         "ответа 1,79769313486231E308: ответ не записать; нужны D, K, i, c и p, при которых y не больше "
+         "1,79769313486231E308"},
+        {{{"D", "1e-200"}, {"K", "1e300"}, {"h", "2e-120"}, {"L", "0"}},
+         "длина цикла t0 = y/D = 1E310 сут. - больше наибольшего числа ответа 1,79769313486231E308: "
+         "ответ не записать; нужны D, K и h, при которых t0 не больше 1,79769313486231E308"},
+        {{{"D", "1e-200"}, {"K", "1e-200"}, {"h", "1e-260"}, {"L", "0"}},
+         "затраты за период TCU = K·D/y + h·Imax²/(2·y) = 1,4142135623731E-330 $ в сутки - ближе к 0, чем "
+         "наименьшее число ответа 4,94065645841247E-324: ответ не записать; нужны D, K и h, при которых TCU не "
+         "меньше 4,94065645841247E-324"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"L", "1e300"}},
+         "заказов в пути n = ⌊L/t0⌋ = 4,47213595499958E300 - больше наибольшего целого 9223372036854775807: ответ не "
+         "записать; нужны D, K, h и L, при которых n не больше 9223372036854775807"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> message = RaisedMessage([&] { Solve(c.inputs); });
+        ASSERT_TRUE(message) << c.message;
+        EXPECT_EQ(message->substr(0, std::string_view(c.message).size()), c.message);
+    }
+    // The largest number and the least above 0 are taken, and every step of
+    // such a problem is a number.
+    for (const Inputs& bound : {Inputs{{"D", "1e-300"}, {"K", "1,79769313486231E308"}, {"h", "1"}, {"L", "0"}},
+                                Inputs{{"D", "1e100"}, {"K", "2,5e176"}, {"h", "4,94065645841247E-324"}, {"L", "0"}}}) {
+        const SolvedRun run = Solve(bound);
+        for (const MethodNumber& number : run.numbers) {
+            EXPECT_TRUE(!number.value || std::isfinite(*number.value)) << number.jsonName;
+        }
+        EXPECT_GT(*NumberOf(run, "orderQuantity"), 0) << bound[1].second;
+        EXPECT_GT(*NumberOf(run, "cycleLength"), 0) << bound[1].second;
+        EXPECT_GT(*NumberOf(run, "costPerPeriod"), 0) << bound[1].second;
+    }
+    // With the point, the bounds are written with it.
+    const DecimalSeparator point = DecimalSeparator::Accept(".");
+    const std::optional<std::string> pointed = RaisedMessage([&] {
+        Eoq().read({{{"D", "1e400"}, {"K", "1"}, {"h", "1"}, {"L", "1"}}, {}, std::nullopt}, point);
+    });
+    ASSERT_TRUE(pointed);
+    EXPECT_NE(pointed->find("не больше 1.79769313486231E308"), std::string::npos) << *pointed;
 }
 
 // Either decimal mark, digit groups and a percent read the same numbers.

@@ -2,7 +2,10 @@
 // own value taken in place of a step's where given, every later step
 // computed on it.
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "methods/eoq/eoq.h"
 #include "model/error.h"
@@ -31,10 +34,58 @@ bool Within(Extended value, Extended scale) {
     return size < Mul(scale, Extended(1e-15));
 }
 
+// The inputs a step is made of, as its refusal names them: every step of
+// D, K and the holding (h, or i and c), p and a where given; the cost of c
+// too, the lead time's steps of L.
+std::string InputsOf(const EoqProblem& problem, std::string_view symbol) {
+    std::vector<std::string_view> inputs{"D", "K"};
+    if (problem.rate) {
+        inputs.insert(inputs.end(), {"i", "c"});
+    } else {
+        inputs.emplace_back("h");
+        if (problem.price && symbol == "TCU") inputs.emplace_back("c");
+    }
+    if (problem.shortage) inputs.emplace_back("p");
+    if (problem.production) inputs.emplace_back("a");
+    if (symbol == "n" || symbol == "Le" || symbol == "R") inputs.emplace_back("L");
+    std::string text;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == inputs.size() ? " и " : ", ";
+        text += inputs[i];
+    }
+    return text;
+}
+
+// Refuses a step whose value the answer cannot hold: its name, formula and
+// value, the bound it passes (`bound`, the largest whole count for n, or
+// RangeBound's) and what the inputs it is made of would have to give.
+[[noreturn]] void Refuse(const EoqProblem& problem, std::string_view symbol, Extended value, NumberRange range,
+                         const std::optional<std::string>& bound = std::nullopt) {
+    const std::string limit = bound.value_or(RangeBound(range, problem.separator));
+    std::string text(symbol);
+    for (const StepDefinition& step : EoqStepDefinitions(problem, false)) {
+        if (step.symbol != symbol) continue;
+        text = step.name + " " + step.symbol + " = " + step.expression + " = " +
+               FormatNumber(value, problem.separator) + (step.unit.empty() ? "" : " " + step.unit);
+    }
+    const bool large = range == NumberRange::TooLarge;
+    const std::string passes = bound   ? " - больше наибольшего целого "
+                               : large ? " - больше наибольшего числа ответа "
+                                       : " - ближе к 0, чем наименьшее число ответа ";
+    const std::string within = large ? " не больше " : value < 0 ? " по модулю не меньше " : " не меньше ";
+    throw Error(text + passes + limit + ": ответ не записать; нужны " + InputsOf(problem, symbol) + ", при которых " +
+                std::string(symbol) + within + limit);
+}
+
 // n = ⌊L/t0⌋: the orders in transit, a quotient within the last bits of a
-// whole number taken as that number.
-std::int64_t OrdersInTransit(Extended lead, Extended cycle) {
+// whole number taken as that number; a whole count (a quotient of 2^63 or
+// more is refused).
+std::int64_t OrdersInTransit(const EoqProblem& problem, Extended lead, Extended cycle) {
     const Extended quotient = Div(lead, cycle);
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    if (!(quotient < ext::Add(Extended(kMost), Extended(1)))) {
+        Refuse(problem, "n", quotient, NumberRange::TooLarge, std::to_string(kMost));
+    }
     const std::int64_t nearest = ext::RoundToInt64(quotient);
     if (nearest > 0 && Within(Sub(lead, Mul(Extended(nearest), cycle)), cycle)) return nearest;
     return Floor(quotient);
@@ -84,7 +135,7 @@ public:
         if (p_.price) c.purchase = Mul(*p_.price, D);
         c.cost = Take("TCU", [&] { return Add(Add(Add(c.setup, c.holding), c.shortage), c.purchase); });
         const Extended leadPeriods = days_ == 1 ? p_.leadDays : Div(p_.leadDays, Extended(days_));
-        c.n = Take("n", [&] { return Extended(OrdersInTransit(leadPeriods, c.cycle)); });
+        c.n = Take("n", [&] { return Extended(OrdersInTransit(p_, leadPeriods, c.cycle)); });
         c.lead = TakeTime("Le", [&] {
             const Extended lead = Sub(leadPeriods, Mul(c.n, c.cycle));
             // L a whole number of cycles, but for the last bits of its quotient: no time left.
@@ -112,18 +163,27 @@ private:
     // A step: its own value recorded, computed on the steps before it (a
     // student's numbers where given); a student's number of its own is what
     // the steps after it are computed on.
+    // A value the answer's doubles cannot hold (a time in periods or in
+    // days) is refused.
     template <typename Compute>
     Extended Take(std::string_view symbol, Compute compute, bool time = false) {
         const std::optional<double> given = ValueOf(assumed_, symbol);
         const Extended days(days_);
         const auto recorded = [&](Extended value) { return time && days_ != 1 ? Mul(value, days) : value; };
+        const auto held = [&] {
+            const Extended value = compute(), shown = recorded(value);
+            for (const NumberRange range : {RangeOf(shown), RangeOf(value)}) {
+                if (range != NumberRange::Within) Refuse(p_, symbol, shown, range);
+            }
+            return value;
+        };
         if (!given) {
-            const Extended value = compute();
+            const Extended value = held();
             record_.emplace_back(symbol, ToDouble(recorded(value)));
             return value;
         }
         std::optional<Extended> own;
-        const std::optional<std::string> fault = RaisedMessage([&] { own = compute(); });
+        const std::optional<std::string> fault = RaisedMessage([&] { own = held(); });
         if (own) record_.emplace_back(symbol, ToDouble(recorded(*own)));
         if (fault && !fault_) fault_ = fault;
         return time && days_ != 1 ? Div(Extended(*given), days) : Extended(*given);
