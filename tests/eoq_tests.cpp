@@ -659,36 +659,67 @@ TEST(Eoq, ChartAxesCarryNumbers) {
     }
 }
 
-// No two of the chart's texts overlap, no curve crosses one, and each stays
-// in the picture, in every case of the table.
+// No two of the chart's texts overlap, no line crosses one (a gridline only
+// where the text stands on a white ground drawn over it, as the price-break
+// chart's answer does), and each stays in the picture: in every case of the
+// table, and in problems whose marks crowd (a short cycle with both p and a,
+// the lead time longer than a cycle, a shortage far below the stock).
 TEST(Eoq, ChartTextsNeverCollide) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const SolvedRun run = Solve(c.inputs, c.days == 1 ? ProblemUnits{} : Year(c.days));
+    using Inputs = std::vector<std::pair<std::string, std::string>>;
+    std::vector<std::pair<std::string, Inputs>> problems;
+    for (const Case& c : kCases) problems.emplace_back(c.name, c.inputs);
+    problems.emplace_back("crowded",
+                          Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "8"}, {"a", "3000"}, {"L", "5"}});
+    problems.emplace_back("long_lead_both",
+                          Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "8"}, {"a", "3000"}, {"L", "0,5"}});
+    problems.emplace_back("short_lead_shortage",
+                          Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "8"}, {"L", "0,1"}});
+    problems.emplace_back("small_shortage", Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "80"}, {"L", "2"}});
+    problems.emplace_back("production_long_lead",
+                          Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"a", "1500"}, {"L", "3"}});
+    for (const auto& [name, inputs] : problems) {
+        SCOPED_TRACE(name);
+        const std::optional<Case> known = [&]() -> std::optional<Case> {
+            for (const Case& c : kCases) {
+                if (c.name == name) return c;
+            }
+            return std::nullopt;
+        }();
+        const SolvedRun run = Solve(inputs, known && known->days != 1 ? Year(known->days) : ProblemUnits{});
         const ChartScene scene = run.chart(EstimatedTextWidth);
+        // A white ground drawn between a gridline and a text, holding the text's ink.
+        const auto grounded = [&](std::size_t line, std::size_t text, const ChartRect& ink) {
+            for (std::size_t k = line + 1; k < text; ++k) {
+                const FilledRect* ground = std::get_if<FilledRect>(&scene.shapes[k]);
+                if (ground && ground->color.r == 255 && ground->color.g == 255 && ground->color.b == 255 &&
+                    ground->color.a >= 200 && ground->rect.x <= ink.x && ground->rect.y <= ink.y &&
+                    ground->rect.Right() >= ink.Right() && ground->rect.Bottom() >= ink.Bottom())
+                    return true;
+            }
+            return false;
+        };
         std::vector<std::pair<std::string, ChartRect>> inks;
-        for (const ChartShape& shape : scene.shapes) {
-            if (const Text* text = std::get_if<Text>(&shape))
-                inks.emplace_back(text->text, TextInk(*text, EstimatedTextWidth));
+        for (std::size_t t = 0; t < scene.shapes.size(); ++t) {
+            const Text* text = std::get_if<Text>(&scene.shapes[t]);
+            if (text == nullptr) continue;
+            const ChartRect ink = TextInk(*text, EstimatedTextWidth);
+            inks.emplace_back(text->text, ink);
+            EXPECT_TRUE(ink.x >= 0 && ink.y >= 0 && ink.Right() <= scene.width && ink.Bottom() <= scene.height)
+                << text->text;
+            for (std::size_t k = 0; k < scene.shapes.size(); ++k) {
+                const Polyline* line = std::get_if<Polyline>(&scene.shapes[k]);
+                for (std::size_t i = 1; line && i < line->points.size(); ++i) {
+                    EXPECT_FALSE(ink.CrossedBy(line->points[i - 1], line->points[i])) << text->text;
+                }
+                const Segment* segment = std::get_if<Segment>(&scene.shapes[k]);
+                if (segment == nullptr || !ink.CrossedBy(segment->from, segment->to)) continue;
+                EXPECT_TRUE(IsGridline(*segment) && k < t && grounded(k, t, ink))
+                    << text->text << " crossed by a line from " << segment->from.x << "," << segment->from.y;
+            }
         }
         for (std::size_t i = 0; i < inks.size(); ++i) {
-            const ChartRect& ink = inks[i].second;
-            EXPECT_TRUE(ink.x >= 0 && ink.y >= 0 && ink.Right() <= scene.width && ink.Bottom() <= scene.height)
-                << inks[i].first;
             for (std::size_t j = i + 1; j < inks.size(); ++j) {
-                EXPECT_FALSE(ink.Intersects(inks[j].second)) << inks[i].first << " / " << inks[j].first;
-            }
-            // ... and no curve runs through a mark's label, nor any line
-            // but the light grid (the zero line, the marked levels, the
-            // leader lines, the ticks).
-            for (const ChartShape& shape : scene.shapes) {
-                const Polyline* line = std::get_if<Polyline>(&shape);
-                for (std::size_t k = 1; line && k < line->points.size(); ++k) {
-                    EXPECT_FALSE(ink.CrossedBy(line->points[k - 1], line->points[k])) << inks[i].first;
-                }
-                const Segment* segment = std::get_if<Segment>(&shape);
-                if (segment == nullptr || IsGridline(*segment)) continue;
-                EXPECT_FALSE(ink.CrossedBy(segment->from, segment->to)) << inks[i].first;
+                EXPECT_FALSE(inks[i].second.Intersects(inks[j].second)) << inks[i].first << " / " << inks[j].first;
             }
         }
     }
