@@ -34,6 +34,27 @@ std::string Symbols(const Method& method) {
     return all;
 }
 
+// Refuses an input's value beyond the numbers an answer holds: what it is
+// and what would be valid (appended to one text: a page's module stays small).
+[[noreturn]] void RefuseRange(const MethodInput& input, std::string_view text, NumberRange range,
+                              const DecimalSeparator& separator) {
+    std::string message(input.name);
+    message += ": ";
+    message += Quoted(text);
+    if (range == NumberRange::TooLarge) {
+        message += " - слишком большое число: значение должно быть ";
+        message += input.valid;
+        message += " и не больше ";
+    } else {
+        message += " - слишком малое число: значение должно быть ";
+        if (input.rule == InputRule::NonNegative) message += "0 или ";
+        message += "не меньше ";
+    }
+    message += RangeBound(range, separator.Text());
+    if (range == NumberRange::TooSmall && input.rule == InputRule::Fraction) message += " и меньше 1";
+    throw Error(message);
+}
+
 // A text's number in either decimal mark, its digits in groups or not.
 Extended ReadValue(const MethodInput& input, std::string_view text, const DecimalSeparator& separator) {
     const RateText rate = input.percent ? SplitRate(text) : RateText{text, false};
@@ -54,18 +75,8 @@ Extended ReadValue(const MethodInput& input, std::string_view text, const Decima
     if (!valid) throw Error(name + ": значение должно быть " + std::string(input.valid) + ", а не " + Quoted(text));
     // The answer is made of doubles: a value none of them holds would come
     // out of it as an infinity or a 0.
-    const NumberRange range = RangeOf(value);
-    if (range == NumberRange::TooLarge) {
-        throw Error(name + ": " + Quoted(text) + " - слишком большое число: значение должно быть " +
-                    std::string(input.valid) + " и не больше " + RangeBound(range, separator));
-    }
-    if (range == NumberRange::TooSmall) {
-        const std::string least = "не меньше " + RangeBound(range, separator);
-        throw Error(name + ": " + Quoted(text) + " - слишком малое число: значение должно быть " +
-                    (input.rule == InputRule::NonNegative ? "0 или " + least
-                     : input.rule == InputRule::Fraction  ? least + " и меньше 1"
-                                                          : least));
-    }
+    if (const NumberRange range = RangeOf(value); range != NumberRange::Within)
+        RefuseRange(input, text, range, separator);
     return value;
 }
 
@@ -113,7 +124,7 @@ NumberRange RangeOf(Extended value) {
     return NumberRange::Within;
 }
 
-std::string RangeBound(NumberRange range, const DecimalSeparator& separator) {
+std::string RangeBound(NumberRange range, std::string_view separator) {
     // The largest double's fifteen digits rounded down (rounded to nearest,
     // 1,79769313486232E308 is itself too large); the least above 0's round
     // to it again.

@@ -126,7 +126,7 @@ enum class NumberRange { Within, TooLarge, TooSmall };
 NumberRange RangeOf(Extended value);
 // The bound a value out of range passes, as a message writes it: the
 // largest double for one too large, the least above 0 for one too small.
-std::string RangeBound(NumberRange range, const DecimalSeparator& separator);
+std::string RangeBound(NumberRange range, std::string_view separator);
 
 // SYMBOL=VALUE arguments split at their first "=": none where a text has
 // none.

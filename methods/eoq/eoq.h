@@ -37,7 +37,7 @@ struct EoqProblem {
     std::optional<Extended> holdingGiven, shortageGiven;  // h and p in their own period, where it is another
     ProblemUnits units;
     std::optional<int> digits;
-    DecimalSeparator separator = DecimalSeparator::Comma();  // the mark of its messages' numbers
+    std::string mark = ",";  // the decimal mark of its messages' numbers
 };
 
 EoqProblem EoqProblemOf(const MethodValues& values, const DecimalSeparator& separator);

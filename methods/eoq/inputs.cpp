@@ -58,7 +58,7 @@ MethodValues ReadEoq(const MethodTexts& texts, const DecimalSeparator& separator
 EoqProblem EoqProblemOf(const MethodValues& values, const DecimalSeparator& separator) {
     const auto& v = values.values;
     EoqProblem problem;
-    problem.separator = separator;
+    problem.mark = separator.Text();
     problem.units = values.units;
     problem.digits = values.digits;
     problem.demand = *v[kD];
