@@ -11,15 +11,12 @@
 
 namespace tarvel {
 
-// What a box put on a chart keeps clear of: the lines drawn so far (but the
-// grid's, which the box covers) and the texts' ink.
+// What a box put on a chart keeps clear of: a scene's lines drawn so far
+// (but those of the grid's colour, which the box covers) and its texts' ink.
 struct Obstacles {
-    struct Line {
-        ChartPoint from, to;
-        double halfWidth;
-    };
-    std::vector<Line> lines;
-    std::vector<ChartRect> inks;
+    const ChartScene& scene;
+    const TextWidth& width;
+    Rgba grid;
 
     // Whether a box keeps clear of every ink and 2 pixels clear of every
     // line (beyond its half width).
@@ -27,10 +24,6 @@ struct Obstacles {
     // Whether a leader from `from` to `to` crosses no text's ink.
     bool LeaderFree(ChartPoint from, ChartPoint to) const;
 };
-
-// The obstacles of a scene drawn so far: its segments (but those of the
-// grid's colour), its curves and its texts.
-Obstacles ObstaclesOf(const ChartScene& scene, const TextWidth& width, Rgba grid);
 
 // Where a box stands, and whether a leader joins it to its point.
 struct BoxPlace {

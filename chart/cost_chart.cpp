@@ -66,7 +66,7 @@ public:
     std::vector<bool> BandNamesInside() const {
         ChartScene curves;
         AddCurves(curves);
-        const Obstacles obstacles = ObstaclesOf(curves, width_, kGrid);
+        const Obstacles obstacles{curves, width_, kGrid};
         std::vector<bool> inside;
         for (const ChartBand& band : chart_.bands) {
             const auto [from, to] = BandPixels(band);
@@ -124,8 +124,7 @@ public:
     std::optional<BoxPlace> PlaceAnswer(const ChartScene& scene) const {
         const ChartRect& plot = axes_.plot;
         const ChartRect room{plot.x + 2, plot.y + 2, plot.width - 4, plot.height - 28};
-        return PlaceBoxNear(AnswerPoint(), width_(AnswerText(chart_)) + 10, 20, room,
-                            ObstaclesOf(scene, width_, kGrid));
+        return PlaceBoxNear(AnswerPoint(), width_(AnswerText(chart_)) + 10, 20, room, {scene, width_, kGrid});
     }
 
     // The answer: a dot on the cost paid, and "y = … л" in its box where it

@@ -55,21 +55,29 @@ void Label(ChartScene& scene, std::string text, ChartPoint at, HAlign align, con
 // A mark's label near `at` (its dot, its line's end), placed as the
 // price-break chart places its answer (PlaceBoxNear) among what is drawn so
 // far, every line but the grid kept clear: on a white ground that covers
-// the grid beneath, with a leader where it stands off. The first of `texts`
-// (the longer first) that has a place; where none has, the last 10 pixels
-// above `at`.
-void MarkLabel(ChartScene& scene, std::initializer_list<std::string> texts, ChartPoint at, const ChartRect& room,
-               const TextWidth& width, Rgba color = kInk) {
-    const Obstacles obstacles = ObstaclesOf(scene, width, kGrid);
-    for (const std::string& text : texts) {
-        const std::optional<BoxPlace> place = PlaceBoxNear(at, width(text) + 10, 20, room, obstacles);
+// the grid beneath, with a leader where it stands off. `text`, or where it
+// has no place `shorter` (where given); where neither has, the last 10
+// pixels above `at`.
+void MarkLabel(ChartScene& scene, const std::string& text, ChartPoint at, const ChartRect& room, const TextWidth& width,
+               Rgba color = kInk, const std::string& shorter = {}) {
+    for (const std::string* label : {&text, &shorter}) {
+        if (label->empty()) continue;
+        const std::optional<BoxPlace> place = PlaceBoxNear(at, width(*label) + 10, 20, room, {scene, width, kGrid});
         if (!place) continue;
         if (place->leader) scene.shapes.push_back(Segment{at, NearestPoint(place->box, at), Pen{kMark, 1}});
         scene.shapes.push_back(FilledRect{place->box, kGround});
-        scene.shapes.push_back(cost_frame::Label(text, place->box, HAlign::Center, VAlign::Center, color));
+        scene.shapes.push_back(cost_frame::Label(*label, place->box, HAlign::Center, VAlign::Center, color));
         return;
     }
-    Label(scene, *std::prev(texts.end()), {at.x, at.y - 10}, HAlign::Center, width, color);
+    Label(scene, shorter.empty() ? text : shorter, {at.x, at.y - 10}, HAlign::Center, width, color);
+}
+
+// "Imax = 163,299": a mark's name and its number.
+std::string Named(std::string_view name, double value, const DecimalSeparator& sep) {
+    std::string text(name);
+    text += " = ";
+    text += ShortNumber(value, sep);
+    return text;
 }
 
 // A tick's number: the round value, never "-0".
@@ -90,12 +98,12 @@ void ValueTicks(ChartScene& scene, const Frame2& f, const DecimalSeparator& sep,
                 std::optional<std::pair<double, double>> basis = std::nullopt) {
     const auto [low, high] = basis.value_or(std::pair{f.y0, f.y1});
     std::vector<cost_frame::Tick> ticks = RoundTicks(low, high, f.area.height, 36);
-    if (ticks.size() >= 2) {
+    if (basis && ticks.size() >= 2) {
         const double step = ticks[1].value - ticks[0].value;
-        while (ticks.front().value - step >= f.y0)
-            ticks.insert(ticks.begin(), {ticks.front().value - step, ticks.front().value - step});
-        while (ticks.back().value + step <= f.y1)
-            ticks.push_back({ticks.back().value + step, ticks.back().value + step});
+        double first = ticks[0].value;
+        while (first - step >= f.y0) first -= step;
+        ticks.clear();
+        for (double y = first; y <= f.y1; y += step) ticks.push_back({y, std::round(y / step) * step});
     }
     for (const cost_frame::Tick& tick : ticks) {
         const double y = f.At(f.x0, tick.at).y;
@@ -163,7 +171,6 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
         line.points.push_back(f.At((c + 1) * t0, low));
     }
     scene.shapes.push_back(line);
-    const auto n = [&](double v) { return ShortNumber(v, sep); };
     scene.shapes.push_back(Segment{f.At(0, top), f.At(3 * t0, top), Pen{kMark, 1, true}});
     if (s.shortage > 0) scene.shapes.push_back(Segment{f.At(0, low), f.At(3 * t0, low), Pen{kMark, 1, true}});
     // The reorder point: the order Le before the third cycle's start.
@@ -176,10 +183,10 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
     // The marks' labels once every line is drawn: each level's by its
     // line's left end, R by its dot, Le over its span.
     const ChartRect room{f.area.x + 2, f.area.y + 2, f.area.width - 4, f.area.height - 4};
-    MarkLabel(scene, {"Imax = " + n(top)}, f.At(0, top), room, width);
-    if (s.shortage > 0) MarkLabel(scene, {"w = " + n(s.shortage)}, f.At(0, low), room, width);
-    MarkLabel(scene, {"R = " + n(s.reorderPoint)}, order, room, width, kShortLine);
-    MarkLabel(scene, {"Le = " + n(s.effectiveLeadDays)}, {(order.x + arrive.x) / 2, y}, room, width, kShortLine);
+    MarkLabel(scene, Named("Imax", top, sep), f.At(0, top), room, width);
+    if (s.shortage > 0) MarkLabel(scene, Named("w", s.shortage, sep), f.At(0, low), room, width);
+    MarkLabel(scene, Named("R", s.reorderPoint, sep), order, room, width, kShortLine);
+    MarkLabel(scene, Named("Le", s.effectiveLeadDays, sep), {(order.x + arrive.x) / 2, y}, room, width, kShortLine);
 }
 
 // The curves' legend, a key a row, in the plot's top right corner or, where
@@ -187,21 +194,29 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
 // on a white ground that covers the grid.
 void Legend(ChartScene& scene, const EoqProblem& problem, const Frame2& f, const ChartRect& room,
             const TextWidth& width) {
-    std::vector<std::pair<std::string, Rgba>> keys = {{"оформление K·D/y", kSetup}, {"хранение", kHold}};
-    if (problem.shortage) keys.emplace_back("дефицит", kShortLine);
-    keys.emplace_back("сумма", kSum);
-    double widest = 0;
-    for (const auto& [text, color] : keys) widest = std::max(widest, width(text));
-    const double boxWidth = 26 + widest + 8, boxHeight = 18 * static_cast<double>(keys.size()) + 4;
+    struct Key {
+        std::string_view text;
+        Rgba color;
+    };
+    const Key all[] = {{"оформление K·D/y", kSetup}, {"хранение", kHold}, {"дефицит", kShortLine}, {"сумма", kSum}};
+    const auto shown = [&](const Key& key) { return problem.shortage || key.color != kShortLine; };
+    double widest = 0, rows = 0;
+    for (const Key& key : all) {
+        if (!shown(key)) continue;
+        widest = std::max(widest, width(key.text));
+        ++rows;
+    }
+    const double boxWidth = 26 + widest + 8, boxHeight = 18 * rows + 4;
     const std::optional<BoxPlace> place =
-        PlaceBoxNear({f.area.Right(), f.area.y}, boxWidth, boxHeight, room, ObstaclesOf(scene, width, kGrid));
+        PlaceBoxNear({f.area.Right(), f.area.y}, boxWidth, boxHeight, room, {scene, width, kGrid});
     const ChartRect box =
         place ? place->box : ChartRect{f.area.Right() - 4 - boxWidth, f.area.y + 4, boxWidth, boxHeight};
     scene.shapes.push_back(FilledRect{box, kGround});
     double row = box.y + 11;
-    for (const auto& [text, color] : keys) {
-        scene.shapes.push_back(Segment{{box.x + 4, row}, {box.x + 24, row}, Pen{color, 2}});
-        Label(scene, text, {box.x + 30, row}, HAlign::Left, width);
+    for (const Key& key : all) {
+        if (!shown(key)) continue;
+        scene.shapes.push_back(Segment{{box.x + 4, row}, {box.x + 24, row}, Pen{key.color, 2}});
+        Label(scene, std::string(key.text), {box.x + 30, row}, HAlign::Left, width);
         row += 18;
     }
 }
@@ -238,10 +253,18 @@ void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s
     Legend(scene, problem, f, room, width);
     // The minimum's label by its dot: y* and TCU with their units, in full
     // where it has a place, else without the word and the period.
-    const std::string values = "y* = " + ShortNumber(s.quantity, sep) + " " + UnitText(problem.units) +
-                               ", TCU = " + ShortNumber(best.total, sep) + " " + problem.units.Money();
-    MarkLabel(scene, {"минимум: " + values + " " + std::string(PerPeriod(problem.units.period)), values}, minimum, room,
-              width);
+    std::string values = Named("y*", s.quantity, sep);
+    values += ' ';
+    values += UnitText(problem.units);
+    values += ", ";
+    values += Named("TCU", best.total, sep);
+    values += ' ';
+    values += problem.units.Money();
+    std::string full = "минимум: ";
+    full += values;
+    full += ' ';
+    full += PerPeriod(problem.units.period);
+    MarkLabel(scene, full, minimum, room, width, kInk, values);
 }
 }  // namespace
 
