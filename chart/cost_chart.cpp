@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "chart/box_placement.h"
 #include "chart/cost_chart_frame.h"
 #include "chart/label_placement.h"
 
@@ -37,58 +38,6 @@ int LabelRows(const std::vector<ChartRect>& placed) {
     return rows;
 }
 
-// How far the answer's box may move from its dot: in steps of 12 pixels
-// each way, this many.
-constexpr int kAnswerSteps = 16;
-constexpr double kAnswerStep = 12;
-
-// What a box put on the chart must keep clear of: the lines drawn so far
-// (the curves, the markers' lines; not the grid) and the texts' ink.
-struct Obstacles {
-    struct Line {
-        ChartPoint from, to;
-        double halfWidth;
-    };
-    std::vector<Line> lines;
-    std::vector<ChartRect> inks;
-
-    bool Free(const ChartRect& box) const {
-        for (const ChartRect& ink : inks) {
-            if (box.Intersects(ink)) return false;
-        }
-        for (const Line& line : lines) {
-            const double by = line.halfWidth + 2;
-            const ChartRect grown{box.x - by, box.y - by, box.width + 2 * by, box.height + 2 * by};
-            if (std::max(line.from.x, line.to.x) < grown.x || std::min(line.from.x, line.to.x) > grown.Right() ||
-                std::max(line.from.y, line.to.y) < grown.y || std::min(line.from.y, line.to.y) > grown.Bottom())
-                continue;
-            if (grown.CrossedBy(line.from, line.to)) return false;
-        }
-        return true;
-    }
-};
-
-Obstacles ObstaclesOf(const ChartScene& scene, const TextWidth& width) {
-    Obstacles obstacles;
-    for (const ChartShape& shape : scene.shapes) {
-        if (const auto* segment = std::get_if<Segment>(&shape); segment && !(segment->pen.color == kGrid)) {
-            obstacles.lines.push_back({segment->from, segment->to, segment->pen.width / 2});
-        } else if (const auto* curve = std::get_if<Polyline>(&shape)) {
-            for (std::size_t i = 1; i < curve->points.size(); ++i)
-                obstacles.lines.push_back({curve->points[i - 1], curve->points[i], curve->pen.width / 2});
-        } else if (const auto* text = std::get_if<Text>(&shape)) {
-            obstacles.inks.push_back(TextInk(*text, width));
-        }
-    }
-    return obstacles;
-}
-
-// Where the answer's box stands, and whether a leader joins it to its dot.
-struct AnswerPlace {
-    ChartRect box;
-    bool leader = false;
-};
-
 // The answer's text: "y = 1000 л".
 std::string AnswerText(const CostChart& chart) {
     return "y = " + LabelNumber(chart.quantity, chart.separator) + " " + chart.unit;
@@ -117,7 +66,7 @@ public:
     std::vector<bool> BandNamesInside() const {
         ChartScene curves;
         AddCurves(curves);
-        const Obstacles obstacles = ObstaclesOf(curves, width_);
+        const Obstacles obstacles{curves, width_, kGrid};
         std::vector<bool> inside;
         for (const ChartBand& band : chart_.bands) {
             const auto [from, to] = BandPixels(band);
@@ -170,56 +119,20 @@ public:
     }
 
     // Where the answer's box goes in a chart drawn so far (`scene`): near
-    // its dot, the nearest place (of those equally near, the first: beside,
-    // then right and below) where no curve, marker line or text crosses the
-    // box, inside the plot and above the bands' names; with a leader where
-    // it is away from the dot. None where no place is free: then the legend
-    // names the answer.
-    std::optional<AnswerPlace> PlaceAnswer(const ChartScene& scene) const {
+    // its dot (PlaceBoxNear), inside the plot and above the bands' names.
+    // None where no place is free: then the legend names the answer.
+    std::optional<BoxPlace> PlaceAnswer(const ChartScene& scene) const {
         const ChartRect& plot = axes_.plot;
-        const ChartPoint at = AnswerPoint();
-        const double boxWidth = width_(AnswerText(chart_)) + 10, boxHeight = 20;
         const ChartRect room{plot.x + 2, plot.y + 2, plot.width - 4, plot.height - 28};
-        std::vector<std::pair<double, ChartRect>> places;  // by their distance from the dot
-        std::vector<double> lefts, tops{at.y - boxHeight / 2};
-        for (int step = 0; step < kAnswerSteps; ++step) {
-            lefts.push_back(at.x + 10 + step * kAnswerStep);
-            lefts.push_back(at.x - 10 - boxWidth - step * kAnswerStep);
-            tops.push_back(at.y + 10 + step * kAnswerStep);
-            tops.push_back(at.y - 10 - boxHeight - step * kAnswerStep);
-        }
-        for (int step = 1 - kAnswerSteps; step < kAnswerSteps; ++step) {
-            lefts.push_back(at.x - boxWidth / 2 + step * kAnswerStep);
-        }
-        for (double top : tops) {
-            for (double left : lefts) {
-                const ChartRect box{left, top, boxWidth, boxHeight};
-                const double dx = std::max({box.x - at.x, at.x - box.Right(), 0.0});
-                const double dy = std::max({box.y - at.y, at.y - box.Bottom(), 0.0});
-                const double distance = std::hypot(dx, dy);
-                if (distance >= 10 && box.x >= room.x && box.Right() <= room.Right() && box.y >= room.y &&
-                    box.Bottom() <= room.Bottom())
-                    places.emplace_back(distance, box);
-            }
-        }
-        std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        const Obstacles obstacles = ObstaclesOf(scene, width_);
-        for (const auto& [distance, box] : places) {
-            if (obstacles.Free(box)) return AnswerPlace{box, distance > 16};
-        }
-        return std::nullopt;
+        return PlaceBoxNear(AnswerPoint(), width_(AnswerText(chart_)) + 10, 20, room, {scene, width_, kGrid});
     }
 
     // The answer: a dot on the cost paid, and "y = … л" in its box where it
     // has a place (in this drawing's plot); a box away from the dot has a
     // leader to it.
-    void AddAnswer(ChartScene& scene, const std::optional<AnswerPlace>& place) const {
+    void AddAnswer(ChartScene& scene, const std::optional<BoxPlace>& place) const {
         const ChartPoint at = AnswerPoint();
-        if (place && place->leader) {
-            const ChartRect& box = place->box;
-            const ChartPoint near{std::clamp(at.x, box.x, box.Right()), std::clamp(at.y, box.y, box.Bottom())};
-            scene.shapes.emplace_back(Segment{at, near, {kPaid, 1}});
-        }
+        if (place && place->leader) scene.shapes.emplace_back(Segment{at, NearestPoint(place->box, at), {kPaid, 1}});
         scene.shapes.emplace_back(Dot{at, 7, {kWhite, 2}, kPaid});
         if (!place) return;
         scene.shapes.emplace_back(Frame{place->box, {kPaid, 1}, true, {255, 255, 255, 230}});
@@ -350,7 +263,7 @@ ChartScene CostChart::Scene(const TextWidth& textWidth) const {
     sizing.AddBands(sketch, inside);
     sizing.AddCurves(sketch);
     sizing.AddMarkers(sketch, placedMarkers, placed);
-    std::optional<AnswerPlace> answer = sizing.PlaceAnswer(sketch);
+    std::optional<BoxPlace> answer = sizing.PlaceAnswer(sketch);
     if (!answer) legend.push_back({{}, AnswerText(*this), {}, true});
     const PlotFrame layout =
         WithRows(frame, LabelRows(placed), static_cast<int>(LegendRows(legend, textWidth, width, frame.plot.x).size()));

@@ -76,11 +76,17 @@ struct GradingOptions {
     // without it, the file's, as in its bytes.
     std::optional<DecimalSeparator> shownMark = std::nullopt;
 };
-// The headings that name a student, as folded, in the order they are looked for.
+// The headings that name a student, as folded, in the order they are looked
+// for: Russian and English, as Google Forms, Moodle and Microsoft Forms
+// export them («Name» is the whole name there). A first name («Имя») or a
+// surname alone is not among them: two students sharing it would count as
+// one, the later row replacing the other's.
 inline constexpr std::string_view kStudentHeadings[] = {
-    "email", "адрес электронной почты", "e-mail", "фио", "фамилия и имя", "ученик", "студент"};
+    "email", "адрес электронной почты", "e-mail", "email address",  // the e-mail ones first
+    "фио",   "фамилия и имя",           "ученик", "студент",       "full name", "name", "student",
+};
 // Of those, the ones that hold a student's e-mail, which Moodle finds its users by.
-inline constexpr std::size_t kEmailHeadings = 3;
+inline constexpr std::size_t kEmailHeadings = 4;
 // The column of a header that names a student without --student: the first
 // of kStudentHeadings it has.
 std::optional<std::size_t> StudentColumnOf(const CsvRow& header);

@@ -187,9 +187,10 @@ std::optional<std::string> Conflict(const MethodCall& call) {
         if (given && !check)
             return std::string(OptionOf(id).name) + " относится к " + std::string(OptionOf(Option::Check).name);
     }
-    // The verdicts alone: the working and the chart would give the steps away, or be left unwritten.
-    if (check && (call.explain || call.Text(Option::Chart))) {
-        return "--check проверяет шаги и не сочетается с --explain и --chart: ход решения и график - без --check";
+    // The verdicts alone, as for every exercise: the option table says with what not.
+    const auto given = [&](Option id) { return id == Option::Explain ? call.explain : call.Text(id).has_value(); };
+    if (std::optional<std::string> conflict = Conflicting(OptionOf(Option::Check), given); check && conflict) {
+        return conflict;
     }
     // A class's variants: the options that say which and where they go, and only those.
     for (const Option id : {Option::Seed, Option::Key, Option::Moodle, Option::Cards, Option::Site}) {

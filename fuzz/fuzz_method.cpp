@@ -1,8 +1,9 @@
 // Each method of the methods' table from arbitrary texts (its inputs, the
 // period and its working days, the decimal mark) and a student's steps in
-// any text: the method's refusal or its answer, never a crash or a hang; an
-// answer has no negative order, cycle, stock or shortage, every number
-// finite, its working and chart drawn, and the steps judged on it.
+// any text: the method's refusal in its own words or its answer, never a
+// crash or a hang; an answer has a positive order, cycle and cost, no
+// negative stock or shortage, every number finite, its working and chart
+// drawn, and the steps judged on it.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -46,16 +47,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SolvedRun run;
     try {
         run = method.solve(method.read(given, separator), separator);
-    } catch (const Error&) {
+    } catch (const Error& error) {
+        // A refusal says in Russian what is wrong, never the arithmetic's own words.
+        for (const char* arithmetic : {kDivisionByZero, kInvalidOperation, kOverflow}) {
+            if (error.Message() == arithmetic) fuzz::Finding("a refusal in the arithmetic's words");
+        }
         return 0;
     }
     for (const MethodNumber& number : run.numbers) {
         if (number.value && !std::isfinite(*number.value)) fuzz::Finding("an answer's number is not finite");
     }
-    // Underflow passes silently in the program's arithmetic, as on the x87:
-    // inputs far below a double's range (K = 1e-1114) give an order of 0.
-    if (!(NumberNamed(run, "orderQuantity") >= 0)) fuzz::Finding("a negative order");
-    if (!(NumberNamed(run, "cycleLength") >= 0)) fuzz::Finding("a negative cycle");
+    // The answer's numbers are doubles: an input beyond their range (K =
+    // 1e-1114, D = 1e400) and a step that would overflow them or underflow
+    // to 0 (y* = 0) are refused, so an answer's order, cycle and cost are
+    // above 0 (the seed "underflow" is such a refusal).
+    if (!(NumberNamed(run, "orderQuantity") > 0)) fuzz::Finding("an order not above 0");
+    if (!(NumberNamed(run, "cycleLength") > 0)) fuzz::Finding("a cycle not above 0");
+    if (!(NumberNamed(run, "costPerPeriod") > 0)) fuzz::Finding("a cost not above 0");
     if (NumberNamed(run, "maxStock") < 0 || NumberNamed(run, "maxShortage") < 0) {
         fuzz::Finding("a negative stock or shortage");
     }

@@ -174,7 +174,8 @@ std::optional<std::string> Excluded(const ReadCall& call, const OptionSpec& opti
 
 // What the options given say of each other, in the table's order: an option
 // that means something only with another, one that takes nothing else, one
-// that excludes fields. The reason of the first that fails, if any.
+// given with one it cannot be given with, one that excludes fields. The
+// reason of the first that fails, if any.
 std::optional<std::string> Conflict(const ReadCall& call) {
     for (const OptionSpec& option : Options()) {
         if (!call.Given(option.id)) continue;
@@ -187,6 +188,8 @@ std::optional<std::string> Conflict(const ReadCall& call) {
             return std::string(option.name) + " " + std::string(option.aloneBecause) +
                    " и не сочетается с другими аргументами";
         }
+        if (std::optional<std::string> conflict = Conflicting(option, [&](Option other) { return call.Given(other); }))
+            return conflict;
         if (std::optional<std::string> excluded = Excluded(call, option)) return excluded;
     }
     return std::nullopt;

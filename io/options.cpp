@@ -33,6 +33,10 @@ constexpr std::string_view kCarries[] = {"full", "half", "none"};
 // A schedule's discount in a batch row and an address: one kind or the other.
 constexpr std::span<const std::string_view> kDiscountKinds = std::span(kDiscounts).first(2);
 
+// --check gives the verdicts alone: the working and the chart would give
+// the steps away (what --reveal shows a step at a time, on request).
+constexpr std::array kCheckConflicts = {Option::Explain, Option::Chart};
+
 constexpr std::string_view kCharts[] = {".svg", ".png"};
 constexpr std::string_view kPdf[] = {".pdf"};
 constexpr std::string_view kKeys[] = {".csv", ".xlsx", ".pdf"};
@@ -165,7 +169,9 @@ constexpr OptionSpec kOptions[] = {
      .missing = "шагов",
      .help = "проверить свои шаги решения, ИМЯ=ЧИСЛО через пробел (\"ym=559{sep}02 zone=2 y=1000\"):\n"
              "строка на шаг в порядке хода решения - верно, верно при ваших прежних\n"
-             "числах, неверно с названной ошибкой; код 0, если все шаги верны"},
+             "числах, неверно с названной ошибкой; код 0, если все шаги верны",
+     .conflicts = kCheckConflicts,
+     .conflictsBecause = "проверяет шаги и не сочетается с --explain и --chart: ход решения и график - без --check"},
     {.id = Option::Hint,
      .name = "--hint",
      .help = "с --check - под неверным шагом его формула с вашими числами",
@@ -273,8 +279,9 @@ constexpr OptionSpec kOptions[] = {
      .valueName = "СТОЛБЕЦ",
      .missing = "имени столбца",
      .help = "с --grade - столбец, который называет ученика (без него - первый из Email,\n"
-             "Адрес электронной почты, E-mail, ФИО, Фамилия и имя, Ученик, Студент):\n"
-             "его более поздняя строка заменяет прежние",
+             "Адрес электронной почты, E-mail, Email address, ФИО, Фамилия и имя,\n"
+             "Ученик, Студент, Full name, Name, Student): его более поздняя строка\n"
+             "заменяет прежние",
      .needs = Option::Grade},
     {.id = Option::CarryForwardOption,
      .name = "--carry-forward",

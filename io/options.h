@@ -4,6 +4,7 @@
 // read this table; a test holds both manual pages to it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -85,6 +86,10 @@ struct OptionSpec {
     bool alone = false;
     std::string_view aloneBecause = {};
     std::span<const Option> alsoWith = {};
+    // Options it cannot be given with, and the message's words why, after
+    // its name ("проверяет шаги и не сочетается с --explain ...").
+    std::span<const Option> conflicts = {};
+    std::string_view conflictsBecause = {};
     std::span<const Field> excludes = {};  // fields that cannot be given with it
     std::string_view excluded = {};        // the message's words for such a field ("{field}" stands for its name)
     // A file's kinds it takes, by the name's ending (any case), and the
@@ -122,6 +127,14 @@ std::string ChoicesInWords(const OptionSpec& option);
 // A whole number of decimal digits alone (no sign, no space), up to `most`:
 // the values of --generate, --seed, --tiers, --days-per-period and --digits.
 std::optional<std::uint64_t> WholeNumber(std::string_view text, std::uint64_t most);
+
+// The message of an option given with one it cannot be given with (its
+// `conflicts`, each asked of `given`), if any.
+template <typename Given>
+std::optional<std::string> Conflicting(const OptionSpec& option, Given given) {
+    if (std::none_of(option.conflicts.begin(), option.conflicts.end(), given)) return std::nullopt;
+    return std::string(option.name) + " " + std::string(option.conflictsBecause);
+}
 
 // The option's message for a value it does not take: its `refused` text
 // ("{choices}" in it standing for ChoicesInWords), then the value quoted.

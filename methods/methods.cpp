@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "methods/eoq/eoq.h"
 #include "model/error.h"
@@ -33,6 +35,27 @@ std::string Symbols(const Method& method) {
     return all;
 }
 
+// Refuses an input's value beyond the numbers an answer holds: what it is
+// and what would be valid (appended to one text: a page's module stays small).
+[[noreturn]] void RefuseRange(const MethodInput& input, std::string_view text, NumberRange range,
+                              const DecimalSeparator& separator) {
+    std::string message(input.name);
+    message += ": ";
+    message += Quoted(text);
+    if (range == NumberRange::TooLarge) {
+        message += " - слишком большое число: значение должно быть ";
+        message += input.valid;
+        message += " и не больше ";
+    } else {
+        message += " - слишком малое число: значение должно быть ";
+        if (input.rule == InputRule::NonNegative) message += "0 или ";
+        message += "не меньше ";
+    }
+    message += RangeBound(range, separator.Text());
+    if (range == NumberRange::TooSmall && input.rule == InputRule::Fraction) message += " и меньше 1";
+    throw Error(message);
+}
+
 // A text's number in either decimal mark, its digits in groups or not.
 Extended ReadValue(const MethodInput& input, std::string_view text, const DecimalSeparator& separator) {
     const RateText rate = input.percent ? SplitRate(text) : RateText{text, false};
@@ -51,6 +74,10 @@ Extended ReadValue(const MethodInput& input, std::string_view text, const Decima
                        : input.rule == InputRule::Fraction  ? value > 0 && value < 1
                                                             : value > 0;
     if (!valid) throw Error(name + ": значение должно быть " + std::string(input.valid) + ", а не " + Quoted(text));
+    // The answer is made of doubles: a value none of them holds would come
+    // out of it as an infinity or a 0.
+    if (const NumberRange range = RangeOf(value); range != NumberRange::Within)
+        RefuseRange(input, text, range, separator);
     return value;
 }
 
@@ -89,6 +116,22 @@ MethodValues ReadInputs(const Method& method, const MethodTexts& texts, const De
         }
     }
     return values;
+}
+
+NumberRange RangeOf(Extended value) {
+    const double shown = value.ToDouble();
+    if (std::isinf(shown)) return NumberRange::TooLarge;
+    if (shown == 0 && !value.IsZero()) return NumberRange::TooSmall;
+    return NumberRange::Within;
+}
+
+std::string RangeBound(NumberRange range, std::string_view separator) {
+    // The largest double's fifteen digits rounded down (rounded to nearest,
+    // 1,79769313486232E308 is itself too large); the least above 0's round
+    // to it again.
+    const double bound =
+        range == NumberRange::TooLarge ? 1.79769313486231e308 : std::numeric_limits<double>::denorm_min();
+    return FormatNumber(Extended(bound), separator);
 }
 
 std::optional<std::pair<std::string, std::string>> SymbolPair(std::string_view text) {

@@ -156,9 +156,19 @@ std::optional<Extended> InputValue(const Method& method, const MethodValues& val
 // the table does not have, one given twice, a required one missing, a text
 // that is no number (the comma or the point as the mark, digit groups
 // split by spaces; a percent where the input takes one), a value against
-// its rule; throws Error with a Russian message that names the input and
-// says what would be valid.
+// its rule, a value beyond the numbers an answer holds (RangeOf); throws
+// Error with a Russian message that names the input and says what would be
+// valid.
 MethodValues ReadInputs(const Method& method, const MethodTexts& texts, const DecimalSeparator& separator);
+
+// Where a value stands against the numbers an answer holds (doubles: its
+// JSON, its batch's cells, the numbers the faces draw): within them, too
+// large (its double an infinity) or too close to 0 (not 0, but its double 0).
+enum class NumberRange { Within, TooLarge, TooSmall };
+NumberRange RangeOf(Extended value);
+// The bound a value out of range passes, as a message writes it: the
+// largest double for one too large, the least above 0 for one too small.
+std::string RangeBound(NumberRange range, std::string_view separator);
 
 // SYMBOL=VALUE arguments split at their first "=": none where a text has
 // none.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -364,6 +365,37 @@ TEST(Check, BadStepsSayWhy) {
         const testing::Outcome outcome = RunCall(c.arguments);
         EXPECT_EQ(outcome.status, 2);
         EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+    }
+}
+
+// The check gives the verdicts alone, for every exercise: the working
+// (--explain) and the chart would give the steps away, so each is refused as
+// a bad call, nothing printed and no chart written, as --model eoq refuses them.
+TEST(Check, TheCheckRefusesTheWorkingAndTheChartForEveryExercise) {
+    const std::filesystem::path chart = std::filesystem::temp_directory_path() / "tarvel-check-refused.svg";
+    std::filesystem::remove(chart);
+    const std::vector<std::string> window = {"--check", "ym=559,02"};
+    const std::vector<std::string> schedule = {"--check", "c=2,8", "--schedule", "0:3 200:2,8"};
+    const std::vector<std::string> eoq = {"--model", "eoq", "D=50", "K=200", "h=0,4", "L=19", "--check", "y=200"};
+    const std::vector<std::vector<std::string>> added = {
+        {"--explain"}, {"--chart", chart.string()}, {"--chart=" + chart.string()}, {"--explain", "--json"}};
+    for (const std::vector<std::string>& exercise : {window, schedule, eoq}) {
+        for (const std::vector<std::string>& more : added) {
+            std::vector<std::string> arguments = exercise;
+            arguments.insert(arguments.end(), more.begin(), more.end());
+            SCOPED_TRACE(exercise[1] + " " + more[0]);
+            const testing::Outcome outcome = RunCall(arguments);
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_EQ(outcome.err.rfind("tarvel-report: --check проверяет шаги и не сочетается с --explain и --chart: "
+                                        "ход решения и график - без --check\n",
+                                        0),
+                      0U)
+                << outcome.err;
+            EXPECT_FALSE(std::filesystem::exists(chart));
+        }
+        // Without them the same call is judged.
+        EXPECT_NE(RunCall(exercise).status, 2) << exercise[1];
     }
 }
 

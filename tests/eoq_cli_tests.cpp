@@ -206,6 +206,58 @@ TEST(EoqCall, Refusals) {
     EXPECT_NE(missing.err.find("срок выполнения заказа L: значение не задано"), std::string::npos);
 }
 
+// A number beyond the answer's doubles, given or come out of the steps, is
+// refused by every face of the call as the other refusals are: the plain
+// answer and --check print nothing and end with 1, --json gives the message
+// alone, --batch the row's message in its error column, no number beside it.
+TEST(EoqCall, NumbersBeyondTheAnswersRangeAreRefusedByEveryFace) {
+    const struct {
+        std::vector<std::string> inputs;
+        const char* message;
+    } cases[] = {
+        {{"D=1e-1114", "K=50", "h=2", "L=5"}, "спрос за период D: «1e-1114» - слишком малое число"},
+        {{"D=1000", "K=1e400", "h=2", "L=5"}, "затраты на заказ (запуск партии) K: «1e400» - слишком большое число"},
+        {{"D=1e-300", "K=1e-300", "h=1e300", "L=5"}, "оптимальный размер заказа y = √(2·K·D/h) = 1,4142135623731E-450"},
+        {{"D=1e-200", "K=1e-200", "h=1e-260", "L=0"}, "затраты за период TCU = "},
+        {{"D=1000", "K=50", "h=2", "L=1e300"}, "заказов в пути n = ⌊L/t0⌋ = 4,47213595499958E300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> arguments{"--model", "eoq"};
+        arguments.insert(arguments.end(), c.inputs.begin(), c.inputs.end());
+        const auto plain = RunCall(arguments);
+        EXPECT_EQ(plain.status, 1);
+        EXPECT_EQ(plain.out, "");
+        EXPECT_EQ(plain.err.rfind(c.message, 0), 0U) << plain.err;
+        std::vector<std::string> checked = arguments;
+        checked.insert(checked.end(), {"--check", "y=1"});
+        const auto check = RunCall(checked);
+        EXPECT_EQ(check.status, 1);
+        EXPECT_EQ(check.out, "");
+        EXPECT_EQ(check.err, plain.err);
+        arguments.emplace_back("--json");
+        const auto json = RunCall(arguments);
+        EXPECT_EQ(json.status, 1);
+        const std::string message = plain.err.substr(0, plain.err.size() - 1);
+        const nlohmann::json object = nlohmann::json::parse(json.out);
+        EXPECT_EQ(object.size(), 2U) << json.out;
+        EXPECT_EQ(object["model"], "eoq");
+        EXPECT_EQ(object["error"], message);
+        std::string header, row;
+        for (const std::string& input : c.inputs) {
+            header += (header.empty() ? "" : ";") + input.substr(0, input.find('='));
+            row += (row.empty() ? "" : ";") + input.substr(input.find('=') + 1);
+        }
+        const auto batch = RunCall({"--model", "eoq", "--batch", "-"}, ",", header + "\n100;10;1;2\n" + row + "\n");
+        EXPECT_EQ(batch.status, 1);
+        const std::vector<std::string> lines = Lines(batch.out);
+        ASSERT_EQ(lines.size(), 3U);
+        EXPECT_EQ(lines[1].back(), ';') << lines[1];
+        EXPECT_EQ(lines[2].rfind(row + ";;;;;;;;;;", 0), 0U) << lines[2];
+        EXPECT_NE(lines[2].find(message), std::string::npos) << lines[2];
+    }
+}
+
 // The words agree with their numbers (a period after a whole number of
 // them, working days), and the working's last line says the case's own
 // reorder rule, its formula as its step has it.

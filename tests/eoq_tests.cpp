@@ -185,11 +185,12 @@ TEST(Eoq, EachCaseAgainstTheReference) {
         // The steps give the same numbers.
         for (const auto& [symbol, expected] :
              {std::pair{"y", c.y}, std::pair{"TCU", c.cost}, std::pair{"R", c.reorder}}) {
-            ExpectClose(
-                ValueOf(StepValues(EoqStepValues(EoqProblemOf(Eoq().read(
-                            {c.inputs, c.days == 1 ? ProblemUnits{} : Year(c.days), {}}, DecimalSeparator::Comma())))),
-                        symbol),
-                expected, symbol);
+            ExpectClose(ValueOf(StepValues(EoqStepValues(
+                                    EoqProblemOf(Eoq().read({c.inputs, c.days == 1 ? ProblemUnits{} : Year(c.days), {}},
+                                                            DecimalSeparator::Comma()),
+                                                 DecimalSeparator::Comma()))),
+                                symbol),
+                        expected, symbol);
         }
     }
 }
@@ -299,6 +300,86 @@ TEST(Eoq, Refusals) {
     });
     ASSERT_TRUE(rate);
     EXPECT_NE(rate->find("доля цены за хранение i: значение должно быть больше 0 и меньше 1"), std::string::npos);
+}
+
+// The answer is made of doubles (its JSON, its batch's cells, the page's
+// numbers): an input none of them holds, and a step that would come out of
+// them as an infinity or a 0 (y* = 0 from inputs in range), are refused by
+// name with what would be valid, as the other refusals are; the bounds
+// themselves are taken.
+TEST(Eoq, NumbersBeyondTheAnswersRangeAreRefused) {
+    using Inputs = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        Inputs inputs;
+        const char* message;
+    } cases[] = {
+        {{{"D", "1e-1114"}, {"K", "50"}, {"h", "2"}, {"L", "5"}},
+         "спрос за период D: «1e-1114» - слишком малое число: значение должно быть не меньше 4,94065645841247E-324"},
+        {{{"D", "1000"}, {"K", "1e400"}, {"h", "2"}, {"L", "5"}},
+         "затраты на заказ (запуск партии) K: «1e400» - слишком большое число: значение должно быть больше 0 и не "
+         "больше 1,79769313486231E308"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"L", "1e-400"}},
+         "срок выполнения заказа L: «1e-400» - слишком малое число: значение должно быть 0 или не меньше "
+         "4,94065645841247E-324"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"L", "1e400"}},
+         "срок выполнения заказа L: «1e400» - слишком большое число: значение должно быть не меньше 0 (дней) и не "
+         "больше 1,79769313486231E308"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "1e-400"}, {"L", "5"}},
+         "потери от дефицита единицы за период p: «1e-400» - слишком малое число: значение должно быть не меньше "
+         "4,94065645841247E-324"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"a", "1e4000"}, {"L", "5"}},
+         "темп производства a: «1e4000» - слишком большое число: значение должно быть больше спроса D (без "
+         "производства a не задаётся) и не больше 1,79769313486231E308"},
+        {{{"D", "1000"}, {"K", "50"}, {"i", "1e-400%"}, {"c", "1"}, {"L", "5"}},
+         "доля цены за хранение i: «1e-400%» - слишком малое число: значение должно быть не меньше "
+         "4,94065645841247E-324 и меньше 1"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"c", "1e400"}, {"L", "5"}},
+         "цена единицы c: «1e400» - слишком большое число: значение должно быть больше 0 и не больше "
+         "1,79769313486231E308"},
+        // Inputs in range whose steps are not.
+        {{{"D", "1e-300"}, {"K", "1e-300"}, {"h", "1e300"}, {"L", "5"}},
+         "оптимальный размер заказа y = √(2·K·D/h) = 1,4142135623731E-450 л - ближе к 0, чем наименьшее число "
+         "ответа 4,94065645841247E-324: ответ не записать; нужны D, K и h, при которых y не меньше "
+         "4,94065645841247E-324"},
+        {{{"D", "1e308"}, {"K", "1e308"}, {"i", "1e-300"}, {"c", "1e-8"}, {"p", "1"}, {"L", "5"}},
+         "оптимальный размер заказа y = √(2·K·D·(h + p)/(h·p)) = 1,4142135623731E462 л - больше наибольшего числа "
+         "ответа 1,79769313486231E308: ответ не записать; нужны D, K, i, c и p, при которых y не больше "
+         "1,79769313486231E308"},
+        {{{"D", "1e-200"}, {"K", "1e300"}, {"h", "2e-120"}, {"L", "0"}},
+         "длина цикла t0 = y/D = 1E310 сут. - больше наибольшего числа ответа 1,79769313486231E308: "
+         "ответ не записать; нужны D, K и h, при которых t0 не больше 1,79769313486231E308"},
+        {{{"D", "1e-200"}, {"K", "1e-200"}, {"h", "1e-260"}, {"L", "0"}},
+         "затраты за период TCU = K·D/y + h·Imax²/(2·y) = 1,4142135623731E-330 $ в сутки - ближе к 0, чем "
+         "наименьшее число ответа 4,94065645841247E-324: ответ не записать; нужны D, K и h, при которых TCU не "
+         "меньше 4,94065645841247E-324"},
+        {{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"L", "1e300"}},
+         "заказов в пути n = ⌊L/t0⌋ = 4,47213595499958E300 - больше наибольшего целого 9223372036854775807: ответ не "
+         "записать; нужны D, K, h и L, при которых n не больше 9223372036854775807"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> message = RaisedMessage([&] { Solve(c.inputs); });
+        ASSERT_TRUE(message) << c.message;
+        EXPECT_EQ(message->substr(0, std::string_view(c.message).size()), c.message);
+    }
+    // The largest number and the least above 0 are taken, and every step of
+    // such a problem is a number.
+    for (const Inputs& bound : {Inputs{{"D", "1e-300"}, {"K", "1,79769313486231E308"}, {"h", "1"}, {"L", "0"}},
+                                Inputs{{"D", "1e100"}, {"K", "2,5e176"}, {"h", "4,94065645841247E-324"}, {"L", "0"}}}) {
+        const SolvedRun run = Solve(bound);
+        for (const MethodNumber& number : run.numbers) {
+            EXPECT_TRUE(!number.value || std::isfinite(*number.value)) << number.jsonName;
+        }
+        EXPECT_GT(*NumberOf(run, "orderQuantity"), 0) << bound[1].second;
+        EXPECT_GT(*NumberOf(run, "cycleLength"), 0) << bound[1].second;
+        EXPECT_GT(*NumberOf(run, "costPerPeriod"), 0) << bound[1].second;
+    }
+    // With the point, the bounds are written with it.
+    const DecimalSeparator point = DecimalSeparator::Accept(".");
+    const std::optional<std::string> pointed = RaisedMessage([&] {
+        Eoq().read({{{"D", "1e400"}, {"K", "1"}, {"h", "1"}, {"L", "1"}}, {}, std::nullopt}, point);
+    });
+    ASSERT_TRUE(pointed);
+    EXPECT_NE(pointed->find("не больше 1.79769313486231E308"), std::string::npos) << *pointed;
 }
 
 // Either decimal mark, digit groups and a percent read the same numbers.
@@ -578,36 +659,67 @@ TEST(Eoq, ChartAxesCarryNumbers) {
     }
 }
 
-// No two of the chart's texts overlap, no curve crosses one, and each stays
-// in the picture, in every case of the table.
+// No two of the chart's texts overlap, no line crosses one (a gridline only
+// where the text stands on a white ground drawn over it, as the price-break
+// chart's answer does), and each stays in the picture: in every case of the
+// table, and in problems whose marks crowd (a short cycle with both p and a,
+// the lead time longer than a cycle, a shortage far below the stock).
 TEST(Eoq, ChartTextsNeverCollide) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        const SolvedRun run = Solve(c.inputs, c.days == 1 ? ProblemUnits{} : Year(c.days));
+    using Inputs = std::vector<std::pair<std::string, std::string>>;
+    std::vector<std::pair<std::string, Inputs>> problems;
+    for (const Case& c : kCases) problems.emplace_back(c.name, c.inputs);
+    problems.emplace_back("crowded",
+                          Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "8"}, {"a", "3000"}, {"L", "5"}});
+    problems.emplace_back("long_lead_both",
+                          Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "8"}, {"a", "3000"}, {"L", "0,5"}});
+    problems.emplace_back("short_lead_shortage",
+                          Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "8"}, {"L", "0,1"}});
+    problems.emplace_back("small_shortage", Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "80"}, {"L", "2"}});
+    problems.emplace_back("production_long_lead",
+                          Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"a", "1500"}, {"L", "3"}});
+    for (const auto& [name, inputs] : problems) {
+        SCOPED_TRACE(name);
+        const std::optional<Case> known = [&]() -> std::optional<Case> {
+            for (const Case& c : kCases) {
+                if (c.name == name) return c;
+            }
+            return std::nullopt;
+        }();
+        const SolvedRun run = Solve(inputs, known && known->days != 1 ? Year(known->days) : ProblemUnits{});
         const ChartScene scene = run.chart(EstimatedTextWidth);
+        // A white ground drawn between a gridline and a text, holding the text's ink.
+        const auto grounded = [&](std::size_t line, std::size_t text, const ChartRect& ink) {
+            for (std::size_t k = line + 1; k < text; ++k) {
+                const FilledRect* ground = std::get_if<FilledRect>(&scene.shapes[k]);
+                if (ground && ground->color.r == 255 && ground->color.g == 255 && ground->color.b == 255 &&
+                    ground->color.a >= 200 && ground->rect.x <= ink.x && ground->rect.y <= ink.y &&
+                    ground->rect.Right() >= ink.Right() && ground->rect.Bottom() >= ink.Bottom())
+                    return true;
+            }
+            return false;
+        };
         std::vector<std::pair<std::string, ChartRect>> inks;
-        for (const ChartShape& shape : scene.shapes) {
-            if (const Text* text = std::get_if<Text>(&shape))
-                inks.emplace_back(text->text, TextInk(*text, EstimatedTextWidth));
+        for (std::size_t t = 0; t < scene.shapes.size(); ++t) {
+            const Text* text = std::get_if<Text>(&scene.shapes[t]);
+            if (text == nullptr) continue;
+            const ChartRect ink = TextInk(*text, EstimatedTextWidth);
+            inks.emplace_back(text->text, ink);
+            EXPECT_TRUE(ink.x >= 0 && ink.y >= 0 && ink.Right() <= scene.width && ink.Bottom() <= scene.height)
+                << text->text;
+            for (std::size_t k = 0; k < scene.shapes.size(); ++k) {
+                const Polyline* line = std::get_if<Polyline>(&scene.shapes[k]);
+                for (std::size_t i = 1; line && i < line->points.size(); ++i) {
+                    EXPECT_FALSE(ink.CrossedBy(line->points[i - 1], line->points[i])) << text->text;
+                }
+                const Segment* segment = std::get_if<Segment>(&scene.shapes[k]);
+                if (segment == nullptr || !ink.CrossedBy(segment->from, segment->to)) continue;
+                EXPECT_TRUE(IsGridline(*segment) && k < t && grounded(k, t, ink))
+                    << text->text << " crossed by a line from " << segment->from.x << "," << segment->from.y;
+            }
         }
         for (std::size_t i = 0; i < inks.size(); ++i) {
-            const ChartRect& ink = inks[i].second;
-            EXPECT_TRUE(ink.x >= 0 && ink.y >= 0 && ink.Right() <= scene.width && ink.Bottom() <= scene.height)
-                << inks[i].first;
             for (std::size_t j = i + 1; j < inks.size(); ++j) {
-                EXPECT_FALSE(ink.Intersects(inks[j].second)) << inks[i].first << " / " << inks[j].first;
-            }
-            // ... and no curve runs through a mark's label, nor any line
-            // but the light grid (the zero line, the marked levels, the
-            // leader lines, the ticks).
-            for (const ChartShape& shape : scene.shapes) {
-                const Polyline* line = std::get_if<Polyline>(&shape);
-                for (std::size_t k = 1; line && k < line->points.size(); ++k) {
-                    EXPECT_FALSE(ink.CrossedBy(line->points[k - 1], line->points[k])) << inks[i].first;
-                }
-                const Segment* segment = std::get_if<Segment>(&shape);
-                if (segment == nullptr || IsGridline(*segment)) continue;
-                EXPECT_FALSE(ink.CrossedBy(segment->from, segment->to)) << inks[i].first;
+                EXPECT_FALSE(inks[i].second.Intersects(inks[j].second)) << inks[i].first << " / " << inks[j].first;
             }
         }
     }

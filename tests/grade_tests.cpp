@@ -391,8 +391,39 @@ TEST(Grade, TheStudentsColumnIsTheFirstOfItsHeadingsATableHas) {
         {{"Ученик", "E-mail"}, 1},
         {{"ФИО", "Email"}, 1},
         {{"variant", "y", "Имя"}, std::nullopt},
+        // As an English form or course exports them.
+        {{"Timestamp", "Email address", "Full name", "variant"}, 1},
+        {{"variant", "Student", "y"}, 1},
+        {{"variant", " student ", "y"}, 1},
+        {{"variant", "y", "NAME"}, 2},
+        {{"Full name", "variant"}, 0},
+        {{"Student", "Name", "Full name"}, 2},
+        {{"Ученик", "Student"}, 0},
+        {{"variant", "y", "Surname", "First name"}, std::nullopt},
     };
-    for (const auto& [header, column] : cases) EXPECT_EQ(StudentColumnOf(header), column) << header[0];
+    for (const auto& [header, column] : cases) EXPECT_EQ(StudentColumnOf(header), column) << header[1];
+}
+
+// A table headed in English is graded as one headed in Russian: the student
+// known by the column (a later row replacing the earlier), and Moodle's
+// gradebook by the e-mail where the table has «Email address».
+TEST(Grade, AnEnglishStudentColumnNamesTheStudent) {
+    const GradingKey key = ReadGradingKey("variant;Label_q\n1;1000\n");
+    ASSERT_FALSE(key.problem) << *key.problem;
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"Student", false}, {"student", false}, {"Name", false}, {"Full name", false}, {"Email address", true},
+    };
+    for (const auto& [heading, email] : cases) {
+        SCOPED_TRACE(heading);
+        const GradedTable graded =
+            GradeAnswersText(heading + ";variant;y\nAnna;1;1\nBoris;1;1000\n anna ;1;1000\n", key);
+        ASSERT_FALSE(graded.problem) << *graded.problem;
+        EXPECT_EQ(graded.replaced, 1);
+        ASSERT_GE(graded.shown.size(), 2U);
+        EXPECT_EQ(graded.shown[1].back(), "не учтена: ответ заменён строкой 4");
+        EXPECT_EQ(graded.gradebook.problem.has_value(), !email);
+        EXPECT_EQ(graded.gradebook.heading, email ? heading : "");
+    }
 }
 
 TEST(Grade, MarksThresholdsAreThreeRisingPercentages) {

@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "chart/box_placement.h"
 #include "chart/cost_chart_frame.h"
 #include "methods/eoq/eoq.h"
 #include "model/number_write.h"
@@ -20,6 +24,8 @@ namespace {
 constexpr double kWidth = 720, kPlotLeft = 70, kPlotRight = 690;
 constexpr Rgba kInk{40, 40, 40}, kGrid{200, 200, 200}, kStock{31, 119, 180}, kShort{214, 39, 40, 70},
     kSetup{44, 160, 44}, kHold{255, 127, 14}, kShortLine{214, 39, 40}, kSum{0, 0, 0}, kMark{120, 120, 120};
+// The ground of a label or the legend, over the grid (the price-break chart's answer's).
+constexpr Rgba kGround{255, 255, 255, 230};
 
 struct Frame2 {
     ChartRect area;
@@ -46,43 +52,32 @@ void Label(ChartScene& scene, std::string text, ChartPoint at, HAlign align, con
     scene.shapes.push_back(LabelText(std::move(text), at, align, width, color));
 }
 
-// Whether a text's ink stays in the picture clear of every text and every
-// line but the grid's before it.
-bool Clear(const ChartScene& scene, const Text& text, const TextWidth& width) {
-    const ChartRect ink = TextInk(text, width);
-    if (ink.x < 0 || ink.y < 0 || ink.Right() > scene.width || ink.Bottom() > scene.height) return false;
-    return std::none_of(scene.shapes.begin(), scene.shapes.end(), [&](const ChartShape& shape) {
-        if (const Polyline* line = std::get_if<Polyline>(&shape)) {
-            for (std::size_t i = 1; i < line->points.size(); ++i) {
-                if (ink.CrossedBy(line->points[i - 1], line->points[i])) return true;
-            }
-            return false;
-        }
-        if (const Segment* segment = std::get_if<Segment>(&shape))
-            return segment->pen.color != kGrid && ink.CrossedBy(segment->from, segment->to);
-        const Text* other = std::get_if<Text>(&shape);
-        return other && TextInk(*other, width).Intersects(ink);
-    });
+// A mark's label near `at` (its dot, its line's end), placed as the
+// price-break chart places its answer (PlaceBoxNear) among what is drawn so
+// far, every line but the grid kept clear: on a white ground that covers
+// the grid beneath, with a leader where it stands off. `text`, or where it
+// has no place `shorter` (where given); where neither has, the last 10
+// pixels above `at`.
+void MarkLabel(ChartScene& scene, const std::string& text, ChartPoint at, const ChartRect& room, const TextWidth& width,
+               Rgba color = kInk, const std::string& shorter = {}) {
+    for (const std::string* label : {&text, &shorter}) {
+        if (label->empty()) continue;
+        const std::optional<BoxPlace> place = PlaceBoxNear(at, width(*label) + 10, 20, room, {scene, width, kGrid});
+        if (!place) continue;
+        if (place->leader) scene.shapes.push_back(Segment{at, NearestPoint(place->box, at), Pen{kMark, 1}});
+        scene.shapes.push_back(FilledRect{place->box, kGround});
+        scene.shapes.push_back(cost_frame::Label(*label, place->box, HAlign::Center, VAlign::Center, color));
+        return;
+    }
+    Label(scene, shorter.empty() ? text : shorter, {at.x, at.y - 10}, HAlign::Center, width, color);
 }
 
-// A mark's label at the first of its places where it is clear (the first where none is).
-struct Place {
-    ChartPoint at;
-    HAlign align;
-};
-template <typename Places>
-const Place* FirstClear(const ChartScene& scene, const std::string& text, const Places& places, const TextWidth& width,
-                        Rgba color) {
-    for (const Place& place : places) {
-        if (Clear(scene, LabelText(text, place.at, place.align, width, color), width)) return &place;
-    }
-    return nullptr;
-}
-void PlacedLabel(ChartScene& scene, const std::string& text, std::initializer_list<Place> places,
-                 const TextWidth& width, Rgba color = kInk) {
-    const Place* place = FirstClear(scene, text, places, width, color);
-    if (place == nullptr) place = places.begin();
-    Label(scene, text, place->at, place->align, width, color);
+// "Imax = 163,299": a mark's name and its number.
+std::string Named(std::string_view name, double value, const DecimalSeparator& sep) {
+    std::string text(name);
+    text += " = ";
+    text += ShortNumber(value, sep);
+    return text;
 }
 
 // A tick's number: the round value, never "-0".
@@ -95,10 +90,22 @@ std::vector<cost_frame::Tick> RoundTicks(double from, double to, double pixels, 
     return cost_frame::DollarTicks(from, to, pixels * kDollarTickPixels / spacing);
 }
 
-// The value axis's ticks up the plot's left edge, about one in 36 pixels,
-// each with its gridline and its number left of the plot.
-void ValueTicks(ChartScene& scene, const Frame2& f, const DecimalSeparator& sep, const TextWidth& width) {
-    for (const cost_frame::Tick& tick : RoundTicks(f.y0, f.y1, f.area.height, 36)) {
+// The value axis's ticks up the plot's left edge, about one in 36 pixels
+// of the values from `low` to `high` (the frame's where not given), on
+// over the whole frame at the same step; each with its gridline and its
+// number left of the plot.
+void ValueTicks(ChartScene& scene, const Frame2& f, const DecimalSeparator& sep, const TextWidth& width,
+                std::optional<std::pair<double, double>> basis = std::nullopt) {
+    const auto [low, high] = basis.value_or(std::pair{f.y0, f.y1});
+    std::vector<cost_frame::Tick> ticks = RoundTicks(low, high, f.area.height, 36);
+    if (basis && ticks.size() >= 2) {
+        const double step = ticks[1].value - ticks[0].value;
+        double first = ticks[0].value;
+        while (first - step >= f.y0) first -= step;
+        ticks.clear();
+        for (double y = first; y <= f.y1; y += step) ticks.push_back({y, std::round(y / step) * step});
+    }
+    for (const cost_frame::Tick& tick : ticks) {
         const double y = f.At(f.x0, tick.at).y;
         scene.shapes.push_back(Segment{{f.area.x, y}, {f.area.Right(), y}, Pen{kGrid, 1}});
         Label(scene, TickNumber(tick.value, sep), {f.area.x - 6, y}, HAlign::Right, width);
@@ -127,10 +134,13 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
                const TextWidth& width) {
     const double t0 = s.cycleDays, run = s.runDays.value_or(0), top = s.maxStock, low = -s.shortage;
     const double span = std::max(top - low, 1e-300);
-    Frame2 f{{kPlotLeft, 40, kPlotRight - kPlotLeft, 260}, 0, 3 * t0, low - 0.15 * span, top + 0.15 * span};
+    // Room above Imax and below w for their labels by their lines (and the
+    // lead time's, between w and the bar); the ticks at the steps of the
+    // stock's own range and 15 % either side.
+    Frame2 f{{kPlotLeft, 40, kPlotRight - kPlotLeft, 260}, 0, 3 * t0, low - 0.25 * span, top + 0.25 * span};
     const std::string unit = UnitText(problem.units), days = problem.units.period == Period::Day ? "сут." : "раб. дн.";
     Axes(scene, f, "Чистый запас, " + unit, "время, " + days, width);
-    ValueTicks(scene, f, sep, width);
+    ValueTicks(scene, f, sep, width, std::pair{low - 0.15 * span, top + 0.15 * span});
     // The time's ticks at the cycle's multiples, each saying which it is.
     for (int c = 0; c <= 3; ++c) {
         const double x = f.At(c * t0, 0).x;
@@ -161,67 +171,54 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
         line.points.push_back(f.At((c + 1) * t0, low));
     }
     scene.shapes.push_back(line);
-    const auto n = [&](double v) { return ShortNumber(v, sep); };
     scene.shapes.push_back(Segment{f.At(0, top), f.At(3 * t0, top), Pen{kMark, 1, true}});
-    Label(scene, "Imax = " + n(top), {f.area.x + 4, f.At(0, top).y - 10}, HAlign::Left, width);
-    if (s.shortage > 0) {
-        scene.shapes.push_back(Segment{f.At(0, low), f.At(3 * t0, low), Pen{kMark, 1, true}});
-        Label(scene, "w = " + n(s.shortage), {f.area.x + 4, f.At(0, low).y + 10}, HAlign::Left, width);
-    }
+    if (s.shortage > 0) scene.shapes.push_back(Segment{f.At(0, low), f.At(3 * t0, low), Pen{kMark, 1, true}});
     // The reorder point: the order Le before the third cycle's start.
     const double orderAt = 2 * t0 - s.effectiveLeadDays;
     const ChartPoint order = f.At(orderAt, s.reorderPoint), arrive = f.At(2 * t0, low);
     scene.shapes.push_back(Segment{f.At(0, s.reorderPoint), f.At(3 * t0, s.reorderPoint), Pen{kShortLine, 1, true}});
     scene.shapes.push_back(Dot{order, 4, Pen{kShortLine, 1}, kShortLine});
-    PlacedLabel(scene, "R = " + n(s.reorderPoint),
-                {{{order.x + 8, order.y + 12}, HAlign::Left},
-                 {{order.x + 8, order.y - 12}, HAlign::Left},
-                 {{order.x - 8, order.y - 12}, HAlign::Right},
-                 {{order.x - 8, order.y + 12}, HAlign::Right},
-                 {{order.x + 8, order.y - 28}, HAlign::Left},
-                 {{order.x - 8, order.y + 28}, HAlign::Right},
-                 {{order.x - 8, order.y + 44}, HAlign::Right}},
-                width, kShortLine);
     const double y = f.area.Bottom() - 10;
     scene.shapes.push_back(Segment{{order.x, y}, {arrive.x, y}, Pen{kShortLine, 2}});
-    PlacedLabel(scene, "Le = " + n(s.effectiveLeadDays),
-                {{{(order.x + arrive.x) / 2, y - 12}, HAlign::Center},
-                 {{order.x - 6, y}, HAlign::Right},
-                 {{arrive.x + 6, y}, HAlign::Left}},
-                width, kShortLine);
+    // The marks' labels once every line is drawn: each level's by its
+    // line's left end, R by its dot, Le over its span.
+    const ChartRect room{f.area.x + 2, f.area.y + 2, f.area.width - 4, f.area.height - 4};
+    MarkLabel(scene, Named("Imax", top, sep), f.At(0, top), room, width);
+    if (s.shortage > 0) MarkLabel(scene, Named("w", s.shortage, sep), f.At(0, low), room, width);
+    MarkLabel(scene, Named("R", s.reorderPoint, sep), order, room, width, kShortLine);
+    MarkLabel(scene, Named("Le", s.effectiveLeadDays, sep), {(order.x + arrive.x) / 2, y}, room, width, kShortLine);
 }
 
-// The minimum's label by its dot: above it (or below), beside it or
-// centred, as near as it stays clear, with a leader line where it stands
-// off; in full where it fits, else without the word and the period.
-void MinimumLabel(ChartScene& scene, const EoqProblem& problem, double quantity, double cost, ChartPoint dot,
-                  const DecimalSeparator& sep, const TextWidth& width) {
-    const std::string values = "y* = " + ShortNumber(quantity, sep) + " " + UnitText(problem.units) +
-                               ", TCU = " + ShortNumber(cost, sep) + " " + problem.units.Money();
-    const std::string texts[] = {"минимум: " + values + " " + std::string(PerPeriod(problem.units.period)), values};
-    std::vector<Place> places;
-    for (double dy : {16.0, 30.0, 44.0, 58.0, 72.0, 90.0, 110.0, 130.0}) {
-        for (double side : {-1.0, 1.0}) {
-            const double y = dot.y + side * dy;
-            if (side < 0) places.push_back({{dot.x, y}, HAlign::Center});  // below, the dashed line runs
-            places.push_back({{dot.x + 8, y}, HAlign::Left});
-            places.push_back({{dot.x - 8, y}, HAlign::Right});
-        }
+// The curves' legend, a key a row, in the plot's top right corner or, where
+// the curves run there, as near it as it stays clear of them (PlaceBoxNear),
+// on a white ground that covers the grid.
+void Legend(ChartScene& scene, const EoqProblem& problem, const Frame2& f, const ChartRect& room,
+            const TextWidth& width) {
+    struct Key {
+        std::string_view text;
+        Rgba color;
+    };
+    const Key all[] = {{"оформление K·D/y", kSetup}, {"хранение", kHold}, {"дефицит", kShortLine}, {"сумма", kSum}};
+    const auto shown = [&](const Key& key) { return problem.shortage || key.color != kShortLine; };
+    double widest = 0, rows = 0;
+    for (const Key& key : all) {
+        if (!shown(key)) continue;
+        widest = std::max(widest, width(key.text));
+        ++rows;
     }
-    for (const std::string& text : texts) {
-        const Place* place = FirstClear(scene, text, places, width, kInk);
-        if (place == nullptr) continue;
-        Text label = LabelText(text, place->at, place->align, width, kInk);
-        if (std::abs(place->at.y - dot.y) > 20) {  // a leader from the dot to 2 pixels short of the ink
-            const ChartRect ink = TextInk(label, width);
-            const bool above = place->at.y < dot.y;
-            const ChartPoint end{std::clamp(dot.x, ink.x, ink.Right()), above ? ink.Bottom() + 2 : ink.y - 2};
-            scene.shapes.push_back(Segment{{dot.x, dot.y + (above ? -5 : 5)}, end, Pen{kMark, 1}});
-        }
-        scene.shapes.push_back(std::move(label));
-        return;
+    const double boxWidth = 26 + widest + 8, boxHeight = 18 * rows + 4;
+    const std::optional<BoxPlace> place =
+        PlaceBoxNear({f.area.Right(), f.area.y}, boxWidth, boxHeight, room, {scene, width, kGrid});
+    const ChartRect box =
+        place ? place->box : ChartRect{f.area.Right() - 4 - boxWidth, f.area.y + 4, boxWidth, boxHeight};
+    scene.shapes.push_back(FilledRect{box, kGround});
+    double row = box.y + 11;
+    for (const Key& key : all) {
+        if (!shown(key)) continue;
+        scene.shapes.push_back(Segment{{box.x + 4, row}, {box.x + 24, row}, Pen{key.color, 2}});
+        Label(scene, std::string(key.text), {box.x + 30, row}, HAlign::Left, width);
+        row += 18;
     }
-    Label(scene, texts[1], places.front().at, places.front().align, width);
 }
 
 void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s, const DecimalSeparator& sep,
@@ -249,20 +246,25 @@ void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s
     scene.shapes.push_back(hold);
     if (problem.shortage) scene.shapes.push_back(shortage);
     scene.shapes.push_back(sum);
-    double legend = f.area.y + 12;
-    const auto key = [&](const std::string& text, Rgba color) {
-        scene.shapes.push_back(Segment{{f.area.Right() - 180, legend}, {f.area.Right() - 160, legend}, Pen{color, 2}});
-        Label(scene, text, {f.area.Right() - 154, legend}, HAlign::Left, width);
-        legend += 18;
-    };
-    key("оформление K·D/y", kSetup);
-    key("хранение", kHold);
-    if (problem.shortage) key("дефицит", kShortLine);
-    key("сумма", kSum);
     const ChartPoint minimum = f.At(s.quantity, best.total);
     scene.shapes.push_back(Segment{minimum, f.At(s.quantity, 0), Pen{kMark, 1, true}});
     scene.shapes.push_back(Dot{minimum, 4, Pen{kSum, 1}, kSum});
-    MinimumLabel(scene, problem, s.quantity, best.total, minimum, sep, width);
+    const ChartRect room{f.area.x + 2, f.area.y + 2, f.area.width - 4, f.area.height - 4};
+    Legend(scene, problem, f, room, width);
+    // The minimum's label by its dot: y* and TCU with their units, in full
+    // where it has a place, else without the word and the period.
+    std::string values = Named("y*", s.quantity, sep);
+    values += ' ';
+    values += UnitText(problem.units);
+    values += ", ";
+    values += Named("TCU", best.total, sep);
+    values += ' ';
+    values += problem.units.Money();
+    std::string full = "минимум: ";
+    full += values;
+    full += ' ';
+    full += PerPeriod(problem.units.period);
+    MarkLabel(scene, full, minimum, room, width, kInk, values);
 }
 }  // namespace
 

@@ -44,9 +44,10 @@ struct EoqProblem {
     std::optional<Extended> holdingGiven, shortageGiven;  // h and p in their own period, where it is another
     ProblemUnits units;
     std::optional<int> digits;
+    std::string mark = ",";  // the decimal mark of its messages' numbers
 };
 
-EoqProblem EoqProblemOf(const MethodValues& values);
+EoqProblem EoqProblemOf(const MethodValues& values, const DecimalSeparator& separator);
 
 // The solution: each number kept in 80 bits and rounded once.
 struct EoqSolution {
@@ -63,6 +64,10 @@ struct EoqSolution {
     bool orderDuringRun = false;  // R falls while a run is under way
 };
 
+// The steps in the problem's case, each with its name, formula and unit
+// (the reorder point's as the order falls while a run is under way or not).
+std::vector<StepDefinition> EoqStepDefinitions(const EoqProblem& problem, bool duringRun);
+
 // The steps' values by symbol, some assumed (a student's): each later
 // step computed on them. The symbols: k (with a), y, w (with p), Imax, t0,
 // tp (with a), TCU, n, Le, R; t0, tp and Le in working days.
@@ -78,7 +83,10 @@ struct EoqSteps {
 };
 EoqSteps EoqStepsOn(const EoqProblem& problem, const StepValues& assumed, std::optional<bool> duringRun = std::nullopt);
 
-// Solves a problem (its values as EoqStepValues computes them).
+// Solves a problem (its values as EoqStepValues computes them). A step
+// whose value the answer's doubles cannot hold (RangeOf) is refused with a
+// Russian message that names it, the inputs it is made of and what it
+// would have to be.
 EoqSolution SolveEoqProblem(const EoqProblem& problem);
 
 // The cost a period of an order of y, its parts: set-up, holding, shortage

@@ -55,9 +55,10 @@ MethodValues ReadEoq(const MethodTexts& texts, const DecimalSeparator& separator
     return values;
 }
 
-EoqProblem EoqProblemOf(const MethodValues& values) {
+EoqProblem EoqProblemOf(const MethodValues& values, const DecimalSeparator& separator) {
     const auto& v = values.values;
     EoqProblem problem;
+    problem.mark = separator.Text();
     problem.units = values.units;
     problem.digits = values.digits;
     problem.demand = *v[kD];

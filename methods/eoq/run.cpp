@@ -17,7 +17,7 @@ constexpr std::string_view kNumbers[] = {"orderQuantity",   "cycleLength",      
 std::span<const std::string_view> EoqNumbers() { return kNumbers; }
 
 SolvedRun SolveEoq(const MethodValues& values, const DecimalSeparator& separator) {
-    const EoqProblem problem = EoqProblemOf(values);
+    const EoqProblem problem = EoqProblemOf(values, separator);
     const EoqSolution s = SolveEoqProblem(problem);
     SolvedRun run;
     run.method = "eoq";

@@ -2,7 +2,10 @@
 // own value taken in place of a step's where given, every later step
 // computed on it.
 #include <cstdint>
+#include <limits>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "methods/eoq/eoq.h"
 #include "model/error.h"
@@ -31,10 +34,77 @@ bool Within(Extended value, Extended scale) {
     return size < Mul(scale, Extended(1e-15));
 }
 
+// The inputs a step is made of, as its refusal names them, after `text`:
+// every step of D, K and the holding (h, or i and c), p and a where given;
+// the cost of c too, the lead time's steps of L.
+void AppendInputsOf(const EoqProblem& problem, std::string_view symbol, std::string& text) {
+    // Each symbol with the words before it: «, » or, before the last, « и ».
+    text += 'D';
+    std::string_view next = "K";
+    const auto then = [&](std::string_view input) {
+        text += ", ";
+        text += next;
+        next = input;
+    };
+    if (problem.rate) {
+        then("i");
+        then("c");
+    } else {
+        then("h");
+        if (problem.price && symbol == "TCU") then("c");
+    }
+    if (problem.shortage) then("p");
+    if (problem.production) then("a");
+    if (symbol == "n" || symbol == "Le" || symbol == "R") then("L");
+    text += " и ";
+    text += next;
+}
+
+// Refuses a step whose value the answer cannot hold: its name, formula and
+// value, the bound it passes (`bound`, the largest whole count for n, or
+// RangeBound's) and what the inputs it is made of would have to give. The
+// message is appended to one text (a page's module stays small).
+[[noreturn]] void Refuse(const EoqProblem& problem, std::string_view symbol, Extended value, NumberRange range,
+                         std::string_view bound = {}) {
+    const std::string limit = bound.empty() ? RangeBound(range, problem.mark) : std::string(bound);
+    const bool large = range == NumberRange::TooLarge;
+    std::string text;
+    for (const StepDefinition& step : EoqStepDefinitions(problem, false)) {
+        if (step.symbol != symbol) continue;
+        text += step.name;
+        text += ' ';
+        text += step.symbol;
+        text += " = ";
+        text += step.expression;
+        text += " = ";
+        text += FormatNumber(value, problem.mark);
+        if (!step.unit.empty()) {
+            text += ' ';
+            text += step.unit;
+        }
+    }
+    text += !bound.empty() ? " - больше наибольшего целого "
+            : large        ? " - больше наибольшего числа ответа "
+                           : " - ближе к 0, чем наименьшее число ответа ";
+    text += limit;
+    text += ": ответ не записать; нужны ";
+    AppendInputsOf(problem, symbol, text);
+    text += ", при которых ";
+    text += symbol;
+    text += large ? " не больше " : value < 0 ? " по модулю не меньше " : " не меньше ";
+    text += limit;
+    throw Error(text);
+}
+
 // n = ⌊L/t0⌋: the orders in transit, a quotient within the last bits of a
-// whole number taken as that number.
-std::int64_t OrdersInTransit(Extended lead, Extended cycle) {
+// whole number taken as that number; a whole count (a quotient of 2^63 or
+// more is refused).
+std::int64_t OrdersInTransit(const EoqProblem& problem, Extended lead, Extended cycle) {
     const Extended quotient = Div(lead, cycle);
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    if (!(quotient < ext::Add(Extended(kMost), Extended(1)))) {
+        Refuse(problem, "n", quotient, NumberRange::TooLarge, "9223372036854775807");
+    }
     const std::int64_t nearest = ext::RoundToInt64(quotient);
     if (nearest > 0 && Within(Sub(lead, Mul(Extended(nearest), cycle)), cycle)) return nearest;
     return Floor(quotient);
@@ -84,7 +154,7 @@ public:
         if (p_.price) c.purchase = Mul(*p_.price, D);
         c.cost = Take("TCU", [&] { return Add(Add(Add(c.setup, c.holding), c.shortage), c.purchase); });
         const Extended leadPeriods = days_ == 1 ? p_.leadDays : Div(p_.leadDays, Extended(days_));
-        c.n = Take("n", [&] { return Extended(OrdersInTransit(leadPeriods, c.cycle)); });
+        c.n = Take("n", [&] { return Extended(OrdersInTransit(p_, leadPeriods, c.cycle)); });
         c.lead = TakeTime("Le", [&] {
             const Extended lead = Sub(leadPeriods, Mul(c.n, c.cycle));
             // L a whole number of cycles, but for the last bits of its quotient: no time left.
@@ -111,22 +181,39 @@ public:
 private:
     // A step: its own value recorded, computed on the steps before it (a
     // student's numbers where given); a student's number of its own is what
-    // the steps after it are computed on.
+    // the steps after it are computed on. The template calls the step's
+    // formula alone, the rest is done once for every step (a page's module
+    // stays small).
     template <typename Compute>
     Extended Take(std::string_view symbol, Compute compute, bool time = false) {
-        const std::optional<double> given = ValueOf(assumed_, symbol);
-        const Extended days(days_);
-        const auto recorded = [&](Extended value) { return time && days_ != 1 ? Mul(value, days) : value; };
-        if (!given) {
-            const Extended value = compute();
-            record_.emplace_back(symbol, ToDouble(recorded(value)));
-            return value;
-        }
+        if (!ValueOf(assumed_, symbol)) return Record(symbol, compute(), time);
         std::optional<Extended> own;
         const std::optional<std::string> fault = RaisedMessage([&] { own = compute(); });
-        if (own) record_.emplace_back(symbol, ToDouble(recorded(*own)));
-        if (fault && !fault_) fault_ = fault;
-        return time && days_ != 1 ? Div(Extended(*given), days) : Extended(*given);
+        return Given(symbol, own, fault, time);
+    }
+    // A step's own value recorded (in working days for a time); one the
+    // answer's doubles cannot hold, in periods or in days, refused.
+    Extended Record(std::string_view symbol, Extended value, bool time) {
+        const Extended shown = time && days_ != 1 ? Mul(value, Extended(days_)) : value;
+        for (const NumberRange range : {RangeOf(shown), RangeOf(value)}) {
+            if (range != NumberRange::Within) Refuse(p_, symbol, shown, range);
+        }
+        record_.emplace_back(symbol, shown.ToDouble());
+        return value;
+    }
+    // A student's number given for a step: the step's own value recorded
+    // where it could be computed, the first fault kept, and the student's
+    // number (in periods for a time) what the later steps take.
+    Extended Given(std::string_view symbol, const std::optional<Extended>& own, const std::optional<std::string>& fault,
+                   bool time) {
+        std::optional<std::string> faults = fault;
+        if (own) {
+            if (const std::optional<std::string> held = RaisedMessage([&] { Record(symbol, *own, time); }))
+                faults = held;
+        }
+        if (faults && !fault_) fault_ = faults;
+        const Extended given(*ValueOf(assumed_, symbol));
+        return time && days_ != 1 ? Div(given, Extended(days_)) : given;
     }
     // A time step: computed in periods, given and recorded in working days.
     template <typename Compute>

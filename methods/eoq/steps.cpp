@@ -14,7 +14,9 @@ namespace {
 // The time steps' unit: days for a day, working days for a longer period.
 std::string DaysUnit(const ProblemUnits& units) { return units.period == Period::Day ? "сут." : "раб. дн."; }
 
-std::vector<StepDefinition> Definitions(const EoqProblem& problem, bool duringRun) {
+}  // namespace
+
+std::vector<StepDefinition> EoqStepDefinitions(const EoqProblem& problem, bool duringRun) {
     const ProblemUnits& u = problem.units;
     const std::string unit = UnitText(u), money = u.Money() + " " + std::string(PerPeriod(u.period));
     const std::string days = DaysUnit(u);
@@ -63,13 +65,15 @@ std::vector<StepDefinition> Definitions(const EoqProblem& problem, bool duringRu
     return steps;
 }
 
+namespace {
+
 // The steps with their values: each computed on the assumed ones, in the
 // model's own case of the reorder point; a step that cannot be computed,
 // and those after it, with the reason.
 std::vector<Step> StepsOn(const EoqProblem& problem, const StepValues& assumed, bool duringRun) {
     std::vector<Step> steps;
     const EoqSteps computed = EoqStepsOn(problem, assumed, duringRun);
-    for (StepDefinition& definition : Definitions(problem, duringRun)) {
+    for (StepDefinition& definition : EoqStepDefinitions(problem, duringRun)) {
         const std::optional<double> value = ValueOf(computed.values, definition.symbol);
         steps.push_back({std::move(definition), value, value ? std::nullopt : computed.error});
     }
