@@ -45,7 +45,7 @@ constexpr double kLeastOrder = 20, kLeastCycleDays = 2;
 // The cycle in days of a problem's texts solved with no lead time (L does not change it).
 double CycleDays(MethodTexts texts, const DecimalSeparator& separator) {
     texts.inputs.emplace_back("L", "0");
-    return SolveEoqProblem(EoqProblemOf(ReadEoq(texts, separator))).cycleDays;
+    return SolveEoqProblem(EoqProblemOf(ReadEoq(texts, separator), separator)).cycleDays;
 }
 
 // A cost a unit a day, in thousandths, as one for `period`: a year's 365
@@ -92,7 +92,8 @@ ReorderCase ReorderCaseOf(EoqProblem problem, double stretch) {
 }
 
 bool Clear(const SolvedRun& run, std::size_t target) {
-    const EoqProblem problem = EoqProblemOf(run.values);
+    // A run solved already: its problem is read without a refusal, whatever mark its messages would speak.
+    const EoqProblem problem = EoqProblemOf(run.values, DecimalSeparator::Comma());
     const EoqSolution s = SolveEoqProblem(problem);
     if (problem.shortage.has_value() != WithShortage(target) ||
         problem.production.has_value() != WithProduction(target) || (s.ordersInTransit > 0) != InTransit(target)) {
@@ -107,7 +108,7 @@ bool Clear(const SolvedRun& run, std::size_t target) {
 }
 
 std::vector<std::string> Statement(const SolvedRun& run, const DecimalSeparator& separator) {
-    const EoqProblem problem = EoqProblemOf(run.values);
+    const EoqProblem problem = EoqProblemOf(run.values, separator);
     const auto number = [&](const Extended& value) { return FormatNumber(value, separator); };
     const std::string unit = UnitText(problem.units), money = problem.units.Money();
     const std::string per(PerPeriod(problem.units.period));
