@@ -162,9 +162,11 @@ std::string InputTitle(const MethodInput& input, const ProblemUnits& units) {
         case InputUnit::QuantityPerPeriod:
             return title + ", " + UnitText(units) + " " + std::string(PerPeriod(units.period));
         case InputUnit::Days:
-            return title + ", сут.";
+            return title + (units.period == Period::Day ? ", сут." : ", раб. дн.");
         case InputUnit::Rate:
             return title;
+        case InputUnit::MoneyPerUnitPeriod:
+            return title + ", " + units.Money() + " " + std::string(PerPeriod(units.HoldingPeriod()));
         default:
             return title + ", " + units.Money();
     }

@@ -90,8 +90,15 @@ std::string_view WithoutUnit(std::string_view text, std::string_view own) {
 }
 
 std::optional<WrittenNumber> ReadWrittenNumber(std::string_view text, std::string_view unit) {
-    const std::string_view number = WithoutUnit(text, unit);
+    std::string_view number = WithoutUnit(text, unit);
     if (number.empty()) return std::nullopt;
+    // The typographic minus, as the working writes it and a student copies it ("−97,11").
+    constexpr std::string_view kMinus = "\u2212";
+    std::string minus;
+    if (number.starts_with(kMinus)) {
+        minus = "-" + std::string(number.substr(kMinus.size()));
+        number = minus;
+    }
     const NumberScan reading = ScanNumber(number, NumberSyntax::Table());
     const std::optional<double> read = DoubleValue(reading);
     if (!read || !reading.number->exponent.empty()) return std::nullopt;

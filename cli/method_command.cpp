@@ -366,6 +366,8 @@ std::string MethodsUsage() {
             const std::string model = "--model " + std::string(method.name);
             usage += "       tarvel-report " + model +
                      " --generate N [--seed S] [--key ФАЙЛ] [--moodle ФАЙЛ] [--cards ФАЙЛ [--site АДРЕС]]\n"
+                     "                     [--unit ЕДИНИЦА] [--period ПЕРИОД [--days-per-period N]] [--holding-period "
+                     "ПЕРИОД]\n                     [--currency ВАЛЮТА]\n"
                      "       tarvel-report " +
                      model + " --grade ОТВЕТЫ.csv (--key КЛЮЧ.csv | --generate N --seed S) [--marks П3,П4,П5] ...\n";
         }

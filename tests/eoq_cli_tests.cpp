@@ -46,7 +46,7 @@ TEST(EoqCall, VariantsForAClass) {
     std::ifstream quizFile(quiz, std::ios::binary);
     const std::string xml(std::istreambuf_iterator<char>(quizFile), {});
     EXPECT_NE(xml.find("<name><text>Вариант 08, зерно 7</text></name>"), std::string::npos);
-    EXPECT_NE(call.err.find("покрытие: без дефицита, закупка, L < t0 - 1;"), std::string::npos) << call.err;
+    EXPECT_NE(call.err.find("покрытие: без дефицита, закупка, срок короче цикла - 1;"), std::string::npos) << call.err;
     // Each row, fed to --batch, answers as the table says.
     const auto batch = RunCall({"--model", "eoq", "--batch", "-"}, ",", call.out);
     ASSERT_EQ(batch.status, 0) << batch.err;

@@ -486,6 +486,18 @@ TEST(Eoq, StepsAndMistakes) {
         }
         EXPECT_TRUE(found) << m.step << ": " << m.name;
     }
+    // With no orders in transit Le is L itself: R = D·L is no mistake of its own.
+    const SolvedRun short_ = Solve({{"D", "100"}, {"K", "100"}, {"h", "0,02"}, {"p", "0,1"}, {"L", "2"}});
+    const At shortAt = [&](std::string_view symbol) -> std::optional<double> {
+        for (const Step& step : short_.steps.steps) {
+            if (step.definition.symbol == symbol) return step.value;
+        }
+        return ValueOf(short_.steps.data, symbol);
+    };
+    ASSERT_EQ(*shortAt("n"), 0);
+    for (const StepMistake& mistake : MistakesAt(short_.steps.mistakeRules, "R", shortAt)) {
+        EXPECT_NE(mistake.name, "R = D·L: эффективный срок Le не учтён");
+    }
     // The period not converted: t0 in periods against L in days.
     const SolvedRun year = Solve({{"D", "12000"}, {"K", "50"}, {"h", "2"}, {"L", "20"}}, Year(250));
     const At yearAt = [&](std::string_view symbol) -> std::optional<double> {

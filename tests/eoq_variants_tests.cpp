@@ -83,7 +83,7 @@ TEST(EoqVariants, ASeedGivesTheSameBytesEverywhere) {
     const std::string table = MethodVariantsTable(GenerateMethodVariants(Eoq(), 24, 7, {}, kComma), kComma);
     const std::string quiz = MoodleQuiz(MethodQuiz(GenerateMethodVariants(Eoq(), 24, 7, {}, kComma), kComma, ""));
     EXPECT_EQ(Digest(table), 14888668936325982560ULL) << table;
-    EXPECT_EQ(Digest(quiz), 13239540406935313110ULL);
+    EXPECT_EQ(Digest(quiz), 1332472249136844950ULL);
     const std::string shorter = MethodVariantsTable(GenerateMethodVariants(Eoq(), 10, 7, {}, kComma), kComma);
     const std::size_t eleventh = table.find("\n11;");
     ASSERT_NE(eleventh, std::string::npos);

@@ -96,9 +96,10 @@ Value LeadPeriodMixed(const At& at, const std::string&) {
     if (!t0 || !L || !n || N == 1) return std::nullopt;
     return *L - *n * *t0 / N;
 }
+// Only where orders are in transit: with none, Le is L itself.
 Value ReorderWholeLead(const At& at, const std::string&) {
-    const Value D = at("D"), L = at("L");
-    if (!D || !L) return std::nullopt;
+    const Value D = at("D"), L = at("L"), n = at("n");
+    if (!D || !L || !n || *n < 1) return std::nullopt;
     return *D * *L / Or(at, "N", 1);
 }
 Value ReorderNoShortage(const At& at, const std::string&) {

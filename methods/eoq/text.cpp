@@ -90,7 +90,8 @@ std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const Solved
                         number(problem.holdingGiven ? problem.holdingGiven : std::optional(problem.holding)));
     }
     if (problem.holdingGiven) {
-        lines.push_back("h и p переведены в период спроса (" + n.Per() + "): h = " + number(problem.holding) +
+        lines.push_back(std::string(problem.shortage ? "h и p переведены" : "h переведено") + " в период спроса (" +
+                        n.Per() + "): h = " + number(problem.holding) +
                         (problem.shortage ? ", p = " + number(problem.shortage) : std::string()));
     }
     if (problem.units.daysPerPeriod != 1) {

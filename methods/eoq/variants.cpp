@@ -4,6 +4,7 @@
 // margins, and the card's statement.
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,11 @@ constexpr MethodAsked kAsked[] = {{"y", "orderQuantity", AskedUnit::Items, 2},
 
 // A variant's case: its place in kCases, by quota. The four models in turn,
 // the lead time shorter than a cycle for the first four and longer for the next.
-constexpr std::string_view kCases[] = {"без дефицита, закупка, L < t0",      "с дефицитом, закупка, L < t0",
-                                       "без дефицита, производство, L < t0", "с дефицитом, производство, L < t0",
-                                       "без дефицита, закупка, L > t0",      "с дефицитом, закупка, L > t0",
-                                       "без дефицита, производство, L > t0", "с дефицитом, производство, L > t0"};
+constexpr std::string_view kCases[] = {
+    "без дефицита, закупка, срок короче цикла",       "с дефицитом, закупка, срок короче цикла",
+    "без дефицита, производство, срок короче цикла",  "с дефицитом, производство, срок короче цикла",
+    "без дефицита, закупка, срок длиннее цикла",      "с дефицитом, закупка, срок длиннее цикла",
+    "без дефицита, производство, срок длиннее цикла", "с дефицитом, производство, срок длиннее цикла"};
 constexpr std::size_t kModels = 4;
 bool WithShortage(std::size_t target) { return target % 2 == 1; }
 bool WithProduction(std::size_t target) { return target % kModels >= 2; }
@@ -107,6 +109,28 @@ bool Clear(const SolvedRun& run, std::size_t target) {
            ReorderCaseOf(problem, 1 + kLeadStretch) == reorder;
 }
 
+// A sentence's end: its period, unless it ends with one already ("руб.").
+std::string Ended(std::string text) {
+    if (!text.ends_with('.')) text += '.';
+    return text;
+}
+
+// A period after "за" and "на": "год", "месяц", "неделю", "сутки".
+std::string_view Accusative(Period period) {
+    constexpr std::string_view kForms[] = {"сутки", "неделю", "месяц", "квартал", "год"};
+    return kForms[static_cast<std::size_t>(period)];
+}
+
+// How a holding cost of the holding's period becomes one of the demand's,
+// as the model converts it (by the periods in a year): "×1/12".
+std::string Conversion(Period from, Period to) {
+    std::int64_t a = PeriodsPerYear(from), b = PeriodsPerYear(to);
+    const std::int64_t common = std::gcd(a, b);
+    a /= common;
+    b /= common;
+    return "×" + std::to_string(a) + (b == 1 ? "" : "/" + std::to_string(b));
+}
+
 std::vector<std::string> Statement(const SolvedRun& run, const DecimalSeparator& separator) {
     const EoqProblem problem = EoqProblemOf(run.values, separator);
     const auto number = [&](const Extended& value) { return FormatNumber(value, separator); };
@@ -124,12 +148,12 @@ std::vector<std::string> Statement(const SolvedRun& run, const DecimalSeparator&
     }
     lines.push_back(demand + ".");
     if (problem.production) {
-        lines.push_back("Запас пополняется партиями, которые выпускаются с темпом " + number(*problem.production) +
-                        " " + unit + " " + per + "; запуск партии стоит " + number(problem.orderCost) + " " + money +
-                        ".");
+        lines.push_back(Ended("Запас пополняется партиями, которые выпускаются с темпом " +
+                              number(*problem.production) + " " + unit + " " + per + "; запуск партии стоит " +
+                              number(problem.orderCost) + " " + money));
     } else {
-        lines.push_back("Заказ поставляется целиком; размещение заказа стоит " + number(problem.orderCost) + " " +
-                        money + ".");
+        lines.push_back(
+            Ended("Заказ поставляется целиком; размещение заказа стоит " + number(problem.orderCost) + " " + money));
     }
     // h and p as given, for the holding's own period.
     const Extended holding = problem.holdingGiven.value_or(problem.holding);
@@ -138,13 +162,20 @@ std::vector<std::string> Statement(const SolvedRun& run, const DecimalSeparator&
         const Extended shortage = problem.shortageGiven.value_or(*problem.shortage);
         lines.push_back("Дефицит допускается: невыполненные заказы ждут поставки, недостача 1 " + unit + " стоит " +
                         number(shortage) + " " + money + " " + holdingPer + ".");
-    } else {
-        lines.push_back("Дефицит не допускается.");
+    }
+    if (!problem.shortage) lines.push_back("Дефицит не допускается.");
+    if (problem.holdingGiven) {
+        const Period from = problem.units.HoldingPeriod(), to = problem.units.period;
+        lines.push_back(std::string(problem.shortage ? "Хранение и дефицит за " : "Хранение за ") +
+                        std::string(Accusative(from)) + (problem.shortage ? " пересчитываются" : " пересчитывается") +
+                        " на " + std::string(Accusative(to)) + " по числу периодов в году: " + Conversion(from, to) +
+                        ".");
     }
     lines.push_back("Срок выполнения заказа" + dash + number(problem.leadDays) + days);
     lines.push_back(std::string("Найдите оптимальный размер ") + (problem.production ? "партии" : "заказа") +
                     " y, длину цикла t0 в " + (inDays ? "сутках" : "рабочих днях") + ", затраты " + per +
-                    " TCU и точку заказа R (чистый запас, при котором делается заказ).");
+                    " TCU и точку заказа R (чистый запас, при котором делается заказ" +
+                    (problem.production ? "; заказ может прийтись и на выпуск партии, когда запас растёт" : "") + ").");
     return lines;
 }
 
