@@ -267,8 +267,12 @@ int RunMethod(const MethodCall& call, const std::string& regionalSeparator, std:
         }
     }
     if (const std::optional<std::string> path = call.Text(Option::Chart)) {
-        const ChartScene scene = run->chart(ChartWriter::TextWidthFor(*path));
-        if (const std::optional<std::string> problem = RaisedMessage([&] { ChartWriter().Write(scene, *path); })) {
+        const std::optional<ChartScene> scene = ChartOf(*run, ChartWriter::TextWidthFor(*path), kChartOwnWidth);
+        if (!scene) {
+            err << "tarvel-report: модель " << method.name << " графика не рисует\n";
+            return kExitUsage;
+        }
+        if (const std::optional<std::string> problem = RaisedMessage([&] { ChartWriter().Write(*scene, *path); })) {
             err << "tarvel-report: " << *problem << "\n";
             return kExitError;
         }

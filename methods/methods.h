@@ -81,12 +81,11 @@ struct MethodNumber {
 struct SolvedRun {
     std::string_view method;
     MethodValues values;
-    std::vector<MethodNumber> numbers;  // the answer's numbers, in JSON's order
-    std::vector<std::string> answer;    // the answer's lines
-    std::vector<std::string> working;   // the working, a step a line
-    SolvedSteps steps;                  // what the check and the grading take
-    // The chart's scene, its texts measured by `width`.
-    std::function<ChartScene(const TextWidth& width)> chart;
+    std::vector<MethodNumber> numbers;                       // the answer's numbers, in JSON's order
+    std::vector<std::string> answer;                         // the answer's lines
+    std::vector<std::string> working;                        // the working, a step a line
+    SolvedSteps steps;                                       // what the check and the grading take
+    DecimalSeparator separator = DecimalSeparator::Comma();  // its texts' (the chart's too)
 };
 
 // What an asked number is measured in: the problem's item, days, money.
@@ -125,6 +124,9 @@ struct MethodVariants {
 // unit), "сут." (or "раб. дн." in a longer period), "$" (the problem's money).
 std::string AskedUnitText(AskedUnit unit, const ProblemUnits& units);
 
+// A chart as wide as its method draws it where no width is asked.
+inline constexpr double kChartOwnWidth = 0;
+
 // A method: a row of the table.
 struct Method {
     std::string_view name;   // "eoq", as --model names it
@@ -143,6 +145,13 @@ struct Method {
 // Every method of the table, and the one named so (none for another name).
 std::span<const Method> Methods();
 const Method* MethodNamed(std::string_view name);
+
+// A solved run's chart (ChartOf): its scene, its texts measured by `width`,
+// `pixels` wide (a phone's page asks its own width; kChartOwnWidth: the
+// method's own); none where its method draws none. A table of its own
+// (methods/charts_table.cpp), so that a face that draws no chart (a
+// method's page before its chart is asked for) links none of its code.
+std::optional<ChartScene> ChartOf(const SolvedRun& run, const TextWidth& width, double pixels);
 
 // A method's variants for a class; none where it draws none. A table of
 // its own (methods/variants_table.cpp), so that a face that draws no

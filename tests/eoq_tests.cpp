@@ -528,7 +528,7 @@ TEST(Eoq, StepsAndMistakes) {
 // The chart's scene: both plots, the marks named.
 TEST(Eoq, ChartMarksItsNumbers) {
     const SolvedRun run = Solve({{"D", "50"}, {"K", "200"}, {"h", "0,4"}, {"p", "1,2"}, {"a", "120"}, {"L", "9"}});
-    const ChartScene scene = run.chart(EstimatedTextWidth);
+    const ChartScene scene = *ChartOf(run, EstimatedTextWidth, kChartOwnWidth);
     std::string texts;
     for (const ChartShape& shape : scene.shapes) {
         if (const Text* text = std::get_if<Text>(&shape)) texts += text->text + "|";
@@ -611,7 +611,7 @@ TEST(Eoq, ChartAxesCarryNumbers) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const ProblemUnits units = c.days == 1 ? ProblemUnits{} : Year(c.days);
-        const ChartScene scene = Solve(c.inputs, units).chart(EstimatedTextWidth);
+        const ChartScene scene = *ChartOf(Solve(c.inputs, units), EstimatedTextWidth, kChartOwnWidth);
         std::vector<ChartRect> plots;
         std::vector<Dot> dots;
         std::vector<Text> texts;
@@ -698,40 +698,44 @@ TEST(Eoq, ChartTextsNeverCollide) {
             return std::nullopt;
         }();
         const SolvedRun run = Solve(inputs, known && known->days != 1 ? Year(known->days) : ProblemUnits{});
-        const ChartScene scene = run.chart(EstimatedTextWidth);
-        // A white ground drawn between a gridline and a text, holding the text's ink.
-        const auto grounded = [&](std::size_t line, std::size_t text, const ChartRect& ink) {
-            for (std::size_t k = line + 1; k < text; ++k) {
-                const FilledRect* ground = std::get_if<FilledRect>(&scene.shapes[k]);
-                if (ground && ground->color.r == 255 && ground->color.g == 255 && ground->color.b == 255 &&
-                    ground->color.a >= 200 && ground->rect.x <= ink.x && ground->rect.y <= ink.y &&
-                    ground->rect.Right() >= ink.Right() && ground->rect.Bottom() >= ink.Bottom())
-                    return true;
-            }
-            return false;
-        };
-        std::vector<std::pair<std::string, ChartRect>> inks;
-        for (std::size_t t = 0; t < scene.shapes.size(); ++t) {
-            const Text* text = std::get_if<Text>(&scene.shapes[t]);
-            if (text == nullptr) continue;
-            const ChartRect ink = TextInk(*text, EstimatedTextWidth);
-            inks.emplace_back(text->text, ink);
-            EXPECT_TRUE(ink.x >= 0 && ink.y >= 0 && ink.Right() <= scene.width && ink.Bottom() <= scene.height)
-                << text->text;
-            for (std::size_t k = 0; k < scene.shapes.size(); ++k) {
-                const Polyline* line = std::get_if<Polyline>(&scene.shapes[k]);
-                for (std::size_t i = 1; line && i < line->points.size(); ++i) {
-                    EXPECT_FALSE(ink.CrossedBy(line->points[i - 1], line->points[i])) << text->text;
+        // As wide as a file's, and as a phone's page lays it out.
+        for (const double pixels : {kChartOwnWidth, 540.0, kNarrowestEoqChart}) {
+            SCOPED_TRACE(pixels);
+            const ChartScene scene = *ChartOf(run, EstimatedTextWidth, pixels);
+            // A white ground drawn between a gridline and a text, holding the text's ink.
+            const auto grounded = [&](std::size_t line, std::size_t text, const ChartRect& ink) {
+                for (std::size_t k = line + 1; k < text; ++k) {
+                    const FilledRect* ground = std::get_if<FilledRect>(&scene.shapes[k]);
+                    if (ground && ground->color.r == 255 && ground->color.g == 255 && ground->color.b == 255 &&
+                        ground->color.a >= 200 && ground->rect.x <= ink.x && ground->rect.y <= ink.y &&
+                        ground->rect.Right() >= ink.Right() && ground->rect.Bottom() >= ink.Bottom())
+                        return true;
                 }
-                const Segment* segment = std::get_if<Segment>(&scene.shapes[k]);
-                if (segment == nullptr || !ink.CrossedBy(segment->from, segment->to)) continue;
-                EXPECT_TRUE(IsGridline(*segment) && k < t && grounded(k, t, ink))
-                    << text->text << " crossed by a line from " << segment->from.x << "," << segment->from.y;
+                return false;
+            };
+            std::vector<std::pair<std::string, ChartRect>> inks;
+            for (std::size_t t = 0; t < scene.shapes.size(); ++t) {
+                const Text* text = std::get_if<Text>(&scene.shapes[t]);
+                if (text == nullptr) continue;
+                const ChartRect ink = TextInk(*text, EstimatedTextWidth);
+                inks.emplace_back(text->text, ink);
+                EXPECT_TRUE(ink.x >= 0 && ink.y >= 0 && ink.Right() <= scene.width && ink.Bottom() <= scene.height)
+                    << text->text;
+                for (std::size_t k = 0; k < scene.shapes.size(); ++k) {
+                    const Polyline* line = std::get_if<Polyline>(&scene.shapes[k]);
+                    for (std::size_t i = 1; line && i < line->points.size(); ++i) {
+                        EXPECT_FALSE(ink.CrossedBy(line->points[i - 1], line->points[i])) << text->text;
+                    }
+                    const Segment* segment = std::get_if<Segment>(&scene.shapes[k]);
+                    if (segment == nullptr || !ink.CrossedBy(segment->from, segment->to)) continue;
+                    EXPECT_TRUE(IsGridline(*segment) && k < t && grounded(k, t, ink))
+                        << text->text << " crossed by a line from " << segment->from.x << "," << segment->from.y;
+                }
             }
-        }
-        for (std::size_t i = 0; i < inks.size(); ++i) {
-            for (std::size_t j = i + 1; j < inks.size(); ++j) {
-                EXPECT_FALSE(inks[i].second.Intersects(inks[j].second)) << inks[i].first << " / " << inks[j].first;
+            for (std::size_t i = 0; i < inks.size(); ++i) {
+                for (std::size_t j = i + 1; j < inks.size(); ++j) {
+                    EXPECT_FALSE(inks[i].second.Intersects(inks[j].second)) << inks[i].first << " / " << inks[j].first;
+                }
             }
         }
     }

@@ -119,6 +119,7 @@ function solve(card = null) {
         }
         $("Answer").replaceChildren();
         $("Working").replaceChildren();
+        ++drawn;
         $("Chart").replaceChildren();
         showSteps([]);
         return;
@@ -129,6 +130,7 @@ function solve(card = null) {
         lines($("Answer"), [`Карточка, вариант ${card}: запишите свои шаги в «Проверить себя» и нажмите «Проверить». ` +
                             "Ответ и решение покажет OK."], "p");
         $("Working").replaceChildren();
+        ++drawn;
         $("Chart").replaceChildren();
         $("CheckTitle").scrollIntoView();
         $("CheckSteps").querySelector("input")?.focus({ preventScroll: true });
@@ -136,7 +138,28 @@ function solve(card = null) {
     }
     lines($("Answer"), run.answer, "p");
     lines($("Working"), run.working, "p");
-    showChart($("Chart"), run.chart, "");
+    drawChart(given, units.texts());
+}
+
+// The chart, by its own module (tarvel-eoq-chart.js), loaded when first
+// shown: as wide as its place, for the problem the page shows when it is
+// drawn (an older one's, drawn late, is dropped); a load that failed
+// (offline before the first visit) says so and is tried again next time.
+let charts = null;
+let drawn = 0;
+function drawChart(given, unitTexts) {
+    const place = $("Chart");
+    const asked = ++drawn;
+    place.replaceChildren();
+    charts ??= import("./tarvel-eoq-chart.js")
+        .then(({ default: factory }) => factory())
+        .then((module) => new module.EoqCharts(separator))
+        .catch((error) => { charts = null; throw error; });
+    charts.then((module) => {
+        if (asked === drawn) showChart(place, module.chart(given, unitTexts, place.clientWidth) || null, "");
+    }).catch(() => {
+        if (asked === drawn) showChart(place, null, "График не загрузился: нет связи. Нажмите OK ещё раз.");
+    });
 }
 
 function check() {

@@ -2,7 +2,8 @@
 // Emscripten's bindings: a module of its own (tarvel-eoq.js) that binds the
 // method `eoq` of the methods' table. The inputs are read by the table's
 // symbols, the problem solved once into its run (the answer, the working,
-// the numbers, the chart as SVG, the steps), and a student's steps judged
+// the numbers, the steps; the chart is drawn by a module of its own,
+// eoq_chart_page.cpp, when first shown), and a student's steps judged
 // by the check on the run's steps, as tarvel-report --check does. The
 // problem's unit, period, working days, holding's period and money come
 // with its inputs, as tarvel-report's options give them; the captions speak
@@ -14,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_svg.h"
 #include "classwork/check.h"
 #include "io/exercise_address.h"
 #include "methods/eoq/eoq.h"
 #include "methods/methods.h"
 #include "model/error.h"
+#include "web/eoq_run.h"
 #include "web/page_address.h"
 #include "web/page_units.h"
 
@@ -58,14 +59,14 @@ public:
     // solved: {answer, working: lines, chart: SVG, steps: [{symbol, name,
     // unit}]}, or {error, field: the symbol of
     // the input the message names, or the id of the unit's control, or null}.
+    // The chart is its own module's (eoq_chart_page.cpp), loaded when first shown.
     val Solve(const val& texts, const val& units) const {
         val view = val::object();
         std::optional<std::string> field;
         const std::optional<std::string> failed = RaisedMessage([&] {
-            const SolvedRun run = Run(texts, units, field);
+            const SolvedRun run = SolveEoqTexts(method_, texts, units, separator_, field);
             view.set("answer", Strings(run.answer));
             view.set("working", Strings(run.working));
-            view.set("chart", ChartSvg(run.chart(EstimatedTextWidth)));
             val steps = val::array();
             for (const Step& step : run.steps.steps) {
                 val s = val::object();
@@ -91,7 +92,7 @@ public:
         val verdicts = val::array();
         std::optional<std::string> field;
         const std::optional<std::string> failed = RaisedMessage([&] {
-            const SolvedRun run = Run(texts, units, field);
+            const SolvedRun run = SolveEoqTexts(method_, texts, units, separator_, field);
             std::vector<WrittenStep> steps;
             for (const Step& step : run.steps.steps) {
                 const val text = written[step.definition.symbol];
@@ -150,20 +151,6 @@ public:
     }
 
 private:
-    // The problem read and solved; `field` set to the unit's control a fault of the units names.
-    SolvedRun Run(const val& texts, const val& units, std::optional<std::string>& field) const {
-        MethodTexts read;
-        for (const MethodInput& input : method_.inputs) {
-            const val text = texts[std::string(input.symbol)];
-            if (text.isString()) read.inputs.emplace_back(std::string(input.symbol), text.as<std::string>());
-        }
-        if (const std::optional<UnitFault> fault = ReadUnits(page::UnitTextsFrom(units), read.units)) {
-            field = std::string(page::ControlOf(*fault));
-            throw Error(fault->message);
-        }
-        return method_.solve(method_.read(read, separator_), separator_);
-    }
-
     // The input a refusal names: the one whose name begins the message.
     val FieldOf(const std::string& message) const {
         for (const MethodInput& input : method_.inputs) {

@@ -21,7 +21,7 @@ namespace tarvel {
 
 namespace {
 
-constexpr double kWidth = 720, kPlotLeft = 70, kPlotRight = 690;
+constexpr double kPlotLeft = 70, kPlotMargin = 30;  // the plots' left edge, and their room on the right
 constexpr Rgba kInk{40, 40, 40}, kGrid{200, 200, 200}, kStock{31, 119, 180}, kShort{214, 39, 40, 70},
     kSetup{44, 160, 44}, kHold{255, 127, 14}, kShortLine{214, 39, 40}, kSum{0, 0, 0}, kMark{120, 120, 120};
 // The ground of a label or the legend, over the grid (the price-break chart's answer's).
@@ -56,20 +56,20 @@ void Label(ChartScene& scene, std::string text, ChartPoint at, HAlign align, con
 // price-break chart places its answer (PlaceBoxNear) among what is drawn so
 // far, every line but the grid kept clear: on a white ground that covers
 // the grid beneath, with a leader where it stands off. `text`, or where it
-// has no place `shorter` (where given); where neither has, the last 10
-// pixels above `at`.
-void MarkLabel(ChartScene& scene, const std::string& text, ChartPoint at, const ChartRect& room, const TextWidth& width,
-               Rgba color = kInk, const std::string& shorter = {}) {
-    for (const std::string* label : {&text, &shorter}) {
-        if (label->empty()) continue;
-        const std::optional<BoxPlace> place = PlaceBoxNear(at, width(*label) + 10, 20, room, {scene, width, kGrid});
+// has no place each shorter one in turn (a narrow chart's); where none has,
+// the last 10 pixels above `at`.
+void MarkLabel(ChartScene& scene, std::initializer_list<std::string_view> labels, ChartPoint at, const ChartRect& room,
+               const TextWidth& width, Rgba color = kInk) {
+    for (const std::string_view text : labels) {
+        const std::string label(text);
+        const std::optional<BoxPlace> place = PlaceBoxNear(at, width(label) + 10, 20, room, {scene, width, kGrid});
         if (!place) continue;
         if (place->leader) scene.shapes.push_back(Segment{at, NearestPoint(place->box, at), Pen{kMark, 1}});
         scene.shapes.push_back(FilledRect{place->box, kGround});
-        scene.shapes.push_back(cost_frame::Label(*label, place->box, HAlign::Center, VAlign::Center, color));
+        scene.shapes.push_back(cost_frame::Label(label, place->box, HAlign::Center, VAlign::Center, color));
         return;
     }
-    Label(scene, shorter.empty() ? text : shorter, {at.x, at.y - 10}, HAlign::Center, width, color);
+    Label(scene, std::string(*(labels.end() - 1)), {at.x, at.y - 10}, HAlign::Center, width, color);
 }
 
 // "Imax = 163,299": a mark's name and its number.
@@ -137,18 +137,23 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
     // Room above Imax and below w for their labels by their lines (and the
     // lead time's, between w and the bar); the ticks at the steps of the
     // stock's own range and 15 % either side.
-    Frame2 f{{kPlotLeft, 40, kPlotRight - kPlotLeft, 260}, 0, 3 * t0, low - 0.25 * span, top + 0.25 * span};
+    Frame2 f{
+        {kPlotLeft, 40, scene.width - kPlotMargin - kPlotLeft, 260}, 0, 3 * t0, low - 0.25 * span, top + 0.25 * span};
     const std::string unit = UnitText(problem.units), days = problem.units.period == Period::Day ? "сут." : "раб. дн.";
     Axes(scene, f, "Чистый запас, " + unit, "время, " + days, width);
     ValueTicks(scene, f, sep, width, std::pair{low - 0.15 * span, top + 0.15 * span});
-    // The time's ticks at the cycle's multiples, each saying which it is.
+    // The time's ticks at the cycle's multiples, each saying which it is:
+    // with its days where a cycle's width holds them, else by name ("2·t0").
+    const double cycle = f.area.width / 3;
     for (int c = 0; c <= 3; ++c) {
         const double x = f.At(c * t0, 0).x;
         scene.shapes.push_back(Segment{{x, f.area.y}, {x, f.area.Bottom()}, Pen{kGrid, 1}});
         scene.shapes.push_back(Segment{{x, f.area.Bottom()}, {x, f.area.Bottom() + 4}, Pen{kInk, 1}});
-        const std::string name =
-            c == 0 ? "0" : (c == 1 ? "" : std::to_string(c) + "·") + "t0 = " + ShortNumber(c * t0, sep);
-        Label(scene, name, {x, f.area.Bottom() + 16}, c == 3 ? HAlign::Right : HAlign::Center, width);
+        const std::string named = c == 0 ? "0" : (c == 1 ? "" : std::to_string(c) + "·") + "t0";
+        const std::string valued = c == 0 ? named : named + " = " + ShortNumber(c * t0, sep);
+        // Within 60 % of a cycle: two centred labels, or the last (right-aligned) and the one before, never meet.
+        Label(scene, width(valued) <= 0.6 * cycle ? valued : named, {x, f.area.Bottom() + 16},
+              c == 3 ? HAlign::Right : HAlign::Center, width);
     }
     const ChartPoint zeroLeft = f.At(0, 0), zeroRight = f.At(3 * t0, 0);
     scene.shapes.push_back(Segment{zeroLeft, zeroRight, Pen{kInk, 1}});
@@ -183,10 +188,12 @@ void StockPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& 
     // The marks' labels once every line is drawn: each level's by its
     // line's left end, R by its dot, Le over its span.
     const ChartRect room{f.area.x + 2, f.area.y + 2, f.area.width - 4, f.area.height - 4};
-    MarkLabel(scene, Named("Imax", top, sep), f.At(0, top), room, width);
-    if (s.shortage > 0) MarkLabel(scene, Named("w", s.shortage, sep), f.At(0, low), room, width);
-    MarkLabel(scene, Named("R", s.reorderPoint, sep), order, room, width, kShortLine);
-    MarkLabel(scene, Named("Le", s.effectiveLeadDays, sep), {(order.x + arrive.x) / 2, y}, room, width, kShortLine);
+    // Each by its number, or, where a narrow chart has no place for it, by its name alone.
+    MarkLabel(scene, {Named("Imax", top, sep), "Imax"}, f.At(0, top), room, width);
+    if (s.shortage > 0) MarkLabel(scene, {Named("w", s.shortage, sep), "w"}, f.At(0, low), room, width);
+    MarkLabel(scene, {Named("R", s.reorderPoint, sep), "R"}, order, room, width, kShortLine);
+    MarkLabel(scene, {Named("Le", s.effectiveLeadDays, sep), "Le"}, {(order.x + arrive.x) / 2, y}, room, width,
+              kShortLine);
 }
 
 // The curves' legend, a key a row, in the plot's top right corner or, where
@@ -225,7 +232,7 @@ void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s
               const TextWidth& width) {
     const double from = s.quantity * 0.3, to = s.quantity * 2.5;
     const EoqCostAt best = EoqCostOf(problem, s.quantity);
-    Frame2 f{{kPlotLeft, 420, kPlotRight - kPlotLeft, 260}, from, to, 0, best.total * 2.2};
+    Frame2 f{{kPlotLeft, 420, scene.width - kPlotMargin - kPlotLeft, 260}, from, to, 0, best.total * 2.2};
     Axes(scene, f,
          "Затраты " + std::string(PerPeriod(problem.units.period)) + ", " + problem.units.Money() + " (без закупки)",
          "размер заказа y, " + UnitText(problem.units), width);
@@ -264,18 +271,18 @@ void CostPlot(ChartScene& scene, const EoqProblem& problem, const EoqSolution& s
     full += values;
     full += ' ';
     full += PerPeriod(problem.units.period);
-    MarkLabel(scene, full, minimum, room, width, kInk, values);
+    MarkLabel(scene, {full, values, Named("y*", s.quantity, sep), "минимум"}, minimum, room, width);
 }
 }  // namespace
 
 ChartScene EoqChart(const EoqProblem& problem, const EoqSolution& solution, const DecimalSeparator& separator,
-                    const TextWidth& width) {
+                    const TextWidth& width, double pixels) {
     ChartScene scene;
     scene.title = "Уровень запаса по времени и затраты за период в зависимости от размера заказа";
-    scene.width = kWidth;
+    scene.width = pixels == kChartOwnWidth ? kEoqChartWidth : std::clamp(pixels, kNarrowestEoqChart, kEoqChartWidth);
     scene.height = 740;
-    scene.plot = {0, 0, kWidth, 740};
-    scene.shapes.push_back(FilledRect{{0, 0, kWidth, 740}, Rgba{255, 255, 255}});
+    scene.plot = {0, 0, scene.width, 740};
+    scene.shapes.push_back(FilledRect{{0, 0, scene.width, 740}, Rgba{255, 255, 255}});
     StockPlot(scene, problem, solution, separator, width);
     CostPlot(scene, problem, solution, separator, width);
     return scene;

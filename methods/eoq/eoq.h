@@ -115,8 +115,10 @@ struct EoqCaption {
 std::vector<EoqCaption> EoqCaptions(const ProblemUnits& units);
 
 // The chart: the stock level over three cycles above, the cost a period
-// against y below.
+// against y below; `pixels` wide, from kNarrowestEoqChart to kEoqChartWidth
+// (kChartOwnWidth: the widest), its texts their size at every width.
+inline constexpr double kEoqChartWidth = 720, kNarrowestEoqChart = 360;
 ChartScene EoqChart(const EoqProblem& problem, const EoqSolution& solution, const DecimalSeparator& separator,
-                    const TextWidth& width);
+                    const TextWidth& width, double pixels = kChartOwnWidth);
 
 }  // namespace tarvel

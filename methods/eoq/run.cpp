@@ -39,7 +39,7 @@ SolvedRun SolveEoq(const MethodValues& values, const DecimalSeparator& separator
     run.steps = EoqSolvedSteps(problem);
     run.answer = EoqAnswerLines(problem, s, separator);
     run.working = EoqWorkingLines(problem, run.steps, s, separator);
-    run.chart = [problem, s, separator](const TextWidth& width) { return EoqChart(problem, s, separator, width); };
+    run.separator = separator;
     return run;
 }
 

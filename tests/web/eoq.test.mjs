@@ -118,6 +118,8 @@ describe("the EOQ page", () => {
             for (const line of await page.locator("#Working p").allTextContents()) {
                 assert.ok(explained.includes(line), line);
             }
+            // The chart, by its own module, a moment after the answer.
+            await page.waitForSelector("#Chart svg");
             assert.equal(await page.locator("#Chart svg").count(), 1);
         }
         // The production model with shortages: both plots, the same SVG as tarvel-report --chart writes.
@@ -210,6 +212,7 @@ describe("the EOQ page", () => {
         const working = await page.locator("#Working p").allTextContents();
         assert.deepEqual(working, explained.slice(explained.indexOf("ХОД РЕШЕНИЯ")));
         // The charts in the problem's words: the same SVG as tarvel-report --chart draws.
+        await page.waitForSelector("#Chart svg");
         const file = path.join(tmpdir(), `tarvel-eoq-units-${process.pid}.svg`);
         assert.equal(eoqReport([...argumentsOf(yearly), ...yearlyOptions, "--chart", file]).status, 0);
         const svg = readFileSync(file, "utf8");
