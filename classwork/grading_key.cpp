@@ -30,12 +30,11 @@ DecimalSeparator KeySeparator(const CsvTable& table, const std::vector<BatchColu
 KeyRow KeyVariantOf(std::string name, Exercise exercise, const WindowCore& started) {
     KeyRow variant;
     variant.name = std::move(name);
-    variant.kind = KindOf(exercise);
     variant.separator = started.Separator();
     SolvedExercise solved = SolveExercise(exercise, started);
+    variant.asked = AskedNumbers(KindOf(exercise), solved.run.ok.answer.units);
     variant.exercise = std::move(exercise);
     variant.answer = std::move(solved.run.ok.answer);
-    variant.asked = AskedNumbers(variant.kind, variant.answer.units);
     variant.solved = std::move(solved.solved);
     return variant;
 }

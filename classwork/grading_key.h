@@ -22,7 +22,6 @@ namespace tarvel {
 // its answer and its steps with its mistakes, solved once for all its rows.
 struct KeyRow {
     std::string name;
-    ExerciseKind kind = ExerciseKind::Window;
     Exercise exercise;
     DecimalSeparator separator = DecimalSeparator::Comma();  // its texts'
     Answer answer;
