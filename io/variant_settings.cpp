@@ -154,13 +154,20 @@ std::string SettingsQuery(const VariantSettings& settings, bool encoded) {
         query += "&" + pair(kDiscountKey, std::string(DiscountChoiceName(settings.discount)));
         query += "&" + pair(kHoldingKey, std::string(HoldingChoiceName(settings.holding)));
         query += "&" + pair(kTiersKey, std::to_string(settings.minTiers) + "-" + std::to_string(settings.maxTiers));
-        const UnitTexts units = UnitTextsOf(settings.units);
-        for (const auto& [option, text] :
-             {std::pair{Option::Unit, units.unit}, std::pair{Option::Period, units.period},
-              std::pair{Option::DaysPerPeriod, units.days}, std::pair{Option::HoldingPeriod, units.holdingPeriod},
-              std::pair{Option::Currency, units.currency}}) {
-            if (text) query += "&" + pair(OptionOf(option).addressKey, encoded ? PercentEncoded(*text) : *text);
-        }
+        query += UnitsQuery(settings.units, encoded);
+    }
+    return query;
+}
+
+std::string UnitsQuery(const ProblemUnits& units, bool encoded) {
+    const UnitTexts texts = UnitTextsOf(units);
+    std::string query;
+    for (const auto& [option, text] :
+         {std::pair{Option::Unit, texts.unit}, std::pair{Option::Period, texts.period},
+          std::pair{Option::DaysPerPeriod, texts.days}, std::pair{Option::HoldingPeriod, texts.holdingPeriod},
+          std::pair{Option::Currency, texts.currency}}) {
+        if (text)
+            query += "&" + std::string(OptionOf(option).addressKey) + "=" + (encoded ? PercentEncoded(*text) : *text);
     }
     return query;
 }

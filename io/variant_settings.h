@@ -58,6 +58,8 @@ VariantSettingTexts SettingTextsOf(const AddressQuery& query, std::string_view c
 // `encoded`: a unit's or a period's letters beyond ASCII as %XX (an
 // address's query); else as they are.
 std::string SettingsQuery(const VariantSettings& settings, bool encoded = true);
+// ... of a set's unit and periods alone, each "&key=text", those not the start-up's.
+std::string UnitsQuery(const ProblemUnits& units, bool encoded = true);
 
 // A card's own check in its exercise page's address, short enough to type
 // from the printed card: a key a letter, each value digits or a letter of

@@ -42,8 +42,13 @@ function kindChosen() {
 function isSchedule() {
     return kindChosen() === "schedule";
 }
+// Every exercise but the window's states its own unit and periods.
+function ownUnits() {
+    return kindChosen() !== "window";
+}
 function showKind() {
     $("ScheduleSettings").disabled = !isSchedule();
+    $("UnitSettings").disabled = !ownUnits();
 }
 for (const radio of document.querySelectorAll("input[name=kind]")) radio.addEventListener("change", showKind);
 
@@ -220,20 +225,20 @@ function controlSettings() {
         discount: schedule ? $("Discount").value : null,
         holding: schedule ? $("Holding").value : null,
         tiers: schedule ? $("Tiers").value : null,
-        ...unitSettings(schedule),
+        ...unitSettings(ownUnits()),
     };
 }
 
-// The schedule's units as the controls hold them; null: the start-up's (and
-// all of them for a set of the window's exercise).
-function unitSettings(schedule = true) {
-    const text = (id) => (schedule && $(id).value.trim() !== "" ? $(id).value : null);
-    const period = schedule && $("Period").value !== "день" ? $("Period").value : null;
+// The set's units as the controls hold them; null: the start-up's (and all
+// of them for a set of the window's exercise).
+function unitSettings(own = true) {
+    const text = (id) => (own && $(id).value.trim() !== "" ? $(id).value : null);
+    const period = own && $("Period").value !== "день" ? $("Period").value : null;
     return {
         unit: text("Unit"),
         period,
         days: period !== null ? text("DaysPerPeriod") : null,
-        holdingPeriod: schedule && $("HoldingPeriod").value !== "" ? $("HoldingPeriod").value : null,
+        holdingPeriod: own && $("HoldingPeriod").value !== "" ? $("HoldingPeriod").value : null,
         currency: text("Currency"),
     };
 }

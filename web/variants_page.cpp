@@ -235,8 +235,12 @@ public:
             {Optional(unit), Optional(period), Optional(days), Optional(holdingPeriod), Optional(currency)}};
         // A method of the table draws its own: the count and the seed are all it takes.
         const Method* method = texts.kind ? MethodNamed(*texts.kind) : nullptr;
-        const ReadSettings read =
+        ReadSettings read =
             ReadVariantSettings(method ? VariantSettingTexts{count, Optional(seed), {}, {}, {}, {}, {}} : texts);
+        if (method && !read.problem) {
+            if (const std::optional<UnitFault> fault = ReadUnits(texts.units, read.settings.units))
+                read.problem = fault->message;
+        }
         if (read.problem) {
             view.problem = val(DisplayedMessage(*read.problem));
             return view;
@@ -244,10 +248,10 @@ public:
         // No error of the program's crosses into the page: the one guard makes it the problem shown.
         const std::optional<std::string> raised = RaisedMessage([&] {
             if (method) {
-                const MethodVariantSet set =
-                    GenerateMethodVariants(*method, read.settings.count, read.settings.seed, {}, separator_);
+                const MethodVariantSet set = GenerateMethodVariants(*method, read.settings.count, read.settings.seed,
+                                                                    read.settings.units, separator_);
                 view.query = "n=" + std::to_string(read.settings.count) + "&seed=" + SeedText(set.seed) +
-                             "&kind=" + std::string(method->name);
+                             "&kind=" + std::string(method->name) + UnitsQuery(set.units);
                 ShowClass(MethodQuiz(set, separator_, ""), MethodKey(set, separator_),
                           MethodVariantsTable(set, separator_), view);
                 key_ = MethodGradingKey(set);

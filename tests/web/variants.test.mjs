@@ -514,6 +514,20 @@ describe("variants.html", () => {
         assert.equal(await again.locator("#Kind_eoq").isChecked(), true);
         assert.equal(await download(again, "#KeyCsv"), cli.stdout);
         await fullPageShot(again, path.join(shots, "variants-eoq.png"));
+        // A set in months, holding a year, in roubles: the unit's controls serve the model too.
+        assert.equal(await again.evaluate(() => document.getElementById("UnitSettings").disabled), false);
+        await again.selectOption("#Period", "месяц");
+        await again.selectOption("#HoldingPeriod", "год");
+        await retype(again, "#Currency", "руб.");
+        await again.click("#Create");
+        await again.waitForFunction(() => location.search.includes("period="));
+        const monthly = spawnSync(report, ["--model", "eoq", "--generate", "8", "--seed", "7", "--period", "месяц",
+                                           "--holding-period", "год", "--currency", "руб."],
+                                  { env: { ...process.env, LC_ALL: "C" }, encoding: "utf8" });
+        assert.equal(monthly.status, 0, monthly.stderr);
+        assert.equal(await download(again, "#KeyCsv"), monthly.stdout);
+        assert.match(await again.locator(".card").first().textContent(), /руб\. в год/);
+        assert.match(new URL(again.url()).search, /&period=/);
         assert.deepEqual(page.problems, []);
         assert.deepEqual(again.problems, []);
         await again.context().close();
