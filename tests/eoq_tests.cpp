@@ -689,7 +689,10 @@ TEST(Eoq, ChartTextsNeverCollide) {
     problems.emplace_back("small_shortage", Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"p", "80"}, {"L", "2"}});
     problems.emplace_back("production_long_lead",
                           Inputs{{"D", "1000"}, {"K", "50"}, {"h", "2"}, {"a", "1500"}, {"L", "3"}});
-    for (const auto& [name, inputs] : problems) {
+    for (const auto& problem : problems) {
+        // Named, not bound: a lambda below uses the name (clang 14, WebAssembly's, takes no binding in one).
+        const std::string& name = problem.first;
+        const Inputs& inputs = problem.second;
         SCOPED_TRACE(name);
         const std::optional<Case> known = [&]() -> std::optional<Case> {
             for (const Case& c : kCases) {
