@@ -78,10 +78,14 @@ def moodle_grade(alternatives, response):
 
 
 ASKED = {"window": ["order_quantity", "reorder_point", "interval"],
-         "schedule": ["order_quantity", "price", "tier", "reorder_point", "cycle"]}
-ASKED_LETTERS = {"window": ["y", "R", "t"], "schedule": ["y", "c", "j", "R", "t0"]}
+         "schedule": ["order_quantity", "price", "tier", "reorder_point", "cycle"],
+         "eoq": ["orderQuantity", "cycleLength", "costPerPeriod", "reorderPoint"]}
+ASKED_LETTERS = {"window": ["y", "R", "t"], "schedule": ["y", "c", "j", "R", "t0"], "eoq": ["y", "t0", "TCU", "R"]}
 TOLERANCE = {"order_quantity": 0.005, "reorder_point": 0.005, "price": 0.005, "cycle": 0.005, "cycle_days": 0.005,
-             "interval": 0.0, "tier": 0.0}
+             "interval": 0.0, "tier": 0.0, "orderQuantity": 0.005, "cycleLength": 0.005, "costPerPeriod": 0.005,
+             "reorderPoint": 0.005}
+# The page a card's check opens, by the set's kind.
+PAGES = {"window": "index.html", "schedule": "schedule.html", "eoq": "eoq.html"}
 DECIMALS = {column: 2 if tolerance else 0 for column, tolerance in TOLERANCE.items()}
 
 
@@ -115,7 +119,7 @@ def words(text):
     return " ".join(text.split())
 
 
-def check_cards(raw, key, statements, seed):
+def check_cards(raw, key, statements, seed, kind):
     """statements: each variant's statement lines, from the report."""
     assert len(raw) <= 300 * 1024, f"{len(raw)} bytes"
     with tempfile.TemporaryDirectory() as folder:
@@ -152,13 +156,19 @@ def check_cards(raw, key, statements, seed):
             # Its own check, on the teacher's site: the page, the variant's
             # number, the seed, in the card's short query, its lines broken
             # only before a key; the same address in its QR code.
-            name = "schedule.html" if row.get("schedule") else "index.html"
+            name = PAGES[kind]
             label = "Проверить себя (код справа или адрес):"
             assert label in text, (title, text)
             below = text[text.index(label) + len(label):]
             address = "".join(line.strip() for line in below[:below.index("зерно")].split("\n"))
-            assert address.startswith(f"https://school.example/tarvel/{name}?v={int(row['variant'])}&s={seed}"), address
-            assert re.fullmatch(r"[^&?]+\?[a-z]=[^&]+(&[a-z]=[^&]+)*", address), address
+            if kind == "eoq":
+                # The problem itself in the address, by its symbols, each as the table gives it.
+                given = "&".join(f"{symbol}={row[symbol]}" for symbol in ("D", "K", "h", "p", "a", "L") if row[symbol])
+                assert address == f"https://school.example/tarvel/{name}?v={int(row['variant'])}&{given}", address
+            else:
+                assert address.startswith(f"https://school.example/tarvel/{name}?v={int(row['variant'])}&s={seed}"), \
+                    address
+                assert re.fullmatch(r"[^&?]+\?[a-z]=[^&]+(&[a-z]=[^&]+)*", address), address
             printed.setdefault(page, []).append(address)
         for page, addresses in printed.items():
             assert scanned[page] == sorted(addresses), (page, scanned[page], addresses)
@@ -277,7 +287,7 @@ def check_key_pdf(raw, key, seed):
         text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
     assert f"Ключ: 30 вариантов, зерно {seed}" in text.replace("\xa0", " "), text[:200]
     for row in key:
-        rounded = str(half_up(row["order_quantity"], 2)).replace(".", ",")
+        rounded = str(half_up(row.get("order_quantity") or row["orderQuantity"], 2)).replace(".", ",")
         assert rounded in text, (row["variant"], rounded)
     assert "Покрытие" in text and "Данные вариантов" in text
     # The data's heading on the page of its table, never alone at a page's foot.
@@ -312,7 +322,7 @@ def check(report, kind, arguments):
     statements = statements_of_quiz(files["--moodle"])
     if kind == "schedule":
         assert statements == statements_of(report, key, arguments)
-    check_cards(files["--cards"], key, statements, seed)
+    check_cards(files["--cards"], key, statements, seed, kind)
     for name in ("key.xlsx", "key.pdf", "key.csv"):
         same_key, file = generate(report, arguments, {"--key": name})
         assert same_key == key
@@ -360,7 +370,8 @@ def check(report, kind, arguments):
                 assert moodle_grade(alternatives, edge) is alternatives[0], (name, column, edge, alternatives[0])
             for index, alternative in enumerate(alternatives):
                 fraction, value, tolerance, feedback = alternative
-                assert "\\" not in feedback and value >= 0, (name, column, alternative)
+                # A net stock may be short of zero (an EOQ's R where shortages are allowed): its right value.
+                assert "\\" not in feedback and (value >= 0 or (kind == "eoq" and index == 0)), (name, column, alternative)
                 # The answer a student writes to the card's rule, read with the
                 # Russian interface's comma: this alternative's own feedback,
                 # and the mark the grading gives it.
@@ -396,6 +407,8 @@ def main():
     report = sys.argv[1]
     check_unwritable_cards(report)
     check(report, "window", ["--seed", "7"])
+    # The EOQ family's set, as a method of the program's table draws it.
+    check(report, "eoq", ["--model", "eoq", "--seed", "7"])
     check(report, "schedule",
           ["--seed", "7", "--kind", "schedule", "--discount", "mixed", "--holding", "mixed", "--tiers", "2-5"])
     # Two tiers' prices a cent apart (variant 14: 2,01 and 2 $), each its own alternative.
