@@ -268,7 +268,8 @@ TEST(EoqCall, TheWordsAgreeAndTheReorderRuleIsTheCases) {
     } cases[] = {
         {{"D=100", "K=50", "h=1", "L=5", "--period", "год", "--days-per-period", "250", "--explain"},
          {"заказы следуют друг за другом через 250 раб. дн. (1 год);",
-          "N = 250 рабочих дней в периоде: t0, tp и Le - в днях, как L",
+          // Bought, not produced: no tp to speak of.
+          "N = 250 рабочих дней в периоде: t0 и Le - в днях, как L",
           "Точка заказа R - запас, при котором делается заказ:",
           "за Le до поступления заказа запас убывает со скоростью D до 0, поэтому R = D·Le/N."}},
         // Imax = y: its value once, not its six digits then all of them.

@@ -97,7 +97,7 @@ std::vector<std::string> EoqWorkingLines(const EoqProblem& problem, const Solved
     if (problem.units.daysPerPeriod != 1) {
         const std::string days = std::to_string(problem.units.daysPerPeriod);
         lines.push_back("N = " + days + " " + std::string(Agreeing(days, kWorkingDays)) +
-                        " в периоде: t0, tp и Le - в днях, как L");
+                        " в периоде: " + (problem.production ? "t0, tp и Le" : "t0 и Le") + " - в днях, как L");
     }
     StepValues values;
     for (const Step& step : steps) {
