@@ -334,7 +334,9 @@ describe("the site's files", () => {
     const firstModules = {
         "index.html": ["tarvel-core.js", "tarvel-core.wasm"],
         "schedule.html": ["tarvel-schedule.js", "tarvel-schedule.wasm"],
-        "eoq.html?D=50&K=200&h=0,4&p=1,2&a=120&L=19": ["tarvel-eoq.js", "tarvel-eoq.wasm"],
+        // A problem in its address is answered at once: its chart, by its own module, too.
+        "eoq.html?D=50&K=200&h=0,4&p=1,2&a=120&L=19": ["tarvel-eoq-chart.js", "tarvel-eoq-chart.wasm", "tarvel-eoq.js",
+                                                        "tarvel-eoq.wasm"],
         "variants.html?n=30&seed=7": ["tarvel-variants.js", "tarvel-variants.wasm"],
     };
     // Kept for the installed app and the font's licence, fetched by no page itself.
@@ -346,6 +348,8 @@ describe("the site's files", () => {
         const fetched = new Set();
         for (const [address, use] of wholeUses) {
             const page = await openPage(browser, new URL(address, server.url).href);
+            // The EOQ page's chart, asked for as it opens, is drawn a moment after.
+            if (address.startsWith("eoq.html")) await page.waitForSelector("#Chart svg");
             const first = await fetchedFiles(page);
             assert.deepEqual(first.filter((file) => /\.(js|wasm)$/.test(file) && file.startsWith("tarvel-")),
                              firstModules[address], address);
