@@ -80,6 +80,33 @@ const Method* MethodOfColumns(const CsvRow& header) {
     return nullptr;
 }
 
+// The headings as Disagreements looks them up: each folded.
+CsvRow FoldedHeader(const CsvRow& header) {
+    CsvRow folded;
+    folded.reserve(header.size());
+    for (const std::string& name : header) folded.push_back(Folded(name));
+    return folded;
+}
+
+// Each row of a key table, but an empty line, with the name its variant
+// goes by: the `variant` column's, or the row's number where the table has
+// none; while `visit(name, record)` gives true.
+template <class Visit>
+void ForEachKeyRecord(const CsvTable& table, Visit visit) {
+    const auto variantColumn = std::find_if(table.header.begin(), table.header.end(),
+                                            [](const std::string& name) { return HeadingName(name) == "variant"; });
+    const auto at = static_cast<std::size_t>(variantColumn - table.header.begin());
+    int row = 0;
+    for (const CsvRecord& record : table.records) {
+        if (record.emptyLine) continue;
+        ++row;
+        const std::string name = variantColumn != table.header.end() && at < record.cells.size()
+                                     ? VariantName(record.cells[at])
+                                     : std::to_string(row);
+        if (!visit(name, record)) return;
+    }
+}
+
 }  // namespace
 
 const std::optional<AnswerNumber>& KeyRow::RightOf(const AskedNumber& number) const {
@@ -135,19 +162,9 @@ GradingKey ReadMethodGradingKey(const Method& method, std::string_view bytes) {
         key.problem = "ключ: " + problem;
         return key;
     }
-    const auto variantColumn = std::find_if(table->header.begin(), table->header.end(),
-                                            [](const std::string& name) { return HeadingName(name) == "variant"; });
     const DecimalSeparator separator = DelimiterDecimalMark(table->delimiter);
-    CsvRow folded;  // the headings as Disagreements looks them up
-    for (const std::string& name : table->header) folded.push_back(Folded(name));
-    int row = 0;
-    for (const CsvRecord& record : table->records) {
-        if (record.emptyLine) continue;
-        ++row;
-        const std::size_t at = static_cast<std::size_t>(variantColumn - table->header.begin());
-        const std::string name = variantColumn != table->header.end() && at < record.cells.size()
-                                     ? VariantName(record.cells[at])
-                                     : std::to_string(row);
+    const CsvRow folded = FoldedHeader(table->header);
+    ForEachKeyRecord(*table, [&](const std::string& name, const CsvRecord& record) {
         MethodTexts texts{BatchInputs(method, table->header, record.cells), {}, {}};
         std::optional<SolvedRun> run;
         std::optional<std::string> message;
@@ -159,10 +176,15 @@ GradingKey ReadMethodGradingKey(const Method& method, std::string_view bytes) {
         }
         if (message) {
             key.problem = "ключ: вариант " + name + ": " + *message;
-            return key;
+            return false;
         }
         key.variants.push_back(KeyRowOf(name, method, *run));
         key.variants.back().disagreements = Disagreements(folded, record.cells, key.variants.back());
+        return true;
+    });
+    if (key.problem) {
+        key.variants.clear();
+        return key;
     }
     if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";
     return key;
@@ -195,25 +217,16 @@ GradingKey ReadGradingKey(std::string_view bytes) {
         key.problem = "ключ: в таблице нет ни одного поля задачи (как их пишет --generate или --batch)";
         return key;
     }
-    const auto variantColumn = std::find_if(table->header.begin(), table->header.end(),
-                                            [](const std::string& name) { return HeadingName(name) == "variant"; });
     const DecimalSeparator separator = KeySeparator(*table, columns);
-    CsvRow folded;  // the headings as Disagreements looks them up
-    for (const std::string& name : table->header) folded.push_back(Folded(name));
+    const CsvRow folded = FoldedHeader(table->header);
     const WindowCore started(separator);
     key.variants.reserve(table->records.size());
-    int row = 0;
-    for (const CsvRecord& record : table->records) {
-        if (record.emptyLine) continue;
-        ++row;
-        const std::size_t at = static_cast<std::size_t>(variantColumn - table->header.begin());
-        const std::string name = variantColumn != table->header.end() && at < record.cells.size()
-                                     ? VariantName(record.cells[at])
-                                     : std::to_string(row);
+    ForEachKeyRecord(*table, [&](const std::string& name, const CsvRecord& record) {
         RowExercise exercise = ExerciseOfRow(columns, record.cells, separator);
         key.variants.push_back(KeyVariantOf(name, std::move(exercise.exercise), started));
         key.variants.back().disagreements = Disagreements(folded, record.cells, key.variants.back());
-    }
+        return true;
+    });
     if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";
     return key;
 }
