@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (run.answer.empty() || run.working.empty()) fuzz::Finding("an answer without its lines");
     try {
-        run.chart(EstimatedTextWidth);
+        // As wide as a file's, or as narrow as a phone's page asks.
+        ChartOf(run, EstimatedTextWidth, (data[0] & 4) != 0 ? 360.0 : kChartOwnWidth);
     } catch (const Error&) {
         // no chart: the reason is the error's
     }
