@@ -154,27 +154,17 @@ KeyRow KeyRowOf(std::string name, const Method& method, const SolvedRun& run) {
     return variant;
 }
 
-GradingKey ReadMethodGradingKey(const Method& method, std::string_view bytes) {
+namespace {
+
+// A key table of a method, read already.
+GradingKey MethodKeyOf(const Method& method, const CsvTable& table) {
     GradingKey key;
-    std::string problem;
-    const std::optional<CsvTable> table = ReadCsvTable(bytes, problem);
-    if (!table) {
-        key.problem = "ключ: " + problem;
-        return key;
-    }
-    const DecimalSeparator separator = DelimiterDecimalMark(table->delimiter);
-    const CsvRow folded = FoldedHeader(table->header);
-    ForEachKeyRecord(*table, [&](const std::string& name, const CsvRecord& record) {
-        MethodTexts texts{BatchInputs(method, table->header, record.cells), {}, {}};
+    const DecimalSeparator separator = DelimiterDecimalMark(table.delimiter);
+    const CsvRow folded = FoldedHeader(table.header);
+    ForEachKeyRecord(table, [&](const std::string& name, const CsvRecord& record) {
         std::optional<SolvedRun> run;
-        std::optional<std::string> message;
-        if (const std::optional<UnitFault> fault =
-                ReadUnits(UnitTextsOfRow(table->header, record.cells), texts.units)) {
-            message = fault->message;
-        } else {
-            message = RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); });
-        }
-        if (message) {
+        if (const std::optional<std::string> message =
+                SolveMethodRow(method, table.header, record.cells, separator, run)) {
             key.problem = "ключ: вариант " + name + ": " + *message;
             return false;
         }
@@ -188,6 +178,15 @@ GradingKey ReadMethodGradingKey(const Method& method, std::string_view bytes) {
     }
     if (key.variants.empty()) key.problem = "ключ: в таблице нет ни одного варианта";
     return key;
+}
+
+}  // namespace
+
+GradingKey ReadMethodGradingKey(const Method& method, std::string_view bytes) {
+    std::string problem;
+    const std::optional<CsvTable> table = ReadCsvTable(bytes, problem);
+    if (!table) return {.variants = {}, .problem = "ключ: " + problem};
+    return MethodKeyOf(method, *table);
 }
 
 GradingKey ReadGradingKey(std::string_view bytes) {
@@ -206,7 +205,7 @@ GradingKey ReadGradingKey(std::string_view bytes) {
                (column.kind == BatchColumnKind::Option && column.option == Option::Schedule);
     });
     if (const Method* method = priceColumns ? nullptr : MethodOfColumns(table->header)) {
-        return ReadMethodGradingKey(*method, bytes);
+        return MethodKeyOf(*method, *table);
     }
     if (refused) {
         key.problem = "ключ: " + *refused;

@@ -161,14 +161,8 @@ int RunBatchOf(const Method& method, const std::string& path, std::ostream& out,
     for (const CsvRecord& record : table->records) {
         CsvRow row = record.cells;
         row.resize(table->header.size());
-        MethodTexts texts{BatchInputs(method, table->header, row), {}, {}};
-        std::optional<std::string> message;
         std::optional<SolvedRun> run;
-        if (const std::optional<UnitFault> fault = ReadUnits(UnitTextsOfRow(table->header, row), texts.units)) {
-            message = fault->message;
-        } else {
-            message = RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); });
-        }
+        const std::optional<std::string> message = SolveMethodRow(method, table->header, row, separator, run);
         const std::vector<std::string> answer = BatchAnswerCells(method, run ? &*run : nullptr);
         row.insert(row.end(), answer.begin(), answer.end());
         row.push_back(message.value_or(""));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "io/options.h"
+#include "model/error.h"
 #include "model/input_set.h"
 #include "model/schedule_problem.h"
 #include "model/utf8.h"
@@ -377,6 +378,15 @@ UnitTexts UnitTextsOfRow(const CsvRow& header, const CsvRow& row) {
     };
     return {cell(Option::Unit), cell(Option::Period), cell(Option::DaysPerPeriod), cell(Option::HoldingPeriod),
             cell(Option::Currency)};
+}
+
+std::optional<std::string> SolveMethodRow(const Method& method, const CsvRow& header, const CsvRow& row,
+                                          const DecimalSeparator& separator, std::optional<SolvedRun>& run) {
+    MethodTexts texts{BatchInputs(method, header, row), {}, {}};
+    if (const std::optional<UnitFault> fault = ReadUnits(UnitTextsOfRow(header, row), texts.units)) {
+        return fault->message;
+    }
+    return RaisedMessage([&] { run = method.solve(method.read(texts, separator), separator); });
 }
 
 }  // namespace tarvel

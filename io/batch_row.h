@@ -13,6 +13,7 @@
 
 #include "io/options.h"
 #include "io/unit_texts.h"
+#include "methods/methods.h"
 #include "model/exercise.h"
 #include "model/number.h"
 #include "tables/csv.h"
@@ -69,6 +70,12 @@ DecimalSeparator DelimiterDecimalMark(char delimiter);
 // A row's unit and periods by the columns unit, period, days_per_period,
 // holding_period and currency (an empty cell, or none: not given).
 UnitTexts UnitTextsOfRow(const CsvRow& header, const CsvRow& row);
+
+// A batch row of a method of the methods' table read by its columns (its
+// inputs', its unit's and periods') and solved into `run`; the message of
+// the first refusal, where there is one.
+std::optional<std::string> SolveMethodRow(const Method& method, const CsvRow& header, const CsvRow& row,
+                                          const DecimalSeparator& separator, std::optional<SolvedRun>& run);
 // The rows looked at for a number that shows its mark (the batch keeps
 // them until it knows the mark: more would make a long table of whole
 // numbers wait in memory whole).
